@@ -1,0 +1,25 @@
+// yearend: runs one year-end job on a company from the command line.
+#include <iostream>
+
+#include "app/CompanySession.h"
+#include "cli/Commands.h"
+#include "common/ConsoleUi.h"
+#include "data/Database.h"
+
+int main(int argc, char** argv) {
+  using namespace yearend;
+  try {
+    cli::CommandLine line = cli::ParseCommandLine(argc, argv);
+    ConsoleUi ui(line.options.yes);
+    return cli::RunCommand(line, ui);
+  } catch (const cli::UsageError& e) {
+    std::cerr << e.what() << "\n\n" << cli::UsageText();
+    return 2;
+  } catch (const app::LoginRefused& e) {
+    std::cerr << e.what() << '\n';
+    return 3;
+  } catch (const std::exception& e) {
+    std::cerr << "Error: " << e.what() << '\n';
+    return 1;
+  }
+}

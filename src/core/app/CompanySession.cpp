@@ -1,0 +1,51 @@
+// Company opening sequence.
+#include "app/CompanySession.h"
+
+#include "data/Query.h"
+
+namespace yearend::app {
+
+CompanySession::CompanySession(const InstallationSettings& settings, const std::string& companyCode, Ui& ui)
+    : settings_(settings), ui_(ui), db_(OpenCompany(settings, companyCode)) {
+  session_.CompanyCode = companyCode;
+  session_.BaseDir = settings.BaseDir;
+  session_.UseDictionary = settings.UseDictionary;
+  session_.CompanyDbPath = CompanyDbPath(settings.BaseDir, companyCode, settings.UseDictionary);
+  session_.TempDir = ResolveTempDir();
+  LoadCompanyName();
+}
+
+void CompanySession::LoadCompanyName() {
+  data::Query q(db_, "SELECT COMPANY FROM PAYPARA1 WHERE YEAR = :YEAR");
+  q.param("YEAR", session_.PayYear);
+  q.open();
+  if (q.eof()) {
+    session_.CompanyName.clear();
+    ui_.Error("Unable to Locate Company Year " + session_.PayYear);
+    return;
+  }
+  session_.CompanyName = q.field("COMPANY").asText();
+}
+
+ServiceRecordResult CompanySession::AfterLogin() {
+  if (!HasYearEndAccess(db_, session_.UserId)) {
+    ui_.Error(kNoAccessMessage);
+    throw LoginRefused(kNoAccessMessage);
+  }
+  return PrepareServiceRecords(db_, session_, ui_);
+}
+
+CompanySession CompanySession::Open(const InstallationSettings& settings, const OpenCompanyRequest& request, Ui& ui,
+                                    const Printers& printers) {
+  CompanySession company(settings, request.companyCode, ui);
+  LoginDialog login(company.db_, company.session_, ui, company.settings_, printers);
+  if (login.Login(request.userId, request.password) != LoginDialog::Outcome::LoggedIn)
+    throw LoginRefused("Login refused for " + request.userId + ".");
+  company.session_.PrintDate = request.printDate;
+  company.session_.PrinterIndex = -1;  // the main window starts on the default printer
+  company.session_.QueryName = "ALL";
+  company.AfterLogin();
+  return company;
+}
+
+}  // namespace yearend::app

@@ -1,0 +1,54 @@
+// Opening a company for a user: connect, log in, check the year-end right, prepare the service records.
+// The command line runs it in one go; the desktop program runs the same steps around its dialogs.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "app/Installation.h"
+#include "app/Login.h"
+#include "app/ServiceRecords.h"
+#include "app/Session.h"
+#include "common/Ui.h"
+#include "data/Database.h"
+
+namespace yearend::app {
+
+class LoginRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct OpenCompanyRequest {
+  std::string companyCode;
+  std::string userId;
+  std::string password;
+  Date printDate = Date::Today();
+};
+
+class CompanySession {
+ public:
+  // Connects to the company and fills the session values that do not depend on the user.
+  CompanySession(const InstallationSettings& settings, const std::string& companyCode, Ui& ui);
+
+  data::Database& db() { return db_; }
+  Session& session() { return session_; }
+  const InstallationSettings& settings() const { return settings_; }
+
+  // Company name of the pay year; shows "Unable to Locate Company Year 2009" when the row is missing.
+  void LoadCompanyName();
+  // After a login: the start form's access check, then the service records. Throws LoginRefused.
+  ServiceRecordResult AfterLogin();
+
+  // The whole sequence without dialogs: one login attempt. Throws LoginRefused.
+  static CompanySession Open(const InstallationSettings& settings, const OpenCompanyRequest& request, Ui& ui,
+                             const Printers& printers);
+
+ private:
+  InstallationSettings settings_;
+  Ui& ui_;
+  data::Database db_;
+  Session session_;
+};
+
+}  // namespace yearend::app

@@ -1,0 +1,28 @@
+// Turns the condition lines of a saved query (QUERY, PQUERY or CQUERY) into the SQL condition that
+// employee queries append; values are escaped and fields and operators checked, so a line can never
+// change the statement's shape.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "data/Database.h"
+
+namespace yearend::app {
+
+class QueryConditionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// " and (...)" when any line gave a piece, else a single blank. editPeriod ("200912") serves the
+// built-in codes TERM, HIRE and CONF.
+std::string BuildQueryCondition(data::Database& db, std::string_view linesTable, std::string_view code,
+                                std::string_view editPeriod);
+
+// The data-access condition of a user from his CQUERY lines: "and NOT ( ... )", or empty when the user
+// has no such lines.
+std::string BuildAccessCondition(data::Database& db, std::string_view userId, std::string_view editPeriod);
+
+}  // namespace yearend::app

@@ -1,0 +1,33 @@
+// The Ui service on a terminal: messages to standard error, questions answered by --yes or at the
+// terminal (refused without one), Ctrl-C cancelling the running loop after the row in hand.
+#pragma once
+
+#include "common/Ui.h"
+
+namespace yearend {
+
+class ConsoleUi : public Ui {
+ public:
+  explicit ConsoleUi(bool assumeYes = false);
+  ~ConsoleUi() override;
+
+  void Information(std::string_view text) override;
+  void Warning(std::string_view text) override;
+  void Error(std::string_view text) override;
+  Answer Ask(std::string_view text, std::string_view title, Buttons buttons) override;
+  int Choose(std::string_view text, std::string_view title, const std::vector<std::string>& choices) override;
+
+  void ProgressStart(int count, std::string_view caption) override;
+  bool ProgressStep() override;
+  void ProgressReset() override;
+  void ProgressClose() override;
+  void SetWaitCursor(bool) override {}
+
+ private:
+  bool assumeYes_;
+  bool visible_ = false;
+  int count_ = 0;
+  int position_ = 0;
+};
+
+}  // namespace yearend

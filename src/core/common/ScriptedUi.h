@@ -1,0 +1,46 @@
+// The Ui service for tests: records every message and progress call, answers questions from a queue
+// and can cancel a loop after a given number of steps.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "common/Ui.h"
+
+namespace yearend {
+
+class ScriptedUi : public Ui {
+ public:
+  struct Message {
+    std::string kind;  // "information", "warning", "error", "question", "choice"
+    std::string text;
+  };
+
+  std::vector<Message> messages;
+  std::deque<Answer> answers;    // taken in order; Yes/Ok when empty
+  std::deque<int> choices;       // taken in order; -1 when empty
+  std::vector<std::string> progressCaptions;
+  int progressCount = 0;         // range of the bar while shown
+  int stepsTaken = 0;
+  int cancelAfterSteps = -1;     // ProgressStep returns false from this step on (1-based)
+  bool progressVisible = false;
+
+  void Information(std::string_view text) override { messages.push_back({"information", std::string(text)}); }
+  void Warning(std::string_view text) override { messages.push_back({"warning", std::string(text)}); }
+  void Error(std::string_view text) override { messages.push_back({"error", std::string(text)}); }
+  Answer Ask(std::string_view text, std::string_view, Buttons buttons) override;
+  int Choose(std::string_view text, std::string_view, const std::vector<std::string>&) override;
+
+  void ProgressStart(int count, std::string_view caption) override;
+  bool ProgressStep() override;
+  void ProgressReset() override {}
+  void ProgressClose() override { progressVisible = false; }
+  void SetWaitCursor(bool) override {}
+
+  // Texts of all messages of one kind, in order.
+  std::vector<std::string> texts(std::string_view kind) const;
+  bool saw(std::string_view text) const;
+};
+
+}  // namespace yearend

@@ -1,0 +1,58 @@
+// The Ui service: how core code talks to the user (messages, questions, progress) without a widget.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yearend {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  virtual void Information(std::string_view text) = 0;
+  virtual void Warning(std::string_view text) = 0;
+  virtual void Error(std::string_view text) = 0;
+  virtual Answer Ask(std::string_view text, std::string_view title, Buttons buttons) = 0;
+  // Named choices; returns the index chosen, or -1 when the user declines.
+  virtual int Choose(std::string_view text, std::string_view title, const std::vector<std::string>& choices) = 0;
+
+  // The progress window: every long loop reports here and stops when ProgressStep returns false.
+  virtual void ProgressStart(int count, std::string_view caption) = 0;
+  virtual bool ProgressStep() = 0;
+  virtual void ProgressReset() = 0;
+  virtual void ProgressClose() = 0;
+
+  virtual void SetWaitCursor(bool on) = 0;
+};
+
+// Shows the wait cursor for the life of the object.
+class WaitCursor {
+ public:
+  explicit WaitCursor(Ui& ui) : ui_(ui) { ui_.SetWaitCursor(true); }
+  ~WaitCursor() { ui_.SetWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  Ui& ui_;
+};
+
+// Closes the progress window however the loop ends.
+class ProgressScope {
+ public:
+  ProgressScope(Ui& ui, int count, std::string_view caption) : ui_(ui) { ui_.ProgressStart(count, caption); }
+  ~ProgressScope() { ui_.ProgressClose(); }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+  bool Step() { return ui_.ProgressStep(); }
+
+ private:
+  Ui& ui_;
+};
+
+}  // namespace yearend

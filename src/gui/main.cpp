@@ -1,0 +1,7 @@
+// yearend-gui: the desktop program, starting on the company list.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return 0;
+}
