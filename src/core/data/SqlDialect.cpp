@@ -55,7 +55,7 @@ std::string TranslateExtract(std::string_view text, size_t afterWord, size_t& en
     std::string prefix = std::string(part.word) + " FROM ";
     if (upper.rfind(prefix, 0) == 0) {
       end = close + 1;
-      std::string argument = TranslateSql(inner.substr(prefix.size()));
+      std::string argument = TranslateSql(TrimSpaces(inner.substr(prefix.size())));
       return "CAST(strftime('" + std::string(part.format) + "', " + argument + ") AS INTEGER)";
     }
   }
