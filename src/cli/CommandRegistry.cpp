@@ -1,0 +1,126 @@
+// Command registry, shared company opening and argument reading.
+#include "cli/CommandRegistry.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "app/EmployeeCount.h"
+#include "common/TextUtils.h"
+
+namespace yearend::cli {
+
+namespace {
+
+std::map<std::string, CommandDefinition, std::less<>>& Registry() {
+  static std::map<std::string, CommandDefinition, std::less<>> registry;
+  return registry;
+}
+
+std::string ReadPassword() {
+  if (const char* env = std::getenv("YEAREND_PASSWORD")) return env;
+  if (!isatty(STDIN_FILENO)) throw UsageError("No password: set YEAREND_PASSWORD or run on a terminal.");
+  std::cerr << "Password: ";
+  termios old{};
+  tcgetattr(STDIN_FILENO, &old);
+  termios silent = old;
+  silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+  std::string password;
+  std::getline(std::cin, password);
+  tcsetattr(STDIN_FILENO, TCSANOW, &old);
+  std::cerr << '\n';
+  return password;
+}
+
+}  // namespace
+
+std::filesystem::path ProgramDirectory(const GlobalOptions& options) {
+  if (!options.base.empty()) return std::filesystem::absolute(options.base);
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+bool RegisterCommand(CommandDefinition definition) {
+  std::string name = definition.name;
+  Registry()[name] = std::move(definition);
+  return true;
+}
+
+const CommandDefinition* FindCommand(std::string_view name) {
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : &it->second;
+}
+
+std::vector<const CommandDefinition*> AllCommands() {
+  std::vector<const CommandDefinition*> all;
+  for (const auto& [name, definition] : Registry()) all.push_back(&definition);
+  return all;
+}
+
+app::CompanySession CommandContext::OpenCompany() const {
+  if (line.options.company.empty()) throw UsageError("The command " + line.command + " needs --company CODE.");
+  app::OpenCompanyRequest request;
+  request.companyCode = line.options.company;
+  request.userId = UpperCase(line.options.user);
+  request.password = ReadPassword();
+  if (!line.options.printDate.empty()) {
+    auto date = Date::ParseDmy(line.options.printDate);
+    if (!date) throw UsageError("--print-date wants DD/MM/YYYY, not " + line.options.printDate + ".");
+    request.printDate = *date;
+  }
+  app::NoPrinters printers;
+  return app::CompanySession::Open(settings, request, ui, printers);
+}
+
+bool ArgumentReader::flag(std::string_view name) {
+  auto it = std::find(rest_.begin(), rest_.end(), name);
+  if (it == rest_.end()) return false;
+  rest_.erase(it);
+  return true;
+}
+
+std::optional<std::string> ArgumentReader::option(std::string_view name) {
+  auto it = std::find(rest_.begin(), rest_.end(), name);
+  if (it == rest_.end()) return std::nullopt;
+  if (it + 1 == rest_.end()) throw UsageError("Option " + std::string(name) + " needs a value.");
+  std::string value = *(it + 1);
+  rest_.erase(it, it + 2);
+  return value;
+}
+
+std::optional<int> ArgumentReader::intOption(std::string_view name) {
+  auto text = option(name);
+  if (!text) return std::nullopt;
+  try {
+    size_t used = 0;
+    int value = std::stoi(*text, &used);
+    if (used == text->size()) return value;
+  } catch (const std::exception&) {
+  }
+  throw UsageError("Option " + std::string(name) + " wants a whole number, not " + *text + ".");
+}
+
+std::vector<std::string> ArgumentReader::positionals() {
+  std::vector<std::string> out;
+  for (auto it = rest_.begin(); it != rest_.end();) {
+    if (it->rfind("--", 0) == 0) {
+      ++it;
+    } else {
+      out.push_back(*it);
+      it = rest_.erase(it);
+    }
+  }
+  return out;
+}
+
+void ArgumentReader::finish() {
+  if (!rest_.empty()) throw UsageError("Unexpected argument " + rest_.front() + ".");
+}
+
+}  // namespace yearend::cli

@@ -1,0 +1,58 @@
+// Commands register themselves here, each group in its own file, so adding a command touches one file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CompanySession.h"
+#include "app/Installation.h"
+#include "cli/Commands.h"
+#include "common/Ui.h"
+
+namespace yearend::cli {
+
+struct CommandContext {
+  const CommandLine& line;
+  const app::InstallationSettings& settings;
+  Ui& ui;
+
+  // Opens --company as --user (password from YEAREND_PASSWORD or the terminal), logs in, prepares the
+  // service records and applies --query when given. Throws LoginRefused or UsageError.
+  app::CompanySession OpenCompany() const;
+};
+
+struct CommandDefinition {
+  std::string name;
+  std::string usage;  // "recalc-cpf [--recalc-wages] ...   what it does"
+  std::function<int(CommandContext&)> run;
+};
+
+// The folder whose KAVOS.ini is read: --base, else the program's own folder.
+std::filesystem::path ProgramDirectory(const GlobalOptions& options);
+
+// For static registration: `static const bool registered = RegisterCommand({...});`
+bool RegisterCommand(CommandDefinition definition);
+const CommandDefinition* FindCommand(std::string_view name);
+std::vector<const CommandDefinition*> AllCommands();
+
+// Reads a command's own arguments: flags, options with values, positionals; anything unknown left at
+// finish() is a usage error.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& arguments) : rest_(arguments) {}
+  bool flag(std::string_view name);
+  std::optional<std::string> option(std::string_view name);
+  std::optional<int> intOption(std::string_view name);
+  // The positionals left, after every flag and option was read.
+  std::vector<std::string> positionals();
+  void finish();
+
+ private:
+  std::vector<std::string> rest_;
+};
+
+}  // namespace yearend::cli
