@@ -7,6 +7,10 @@
 
 namespace yearend {
 
+namespace reports {
+struct Report;
+}
+
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
@@ -28,6 +32,11 @@ class Ui {
   virtual void ProgressClose() = 0;
 
   virtual void SetWaitCursor(bool on) = 0;
+
+  // Report devices: the screen preview and the printer at the session's printer index (-1 = default).
+  // A Ui without a screen or printer says so and does nothing.
+  virtual void ShowReport(const reports::Report& report);
+  virtual void PrintReport(const reports::Report& report, int printerIndex);
 };
 
 // Shows the wait cursor for the life of the object.

@@ -1,0 +1,26 @@
+// Listing builder conveniences.
+#include "reports/Report.h"
+
+namespace yearend::reports {
+
+Listing& Listing::detail(std::vector<std::string> cells) {
+  lines.push_back({ListingLine::Kind::Detail, std::move(cells), false});
+  return *this;
+}
+
+Listing& Listing::text(std::string line, bool bold) {
+  lines.push_back({ListingLine::Kind::Text, {std::move(line)}, bold});
+  return *this;
+}
+
+Listing& Listing::groupHeader(std::string line) {
+  lines.push_back({ListingLine::Kind::GroupHeader, {std::move(line)}, true});
+  return *this;
+}
+
+Listing& Listing::total(std::vector<std::string> cells) {
+  lines.push_back({ListingLine::Kind::Total, std::move(cells), true});
+  return *this;
+}
+
+}  // namespace yearend::reports

@@ -1,0 +1,94 @@
+// A report is data plus layout: either a listing (titled pages of columns, groups and totals) or a form
+// document (pages of positioned text and boxes, for the official forms). Renderers turn it into a PDF,
+// plain text, a preview or printed pages.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/Date.h"
+
+namespace yearend::reports {
+
+class ReportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Align { Left, Right, Center };
+enum class Orientation { Portrait, Landscape };
+enum class PaperSize { A4, Letter };
+
+struct PageSetup {
+  PaperSize paper = PaperSize::A4;
+  Orientation orientation = Orientation::Portrait;
+  double marginMm = 12;
+  double fontPt = 8;  // body text of listings
+};
+
+struct Column {
+  std::string caption;  // may hold "\n" for a two-line heading
+  double widthMm = 20;
+  Align align = Align::Left;
+};
+
+struct ListingLine {
+  enum class Kind {
+    Detail,       // one cell per column
+    GroupHeader,  // cells[0] printed across the line, bold
+    GroupFooter,  // one cell per column, ruled above
+    Total,        // one cell per column, ruled above and below, bold
+    Text,         // cells[0] printed across the line
+    Blank,
+    PageBreak,
+  };
+  Kind kind = Kind::Detail;
+  std::vector<std::string> cells;
+  bool bold = false;
+};
+
+struct Listing {
+  std::string companyName;             // first heading line
+  std::string title;                   // e.g. "CPF Adjustment Listing"
+  std::vector<std::string> subtitles;  // e.g. "Query : ALL"
+  Date printDate;                      // printed in the heading; empty: not printed
+  std::vector<Column> columns;
+  std::vector<ListingLine> lines;
+  std::vector<std::string> closingLines;  // after the last line, e.g. "-- COMPLETED PROCESS --"
+  PageSetup page;
+
+  // Conveniences for builders.
+  Listing& detail(std::vector<std::string> cells);
+  Listing& text(std::string line, bool bold = false);
+  Listing& groupHeader(std::string line);
+  Listing& total(std::vector<std::string> cells);
+};
+
+struct FormItem {
+  enum class Kind { Text, Box, Line };
+  Kind kind = Kind::Text;
+  double xMm = 0, yMm = 0, widthMm = 0, heightMm = 0;  // Line: from (x, y) to (x + width, y + height)
+  std::string text;
+  double fontPt = 9;
+  bool bold = false;
+  Align align = Align::Left;
+};
+
+struct FormPage {
+  std::vector<FormItem> items;
+};
+
+struct FormDocument {
+  std::string title;
+  PageSetup page;
+  std::vector<FormPage> pages;
+};
+
+struct Report {
+  std::variant<Listing, FormDocument> content;
+};
+
+}  // namespace yearend::reports
