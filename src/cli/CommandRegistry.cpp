@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/EmployeeCount.h"
+#include "app/MainWindow.h"
 #include "common/TextUtils.h"
 
 namespace yearend::cli {
@@ -75,7 +76,12 @@ app::CompanySession CommandContext::OpenCompany() const {
     request.printDate = *date;
   }
   app::NoPrinters printers;
-  return app::CompanySession::Open(settings, request, ui, printers);
+  app::CompanySession company = app::CompanySession::Open(settings, request, ui, printers);
+  if (!line.options.query.empty()) {
+    app::MainWindow window(company.db(), company.session(), ui);
+    window.SelectQuery(line.options.query);
+  }
+  return company;
 }
 
 bool ArgumentReader::flag(std::string_view name) {

@@ -60,3 +60,27 @@ TEST(CliTest, SessionLogsInAndPrintsTheSession) {
 
 }  // namespace
 }  // namespace yearend::testing
+
+namespace yearend::testing {
+namespace {
+
+TEST(CliTest, SessionWithASavedQueryPrintsTheNarrowedCount) {
+  CompanyBuilder company("ABC", "ABC PTE LTD", "Master9");
+  company.employee("E1", "2009-01-01", {{"SEX", "F"}});
+  company.employee("E2", "2009-01-01", {{"SEX", "M"}});
+  company.insert("QUERYHD", {{"CODE", "WOMEN"}, {"DESCRIPTION", "Female staff"}});
+  company.queryLine("QUERY", "WOMEN", 1, "SEX", "=", "F");
+  std::string dir = company.base().string();
+  CommandResult r = RunYearend({"--base", dir, "--company", "ABC", "--query", "WOMEN", "session"},
+                               {"YEAREND_PASSWORD=Master9"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("QueryName: WOMEN\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("EmployeeCount: 1\n"), std::string::npos) << r.out;
+  CommandResult bad = RunYearend({"--base", dir, "--company", "ABC", "--query", "NOPE", "session"},
+                                 {"YEAREND_PASSWORD=Master9"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("Invalid Query Code"), std::string::npos) << bad.err;
+}
+
+}  // namespace
+}  // namespace yearend::testing

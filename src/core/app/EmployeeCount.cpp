@@ -16,8 +16,8 @@ int CountEmployees(data::Database& db, const Session& session) {
                     session.ProfileCondition + session.QueryCondition);
   q.param("USERID", session.UserId);
   q.setFilter([&](const data::Query& row) {
-    return data::CalendarRule(row.field("LAST_PAYMENT_DATE").asDate(), row.field("HIRED_DATE").asDate(),
-                              session.YearStart, session.YearEnd);
+    return data::CalendarRule({row.field("HIRED_DATE").asDate(), row.field("LAST_PAYMENT_DATE").asDate(), {}},
+                              {session.YearStart, session.YearEnd});
   });
   q.open();
   return q.recordCount();

@@ -1,0 +1,31 @@
+// The command map of the main window: every button and drop-down entry with its caption, the form or
+// action it starts, and which entries are hidden until F9 shows them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace yearend::app {
+
+struct Command {
+  std::string caption;      // exact caption, "&" marks the accelerator
+  std::string action;       // form class or action name, e.g. "TFormAllowCode", "QuerySelection"
+  std::string formCaption;  // caption of the form it opens, or of the print dialog
+  int reportMode = 0;       // print dialog mode of the IR8A Form Dialog entries
+  bool visible = true;
+  bool separatorBefore = false;
+  std::vector<Command> entries;  // a button's drop-down menu, or a submenu
+
+  bool isMenu() const { return !entries.empty(); }
+};
+
+// The buttons in their order, each with its menu.
+const std::vector<Command>& MainCommands();
+
+// Entries that F9 makes visible.
+inline constexpr const char* kF9Entries[] = {"Modify Bonus Record", "FORM E"};
+
+// Finds an entry by caption anywhere in the map; nullptr when there is none.
+const Command* FindCommand(const std::string& caption);
+
+}  // namespace yearend::app
