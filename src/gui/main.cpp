@@ -1,7 +1,40 @@
 // yearend-gui: the desktop program, starting on the company list.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <exception>
+#include <filesystem>
+
+#include "app/Installation.h"
+#include "gui/app/TFormCompany.h"
+#include "gui/common/QtUi.h"
 
 int main(int argc, char** argv) {
+  using namespace yearend;
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName("yearend-gui");
+  QApplication::setApplicationVersion(YEAREND_VERSION);
+  // The start form ends the program itself: windows hidden while a company is open must not end it.
+  QApplication::setQuitOnLastWindowClosed(false);
+  const QString title = QStringLiteral("Year End 2009 Version ") + YEAREND_VERSION;
+  gui::QtUi ui(title);
+
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  parser.addVersionOption();
+  QCommandLineOption base("base", "Installation folder (default: the program folder).", "DIR");
+  parser.addOption(base);
+  parser.process(app);
+
+  try {
+    std::filesystem::path programDir =
+        parser.isSet(base) ? std::filesystem::absolute(parser.value(base).toStdString())
+                           : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+    gui::TFormCompany form(title, app::ReadInstallationSettings(programDir), ui);
+    QObject::connect(&form, &QDialog::finished, &app, &QCoreApplication::quit);
+    form.show();
+    return app.exec();
+  } catch (const std::exception& e) {
+    ui.Error(e.what());
+    return 1;
+  }
 }

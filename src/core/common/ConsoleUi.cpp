@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/TextUtils.h"
+#include "reports/ReportRenderer.h"
 
 namespace yearend {
 
@@ -87,6 +88,14 @@ bool ConsoleUi::ProgressStep() {
     if (Ask("Terminate processing ?", "", Buttons::YesNo) == Answer::Yes) return false;
   }
   return true;
+}
+
+void ConsoleUi::ShowReport(const reports::Report& report) {
+  std::cout << reports::RenderText(report) << std::flush;
+}
+
+void ConsoleUi::PrintReport(const reports::Report&, int) {
+  Warning("Printing needs the desktop program; write the report to a PDF file instead.");
 }
 
 void ConsoleUi::ProgressReset() { position_ = 0; }

@@ -23,6 +23,10 @@ class ConsoleUi : public Ui {
   void ProgressClose() override;
   void SetWaitCursor(bool) override {}
 
+  // The preview of a terminal is the report as text on standard output; printing needs the desktop program.
+  void ShowReport(const reports::Report& report) override;
+  void PrintReport(const reports::Report& report, int printerIndex) override;
+
  private:
   bool assumeYes_;
   bool visible_ = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Ui.h"
+#include "reports/Report.h"
 
 namespace yearend {
 
@@ -25,6 +26,9 @@ class ScriptedUi : public Ui {
   int stepsTaken = 0;
   int cancelAfterSteps = -1;     // ProgressStep returns false from this step on (1-based)
   bool progressVisible = false;
+  std::vector<reports::Report> shownReports;
+  std::vector<reports::Report> printedReports;
+  std::vector<int> printerIndexes;  // the printer of each printed report
 
   void Information(std::string_view text) override { messages.push_back({"information", std::string(text)}); }
   void Warning(std::string_view text) override { messages.push_back({"warning", std::string(text)}); }
@@ -37,6 +41,11 @@ class ScriptedUi : public Ui {
   void ProgressReset() override {}
   void ProgressClose() override { progressVisible = false; }
   void SetWaitCursor(bool) override {}
+  void ShowReport(const reports::Report& report) override { shownReports.push_back(report); }
+  void PrintReport(const reports::Report& report, int printerIndex) override {
+    printedReports.push_back(report);
+    printerIndexes.push_back(printerIndex);
+  }
 
   // Texts of all messages of one kind, in order.
   std::vector<std::string> texts(std::string_view kind) const;

@@ -55,6 +55,7 @@ struct Listing {
   std::string title;                   // e.g. "CPF Adjustment Listing"
   std::vector<std::string> subtitles;  // e.g. "Query : ALL"
   Date printDate;                      // printed in the heading; empty: not printed
+  std::string printTime;               // printed after the date when not empty, e.g. "14:05"
   std::vector<Column> columns;
   std::vector<ListingLine> lines;
   std::vector<std::string> closingLines;  // after the last line, e.g. "-- COMPLETED PROCESS --"
@@ -67,14 +68,21 @@ struct Listing {
   Listing& total(std::vector<std::string> cells);
 };
 
+// Positions are from the top left corner of the paper.
+// Text: with a width, the text is aligned (and wrapped) inside x .. x + width and clipped to the height
+// when one is given; without a width, x is where the text starts (Left), ends (Right) or its middle
+// (Center). y is the top of the text. "\n" starts a new line.
+// Box: a ruled rectangle; its text, if any, is aligned inside it and centred vertically.
+// Line: from (x, y) to (x + width, y + height); bold draws it thicker.
 struct FormItem {
   enum class Kind { Text, Box, Line };
   Kind kind = Kind::Text;
-  double xMm = 0, yMm = 0, widthMm = 0, heightMm = 0;  // Line: from (x, y) to (x + width, y + height)
-  std::string text;
+  double xMm = 0, yMm = 0, widthMm = 0, heightMm = 0;
+  std::string text{};  // "{}": a Box or Line may leave it out without a missing-initializer warning
   double fontPt = 9;
   bool bold = false;
   Align align = Align::Left;
+  bool strikeOut = false;  // the official forms strike out the wording that does not apply
 };
 
 struct FormPage {

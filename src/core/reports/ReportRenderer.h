@@ -1,0 +1,38 @@
+// ReportRenderer: lays a report out into pages and paints them on a PDF, a printer or a page image; also
+// renders it as plain text for the console.
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+#include <filesystem>
+#include <string>
+
+#include "reports/Report.h"
+
+class QPagedPaintDevice;
+
+namespace yearend::reports {
+
+// Qt paints text only under a QGuiApplication: creates one on the "offscreen" platform when the process
+// has none. Throws ReportError when the process already runs a console-only QCoreApplication.
+void EnsureGuiApplication();
+
+// Writes the report as a PDF file. The file appears complete or not at all (it is written under a temporary
+// name beside it and renamed); throws ReportError when it cannot be written.
+void WritePdf(const Report& report, const std::filesystem::path& file);
+
+// The report as plain text: the same headings, columns cut to their width in characters, amounts
+// right-aligned. Listings print their headings once; form pages print their texts line by line.
+std::string RenderText(const Report& report);
+
+int PageCount(const Report& report);
+QSizeF PageSizeMm(const Report& report);  // the paper, turned for landscape
+
+// Paints pages firstPage .. lastPage (0-based; -1: the last page) on a printer or PDF writer, setting its
+// paper and orientation. Throws ReportError when the device cannot be painted on.
+void Paint(const Report& report, QPagedPaintDevice& device, int firstPage = 0, int lastPage = -1);
+
+// One page as an image at the given resolution, for the screen preview.
+QImage PageImage(const Report& report, int page, int dotsPerInch);
+
+}  // namespace yearend::reports

@@ -1,0 +1,103 @@
+// Login dialog: three tries, the fourth click ends it without a login; the ID edit upper-cases.
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/CompanySession.h"
+#include "common/ScriptedUi.h"
+#include "gui/app/TFormLogin.h"
+#include "support/CompanyBuilder.h"
+
+using namespace yearend;
+using yearend::gui::TFormLogin;
+
+namespace {
+
+// A company with MASTER's password "master" and its login dialog, shown.
+struct OpenLogin {
+  testing::CompanyBuilder company;
+  ScriptedUi ui;
+  app::CompanySession session{company.settings(), company.code(), ui};
+  app::NoPrinters printers;
+  TFormLogin form{session.db(), session.session(), ui, session.settings(), printers};
+  OpenLogin() { form.show(); }
+};
+
+}  // namespace
+
+class TFormLoginTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void passwordTries_data() {
+    QTest::addColumn<QStringList>("passwords");  // one click of "&Login" each
+    QTest::addColumn<int>("openAfter");          // clicks after which the dialog is still open
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("right password") << QStringList{"master"} << 0 << true << 0;
+    QTest::newRow("case counts") << QStringList{"MASTER", "master"} << 1 << true << 1;
+    QTest::newRow("four wrong") << QStringList{"x", "y", "z", "w"} << 3 << false << 3;
+    QTest::newRow("right on the fourth click is too late")
+        << QStringList{"x", "y", "z", "master"} << 3 << false << 3;
+  }
+
+  void passwordTries() {
+    QFETCH(QStringList, passwords);
+    QFETCH(int, openAfter);
+    QFETCH(bool, loggedIn);
+    QFETCH(int, errors);
+    OpenLogin login;
+    TFormLogin& form = login.form;
+
+    for (int click = 0; click < passwords.size(); ++click) {
+      QVERIFY(form.isVisible());
+      form.EditPwd->setText(passwords[click]);
+      QTest::mouseClick(form.BitBtnLogin, Qt::LeftButton);
+      QCOMPARE(form.isVisible(), click < openAfter);
+    }
+    QCOMPARE(form.loggedIn(), loggedIn);
+    QCOMPARE(form.result(), loggedIn ? QDialog::Accepted : QDialog::Rejected);
+    QCOMPARE(login.session.session().UserId, loggedIn ? std::string("MASTER") : std::string());
+    QCOMPARE(static_cast<int>(login.ui.texts("error").size()), errors);
+    for (const auto& text : login.ui.texts("error")) QCOMPARE(text, std::string("Invalid ID !"));
+  }
+
+  void logoutClosesWithoutLogin() {
+    OpenLogin login;
+    TFormLogin& form = login.form;
+    form.EditPwd->setText("master");
+    QTest::mouseClick(form.BitBtnLogout, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.loggedIn());
+  }
+
+  void controls() {
+    OpenLogin login;
+    TFormLogin& form = login.form;
+    QCOMPARE(form.windowTitle(), QString("Login Dialog"));
+    QCOMPARE(form.EditUser->text(), QString("MASTER"));
+    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+
+    // Esc must not close it: only the two buttons decide.
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+
+    form.EditUser->clear();
+    QTest::keyClicks(form.EditUser, "supermaster");
+    QCOMPARE(form.EditUser->text(), QString("SUPERMAS"));
+
+    QTest::mouseClick(form.EditPwd, Qt::LeftButton);
+    form.EditPwd->setText("secret");
+    form.EditPwd->deselect();
+    QTest::mouseClick(form.EditPwd, Qt::LeftButton);
+    QTRY_COMPARE(form.EditPwd->selectedText(), QString("secret"));
+
+    QCOMPARE(form.DateEditPrint->displayFormat(), QString("dd/MM/yyyy"));
+    form.DateEditPrint->setDate(QDate(2010, 2, 28));
+    QCOMPARE(form.printDate(), Date::FromYmd(2010, 2, 28));
+  }
+};
+
+QTEST_MAIN(TFormLoginTest)
+#include "TFormLoginTest.moc"

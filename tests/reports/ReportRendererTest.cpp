@@ -1,0 +1,278 @@
+// Report engine: listing pages and headings as the PDF reader sees them, columns of the text rendering,
+// form texts, page breaking, devices, and PDF files that are written whole or not at all.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "common/ScriptedUi.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportRenderer.h"
+#include "support/CompanyBuilder.h"
+
+namespace yearend::reports {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+const char* const kLongName = "MUHAMMAD ABDULLAH BIN ISMAIL AL-HAJ SULAIMAN RAHMAN";
+
+std::string EmployeeNo(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "E%04d", n);
+  return text;
+}
+
+// Two departments, the second starting on a new page; the long name must be cut to its column.
+Listing CpfListing(int adminCount, int salesCount) {
+  Listing listing;
+  listing.companyName = "ABC PTE LTD";
+  listing.title = "CPF Adjustment Listing";
+  listing.subtitles = {"Query : ALL"};
+  listing.printDate = Date::FromYmd(2010, 2, 26);
+  listing.columns = {
+      {"Employee#", 20}, {"Name", 40}, {"Ordinary\nWages", 28, Align::Right}, {"Employer", 24, Align::Right}};
+  int n = 0;
+  auto department = [&](const std::string& name, int count) {
+    listing.groupHeader("Department : " + name);
+    for (int i = 0; i < count; ++i, ++n)
+      listing.detail(
+          {EmployeeNo(n), n == 3 ? kLongName : "TAN AH KOW " + std::to_string(n), "54,000.00", "9,180.00"});
+    listing.lines.push_back(
+        {ListingLine::Kind::GroupFooter, {"", "Department total", "999.00", "111.00"}, false});
+  };
+  department("ADMIN", adminCount);
+  listing.lines.push_back({ListingLine::Kind::PageBreak, {}, false});
+  department("SALES", salesCount);
+  listing.total({"", "Grand Total", "1,234,567.89", "98,765.43"});
+  listing.closingLines = {"-- COMPLETED PROCESS --"};
+  return listing;
+}
+
+// The pages of a PDF as "pdftotext -layout" reads them.
+std::vector<std::string> PdfPages(const fs::path& pdf) {
+  fs::path text = pdf;
+  text.replace_extension(".txt");
+  std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
+  if (std::system(command.c_str()) != 0) ADD_FAILURE() << "pdftotext failed on " << pdf;
+  std::ifstream in(text);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::vector<std::string> pages;
+  std::string page;
+  for (std::istringstream stream(all.str()); std::getline(stream, page, '\f');) pages.push_back(page);
+  if (!pages.empty() && pages.back().find_first_not_of("\n ") == std::string::npos) pages.pop_back();
+  return pages;
+}
+
+bool HavePdfReader() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string LineWith(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines)
+    if (line.find(text) != std::string::npos) return line;
+  ADD_FAILURE() << "no line holds " << text;
+  return {};
+}
+
+TEST(ReportPdfTest, ListingPagesCarryHeadingsAndTheLastPageTheTotals) {
+  if (!HavePdfReader()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  TempFolder folder;
+  Report report{CpfListing(10, 100)};  // the page break, then more than one page of sales staff
+  fs::path file = folder.path() / "cpf.pdf";
+  WritePdf(report, file);
+
+  ASSERT_EQ(PageCount(report), 3);
+  std::vector<std::string> pages = PdfPages(file);
+  ASSERT_EQ(pages.size(), 3u);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE("page " + std::to_string(i + 1));
+    for (std::string heading : {"ABC PTE LTD", "CPF Adjustment Listing", "Query : ALL", "26/02/2010",
+                                "Employee#", "Ordinary", "Wages", "Employer"})
+      EXPECT_NE(pages[i].find(heading), std::string::npos) << heading;
+    EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1) + " of 3"), std::string::npos);
+  }
+  EXPECT_NE(pages[0].find("E0000"), std::string::npos);
+  EXPECT_NE(pages[0].find("MUHAMMAD ABDULLAH"), std::string::npos);
+  EXPECT_EQ(pages[0].find("SULAIMAN RAHMAN"), std::string::npos) << "a long name must be cut to its column";
+  EXPECT_EQ(pages[0].find("SALES"), std::string::npos) << "the page break starts the next department afresh";
+  EXPECT_NE(pages[1].find("Department : SALES"), std::string::npos);
+  EXPECT_NE(pages[1].find("E0010"), std::string::npos);
+  EXPECT_NE(pages[2].find(EmployeeNo(109)), std::string::npos);
+  for (std::string last : {"Grand Total", "1,234,567.89", "98,765.43", "-- COMPLETED PROCESS --"})
+    EXPECT_NE(pages[2].find(last), std::string::npos) << last;
+}
+
+TEST(ReportTextTest, HeadingsOnceAndAmountsEndUnderTheirCaption) {
+  Listing listing = CpfListing(4, 2);
+  listing.printTime = "14:05";
+  listing.detail({"E0100", "LIM", "1.00", "0.5"});
+  std::vector<std::string> lines = Lines(RenderText(Report{listing}));
+
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("ABC PTE LTD", 0), 0u);
+  EXPECT_TRUE(lines[0].ends_with("Date : 26/02/2010 14:05")) << lines[0];
+  EXPECT_EQ(lines[1], "CPF Adjustment Listing");
+  EXPECT_EQ(lines[2], "Query : ALL");
+  auto lineWith = [&](const std::string& text) { return LineWith(lines, text); };
+  const std::string captions = lineWith("Employee#");
+  EXPECT_NE(captions.find("Name"), std::string::npos);
+  const size_t wagesEnd = captions.find("Wages") + 5, employerEnd = captions.find("Employer") + 8;
+
+  struct Case {
+    std::string row, wages, employer;
+  } cases[] = {
+      {"E0000", "54,000.00", "9,180.00"},
+      {"E0003", "54,000.00", "9,180.00"},  // the long name is cut, not pushing the amounts along
+      {"E0100", "1.00", "0.5"},
+      {"Department total", "999.00", "111.00"},
+      {"Grand Total", "1,234,567.89", "98,765.43"},
+  };
+  for (const Case& c : cases) {
+    std::string line = lineWith(c.row);
+    EXPECT_EQ(line.find(c.wages) + c.wages.size(), wagesEnd) << line;
+    EXPECT_EQ(line.rfind(c.employer) + c.employer.size(), employerEnd) << line;
+  }
+  EXPECT_EQ(lineWith("E0003").find("SULAIMAN"), std::string::npos);
+  EXPECT_EQ(lines.back(), "-- COMPLETED PROCESS --");
+}
+
+TEST(ReportLayoutTest, PagesBreakWhereTheyShould) {
+  Listing full;
+  full.columns = {{"No", 20}};
+  for (int i = 0; i < 200; ++i) full.detail({EmployeeNo(i)});
+  const size_t perPage = layout::ListingLayout(full).pages()[0].lines.size();
+  ASSERT_GT(perPage, 20u);
+
+  // A group heading that would be the last line of a page goes over with its group.
+  Listing grouped;
+  grouped.columns = full.columns;
+  for (size_t i = 0; i + 1 < perPage; ++i) grouped.detail({EmployeeNo(static_cast<int>(i))});
+  grouped.groupHeader("Department : SALES");
+  grouped.detail({"E9999"});
+  layout::ListingLayout groupedLayout(grouped);
+  ASSERT_EQ(groupedLayout.pages().size(), 2u);
+  EXPECT_EQ(groupedLayout.pages()[1].lines.front().line->kind, ListingLine::Kind::GroupHeader);
+
+  // Page breaks never leave an empty page, and a listing without lines still has its heading page.
+  using Kind = ListingLine::Kind;
+  Listing breaks;
+  for (Kind kind :
+       {Kind::PageBreak, Kind::Detail, Kind::PageBreak, Kind::PageBreak, Kind::Detail, Kind::PageBreak})
+    breaks.lines.push_back({kind, {"x"}, false});
+  EXPECT_EQ(PageCount(Report{breaks}), 2);
+  EXPECT_EQ(PageCount(Report{Listing{}}), 1);
+  EXPECT_EQ(PageCount(Report{full}), static_cast<int>((200 + perPage - 1) / perPage));
+}
+
+FormDocument SampleForm() {
+  FormDocument form;
+  form.title = "IR8A Report";
+  FormPage first;
+  first.items = {
+      {FormItem::Kind::Text, 15, 12, 0, 0, "FORM IR8A", 16, true},
+      {FormItem::Kind::Text, 195, 12, 0, 0, "2010", 14, true, Align::Right},
+      {FormItem::Kind::Text, 105, 22, 0, 0, "Return of Employee's Remuneration", 10, false, Align::Center},
+      {.kind = FormItem::Kind::Box, .xMm = 15, .yMm = 40, .widthMm = 180, .heightMm = 30},
+      {FormItem::Kind::Text, 18, 44, 0, 0, "Full Name of Employee", 9},
+      {FormItem::Kind::Text, 100, 44, 0, 0, "TAN AH KOW", 9, true},
+      {FormItem::Kind::Text, 18, 52, 0, 0, "FIN(Foreign Identification No.)", 9, false, Align::Left, true},
+      {FormItem::Kind::Box, 150, 60, 40, 6, "54,000.00", 9, false, Align::Right},
+      {.kind = FormItem::Kind::Line, .xMm = 15, .yMm = 80, .widthMm = 180},
+  };
+  FormPage second;
+  second.items = {{FormItem::Kind::Text, 15, 12, 0, 0, "Employer's declaration", 9}};
+  form.pages = {first, second};
+  return form;
+}
+
+TEST(ReportPdfTest, FormTextsComeBackFromTheirPages) {
+  if (!HavePdfReader()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  TempFolder folder;
+  Report report{SampleForm()};
+  WritePdf(report, folder.path() / "ir8a.pdf");
+  EXPECT_EQ(PageCount(report), 2);
+  std::vector<std::string> pages = PdfPages(folder.path() / "ir8a.pdf");
+  ASSERT_EQ(pages.size(), 2u);
+  for (std::string text : {"FORM IR8A", "2010", "Return of Employee's Remuneration", "Full Name of Employee",
+                           "TAN AH KOW", "FIN(Foreign Identification No.)", "54,000.00"})
+    EXPECT_NE(pages[0].find(text), std::string::npos) << text;
+  EXPECT_NE(pages[1].find("Employer's declaration"), std::string::npos);
+
+  // As text, items at one height share a line in the order of their positions.
+  std::string text = RenderText(report);
+  std::string nameLine = LineWith(Lines(text), "Full Name of Employee");
+  EXPECT_NE(nameLine.find("Full Name of Employee"), std::string::npos) << text;
+  EXPECT_GT(nameLine.find("TAN AH KOW"), nameLine.find("Full Name of Employee")) << text;
+  EXPECT_LT(text.find("-- Page 2 of 2 --"), text.find("Employer's declaration")) << text;
+}
+
+TEST(ReportPdfTest, FileIsWrittenWholeOrNotAtAll) {
+  TempFolder folder;
+  Report report{CpfListing(3, 3)};
+
+  struct Case {
+    std::string name;
+    fs::path file;
+    bool rootCanWrite;
+  } cases[] = {
+      {"missing folder", folder.path() / "missing" / "cpf.pdf", false},
+      {"a folder in the way", folder.path() / "taken.pdf", false},
+      {"read-only folder", folder.path() / "locked" / "cpf.pdf", true},
+  };
+  fs::create_directory(folder.path() / "taken.pdf");
+  fs::create_directory(folder.path() / "locked");
+  fs::permissions(folder.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.rootCanWrite && geteuid() == 0) continue;  // permissions do not stop root
+    try {
+      WritePdf(report, c.file);
+      ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.file.string()), std::string::npos) << e.what();
+    }
+  }
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path())) left.push_back(entry.path());
+  EXPECT_EQ(left.size(), 2u) << "only the two folders made here remain";
+  fs::permissions(folder.path() / "locked", fs::perms::owner_all);
+
+  // An existing file is replaced by the complete new one.
+  fs::path file = folder.path() / "cpf.pdf";
+  std::ofstream(file) << "old";
+  WritePdf(report, file);
+  std::ifstream in(file, std::ios::binary);
+  std::string start(5, '\0');
+  in.read(start.data(), 5);
+  EXPECT_EQ(start, "%PDF-");
+}
+
+TEST(ReportOutputTest, SendsToTheChosenDevice) {
+  TempFolder folder;
+  ScriptedUi ui;
+  Report report{CpfListing(1, 1)};
+  SendReport(ui, report, ReportDevice::Screen);
+  SendReport(ui, report, ReportDevice::Printer, {}, 2);
+  SendReport(ui, report, ReportDevice::File, folder.path() / "out.pdf");
+  EXPECT_EQ(ui.shownReports.size(), 1u);
+  ASSERT_EQ(ui.printedReports.size(), 1u);
+  EXPECT_EQ(ui.printerIndexes, std::vector<int>{2});
+  EXPECT_EQ(std::get<Listing>(ui.printedReports[0].content).title, "CPF Adjustment Listing");
+  EXPECT_TRUE(fs::exists(folder.path() / "out.pdf"));
+  EXPECT_THROW(SendReport(ui, report, ReportDevice::File), ReportError);
+}
+
+}  // namespace
+}  // namespace yearend::reports
