@@ -1,12 +1,17 @@
 // Main window.
 #include "gui/app/TFormMain.h"
 
+#include <QAction>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/app/FormRegistry.h"
 #include "gui/common/QtUi.h"
 
 namespace yearend::gui {
@@ -19,6 +24,8 @@ QLabel* StatusPanel(QWidget* parent, int width) {
   panel->setMinimumWidth(width);
   return panel;
 }
+
+bool Available(const app::Command& command) { return Forms().count(command.action) > 0; }
 
 }  // namespace
 
@@ -33,6 +40,33 @@ TFormMain::TFormMain(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   LabelCompany->setFont(heading);
   LabelPrintDate = new QLabel(this);
 
+  // The numbered buttons give the order of work; the others follow in two columns.
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(12);
+  int numbered = 0, other = 0;
+  for (const app::Command& command : app::MainCommands()) {
+    auto* b = new QPushButton(QString::fromStdString(command.caption), this);
+    b->setMinimumWidth(190);
+    b->setMinimumHeight(30);
+    buttons_[command.caption] = b;
+    if (command.isMenu()) {
+      QMenu* m = BuildMenu(command, this);
+      menus_[command.caption] = m;
+      // The menu opens at the button's left edge, 32 pixels above its bottom edge.
+      connect(b, &QPushButton::clicked, this, [this, b, m] { m->popup(b->mapToGlobal(QPoint(0, b->height() - 32))); });
+    } else {
+      b->setEnabled(Available(command));
+      connect(b, &QPushButton::clicked, this, [this, &command] { RunCommand(command); });
+    }
+    bool isNumbered = !command.caption.empty() && command.caption[0] >= '1' && command.caption[0] <= '5';
+    if (isNumbered) {
+      grid->addWidget(b, numbered++, 0);
+    } else {
+      grid->addWidget(b, other / 2, 1 + other % 2);
+      ++other;
+    }
+  }
+
   StatusUser = StatusPanel(this, 150);
   StatusEmpSize = StatusPanel(this, 120);
   StatusQuery = StatusPanel(this, 50);
@@ -45,14 +79,38 @@ TFormMain::TFormMain(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(LabelCompany);
   layout->addWidget(LabelPrintDate);
+  layout->addSpacing(8);
+  layout->addLayout(grid);
   layout->addStretch();
   layout->addLayout(status);
-  resize(640, 400);
+  resize(720, 460);
 }
 
 TFormMain::~TFormMain() = default;
 
+QMenu* TFormMain::BuildMenu(const app::Command& command, QWidget* parent) {
+  auto* m = new QMenu(QString::fromStdString(command.caption), parent);
+  for (const app::Command& item : command.entries) {
+    if (item.separatorBefore) m->addSeparator();
+    QAction* action = nullptr;
+    if (item.isMenu()) {
+      QMenu* sub = BuildMenu(item, m);
+      menus_[item.caption] = sub;
+      action = m->addMenu(sub);
+    } else {
+      action = m->addAction(QString::fromStdString(item.caption));
+      action->setEnabled(Available(item));
+      connect(action, &QAction::triggered, this, [this, &item] { RunCommand(item); });
+    }
+    action->setVisible(item.visible);
+    entries_.emplace(item.caption, action);
+    entries_.emplace(command.caption + "\n" + item.caption, action);
+  }
+  return m;
+}
+
 void TFormMain::Prepare(app::CompanySession& company, const Date& printDate) {
+  company_ = &company;
   window_ = std::make_unique<app::MainWindow>(company.db(), company.session(), ui_);
   try {
     window_->Show(printDate);
@@ -60,8 +118,15 @@ void TFormMain::Prepare(app::CompanySession& company, const Date& printDate) {
     // The window still opens; the user sees why the count is missing.
     ui_.Error(e.what());
   }
-  const app::Session& s = company.session();
+  // Entries that F9 showed are hidden again for the next company.
+  for (const char* caption : app::kF9Entries)
+    if (QAction* a = entry(caption)) a->setVisible(false);
   setWindowTitle(DisplayText(window_->Caption()));
+  RefreshPanels();
+}
+
+void TFormMain::RefreshPanels() {
+  const app::Session& s = company_->session();
   LabelCompany->setText(DisplayText(s.CompanyName));
   LabelPrintDate->setText("Print Date : " + DisplayText(s.PrintDate.dmy()));
   StatusUser->setText(DisplayText(window_->UserPanel()));
@@ -74,10 +139,52 @@ int TFormMain::Run(app::CompanySession& company, const Date& printDate) {
   return exec();
 }
 
-// Closing the window switches company; a stray Esc must not do that.
+void TFormMain::RunCommand(const app::Command& command) {
+  auto it = Forms().find(command.action);
+  if (it == Forms().end() || !company_) return;
+  FormContext context{*company_, *window_, ui_, this, command};
+  try {
+    it->second(context);
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+  if (command.action == "TFormQuery") window_->Recount();
+  RefreshPanels();
+}
+
+QPushButton* TFormMain::button(const std::string& caption) const {
+  auto it = buttons_.find(caption);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+QMenu* TFormMain::menu(const std::string& caption) const {
+  auto it = menus_.find(caption);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* TFormMain::entry(const std::string& caption, const std::string& menuCaption) const {
+  auto it = entries_.find(menuCaption.empty() ? caption : menuCaption + "\n" + caption);
+  return it == entries_.end() ? nullptr : it->second;
+}
+
 void TFormMain::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;
-  QDialog::keyPressEvent(event);
+  switch (event->key()) {
+    case Qt::Key_Escape:  // closing the window switches company; a stray Esc must not do that
+      return;
+    case Qt::Key_F9:
+      for (const char* caption : app::kF9Entries)
+        if (QAction* a = entry(caption)) a->setVisible(true);
+      return;
+    case Qt::Key_F10: {
+      app::Command importShare;
+      importShare.caption = "Import Share option ";
+      importShare.action = "TFormImportShare";
+      RunCommand(importShare);
+      return;
+    }
+    default:
+      QDialog::keyPressEvent(event);
+  }
 }
 
 }  // namespace yearend::gui

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "gui/common/TFormMsg.h"
+#include "gui/reports/QtReportDevices.h"
+#include "reports/Report.h"
 
 namespace yearend::gui {
 
@@ -118,6 +120,16 @@ void QtUi::SetWaitCursor(bool on) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
     QApplication::restoreOverrideCursor();
+}
+
+void QtUi::ShowReport(const reports::Report& report) { ShowReportPreview(report, Owner()); }
+
+void QtUi::PrintReport(const reports::Report& report, int printerIndex) {
+  try {
+    PrintReportOn(report, printerIndex);
+  } catch (const reports::ReportError& e) {
+    Error(e.what());
+  }
 }
 
 }  // namespace yearend::gui

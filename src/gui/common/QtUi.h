@@ -29,6 +29,8 @@ class QtUi : public Ui {
   void ProgressClose() override;
 
   void SetWaitCursor(bool on) override;
+  void ShowReport(const reports::Report& report) override;
+  void PrintReport(const reports::Report& report, int printerIndex) override;
 
   // The one progress window of the process, created on first use.
   TFormMsg& progressWindow();

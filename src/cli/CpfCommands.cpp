@@ -1,0 +1,55 @@
+// The recalc-cpf command: the "3.) Recalculate CPF *" run, printing the checking report's lines.
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "cli/CommandRegistry.h"
+#include "reports/ReportRenderer.h"
+#include "yearend/cpf/PeriodInitialize.h"
+
+namespace yearend::cli {
+namespace {
+
+int RecalculateCpf(CommandContext& context) {
+  ArgumentReader arguments(context.line.arguments);
+  cpf::CpfOptions options;
+  options.recalculateWages = arguments.flag("--recalc-wages");
+  options.clearVoluntary = arguments.flag("--clear-voluntary");
+  options.excludeBonusP = arguments.flag("--exclude-bonusp");
+  const std::optional<std::string> pdf = arguments.option("--pdf");
+  arguments.finish();
+
+  app::CompanySession company = context.OpenCompany();
+  cpf::PeriodInitialize run(company.db(), company.session(), context.ui);
+  if (!run.OpenTables()) return 1;
+  cpf::RecalculationResult result;
+  {
+    cpf::UiCpfProgress progress(context.ui);
+    result = run.Process(options, progress);
+  }
+  if (!result.ran) return 1;
+  if (!result.memo.empty()) {
+    const reports::Report report{run.CheckingReport(result.memo)};
+    if (pdf) {
+      reports::WritePdf(report, *pdf);
+      std::cerr << "Checking report written to " << *pdf << '\n';
+    } else {
+      std::fputs(reports::RenderText(report).c_str(), stdout);
+    }
+  }
+  if (!result.completed) {
+    context.ui.Warning("The recomputation was stopped; the periods before the stop are rewritten.");
+    return 1;
+  }
+  return 0;
+}
+
+const bool registered = RegisterCommand(
+    {"recalc-cpf",
+     "recalc-cpf [--recalc-wages] [--clear-voluntary] [--exclude-bonusp] [--pdf FILE]   recompute the CPF "
+     "in YTDEMPL and print the checking report",
+     RecalculateCpf});
+
+}  // namespace
+}  // namespace yearend::cli

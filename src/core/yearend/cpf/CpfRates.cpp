@@ -1,0 +1,213 @@
+// CPF rate arithmetic and the rate tables.
+#include "yearend/cpf/CpfRates.h"
+
+#include <algorithm>
+
+#include "common/TextUtils.h"
+
+namespace yearend::cpf {
+
+namespace {
+
+Money Dollars(Money m, RoundType how) { return m.rounded(0, how); }
+
+// Money times a rate, kept to the database's four decimals before any dollar rounding, so that
+// 1500 x 20% is exactly 300 and not a hair below it.
+Money Times(Money m, double rate) { return m.times(rate, RoundType::HalfAwayFromZero); }
+
+int MonthIndex(int year, int month) { return year * 12 + month; }
+
+bool AgeFits(double age, double from, double to) { return from <= age && (age <= to || to == 0); }
+
+Money MoneyField(const data::Statement& s, std::string_view name) { return s.column(name).asMoney(); }
+double RateField(const data::Statement& s, std::string_view name) {
+  return RateFraction(s.column(name).asDouble());
+}
+
+}  // namespace
+
+double RateFraction(double stored) { return stored > 1.0 ? stored / 100.0 : stored; }
+
+double YearsAt(const Date& from, std::string_view period) {
+  const int year = std::stoi(std::string(period.substr(0, 4)));
+  const int month = std::stoi(std::string(period.substr(4, 2)));
+  const int fromIndex = from.isNull() ? MonthIndex(1899, 12) : MonthIndex(from.year(), from.month());
+  return RoundToCents(static_cast<double>(MonthIndex(year, month) - fromIndex) / 12.0);
+}
+
+std::string CpfCategory(std::string_view employeeClass, double prYears) {
+  const std::string c = UpperCase(TrimSpaces(employeeClass));
+  if (c == "CLASS1") return "S";
+  if (c == "COW" || c == "CSM" || c == "NPE" || c == "PEN") return c;
+  if (c == "PR") return prYears <= 1 ? "PR1" : prYears <= 2 ? "PR2" : "PR3";
+  if (c == "PR_ER") return prYears <= 1 ? "PR1_ER" : prYears <= 2 ? "PR2_ER" : "PR3";
+  return {};
+}
+
+BandRates BandRates::WithVoluntary(double employerPercent, double employeePercent) const {
+  BandRates r = *this;
+  r.employer += employerPercent / 100.0;
+  r.employee += employeePercent / 100.0;
+  return r;
+}
+
+Contribution BandContribution(int band, const BandRates& rates, Money wage) {
+  Contribution c;
+  if (band <= 0) return c;
+  if (band == 1) {
+    c.employer = Dollars(Times(wage - rates.minusEmployer, rates.employer), RoundType::HalfAwayFromZero);
+    return c;
+  }
+  if (band == 5) return ContributionOnAmount(rates, wage);
+  Money employee, employer;
+  if (rates.employee != 0) employee = Times(wage - rates.minusEmployee, rates.employee) + rates.addEmployee;
+  if (rates.employer != 0) employer = Times(wage - rates.minusEmployer, rates.employer) + rates.addEmployer;
+  const Money total = Dollars(employer + employee, RoundType::HalfAwayFromZero);
+  c.employee = Dollars(employee, RoundType::TowardZero);
+  c.employer = total - c.employee;
+  return c;
+}
+
+Contribution ContributionOnAmount(const BandRates& rates, Money amount) {
+  Contribution c;
+  c.employee = Dollars(Times(amount, rates.employee), RoundType::TowardZero);
+  const Money total = Dollars(Times(amount, rates.employer + rates.employee), RoundType::HalfAwayFromZero);
+  c.employer = total - c.employee;
+  return c;
+}
+
+int CpfNewRow::BandOf(Money monthWage) const {
+  for (int band = 5; band >= 1; --band) {
+    if (monthWage > salaryTo[static_cast<size_t>(band - 1)]) return band;
+  }
+  return monthWage == salaryTo[0] ? 1 : 0;
+}
+
+BandRates CpfNewRow::RatesOf(int band) const {
+  if (band >= 1 && band <= 4) return bands[static_cast<size_t>(band - 1)];
+  BandRates r;
+  if (band == 5) {
+    r.employer = band5Employer;
+    r.employee = band5Employee;
+  }
+  return r;
+}
+
+Money CpfNewRow::OrdinaryCeiling(int band, Money fallback) const {
+  const double rate = RatesOf(band).employee;
+  if (rate == 0) return fallback;
+  return Money::FromDouble(maxWageEmployee.toDouble() / rate).rounded(2, RoundType::HalfAwayFromZero);
+}
+
+Money CpfNewRow::ImpliedCeiling() const {
+  if (band5Employee == 0) return {};
+  return Money::FromDouble(maxWageEmployee.toDouble() / band5Employee).rounded(0, RoundType::TowardZero);
+}
+
+int CpfOldRow::BandOf(Money monthWage) const {
+  for (size_t i = 0; i < 4; ++i) {
+    if (salaryFrom[i] <= monthWage && monthWage <= salaryTo[i]) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+Contribution CpfOldRow::ContributionOf(int band, Money wage) const {
+  Contribution c;
+  if (band <= 0) return c;
+  BandRates rates;
+  rates.employer = employer[static_cast<size_t>(band - 1)];
+  rates.employee = employee[static_cast<size_t>(band - 1)];
+  c = ContributionOnAmount(rates, wage);
+  if (band == 4) {
+    if (!maxEmployee4.isZero()) c.employee = std::min(c.employee, maxEmployee4);
+    if (!maxEmployer4.isZero()) c.employer = std::min(c.employer, maxEmployer4);
+  }
+  return c;
+}
+
+Money StatutoryCeiling(std::string_view name, std::string_view period, const CpfNewRow* row) {
+  struct Ceiling {
+    std::string_view name;
+    std::int64_t upTo2003, in2004, in2005, from2006;
+  };
+  static constexpr Ceiling kCeilings[] = {
+      {"OWLIMIT", 6000, 5500, 5000, 4500},   {"OWLIMITGOV", 7000, 6000, 5500, 5000},
+      {"OWAW", 100000, 93500, 85000, 76500}, {"OW", 72000, 66000, 60000, 54000},
+      {"PERCENT", 40, 33, 30, 30},
+  };
+  const std::string upper = UpperCase(name);
+  const auto it = std::find_if(std::begin(kCeilings), std::end(kCeilings),
+                               [&](const Ceiling& c) { return c.name == upper; });
+  if (it == std::end(kCeilings)) throw InvalidCeiling("Invalid Parameter : " + std::string(name));
+  const std::string_view year = period.substr(0, 4);
+  if (period <= "200312") return Money::Whole(it->upTo2003);
+  if (year == "2004") return Money::Whole(it->in2004);
+  if (year == "2005") return Money::Whole(it->in2005);
+  Money value = Money::Whole(it->from2006);
+  if (upper == "OWLIMIT" && row != nullptr && period >= kCpfNewFrom)
+    value = std::max(value, row->ImpliedCeiling());
+  return value;
+}
+
+CpfRateTable::CpfRateTable(data::Database& db) {
+  {
+    data::Statement s = db.prepare("SELECT * FROM CPFNEW ORDER BY YEAR, CPF_CAT, CPF_AGE_TYPE");
+    while (s.step()) {
+      CpfNewRow r;
+      r.year = TrimSpaces(s.column("YEAR").asText());
+      r.category = UpperCase(TrimSpaces(s.column("CPF_CAT").asText()));
+      r.ageFrom = s.column("Age_from").asDouble();
+      r.ageTo = s.column("Age_to").asDouble();
+      for (size_t i = 0; i < 5; ++i) r.salaryTo[i] = MoneyField(s, "SALARY_TO" + std::to_string(i + 1));
+      for (size_t i = 0; i < 4; ++i) {
+        const std::string p = "S" + std::to_string(i + 1) + "_";
+        BandRates& b = r.bands[i];
+        b.employer = RateField(s, p + "ER%");
+        b.employee = RateField(s, p + "EE%");
+        b.addEmployer = MoneyField(s, p + "ADD_ER");
+        b.addEmployee = MoneyField(s, p + "ADD_EE");
+        b.minusEmployer = MoneyField(s, p + "MINUS_ER");
+        b.minusEmployee = MoneyField(s, p + "MINUS_EE");
+      }
+      r.band5Employer = RateField(s, "S5_ER_OW");
+      r.band5Employee = RateField(s, "S5_AW_EE");
+      r.maxWageEmployer = MoneyField(s, "S5_MAXWAGE_ER");
+      r.maxWageEmployee = MoneyField(s, "S5_MAXWAGE_EE");
+      newRows_.push_back(std::move(r));
+    }
+  }
+  data::Statement s = db.prepare("SELECT * FROM CPF ORDER BY YEAR, CPF_CAT, CPF_AGE_TYPE");
+  while (s.step()) {
+    CpfOldRow r;
+    r.year = TrimSpaces(s.column("YEAR").asText());
+    r.category = UpperCase(TrimSpaces(s.column("CPF_CAT").asText()));
+    r.ageFrom = s.column("AGE_FROM").asDouble();
+    r.ageTo = s.column("AGE_TO").asDouble();
+    for (size_t i = 0; i < 4; ++i) {
+      const std::string n = std::to_string(i + 1);
+      r.salaryFrom[i] = MoneyField(s, "SALARY_FROM" + n);
+      r.salaryTo[i] = MoneyField(s, "SALARY_TO" + n);
+      r.employer[i] = RateField(s, "EMP_R%" + n);
+      r.employee[i] = RateField(s, "EMP_E%" + n);
+    }
+    r.maxEmployer4 = MoneyField(s, "MAX_CPF1_4");
+    r.maxEmployee4 = MoneyField(s, "MAX_CPF2_4");
+    oldRows_.push_back(std::move(r));
+  }
+}
+
+const CpfNewRow* CpfRateTable::FindNew(std::string_view year, std::string_view category, double age) const {
+  for (const CpfNewRow& r : newRows_) {
+    if (r.year == year && r.category == category && AgeFits(age, r.ageFrom, r.ageTo)) return &r;
+  }
+  return nullptr;
+}
+
+const CpfOldRow* CpfRateTable::FindOld(std::string_view year, std::string_view category, double age) const {
+  for (const CpfOldRow& r : oldRows_) {
+    if (r.year == year && r.category == category && AgeFits(age, r.ageFrom, r.ageTo)) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace yearend::cpf

@@ -1,0 +1,119 @@
+// The recomputation run behind the "Period Initialize" dialog.
+#include "yearend/cpf/PeriodInitialize.h"
+
+#include "common/TextUtils.h"
+#include "data/Table.h"
+
+namespace yearend::cpf {
+
+namespace {
+
+// Everything the run reads or writes.
+constexpr const char* kRunTables[] = {
+    "EMPLOYEE", "EMPSERV", "PAYPARA1", "IR8APARA", "ALLOWNCE", "PPARA_OT", "PPARA_SF", "PPARA_DR",
+    "CPF",      "CPFNEW",  "P_HTRX",   "P_DTRXAW", "P_DTRXOT", "P_DTRXSF", "P_DTRXRD", "P_DTRXND",
+    "YTDEMPL",  "EMPVOL",  "EMPBONUS", "PGRP_TRX", "PGRP_HDR", "CYCLE",    "MEMO",
+};
+
+constexpr char kCycles[] = {'M', 'E', 'B', 'S'};
+
+std::string Month(int month) { return (month < 10 ? "0" : "") + std::to_string(month); }
+
+}  // namespace
+
+PeriodInitialize::PeriodInitialize(data::Database& db, const app::Session& session, Ui& ui)
+    : db_(db), session_(session), ui_(ui) {}
+
+bool PeriodInitialize::YearDefined(const std::string& year) {
+  return db_.scalar("SELECT COUNT(*) FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", year}}).asInteger() != 0;
+}
+
+bool PeriodInitialize::CheckYear() {
+  if (YearDefined(session_.PayYear)) return true;
+  ui_.Error("Database Year not defined ! ");
+  return false;
+}
+
+bool PeriodInitialize::OpenTables() {
+  ProgressScope progress(ui_, static_cast<int>(std::size(kRunTables)), "Open File...,Please wait !");
+  try {
+    for (const char* table : kRunTables) {
+      db_.tableInfo(table);
+      progress.Step();
+    }
+  } catch (const data::DatabaseError& e) {
+    ui_.Error(std::string("error in opening file! ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+bool PeriodInitialize::ClearBonus() {
+  if (ui_.Ask("Are you sure you want to clear Bonus which affect the variance report?", "", Buttons::YesNo) !=
+      Answer::Yes) {
+    return false;
+  }
+  data::Transaction transaction(db_);
+  db_.execute("DELETE FROM EMPBONUS");
+  transaction.commit();
+  return true;
+}
+
+RecalculationResult PeriodInitialize::Process(const CpfOptions& options, CpfProgress& progress) {
+  RecalculationResult result;
+  const std::string& year = session_.PayYear;
+  if (!YearDefined(year)) {
+    ui_.Warning(year + " Database Year not defined !\n\nYou never define parameter on year: " + year +
+                "\nClose this window and go to Parameter menu first!");
+    return result;
+  }
+  result.ran = true;
+  {
+    data::Transaction transaction(db_);
+    db_.execute("DELETE FROM MEMO");
+    transaction.commit();
+  }
+
+  TCountPayTrxObject engine(db_, session_, LoadCpfEmployees(db_, session_), options, progress, ui_);
+  auto processYear = [&](const std::string& y, int lastMonth) {
+    for (int month = 1; month <= lastMonth; ++month) {
+      for (char cycle : kCycles) {
+        if (!engine.ProcessPeriod(y + Month(month), cycle)) return false;
+      }
+    }
+    return true;
+  };
+  result.completed = processYear(year, 12);
+
+  // Bonuses of the pay year paid in the first half of the next one.
+  const std::string next = std::to_string(session_.PayYearNumber + 1);
+  const bool bonusPaidNextYear =
+      UpperCase(
+          TrimSpaces(db_.scalar("SELECT BONUS_PAID_1999 FROM IR8APARA WHERE YEAR = :YEAR", {{"YEAR", year}})
+                         .asText())) == "T";
+  if (result.completed && bonusPaidNextYear && YearDefined(next)) result.completed = processYear(next, 6);
+
+  result.memo = ReadMemo();
+  return result;
+}
+
+std::vector<MemoLine> PeriodInitialize::ReadMemo() {
+  std::vector<MemoLine> memo;
+  data::Table table(db_, "MEMO");  // stored order is the order the run wrote them
+  for (table.first(); !table.eof(); table.next()) {
+    memo.push_back({TrimSpaces(table.field("EMPCODE").asText()), table.field("MEMO").asText()});
+  }
+  return memo;
+}
+
+reports::Listing PeriodInitialize::CheckingReport(const std::vector<MemoLine>& memo) const {
+  reports::Listing listing;
+  listing.companyName = session_.CompanyName;
+  listing.title = "Checking report";
+  listing.printDate = session_.PrintDate;
+  // Printed across the line: a warning is never cut to a column.
+  for (const MemoLine& line : memo) listing.text(line.text);
+  return listing;
+}
+
+}  // namespace yearend::cpf

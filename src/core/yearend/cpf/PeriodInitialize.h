@@ -1,0 +1,56 @@
+// PeriodInitialize: what the "Period Initialize" dialog does, without its widgets: the year check on
+// showing, the table check, clearing the bonus table, and the recomputation run over the pay year (and
+// the first half of the next when bonuses are paid then), ending with the checking report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "common/Ui.h"
+#include "data/Database.h"
+#include "reports/Report.h"
+#include "yearend/cpf/CpfProgress.h"
+#include "yearend/cpf/TCountPayTrxObject.h"
+
+namespace yearend::cpf {
+
+struct MemoLine {
+  std::string employee;
+  std::string text;
+};
+
+struct RecalculationResult {
+  bool ran = false;        // false when the year's parameters were missing
+  bool completed = false;  // false when the user stopped it
+  std::vector<MemoLine> memo;
+};
+
+class PeriodInitialize {
+ public:
+  PeriodInitialize(data::Database& db, const app::Session& session, Ui& ui);
+
+  // On showing: the PAYPARA1 row of the pay year; false (after its message) closes the dialog.
+  bool CheckYear();
+  // Every table the run reads or writes must be there; false after "error in opening file! ".
+  bool OpenTables();
+  // F11: asks, and on Yes empties EMPBONUS. True when emptied (the dialog then closes).
+  bool ClearBonus();
+
+  // "&Process".
+  RecalculationResult Process(const CpfOptions& options, CpfProgress& progress);
+
+  // The warnings of the last run as the "Checking report" listing.
+  reports::Listing CheckingReport(const std::vector<MemoLine>& memo) const;
+  // MEMO as the last run left it.
+  std::vector<MemoLine> ReadMemo();
+
+ private:
+  bool YearDefined(const std::string& year);
+
+  data::Database& db_;
+  const app::Session& session_;
+  Ui& ui_;
+};
+
+}  // namespace yearend::cpf

@@ -1,0 +1,751 @@
+// The CPF recomputation engine: period data is read once per period into memory and every write goes
+// through prepared statements, so a company of ten thousand employees runs in seconds.
+#include "yearend/cpf/TCountPayTrxObject.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "common/TextUtils.h"
+#include "data/Query.h"
+#include "yearend/cpf/CpfRates.h"
+
+namespace yearend::cpf {
+
+namespace {
+
+using data::Value;
+
+const Money kZero;
+const Money kOneDollar = Money::Whole(1);
+const Money kBonusRateThreshold = Money::Whole(750);
+
+Money Abs(Money m) { return m < kZero ? -m : m; }
+Money Min(Money a, Money b) { return a < b ? a : b; }
+
+std::string Text(const Value& v) { return TrimSpaces(v.asText()); }
+std::string Upper(const Value& v) { return UpperCase(Text(v)); }
+
+// Employee CPF is kept with the deduction sign of the payroll's own amounts: negative unless the
+// payroll recorded it positive.
+Money WithSignOf(Money paid, Money amount) { return paid > kZero ? Abs(amount) : -Abs(amount); }
+
+std::string PeriodOf(const Date& d) {
+  if (d.isNull()) return {};
+  std::string month = std::to_string(d.month());
+  return std::to_string(d.year()) + (month.size() < 2 ? "0" : "") + month;
+}
+
+enum class FundClass { None, Ordinary, Additional };
+
+FundClass ClassOf(std::string_view isFund) {
+  if (isFund == "O") return FundClass::Ordinary;
+  if (isFund == "A") return FundClass::Additional;
+  return FundClass::None;
+}
+
+struct YtdRow {
+  Money owWage, awWage, employeeCpf, employerCpf, actualAwPaid;
+  Money nspRate, nspDaily;
+};
+
+struct PayRecord {
+  Money basic, totalNpl, cpfEmployee, cpfEmployer, cpfWage, otAmount, shiftAmount, restAmount;
+};
+
+struct PayLines {
+  std::vector<std::pair<std::string, Money>> allowances;  // code, amount
+  std::vector<std::pair<std::string, Money>> overtime;    // type, amount
+  std::vector<std::pair<std::string, Money>> shifts;      // status, amount
+  std::vector<Money> restDays;
+};
+
+struct GroupDates {
+  Date start, mid, end;
+};
+
+// Everything of one period that the employees of a cycle read, keyed by cycle and employee.
+struct PeriodData {
+  std::string period;
+  std::unordered_map<std::string, PayRecord> pay;  // cycle + employee
+  std::unordered_map<std::string, PayLines> lines;
+  std::map<std::string, GroupDates> groups;
+};
+
+// YTDEMPL, EMPVOL and the EMPBONUS keys of one year, read in one pass because their keys do not lead
+// with the period.
+struct YearRows {
+  // period -> employee -> cycle -> row
+  std::unordered_map<std::string, std::unordered_map<std::string, std::map<char, YtdRow>>> ytd;
+  std::unordered_map<std::string, std::pair<double, double>> voluntary;  // period + employee: ER, EE
+  std::unordered_set<std::string> bonusKeys;                             // period + cycle + employee
+};
+
+// Parameters of the year a period lies in.
+struct YearParameters {
+  bool defined = false;
+  bool deductMidMonth = false;
+  std::string restDayFund;
+  std::map<std::string, std::string> overtimeFund, shiftFund;
+  std::string firstOvertimeFund, firstShiftFund;
+  std::map<std::string, std::string> allowanceFund;  // code -> IS_FUND
+};
+
+struct Ir8aParameters {
+  bool converted = false;
+  std::string convertPeriod;
+  bool paid1997 = false;
+  std::string bonusPeriod;
+  bool bonusPaidNextYear = false;
+};
+
+struct Wages {
+  Money w, ow, aw;
+  Money bonusOrdinary, bonusAdditional, provision;
+  bool hasProvision = false;
+
+  void Add(FundClass c, Money amount) {
+    if (c == FundClass::None) return;
+    w += amount;
+    (c == FundClass::Ordinary ? ow : aw) += amount;
+  }
+  void AddBonus(FundClass c, Money amount) {
+    if (c == FundClass::Ordinary) bonusOrdinary += amount;
+    if (c == FundClass::Additional) bonusAdditional += amount;
+  }
+  Money bonusTotal() const { return bonusOrdinary + bonusAdditional + provision; }
+};
+
+// The rates of an employee's month: the band of the month's wage and its statutory rates, the rates the
+// payroll paid with (voluntary included), and the statutory contribution of the month.
+struct MonthRates {
+  bool found = false;
+  int band = 0;
+  BandRates statutory, paid;
+  Money wage;  // the wage the contribution was computed on
+  Contribution contribution;
+};
+
+}  // namespace
+
+std::vector<CpfEmployee> LoadCpfEmployees(data::Database& db, const app::Session& session) {
+  // The user ID is bound; the query and access conditions come from the condition builder.
+  data::Query q(
+      db,
+      "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.DOB, EMPLOYEE.PR_APPROVE_DATE, EMPLOYEE.CATEGORY, "
+      "EMPLOYEE.FUND_LEVY, EMPLOYEE.ER_VOLNTRY_FUND, EMPLOYEE.EE_VOLNTRY_FUND, EMPLOYEE.HIRED_DATE, "
+      "EMPLOYEE.TERMINATION_DATE, EMPLOYEE.LAST_PAYMENT_DATE, EMPLOYEE.IS_SEMI_MTH, "
+      "EMPLOYEE.PAY_GROUP, EMPLOYEE.HRS_WORK_PERYEAR "
+      "FROM EMPLOYEE,EMPSERV WHERE EMPLOYEE.EMP_NO = EMPSERV.EMP_NO AND EMPSERV.USERID = :USERID " +
+          session.QueryCondition + " " + session.AccessCondition + " order by Employee.emp_no");
+  q.param("USERID", session.UserId);
+  q.open();
+  std::vector<CpfEmployee> employees;
+  std::set<std::string> seen;
+  for (q.first(); !q.eof(); q.next()) {
+    CpfEmployee e;
+    e.code = Text(q.field("EMP_NO"));
+    if (!seen.insert(e.code).second) continue;  // a doubled service row must not process anyone twice
+    e.dob = q.field("DOB").asDate();
+    e.prApproved = q.field("PR_APPROVE_DATE").asDate();
+    e.category = Text(q.field("CATEGORY"));
+    e.fundLevy = Text(q.field("FUND_LEVY"));
+    e.employerVoluntary = q.field("ER_VOLNTRY_FUND").asDouble();
+    e.employeeVoluntary = q.field("EE_VOLNTRY_FUND").asDouble();
+    e.hired = q.field("HIRED_DATE").asDate();
+    e.terminated = q.field("TERMINATION_DATE").asDate();
+    e.lastPayment = q.field("LAST_PAYMENT_DATE").asDate();
+    e.payGroup = Text(q.field("PAY_GROUP"));
+    employees.push_back(std::move(e));
+  }
+  return employees;
+}
+
+struct TCountPayTrxObject::Impl {
+  data::Database& db;
+  const app::Session& session;
+  std::vector<CpfEmployee> employees;
+  CpfOptions options;
+  CpfProgress& progress;
+  Ui& ui;
+
+  CpfRateTable rates;
+  Ir8aParameters ir8a;
+  std::map<std::string, YearParameters> years;
+  std::map<std::string, YearRows> yearRows;
+  PeriodData periodData;
+  std::string captionBase;
+
+  std::set<std::string> voluntaryWarned;              // employees
+  std::set<std::string> groupWarned;                  // group + period
+  std::unordered_set<std::string> decemberRefreshed;  // employees whose December "E" row this run rewrote
+
+  Impl(data::Database& d, const app::Session& s, std::vector<CpfEmployee> e, CpfOptions o, CpfProgress& p,
+       Ui& u)
+      : db(d), session(s), employees(std::move(e)), options(o), progress(p), ui(u), rates(d) {
+    data::Statement q = db.prepare(
+        "SELECT IS_CONVERTED, CONVERTPERIOD, PAID_1997_1998, BONUS_PERIOD, BONUS_PAID_1999 FROM IR8APARA "
+        "WHERE YEAR = :YEAR");
+    q.bind("YEAR", session.PayYear);
+    if (q.step()) {
+      ir8a.converted = Upper(q.column(0)) == "T";
+      ir8a.convertPeriod = Text(q.column(1));
+      ir8a.paid1997 = Upper(q.column(2)) == "T";
+      ir8a.bonusPeriod = Text(q.column(3));
+      ir8a.bonusPaidNextYear = Upper(q.column(4)) == "T";
+    }
+  }
+
+  std::string FollowingYear() const { return std::to_string(session.PayYearNumber + 1); }
+
+  void Memo(const std::string& employee, const std::string& text) {
+    data::Statement& s = db.cached("INSERT INTO MEMO (EMPCODE, MEMO) VALUES (:EMPCODE, :MEMO)");
+    s.bind("EMPCODE", employee).bind("MEMO", text).execute();
+  }
+
+  const YearParameters& Year(const std::string& year) {
+    auto it = years.find(year);
+    if (it != years.end()) return it->second;
+    YearParameters p;
+    {
+      data::Statement s = db.prepare("SELECT DEDUCT_MID_CPF, RESTDAY_FUND FROM PAYPARA1 WHERE YEAR = :YEAR");
+      s.bind("YEAR", year);
+      if (s.step()) {
+        p.defined = true;
+        p.deductMidMonth = Upper(s.column(0)) == "T";
+        p.restDayFund = Upper(s.column(1));
+      }
+    }
+    if (!p.defined) ui.Warning("Database Year not defined yet !");
+    auto readFunds = [&](const std::string& sql, std::map<std::string, std::string>& funds,
+                         std::string& first) {
+      data::Statement s = db.prepare(sql);
+      s.bind("YEAR", year);
+      while (s.step()) {
+        std::string fund = Upper(s.column(1));
+        if (funds.empty()) first = fund;
+        funds.emplace(Text(s.column(0)), fund);
+      }
+    };
+    readFunds("SELECT OTTYPE, IS_FUND FROM PPARA_OT WHERE YEAR = :YEAR ORDER BY OTTYPE", p.overtimeFund,
+              p.firstOvertimeFund);
+    readFunds("SELECT SHIFT_STATUS, IS_FUND FROM PPARA_SF WHERE YEAR = :YEAR ORDER BY SHIFT_STATUS",
+              p.shiftFund, p.firstShiftFund);
+    // Codes of the year; a following year whose codes were never set up borrows the pay year's.
+    for (const std::string& y : {year, session.PayYear}) {
+      data::Statement s = db.prepare("SELECT ALLOW_CODE, IS_FUND FROM ALLOWNCE WHERE YEAR = :YEAR");
+      s.bind("YEAR", y);
+      while (s.step()) p.allowanceFund.emplace(UpperCase(Text(s.column(0))), Upper(s.column(1)));
+    }
+    return years.emplace(year, std::move(p)).first->second;
+  }
+
+  YearRows& RowsOf(const std::string& year) {
+    auto it = yearRows.find(year);
+    if (it != yearRows.end()) return it->second;
+    YearRows& r = yearRows[year];
+    const Value from = year + "01", to = year + "12";
+    {
+      data::Statement s = db.prepare(
+          "SELECT PERIOD, EMPCODE, CYCLE, CPFOWWAGE, CPFAWWAGE, EMPLOYEECPF, EMPLOYERCPF, ACTUAL_AW_PAID, "
+          "NSPRATE, NSPDAILY FROM YTDEMPL WHERE PERIOD >= :FROM AND PERIOD <= :TO");
+      s.bind("FROM", from).bind("TO", to);
+      while (s.step()) {
+        const std::string cycle = Text(s.column(2));
+        YtdRow& row = r.ytd[Text(s.column(0))][Text(s.column(1))][cycle.empty() ? ' ' : cycle[0]];
+        row.owWage = s.column(3).asMoney();
+        row.awWage = s.column(4).asMoney();
+        row.employeeCpf = s.column(5).asMoney();
+        row.employerCpf = s.column(6).asMoney();
+        row.actualAwPaid = s.column(7).asMoney();
+        row.nspRate = s.column(8).asMoney();
+        row.nspDaily = s.column(9).asMoney();
+      }
+    }
+    {
+      data::Statement s = db.prepare(
+          "SELECT PERIOD, EMP_NO, ER_VOL, EE_VOL FROM EMPVOL WHERE PERIOD >= :FROM AND PERIOD <= :TO");
+      s.bind("FROM", from).bind("TO", to);
+      while (s.step()) {
+        r.voluntary[Text(s.column(0)) + Text(s.column(1))] = {s.column(2).asDouble(), s.column(3).asDouble()};
+      }
+    }
+    data::Statement s =
+        db.prepare("SELECT PERIOD, CYCLE, EMPCODE FROM EMPBONUS WHERE PERIOD >= :FROM AND PERIOD <= :TO");
+    s.bind("FROM", from).bind("TO", to);
+    while (s.step()) r.bonusKeys.insert(Text(s.column(0)) + Text(s.column(1)) + Text(s.column(2)));
+    return r;
+  }
+
+  void LoadPeriod(const std::string& period) {
+    if (periodData.period == period) return;
+    periodData = PeriodData{};
+    periodData.period = period;
+    const Value p = period;
+    {
+      data::Statement s = db.prepare(
+          "SELECT CYCLE, EMPCODE, BASIC, TOTAL_NPL, CPFEMPEE, CPFEMPER, CPF_WAGE, OTAMT, SHIFTAMT, RESTAMT "
+          "FROM P_HTRX WHERE PERIOD = :PERIOD");
+      s.bind("PERIOD", p);
+      while (s.step()) {
+        PayRecord& r = periodData.pay[Text(s.column(0)) + Text(s.column(1))];
+        r.basic = s.column(2).asMoney();
+        r.totalNpl = s.column(3).asMoney();
+        r.cpfEmployee = s.column(4).asMoney();
+        r.cpfEmployer = s.column(5).asMoney();
+        r.cpfWage = s.column(6).asMoney();
+        r.otAmount = s.column(7).asMoney();
+        r.shiftAmount = s.column(8).asMoney();
+        r.restAmount = s.column(9).asMoney();
+      }
+    }
+    auto readLines = [&](const std::string& sql, auto add) {
+      data::Statement s = db.prepare(sql);
+      s.bind("PERIOD", p);
+      while (s.step()) add(periodData.lines[Text(s.column(0)) + Text(s.column(1))], s);
+    };
+    readLines("SELECT CYCLE, EMPCODE, ALLW_DED_CODE, AMOUNT FROM P_DTRXAW WHERE PERIOD = :PERIOD",
+              [](PayLines& l, data::Statement& s) {
+                l.allowances.emplace_back(UpperCase(Text(s.column(2))), s.column(3).asMoney());
+              });
+    readLines("SELECT CYCLE, EMPCODE, OTTYPE, OTAMT FROM P_DTRXOT WHERE PERIOD = :PERIOD",
+              [](PayLines& l, data::Statement& s) {
+                l.overtime.emplace_back(Text(s.column(2)), s.column(3).asMoney());
+              });
+    readLines("SELECT CYCLE, EMPCODE, SHIFT_STATUS, SHIFTAMT FROM P_DTRXSF WHERE PERIOD = :PERIOD",
+              [](PayLines& l, data::Statement& s) {
+                l.shifts.emplace_back(Text(s.column(2)), s.column(3).asMoney());
+              });
+    readLines("SELECT CYCLE, EMPCODE, AMOUNT FROM P_DTRXRD WHERE PERIOD = :PERIOD",
+              [](PayLines& l, data::Statement& s) { l.restDays.push_back(s.column(2).asMoney()); });
+    data::Statement s = db.prepare(
+        "SELECT PAY_GROUP, START_DATE, MID_DATE, END_DATE FROM PGRP_TRX WHERE YEAR = :YEAR AND PERIOD = "
+        ":PERIOD");
+    s.bind("YEAR", std::stoi(period.substr(0, 4))).bind("PERIOD", p);
+    while (s.step()) {
+      periodData.groups[UpperCase(Text(s.column(0)))] = {s.column(1).asDate(), s.column(2).asDate(),
+                                                         s.column(3).asDate()};
+    }
+  }
+
+  Wages BuildWages(const std::string& period, const PayRecord& pay, const PayLines* lines,
+                   const YearParameters& year, bool followingYear) {
+    Wages wages;
+    wages.w = wages.ow = pay.basic;
+    static const PayLines kNoLines;
+    const PayLines& l = lines ? *lines : kNoLines;
+    const bool detailLines = !ir8a.converted || ir8a.convertPeriod < period;
+    if (detailLines) {
+      for (const auto& [type, amount] : l.overtime) {
+        auto it = year.overtimeFund.find(type);
+        wages.Add(ClassOf(it == year.overtimeFund.end() ? "" : it->second), amount);
+      }
+      for (const auto& [status, amount] : l.shifts) {
+        auto it = year.shiftFund.find(status);
+        wages.Add(ClassOf(it == year.shiftFund.end() ? "" : it->second), amount);
+      }
+      for (Money amount : l.restDays) wages.Add(ClassOf(year.restDayFund), amount);
+    } else {
+      // Months converted from an older payroll have totals only.
+      wages.Add(ClassOf(year.firstShiftFund), pay.shiftAmount);
+      wages.Add(ClassOf(year.firstOvertimeFund), pay.otAmount);
+      wages.Add(ClassOf(year.restDayFund), pay.restAmount);
+    }
+    const bool oldBonusRules = ir8a.paid1997 && period <= ir8a.bonusPeriod;
+    for (const auto& [code, amount] : l.allowances) {
+      auto it = year.allowanceFund.find(code);
+      const FundClass c = ClassOf(it == year.allowanceFund.end() ? "" : it->second);
+      wages.Add(c, amount);
+      const bool provision = code.rfind("BONUSP", 0) == 0;
+      if (oldBonusRules) {
+        if (provision) {
+          wages.provision += amount;
+          wages.hasProvision = true;
+        } else if (code.rfind("BONU", 0) == 0) {
+          wages.AddBonus(c, amount);
+        }
+      } else if (provision) {
+        wages.hasProvision = true;
+        if (followingYear) {
+          wages.provision += amount;
+        } else {
+          wages.AddBonus(c, amount);
+        }
+      }
+    }
+    wages.w += pay.totalNpl;
+    wages.ow += pay.totalNpl;
+    return wages;
+  }
+
+  // The statutory contribution of the month and the rates behind it, for one rate category.
+  MonthRates RatesFor(const std::string& period, const std::string& category, double age, Money monthWage,
+                      Money monthOrdinary, Money awSubject) {
+    MonthRates m;
+    if (category.empty()) return m;
+    const std::string year = period.substr(0, 4);
+    if (period >= kCpfNewFrom) {
+      const CpfNewRow* row = rates.FindNew(year, category, age);
+      if (!row) return m;
+      m.found = true;
+      m.band = row->BandOf(monthWage);
+      m.statutory = row->RatesOf(m.band);
+      if (m.band == 1) m.statutory.employee = 0;  // band 1 is the employer's alone
+      const Money ceiling = row->OrdinaryCeiling(m.band, StatutoryCeiling("OWLIMIT", period, row));
+      m.wage = m.band >= 2 ? Min(monthOrdinary, ceiling) + awSubject : monthWage;
+      m.contribution = BandContribution(m.band, m.statutory, m.wage);
+    } else {
+      const CpfOldRow* row = rates.FindOld(year, category, age);
+      if (!row) return m;
+      m.found = true;
+      m.band = row->BandOf(monthWage);
+      if (m.band > 0) {
+        m.statutory.employer = row->employer[static_cast<size_t>(m.band - 1)];
+        m.statutory.employee = row->employee[static_cast<size_t>(m.band - 1)];
+      }
+      m.wage = m.band >= 2 ? Min(monthOrdinary, StatutoryCeiling("OWLIMIT", period)) + awSubject : monthWage;
+      m.contribution = row->ContributionOf(m.band, m.wage);
+    }
+    m.paid = m.statutory;
+    return m;
+  }
+
+  void ProcessEmployee(const CpfEmployee& e, const std::string& period, char cycle) {
+    const std::string year = period.substr(0, 4);
+    const bool followingYear = year == FollowingYear();
+    const YearParameters& yearParameters = Year(year);
+    YearRows& rows = RowsOf(year);
+    const std::string cycleText(1, cycle);
+
+    // Bonus rows of processed periods are rebuilt.
+    if (rows.bonusKeys.erase(period + cycleText + e.code) > 0) {
+      db.cached("DELETE FROM EMPBONUS WHERE EMPCODE = :EMPCODE AND PERIOD = :PERIOD AND CYCLE = :CYCLE")
+          .bind("EMPCODE", e.code)
+          .bind("PERIOD", period)
+          .bind("CYCLE", cycleText)
+          .execute();
+    }
+
+    auto payIt = periodData.pay.find(cycleText + e.code);
+    if (payIt == periodData.pay.end()) return;
+    const PayRecord& pay = payIt->second;
+    progress.MemoAdd("Employee Code [" + e.code + " ]  ok!");
+
+    auto linesIt = periodData.lines.find(cycleText + e.code);
+    const Wages wages =
+        BuildWages(period, pay, linesIt == periodData.lines.end() ? nullptr : &linesIt->second,
+                   yearParameters, followingYear);
+
+    // The cycle's own row, refreshed from the pay record when asked.
+    std::map<char, YtdRow>& month = rows.ytd[period][e.code];
+    const bool rowExisted = month.count(cycle) > 0;
+    YtdRow& row = month[cycle];
+    if (options.recalculateWages) {
+      row.owWage = wages.ow;
+      row.awWage = wages.aw;
+      row.employerCpf = pay.cpfEmployer;
+      row.employeeCpf = pay.cpfEmployee;
+    }
+
+    // Class, ages and voluntary rates.
+    const std::string employeeClass = !e.category.empty() ? e.category : e.fundLevy;
+    const double prYears = YearsAt(e.prApproved, period);
+    const std::string category = CpfCategory(employeeClass, prYears);
+    const double age = YearsAt(e.dob, period);
+    double employerVoluntary = e.employerVoluntary, employeeVoluntary = e.employeeVoluntary;
+    if (auto v = rows.voluntary.find(period + e.code); v != rows.voluntary.end()) {
+      employerVoluntary = v->second.first;
+      employeeVoluntary = v->second.second;
+    } else if ((e.employerVoluntary != 0 || e.employeeVoluntary != 0) &&
+               voluntaryWarned.insert(e.code).second) {
+      Memo(e.code, "Warning !,Employee : " + e.code + " Voluntary not defined !");
+    }
+    const bool voluntary = employerVoluntary != 0 || employeeVoluntary != 0;
+
+    // Mid-month runs carry CPF only when the company deducts it then, or for an employee who left in the
+    // first half of the month.
+    const bool compute =
+        cycle != 'M' || yearParameters.deductMidMonth || (!e.terminated.isNull() && LeftFirstHalf(e, period));
+
+    // The month so far: this cycle's wages and what the other cycles recorded.
+    Money otherOrdinary, otherAdditional, awPaid, employerPaid, employeePaid;
+    for (const auto& [c, r] : month) {
+      awPaid += r.actualAwPaid;
+      employerPaid += r.employerCpf;
+      employeePaid += r.employeeCpf;
+      if (c == cycle) continue;
+      otherOrdinary += r.owWage;
+      otherAdditional += r.awWage;
+    }
+    const Money monthWage = wages.w + otherOrdinary + otherAdditional;
+    const Money monthAdditional = wages.aw + otherAdditional;
+    Money awSubject = awPaid;
+    const std::string leftPeriod = PeriodOf(e.terminated);
+    if (period.substr(4, 2) == "12" || (!leftPeriod.empty() && period >= leftPeriod)) {
+      awSubject = Min(awSubject, monthAdditional);
+    }
+
+    MonthRates m;
+    if (compute) m = RatesFor(period, category, age, monthWage, wages.ow + otherOrdinary, awSubject);
+    if (m.found && voluntary) m.paid = m.statutory.WithVoluntary(employerVoluntary, employeeVoluntary);
+    if (m.band == 1) m.paid.employee = 0;
+    const bool priced = m.found && m.band > 0;
+
+    // The paid CPF split into its additional-wage and ordinary-wage parts. A part can never exceed what
+    // was paid, and nothing paid splits into nothing.
+    const bool anyPaid = !row.employeeCpf.isZero() || !row.employerCpf.isZero();
+    Contribution additional;
+    if (priced && anyPaid) {
+      additional = ContributionOnAmount(m.paid, row.actualAwPaid);
+      additional.employee = Min(additional.employee, Abs(row.employeeCpf));
+      additional.employer = Min(additional.employer, std::max(row.employerCpf, kZero));
+    }
+    const Money awEmployee = WithSignOf(row.employeeCpf, additional.employee);
+    const Money awEmployer = additional.employer;
+
+    // CPF on the bonuses and bonus provisions of the cycle.
+    Contribution bonus;
+    const Money bonusBase = wages.bonusTotal();
+    if (!bonusBase.isZero() && compute) {
+      if (!anyPaid) {
+        if (!pay.cpfWage.isZero()) {
+          Memo(e.code, "Period : " + period +
+                           ". Unable to locate CPF Contribution in YTDEMPL !,Employee : " + e.code + " !");
+        }
+      } else if (priced) {
+        bonus = ContributionOnAmount(m.paid, bonusBase);
+        if (m.wage <= kBonusRateThreshold) {
+          bonus.employer =
+              bonusBase.times(0.2, RoundType::HalfAwayFromZero).rounded(0, RoundType::TowardZero);
+        }
+      }
+    }
+    const Money bonusEmployee = WithSignOf(row.employeeCpf, bonus.employee);
+
+    Money bonusP, bonusPEmployee, bonusPEmployer;
+    if (!bonus.employee.isZero() || !wages.bonusAdditional.isZero()) {
+      bonusPEmployee = bonusEmployee;
+      bonusP = wages.bonusOrdinary + wages.bonusAdditional - wages.provision;
+    }
+    if (wages.hasProvision && !followingYear && !options.excludeBonusP) bonusPEmployer = bonus.employer;
+    if (followingYear && (!bonus.employer.isZero() || !wages.provision.isZero())) {
+      bonusP = wages.provision;
+      bonusPEmployee = bonusEmployee;
+    }
+
+    const std::string december = session.PayYear + "12";
+    WriteCycleRow(e.code, period, cycleText, rowExisted, row, awEmployee, awEmployer, bonusP, bonusPEmployee,
+                  bonusPEmployer);
+    row.nspRate = row.nspDaily = kZero;
+    if (period == december && cycle == 'E') decemberRefreshed.insert(e.code);
+    if (options.recalculateWages) {
+      const bool carriesCpf = !pay.cpfEmployer.isZero() || !pay.cpfEmployee.isZero();
+      db.cached(
+            "UPDATE P_HTRX SET CPF_WAGE = :WAGE WHERE PERIOD = :PERIOD AND CYCLE = :CYCLE AND EMPCODE = "
+            ":EMPCODE")
+          .bind("WAGE", carriesCpf ? wages.ow + wages.aw : kZero)
+          .bind("PERIOD", period)
+          .bind("CYCLE", cycleText)
+          .bind("EMPCODE", e.code)
+          .execute();
+    }
+
+    if (!bonusBase.isZero()) {
+      db.cached(
+            "INSERT INTO EMPBONUS (EMPCODE, PERIOD, CYCLE, BONUS, EMPLOYEECPF, EMPLOYERCPF, BONUSP, "
+            "AWCPFEMPEE, "
+            "AWCPFEMPER, ACT_AWCPFEMPEE, ACT_AWCPFEMPER) VALUES (:EMPCODE, :PERIOD, :CYCLE, :BONUS, :EE, "
+            ":ER, "
+            ":BONUSP, :EE, :ER, :ACTEE, :ACTER)")
+          .bind("EMPCODE", e.code)
+          .bind("PERIOD", period)
+          .bind("CYCLE", cycleText)
+          .bind("BONUS", bonusBase)
+          .bind("EE", bonusEmployee)
+          .bind("ER", bonus.employer)
+          .bind("BONUSP", wages.hasProvision ? "T" : "F")
+          .bind("ACTEE", awEmployee)
+          .bind("ACTER", awEmployer)
+          .execute();
+      rows.bonusKeys.insert(period + cycleText + e.code);
+    }
+
+    if (compute) {
+      // Excess and voluntary CPF of the month, kept on its "E" row: what was paid beyond the statutory.
+      Money nspRate, nspDaily;
+      const Money statutoryEmployer = m.contribution.employer, statutoryEmployee = m.contribution.employee;
+      if (statutoryEmployer < employerPaid) nspRate = employerPaid - statutoryEmployer;
+      if (Abs(employeePaid) > statutoryEmployee)
+        nspDaily = employeePaid - WithSignOf(employeePaid, statutoryEmployee);
+      if (Abs(nspRate) == kOneDollar) nspRate = kZero;  // a dollar is the rounding of the payroll
+      if (Abs(nspDaily) == kOneDollar) nspDaily = kZero;
+      if (options.clearVoluntary) nspRate = nspDaily = kZero;
+      WriteExcess(e.code, period, month, nspRate, nspDaily);
+      if (period == december) decemberRefreshed.insert(e.code);
+    }
+
+    if (followingYear && compute && !wages.provision.isZero()) {
+      FollowingYearProvision(e, period, age, prYears, monthWage, wages.provision, voluntary,
+                             employerVoluntary, employeeVoluntary);
+    }
+  }
+
+  // The pay group's dates are read only where they decide something; a group without the period is
+  // reported once per period in the checking report.
+  bool LeftFirstHalf(const CpfEmployee& e, const std::string& period) {
+    auto g = periodData.groups.find(UpperCase(e.payGroup));
+    if (g == periodData.groups.end()) {
+      if (groupWarned.insert(e.payGroup + "|" + period).second) {
+        Memo(e.code, "Warning , Pay Group " + e.payGroup + "not defined !");
+      }
+      return false;
+    }
+    const GroupDates& group = g->second;
+    return !group.start.isNull() && !group.mid.isNull() && group.start <= e.terminated &&
+           e.terminated <= group.mid && !(e.hired > group.mid);
+  }
+
+  void WriteCycleRow(const std::string& code, const std::string& period, const std::string& cycle,
+                     bool existed, const YtdRow& row, Money awEmployee, Money awEmployer, Money bonusP,
+                     Money bonusPEmployee, Money bonusPEmployer) {
+    if (!existed) {
+      db.cached("INSERT INTO YTDEMPL (EMPCODE, PERIOD, CYCLE) VALUES (:EMPCODE, :PERIOD, :CYCLE)")
+          .bind("EMPCODE", code)
+          .bind("PERIOD", period)
+          .bind("CYCLE", cycle)
+          .execute();
+    }
+    const auto cents = [](Money m) { return m.rounded(2, RoundType::HalfAwayFromZero); };
+    static constexpr std::string_view kSplit =
+        "AWCPFEMPEE = :AWEE, OWCPFEMPEE = :OWEE, AWCPFEMPER = :AWER, OWCPFEMPER = :OWER, NSPRATE = 0, "
+        "NSPDAILY = 0, BONUSP = :BONUSP, BONUSPEE = :BONUSPEE, BONUSPER = :BONUSPER "
+        "WHERE EMPCODE = :EMPCODE AND PERIOD = :PERIOD AND CYCLE = :CYCLE";
+    static const std::string kWithWages =
+        "UPDATE YTDEMPL SET CPFOWWAGE = :OW, CPFAWWAGE = :AW, EMPLOYEECPF = :EE, EMPLOYERCPF = :ER, " +
+        std::string(kSplit);
+    static const std::string kSplitOnly = "UPDATE YTDEMPL SET " + std::string(kSplit);
+    data::Statement& s = db.cached(options.recalculateWages ? kWithWages : kSplitOnly);
+    s.bind("OW", row.owWage).bind("AW", row.awWage).bind("EE", row.employeeCpf).bind("ER", row.employerCpf);
+    s.bind("AWEE", cents(awEmployee))
+        .bind("OWEE", cents(row.employeeCpf - awEmployee))
+        .bind("AWER", cents(awEmployer))
+        .bind("OWER", cents(row.employerCpf - awEmployer))
+        .bind("BONUSP", bonusP)
+        .bind("BONUSPEE", bonusPEmployee)
+        .bind("BONUSPER", bonusPEmployer)
+        .bind("EMPCODE", code)
+        .bind("PERIOD", period)
+        .bind("CYCLE", cycle)
+        .execute();
+  }
+
+  void WriteExcess(const std::string& code, const std::string& period, std::map<char, YtdRow>& month,
+                   Money nspRate, Money nspDaily) {
+    if (month.count('E') == 0) {
+      db.cached("INSERT INTO YTDEMPL (EMPCODE, PERIOD, CYCLE) VALUES (:EMPCODE, :PERIOD, 'E')")
+          .bind("EMPCODE", code)
+          .bind("PERIOD", period)
+          .execute();
+    }
+    YtdRow& e = month['E'];
+    e.nspRate = nspRate;
+    e.nspDaily = nspDaily;
+    SetExcess(code, period, e);
+  }
+
+  void SetExcess(const std::string& code, const std::string& period, const YtdRow& row) {
+    db.cached(
+          "UPDATE YTDEMPL SET NSPRATE = :RATE, NSPDAILY = :DAILY WHERE EMPCODE = :EMPCODE AND PERIOD = "
+          ":PERIOD "
+          "AND CYCLE = 'E'")
+        .bind("RATE", row.nspRate)
+        .bind("DAILY", row.nspDaily)
+        .bind("EMPCODE", code)
+        .bind("PERIOD", period)
+        .execute();
+  }
+
+  // A bonus of the pay year paid in the following year carried CPF at the class and voluntary rates the
+  // payroll used; the part above the statutory CPF belongs to the pay year's December excess.
+  void FollowingYearProvision(const CpfEmployee& e, const std::string& period, double age, double prYears,
+                              Money monthWage, Money provision, bool voluntary, double employerVoluntary,
+                              double employeeVoluntary) {
+    const std::string fundLevy = UpperCase(e.fundLevy);
+    const std::string paidCategory = fundLevy == "NONE" ? "S" : CpfCategory(fundLevy, prYears);
+    const std::string actualCategory = e.category.empty() ? paidCategory : CpfCategory(e.category, prYears);
+    auto onProvision = [&](const std::string& category, bool withVoluntary) {
+      Contribution c;
+      const CpfNewRow* row = category.empty() ? nullptr : rates.FindNew(period.substr(0, 4), category, age);
+      if (!row) return c;
+      const int band = row->BandOf(monthWage);
+      if (band == 0) return c;
+      BandRates r = row->RatesOf(band);
+      if (withVoluntary) r = r.WithVoluntary(employerVoluntary, employeeVoluntary);
+      if (band == 1) r.employee = 0;
+      return ContributionOnAmount(r, provision);
+    };
+    const bool distinct = !e.category.empty() || voluntary;
+    const Contribution paid = onProvision(paidCategory, distinct);
+    const Contribution statutory = distinct ? onProvision(actualCategory, false) : paid;
+
+    const std::string december = session.PayYear + "12";
+    if (decemberRefreshed.count(e.code) == 0)
+      return;  // a December this run did not rebuild would grow on every run
+    YearRows& payYear = RowsOf(session.PayYear);
+    auto monthIt = payYear.ytd.find(december);
+    if (monthIt == payYear.ytd.end()) return;
+    auto employeeIt = monthIt->second.find(e.code);
+    if (employeeIt == monthIt->second.end()) return;
+    auto rowIt = employeeIt->second.find('E');
+    if (rowIt == employeeIt->second.end()) return;
+    YtdRow& row = rowIt->second;
+    if (!paid.employer.isZero()) row.nspRate += paid.employer - statutory.employer;
+    if (!paid.employee.isZero()) row.nspDaily -= paid.employee - statutory.employee;
+    SetExcess(e.code, december, row);
+  }
+};
+
+TCountPayTrxObject::TCountPayTrxObject(data::Database& db, const app::Session& session,
+                                       std::vector<CpfEmployee> employees, CpfOptions options,
+                                       CpfProgress& progress, Ui& ui)
+    : impl_(std::make_unique<Impl>(db, session, std::move(employees), options, progress, ui)) {}
+
+TCountPayTrxObject::~TCountPayTrxObject() = default;
+
+std::string TCountPayTrxObject::CycleCaption(char cycle, const std::string& previous) {
+  switch (cycle) {
+    case 'M':
+      return "Process Mid Month Payroll";
+    case 'E':
+      return "Process End Month Payroll";
+    case 'S':
+      return "Process Special Run Payroll";
+    default:
+      return previous;
+  }
+}
+
+bool TCountPayTrxObject::ProcessPeriod(const std::string& period, char cycle) {
+  Impl& d = *impl_;
+  d.captionBase = CycleCaption(cycle, d.captionBase);
+  d.progress.StepCaption(d.captionBase + " Period : " + period, static_cast<int>(d.employees.size()));
+  d.progress.MemoClear();
+  d.LoadPeriod(period);
+  // One transaction per period and cycle: fast, and a stopped or failed run keeps the cycles it finished.
+  data::Transaction transaction(d.db);
+  bool completed = true;
+  for (const CpfEmployee& e : d.employees) {
+    d.ProcessEmployee(e, period, cycle);
+    if (!d.progress.Step()) {
+      completed = false;
+      break;
+    }
+  }
+  transaction.commit();
+  if (completed) d.progress.MemoAdd(" - END OF PROCESS - ");
+  return completed;
+}
+
+}  // namespace yearend::cpf

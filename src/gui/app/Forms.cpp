@@ -1,0 +1,56 @@
+// The registry of forms and actions behind the command map.
+#include <QApplication>
+
+#include "gui/app/FormRegistry.h"
+#include "gui/app/TLookupDialog.h"
+#include "gui/common/QtUi.h"
+#include "gui/yearend/cpf/TFormPrdInit.h"
+
+namespace yearend::gui {
+
+namespace {
+
+void QuerySelection(FormContext& context) {
+  std::vector<app::SavedQuery> queries = context.window.SavedQueries();
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& q : queries) rows.push_back({q.code, q.description});
+  TLookupDialog dialog("Query Selection", {{"CODE", 8}, {"DESCRIPTION", 30}}, rows, true, context.parent);
+  if (dialog.exec() != QDialog::Accepted || dialog.chosenRow() < 0) return;
+  context.window.SelectQuery(queries[static_cast<size_t>(dialog.chosenRow())].code);
+}
+
+void QuickSearch(FormContext& context) {
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& r : context.window.QuickSearch())
+    rows.push_back({r.newIc, r.empNo, r.empName, r.payGroup, r.hired.dmy(), r.terminated.dmy(), r.lastPayment.dmy()});
+  TLookupDialog dialog("Quick Search By NRIC",
+                       {{"NEW_IC", 14}, {"EMP_NO", 12}, {"EMP_NAME", 30}, {"PAY_GROUP", 8}, {"HIRED_DATE", 10},
+                        {"TERMINATION_DATE", 10}, {"LAST_PAYMENT_DATE", 10}},
+                       rows, false, context.parent);
+  dialog.exec();
+}
+
+void ClearEIras(FormContext& context) { context.window.ClearAllEIrasRecords(); }
+
+void RecalculateCpf(FormContext& context) {
+  TFormPrdInit form(context.company.db(), context.company.session(), context.ui, context.parent);
+  form.exec();
+}
+
+// Entries that exist and deliberately do nothing ("Select Company", the hidden address checker).
+void Nothing(FormContext&) {}
+
+}  // namespace
+
+const std::map<std::string, FormAction>& Forms() {
+  static const std::map<std::string, FormAction> forms{
+      {"QuerySelection", QuerySelection},
+      {"QuickSearch", QuickSearch},
+      {"ClearEIras", ClearEIras},
+      {"Nothing", Nothing},
+      {"TFormPrdInit", RecalculateCpf},
+  };
+  return forms;
+}
+
+}  // namespace yearend::gui

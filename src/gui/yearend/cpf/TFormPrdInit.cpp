@@ -1,0 +1,119 @@
+// The "Period Initialize" dialog.
+#include "gui/yearend/cpf/TFormPrdInit.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/yearend/cpf/TFormInit.h"
+#include "reports/Report.h"
+
+namespace yearend::gui {
+
+namespace {
+
+QCheckBox* HiddenBox(const char* name, const char* caption, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  box->setVisible(false);
+  return box;
+}
+
+}  // namespace
+
+TFormPrdInit::TFormPrdInit(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
+    : QDialog(parent), ui_(ui), run_(db, session, ui) {
+  setObjectName("TFormPrdInit");
+  setWindowTitle("Period Initialize");
+
+  Label1 = new QLabel("1. Voluntary Contribution", this);
+  Label2 = new QLabel("2. Supplementary Bonus", this);
+  Label3 = new QLabel("3. CPF contribution", this);
+  CheckBoxRecalc = HiddenBox("CheckBoxRecalc", "Recalculate Ordinary/Additional Wages ?", this);
+  CheckBoxClearVol = HiddenBox("CheckBoxClearVol", "Clear  Voluntary record ?", this);
+  CheckBoxExclBonusP =
+      HiddenBox("CheckBoxExclBonusP", "Excluding BONUSP  except for CPF Contribution ", this);
+  CheckBoxCpfMax = HiddenBox("CheckBoxCpfMax", "Do not include BONUSP in the CPFMAX calculation?", this);
+  BitBtnProcess = new QPushButton("&Process", this);
+  BitBtnProcess->setObjectName("BitBtnProcess");
+  BitBtnProcess->setDefault(true);
+  BitBtnCancel = new QPushButton("&Cancel", this);
+  BitBtnCancel->setObjectName("BitBtnCancel");
+  BitBtnCancel->setAutoDefault(false);
+  FormInit = new TFormInit(ui, this);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtnProcess);
+  buttons->addWidget(BitBtnCancel);
+  auto* layout = new QVBoxLayout(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, CheckBoxRecalc, CheckBoxClearVol,
+                                                    CheckBoxExclBonusP, CheckBoxCpfMax}) {
+    layout->addWidget(w);
+  }
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(BitBtnProcess, &QPushButton::clicked, this, &TFormPrdInit::BitBtnProcessClick);
+  connect(BitBtnCancel, &QPushButton::clicked, this, &TFormPrdInit::BitBtnCancelClick);
+}
+
+TFormPrdInit::~TFormPrdInit() = default;
+
+cpf::CpfOptions TFormPrdInit::options() const {
+  cpf::CpfOptions o;
+  auto ticked = [this](const QCheckBox* box) { return box->isVisibleTo(this) && box->isChecked(); };
+  o.recalculateWages = ticked(CheckBoxRecalc);
+  o.clearVoluntary = ticked(CheckBoxClearVol);
+  o.excludeBonusP = ticked(CheckBoxExclBonusP);
+  return o;
+}
+
+void TFormPrdInit::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Closing from inside the show event would leave the window half shown; close once it is up.
+  if (!run_.CheckYear() || !run_.OpenTables()) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void TFormPrdInit::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F10) {
+    ShowOptions();
+    return;
+  }
+  if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_F11) {
+    ClearBonus();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFormPrdInit::ShowOptions() {
+  CheckBoxRecalc->setVisible(true);
+  CheckBoxClearVol->setVisible(true);
+  CheckBoxExclBonusP->setVisible(true);
+}
+
+void TFormPrdInit::ClearBonus() {
+  if (run_.ClearBonus()) reject();
+}
+
+void TFormPrdInit::BitBtnProcessClick() {
+  const cpf::CpfOptions chosen = options();
+  cpf::RecalculationResult result;
+  {
+    WaitCursor wait(ui_);
+    result = run_.Process(chosen, *FormInit);
+  }
+  FormInit->hide();
+  if (!result.ran) return;
+  if (!result.memo.empty()) ui_.ShowReport(reports::Report{run_.CheckingReport(result.memo)});
+  accept();
+}
+
+void TFormPrdInit::BitBtnCancelClick() { reject(); }
+
+}  // namespace yearend::gui

@@ -1,0 +1,120 @@
+// The main window: caption and panels, every button and menu entry of the command map, entries that
+// cannot work yet disabled, F9, and Query Selection updating the count.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "app/CommandMap.h"
+#include "app/CompanySession.h"
+#include "common/ScriptedUi.h"
+#include "gui/app/TFormMain.h"
+#include "gui/app/TLookupDialog.h"
+#include "gui/common/QtUi.h"
+#include "support/CompanyBuilder.h"
+
+using namespace yearend;
+
+class TFormMainTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<testing::CompanyBuilder> company_;
+  std::unique_ptr<app::CompanySession> session_;
+  ScriptedUi ui_;
+
+  void Open() {
+    company_ = std::make_unique<testing::CompanyBuilder>("ABC", "ABC PTE LTD", "master");
+    company_->employee("E1", "2009-01-01", {{"SEX", "F"}});
+    company_->employee("E2", "2009-01-01", {{"SEX", "M"}});
+    company_->insert("QUERYHD", {{"CODE", "WOMEN"}, {"DESCRIPTION", "Female staff"}});
+    company_->queryLine("QUERY", "WOMEN", 1, "SEX", "=", "F");
+    app::NoPrinters printers;
+    session_ = std::make_unique<app::CompanySession>(
+        app::CompanySession::Open(company_->settings(), {"ABC", "MASTER", "master", Date::Today()}, ui_, printers));
+  }
+
+ private slots:
+  void showsCaptionAndPanels() {
+    Open();
+    gui::TFormMain form(ui_);
+    form.Prepare(*session_, Date::FromYmd(2010, 1, 15));
+    QCOMPARE(form.windowTitle(), QString("2010 YEAR END PROGRAM FOR YEAR 2009 ASSESSMENT [ABC PTE LTD]"));
+    QCOMPARE(form.StatusUser->text(), QString("User ID :MASTER"));
+    QCOMPARE(form.StatusEmpSize->text(), QString("Emp Size : 2"));
+    QCOMPARE(form.StatusQuery->text(), QString("Query: ALL"));
+  }
+
+  void offersEveryCommandAndDisablesWhatIsMissing() {
+    Open();
+    gui::TFormMain form(ui_);
+    form.Prepare(*session_, Date::Today());
+    for (const app::Command& c : app::MainCommands()) {
+      QPushButton* b = form.button(c.caption);
+      QVERIFY2(b, c.caption.c_str());
+      QCOMPARE(b->text(), QString::fromStdString(c.caption));
+      if (c.isMenu()) {
+        QMenu* m = form.menu(c.caption);
+        QVERIFY(m);
+        for (const app::Command& e : c.entries) {
+          QAction* a = form.entry(e.caption, c.caption);
+          QVERIFY2(a, e.caption.c_str());
+          QCOMPARE(a->isVisible(), e.visible);
+        }
+      }
+    }
+    QVERIFY(form.entry("Query Selection")->isEnabled());
+    QVERIFY(form.entry("Clear All E-IRAS Records")->isEnabled());
+    QVERIFY(!form.entry("Crimson Logic Format")->isEnabled());  // no such form in this build
+
+    if (qEnvironmentVariableIsSet("YEAREND_SCREENSHOTS")) {
+      form.show();
+      form.grab().save("/tmp/TFormMain.png");
+      int n = 0;
+      for (const app::Command& c : app::MainCommands()) {
+        if (!c.isMenu()) continue;
+        QMenu* m = form.menu(c.caption);
+        m->popup(form.button(c.caption)->mapToGlobal(QPoint(0, 0)));
+        QTest::qWait(50);
+        m->grab().save(QString("/tmp/TFormMain-menu%1.png").arg(++n));
+        m->hide();
+      }
+    }
+  }
+
+  void f9ShowsTheHiddenEntries() {
+    Open();
+    gui::TFormMain form(ui_);
+    form.Prepare(*session_, Date::Today());
+    QVERIFY(!form.entry("FORM E")->isVisible());
+    QTest::keyClick(&form, Qt::Key_F9);
+    QVERIFY(form.entry("FORM E")->isVisible());
+    QVERIFY(form.entry("Modify Bonus Record")->isVisible());
+    form.Prepare(*session_, Date::Today());  // the next company starts hidden again
+    QVERIFY(!form.entry("FORM E")->isVisible());
+  }
+
+  void querySelectionUpdatesCountAndPanel() {
+    Open();
+    gui::TFormMain form(ui_);
+    form.Prepare(*session_, Date::Today());
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<gui::TLookupDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      QCOMPARE(dialog->Grid->item(0, 0)->text(), QString("WOMEN"));
+      dialog->Grid->selectRow(0);
+      dialog->accept();
+    });
+    form.RunCommand(*app::FindCommand("Query Selection"));
+    QCOMPARE(form.StatusEmpSize->text(), QString("Emp Size : 1"));
+    QCOMPARE(form.StatusQuery->text(), QString("Query : WOMEN"));
+  }
+};
+
+QTEST_MAIN(TFormMainTest)
+#include "TFormMainTest.moc"
