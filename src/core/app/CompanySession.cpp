@@ -12,19 +12,16 @@ CompanySession::CompanySession(const InstallationSettings& settings, const std::
   session_.UseDictionary = settings.UseDictionary;
   session_.CompanyDbPath = CompanyDbPath(settings.BaseDir, companyCode, settings.UseDictionary);
   session_.TempDir = ResolveTempDir();
-  LoadCompanyName();
+  // Quietly: the main window says so when it is shown, and the command line when it opens.
+  session_.CompanyName = FindCompanyName(db_, session_.PayYear).value_or("");
 }
 
-void CompanySession::LoadCompanyName() {
-  data::Query q(db_, "SELECT COMPANY FROM PAYPARA1 WHERE YEAR = :YEAR");
-  q.param("YEAR", session_.PayYear);
+std::optional<std::string> FindCompanyName(data::Database& db, const std::string& payYear) {
+  data::Query q(db, "SELECT COMPANY FROM PAYPARA1 WHERE YEAR = :YEAR");
+  q.param("YEAR", payYear);
   q.open();
-  if (q.eof()) {
-    session_.CompanyName.clear();
-    ui_.Error("Unable to Locate Company Year " + session_.PayYear);
-    return;
-  }
-  session_.CompanyName = q.field("COMPANY").asText();
+  if (q.eof()) return std::nullopt;
+  return q.field("COMPANY").asText();
 }
 
 ServiceRecordResult CompanySession::AfterLogin() {
@@ -38,6 +35,8 @@ ServiceRecordResult CompanySession::AfterLogin() {
 CompanySession CompanySession::Open(const InstallationSettings& settings, const OpenCompanyRequest& request, Ui& ui,
                                     const Printers& printers) {
   CompanySession company(settings, request.companyCode, ui);
+  if (!FindCompanyName(company.db_, company.session_.PayYear))
+    ui.Error(CompanyYearMissingMessage(company.session_.PayYear));
   LoginDialog login(company.db_, company.session_, ui, company.settings_, printers);
   if (login.Login(request.userId, request.password) != LoginDialog::Outcome::LoggedIn)
     throw LoginRefused("Login refused for " + request.userId + ".");

@@ -2,6 +2,7 @@
 // The command line runs it in one go; the desktop program runs the same steps around its dialogs.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +27,12 @@ struct OpenCompanyRequest {
   Date printDate = Date::Today();
 };
 
+// COMPANY of the pay year's PAYPARA1 row; nullopt when the row is missing.
+std::optional<std::string> FindCompanyName(data::Database& db, const std::string& payYear);
+inline std::string CompanyYearMissingMessage(const std::string& payYear) {
+  return "Unable to Locate Company Year " + payYear;
+}
+
 class CompanySession {
  public:
   // Connects to the company and fills the session values that do not depend on the user.
@@ -35,8 +42,6 @@ class CompanySession {
   Session& session() { return session_; }
   const InstallationSettings& settings() const { return settings_; }
 
-  // Company name of the pay year; shows "Unable to Locate Company Year 2009" when the row is missing.
-  void LoadCompanyName();
   // After a login: the start form's access check, then the service records. Throws LoginRefused.
   ServiceRecordResult AfterLogin();
 

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "app/CompanySession.h"
 #include "app/EmployeeCount.h"
 #include "app/QueryCondition.h"
 #include "data/Query.h"
@@ -10,15 +11,9 @@
 namespace yearend::app {
 
 void MainWindow::LoadCompanyName() {
-  data::Query q(db_, "SELECT COMPANY FROM PAYPARA1 WHERE YEAR = :YEAR");
-  q.param("YEAR", session_.PayYear);
-  q.open();
-  if (q.eof()) {
-    session_.CompanyName.clear();
-    ui_.Error("Unable to Locate Company Year " + session_.PayYear);
-  } else {
-    session_.CompanyName = q.field("COMPANY").asText();
-  }
+  std::optional<std::string> name = FindCompanyName(db_, session_.PayYear);
+  if (!name) ui_.Error(CompanyYearMissingMessage(session_.PayYear));
+  session_.CompanyName = name.value_or("");
 }
 
 void MainWindow::Show(const Date& printDate) {
