@@ -4,7 +4,17 @@
 #include "gui/app/FormRegistry.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
+#include "gui/records/TFormEmpRec.h"
+#include "gui/yearend/TFormAllowCode.h"
+#include "gui/yearend/TFormLEvySetup.h"
+#include "gui/yearend/TFormMOSQ.h"
+#include "gui/yearend/TFormParam.h"
+#include "gui/yearend/TFormVol.h"
 #include "gui/yearend/cpf/TFormPrdInit.h"
+#include "gui/yearend/ir8a/TQrFormMenu.h"
+#include "reports/Report.h"
+#include "yearend/CpfAdjustmentListing.h"
+#include "yearend/TDataModule2.h"
 
 namespace yearend::gui {
 
@@ -32,9 +42,22 @@ void QuickSearch(FormContext& context) {
 
 void ClearEIras(FormContext& context) { context.window.ClearAllEIrasRecords(); }
 
-void RecalculateCpf(FormContext& context) {
-  TFormPrdInit form(context.company.db(), context.company.session(), context.ui, context.parent);
+// The forms that take the company's database, the session and the Ui, shown modally and freed.
+template <typename Form>
+void OpenForm(FormContext& context) {
+  Form form(context.company.db(), context.company.session(), context.ui, context.parent);
   form.exec();
+}
+
+void PrintDialog(FormContext& context) {
+  TQrFormMenu form(context.company.db(), context.company.session(), context.ui, context.command.reportMode,
+                   context.parent);
+  form.exec();
+}
+
+void CpfExcessReport(FormContext& context) {
+  TDataModule2 module(context.company.db(), context.company.session(), context.ui);
+  context.ui.ShowReport(reports::Report{CpfAdjustmentListing(module, context.company.session())});
 }
 
 // Entries that exist and deliberately do nothing ("Select Company", the hidden address checker).
@@ -48,7 +71,15 @@ const std::map<std::string, FormAction>& Forms() {
       {"QuickSearch", QuickSearch},
       {"ClearEIras", ClearEIras},
       {"Nothing", Nothing},
-      {"TFormPrdInit", RecalculateCpf},
+      {"TFormPrdInit", OpenForm<TFormPrdInit>},
+      {"TFormAllowCode", OpenForm<TFormAllowCode>},
+      {"TFormParam", OpenForm<TFormParam>},
+      {"TFormMOSQ", OpenForm<TFormMOSQ>},
+      {"TFormVol", OpenForm<TFormVol>},
+      {"TFormLEvySetup", OpenForm<TFormLEvySetup>},
+      {"TFormEmpRec", OpenForm<TFormEmpRec>},
+      {"TQrFormMenu", PrintDialog},
+      {"CpfExcessReport", CpfExcessReport},
   };
   return forms;
 }

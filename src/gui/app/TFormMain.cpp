@@ -56,7 +56,12 @@ TFormMain::TFormMain(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
       connect(b, &QPushButton::clicked, this, [this, b, m] { m->popup(b->mapToGlobal(QPoint(0, b->height() - 32))); });
     } else {
       b->setEnabled(Available(command));
-      connect(b, &QPushButton::clicked, this, [this, &command] { RunCommand(command); });
+      // Disabled while its command runs, so a slow one ("CPF Excess/Short") cannot be started twice.
+      connect(b, &QPushButton::clicked, this, [this, b, &command] {
+        b->setEnabled(false);
+        RunCommand(command);
+        b->setEnabled(true);
+      });
     }
     bool isNumbered = !command.caption.empty() && command.caption[0] >= '1' && command.caption[0] <= '5';
     if (isNumbered) {

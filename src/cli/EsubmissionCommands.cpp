@@ -1,0 +1,148 @@
+// The generate and check commands: the e-Submission generation run and the IRAS file checker.
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "cli/CommandRegistry.h"
+#include "common/TextUtils.h"
+#include "data/Table.h"
+#include "esubmission/FileChecker.h"
+#include "esubmission/IncomeTaxRun.h"
+#include "reports/ReportRenderer.h"
+
+namespace yearend::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using esubmission::OutputFile;
+
+// The progress form on a terminal: Ctrl-C asks to cancel; the count labels are printed after the run.
+class ConsoleMonitor : public esubmission::RunMonitor {
+ public:
+  explicit ConsoleMonitor(Ui& ui) : ui_(ui) {}
+  ~ConsoleMonitor() override {
+    if (started_) ui_.ProgressClose();
+  }
+  void Attach(esubmission::IncomeTaxRun& run) { run_ = &run; }
+
+  void Status(std::string_view text) override { status_ = text; }
+  void ProgressStart(int maximum) override {
+    ui_.ProgressStart(maximum, status_);
+    started_ = true;
+  }
+  void ProgressStep() override {
+    if (!ui_.ProgressStep() && run_) run_->RequestCancel();
+  }
+  void Count(OutputFile file, std::string_view text) override { counts_[file] = text; }
+  const std::map<OutputFile, std::string>& counts() const { return counts_; }
+
+ private:
+  Ui& ui_;
+  esubmission::IncomeTaxRun* run_ = nullptr;
+  std::string status_;
+  bool started_ = false;
+  std::map<OutputFile, std::string> counts_;
+};
+
+std::string Choice(ArgumentReader& arguments, std::string_view option, std::initializer_list<const char*> allowed,
+                   const char* fallback) {
+  const std::optional<std::string> value = arguments.option(option);
+  if (!value) return fallback;
+  const std::string upper = UpperCase(*value);
+  for (const char* choice : allowed)
+    if (upper == choice) return upper;
+  std::string list;
+  for (const char* choice : allowed) list += std::string(list.empty() ? "" : " or ") + choice;
+  throw UsageError("Option " + std::string(option) + " wants " + list + ", not " + *value + ".");
+}
+
+// The dialog ticks the supplement box when the year's parameters say a prior-year bonus was paid.
+bool SupplementByDefault(data::Database& db, const app::Session& session) {
+  data::Table ir8apara(db, "IR8APARA");
+  ir8apara.setIndex("PRIMARY");
+  return ir8apara.findKey({session.PayYear}) && ir8apara.field("PAID_1997_1998").asText() == "T";
+}
+
+int GenerateIncomeTax(CommandContext& context, ArgumentReader& arguments) {
+  const std::optional<std::string> out = arguments.option("--out");
+  const bool supplementOn = arguments.flag("--supplement");
+  const bool supplementOff = arguments.flag("--no-supplement");
+  esubmission::IncomeTaxOptions options;
+  options.zeroSubmission = arguments.flag("--zero");
+  options.residenceAutoCompute = !arguments.flag("--no-residence");
+  options.batchIndicator = Choice(arguments, "--batch", {"O", "A"}, "O");
+  Choice(arguments, "--cpf-fund", {"0", "1"}, "0");  // the dialog shows it; this format does not read it
+  arguments.finish();
+  if (!out) throw UsageError("generate income-tax needs --out DIR, the folder for the five files.");
+  if (supplementOn && supplementOff) throw UsageError("Choose one of --supplement and --no-supplement.");
+
+  app::CompanySession company = context.OpenCompany();
+  const app::Session& session = company.session();
+  options.supplement = supplementOn || (!supplementOff && SupplementByDefault(company.db(), session));
+  fs::create_directories(*out);
+  options.paths = esubmission::ChosenFolderPaths("INCOMETAX", *out, session.CompanyCode);
+  options.today = session.PrintDate;
+
+  ConsoleMonitor monitor(context.ui);
+  esubmission::IncomeTaxRun run(company.db(), session, context.ui, monitor);
+  monitor.Attach(run);
+  const esubmission::RunResult result = run.Run(options);
+  for (const auto& [file, label] : monitor.counts()) std::printf("%s\n", label.c_str());
+  for (const fs::path& file : result.files) std::printf("Written: %s\n", file.string().c_str());
+  if (!result.completed) return 1;
+  context.ui.Information(result.status);
+
+  // The listing is printed whenever the run logged a message, not only when it would be previewed.
+  const std::vector<std::string> errors = run.Errors();
+  if (!errors.empty() || result.errorListing) {
+    std::fputs(reports::RenderText(reports::Report{esubmission::ErrorListing(errors, session.PrintDate)}).c_str(),
+               stdout);
+  } else {
+    context.ui.Information("-- COMPLETED PROCESS --");
+  }
+  return 0;
+}
+
+int Generate(CommandContext& context) {
+  const std::vector<std::string>& all = context.line.arguments;
+  if (all.empty() || all.front().starts_with("--"))
+    throw UsageError("generate needs the format: income-tax or crimson.");
+  const std::string format = all.front();
+  std::vector<std::string> rest(all.begin() + 1, all.end());
+  ArgumentReader options(rest);
+  if (format == "income-tax") return GenerateIncomeTax(context, options);
+  if (format == "crimson") throw UsageError("The Crimson Logic Format is not available in this version.");
+  throw UsageError("generate knows the formats income-tax and crimson, not " + format + ".");
+}
+
+int Check(CommandContext& context) {
+  ArgumentReader arguments(context.line.arguments);
+  const std::optional<std::string> line = arguments.option("--line");
+  const std::optional<std::string> start = arguments.option("--start");
+  const std::optional<std::string> end = arguments.option("--end");
+  const std::vector<std::string> files = arguments.positionals();
+  arguments.finish();
+  if (files.size() != 1 || !line) throw UsageError("check needs FILE and --line N (--start and --end default to 0).");
+  try {
+    const esubmission::LineSlice slice = esubmission::CheckLine(files.front(), *line, start.value_or("0"), end.value_or("0"));
+    std::printf("Result : %s\n", slice.text.c_str());
+    std::printf("Record Length : %ld\n", slice.recordLength);
+  } catch (const esubmission::CheckError& e) {
+    context.ui.Error(e.what());
+    return 1;
+  }
+  return 0;
+}
+
+const bool registeredGenerate = RegisterCommand(
+    {"generate",
+     "generate income-tax|crimson --out DIR [--supplement|--no-supplement] [--zero] [--no-residence] "
+     "[--batch O|A] [--cpf-fund 0|1]   prepare the IR8A figures and write the five e-Submission files into DIR "
+     "(DIR/<code>_IR8A.txt, ...), then print the counts and the error listing",
+     Generate});
+const bool registeredCheck = RegisterCommand(
+    {"check", "check FILE --line N --start S --end E   show characters S to E of line N of a file and its length",
+     Check});
+
+}  // namespace
+}  // namespace yearend::cli

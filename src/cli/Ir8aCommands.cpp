@@ -1,0 +1,89 @@
+// The prepare and diagnostic commands: the IR8A preparation run, and the residence diagnostic listing.
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "cli/CommandRegistry.h"
+#include "reports/ReportRenderer.h"
+#include "yearend/ir8a/DiagnosticLog.h"
+#include "yearend/ir8a/Ir8aPreparation.h"
+#include "yearend/ir8a/Ir8arRow.h"
+#include "yearend/ir8a/TDataModule3.h"
+
+namespace yearend::cli {
+namespace {
+
+// Employees, rows by type and the totals of the current-year rows, one "Name: value" line each.
+void PrintSummary(data::Database& db, const app::Session& session) {
+  const std::vector<ir8a::Ir8arRow> rows = ir8a::Ir8arStore(db, session.UserId).All();
+  std::set<std::string> employees;
+  std::map<std::string, int> byType;
+  ir8a::Ir8arRow totals;
+  for (const ir8a::Ir8arRow& row : rows) {
+    employees.insert(row.EMPCODE);
+    ++byType[row.TYPE];
+    if (row.TYPE != "C") continue;
+    for (const auto& [name, member] : ir8a::Ir8arRow::MoneyFields()) totals.*member += row.*member;
+  }
+  std::printf("Employees: %zu\n", employees.size());
+  for (const char* type : {"C", "L", "1", "2"}) std::printf("Rows %s: %d\n", type, byType[type]);
+  for (const char* field : {"GROSSWAGE", "BONUS", "DIRECTORFEE", "COMMISSIONAMT", "PENSIONAMT", "TRANSAMT",
+                            "ENTERAMT", "OTHERAMT", "GRATUITYAMT", "VALUEINKIND", "PROFIT", "VARIANCE",
+                            "TOTAL", "CPFEE", "FUNDAMT", "MOSQ"}) {
+    for (const auto& [name, member] : ir8a::Ir8arRow::MoneyFields())
+      if (std::string(name) == field) std::printf("Total %s: %s\n", name, (totals.*member).toText(2).c_str());
+  }
+}
+
+int Prepare(CommandContext& context) {
+  ArgumentReader arguments(context.line.arguments);
+  ir8a::Ir8aRunOptions options;
+  options.keepFundCents = arguments.flag("--keep-fund-cents");
+  const bool noResidence = arguments.flag("--no-residence");
+  options.zeroSubmission = arguments.flag("--zero");
+  options.wholeDollars = !arguments.flag("--cents");
+  options.employeeFrom = arguments.option("--from");
+  options.employeeTo = arguments.option("--to");
+  arguments.finish();
+
+  app::CompanySession company = context.OpenCompany();
+  options.residenceAutoCompute = !noResidence && ir8a::ResidenceAutoComputeSetting(company.db());
+  try {
+    if (options.employeeFrom && options.employeeTo)
+      ir8a::CheckEmployeeRange(*options.employeeFrom, *options.employeeTo);
+    ir8a::RunIr8aPreparation(company.db(), company.session(), context.ui, options);
+  } catch (const YearEndError& stop) {
+    context.ui.Error(stop.what());
+    return 1;
+  }
+  PrintSummary(company.db(), company.session());
+  return 0;
+}
+
+int Diagnostic(CommandContext& context) {
+  ArgumentReader arguments(context.line.arguments);
+  const std::optional<std::string> pdf = arguments.option("--pdf");
+  arguments.finish();
+
+  app::CompanySession company = context.OpenCompany();
+  const reports::Report report{
+      ir8a::DiagnosticListing(company.db(), company.session().CompanyName, company.session().PrintDate)};
+  if (pdf) {
+    reports::WritePdf(report, *pdf);
+  } else {
+    std::fputs(reports::RenderText(report).c_str(), stdout);
+  }
+  return 0;
+}
+
+const bool registeredPrepare = RegisterCommand(
+    {"prepare",
+     "prepare [--keep-fund-cents] [--no-residence] [--zero] [--cents] [--from EMP] [--to EMP]   prepare the "
+     "user's IR8A figures (IR8AR) from the pay history and print a summary",
+     Prepare});
+const bool registeredDiagnostic = RegisterCommand(
+    {"diagnostic", "diagnostic [--pdf FILE]   print the residence value diagnostic of the last run",
+     Diagnostic});
+
+}  // namespace
+}  // namespace yearend::cli

@@ -1,0 +1,30 @@
+// The IRAS file checker: the length of one line of a generated file and the characters between two
+// positions of it, so that a field can be compared with its place in the record layout.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace yearend::esubmission {
+
+class CheckError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct LineSlice {
+  std::string text;       // characters start..end of the line, counted from 1; empty past the file's end
+  long recordLength = 0;  // length of the last line read (the chosen one, or the file's last)
+};
+
+// The texts of the dialog's edits; an edit that is not an integer, or a file that cannot be read, throws
+// CheckError with the message of the failing operation. The line number is read only once a line is.
+LineSlice CheckLine(const std::filesystem::path& file, std::string_view line, std::string_view start,
+                    std::string_view end);
+
+// "'abc' is not a valid integer value" for anything but an optionally signed whole number.
+int IntegerOf(std::string_view text);
+
+}  // namespace yearend::esubmission

@@ -1,0 +1,57 @@
+// The two logs of a generation run: the format log IRASTXT (one row per field written, with the context
+// the record builders set) and the user's error table ERRORLOG with its printed error listing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Date.h"
+#include "data/Database.h"
+#include "reports/Report.h"
+
+namespace yearend::esubmission {
+
+// Where the field being written belongs: set when a file is opened and at the start of every record.
+struct FormatLogContext {
+  int ITEM = 0;         // position of the field within its record, from 1
+  std::string TYPE;     // "H" header, "D" detail, "T" trailer
+  std::string FILE;     // file tag: "IR8A", "IR8S", "A8A", "A8B"
+  std::string EMPCODE;  // empty in headers and trailers
+};
+
+class FormatLog {
+ public:
+  explicit FormatLog(data::Database& db) : db_(db) {}
+
+  // Deletes every row, so that the table holds the last run only.
+  void Empty();
+  // Appends one row for a field: ITEM is increased first, so the first field of a record is item 1.
+  void Append(FormatLogContext& context, std::string_view value, std::string_view result);
+  long rowsWritten() const { return rows_; }
+
+ private:
+  data::Database& db_;
+  long rows_ = 0;
+};
+
+// The messages of one user's run; they survive it until the next generator is created.
+class ErrorLog {
+ public:
+  ErrorLog(data::Database& db, std::string userId) : db_(db), userId_(std::move(userId)) {}
+
+  // "DELETE FROM ERRORLOG WHERE USERID=:USERID".
+  void Clear();
+  void LogError(std::string_view message);
+  std::vector<std::string> Messages() const;
+  const std::string& userId() const { return userId_; }
+
+ private:
+  data::Database& db_;
+  std::string userId_;
+};
+
+// "VUVUVERA ERROR LISTING": landscape A4, the date in the heading, one line per message of the user.
+reports::Listing ErrorListing(const std::vector<std::string>& messages, const Date& today);
+
+}  // namespace yearend::esubmission

@@ -1,0 +1,84 @@
+// The IR8A file and the IR8A supplement file: one 1200-character record layout (header, detail per
+// employee, trailer with count and totals) filled from the user's IR8AR rows of type "C" or "L".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "esubmission/SubmissionFile.h"
+
+namespace yearend::esubmission {
+
+inline constexpr int kIr8aRecordLength = 1200;
+
+// Whole-dollar sums of the detail fields the trailer carries.
+struct Ir8aTotals {
+  std::int64_t amount = 0, salary = 0, bonus = 0, directorFee = 0, others = 0, exempt = 0, borneByEmployer = 0,
+               borneByEmployee = 0, donation = 0, cpf = 0, insurance = 0, mbf = 0;
+};
+
+struct Ir8aHeaderSource {
+  RunContext& run;
+  Row ir8apara;
+  Row paypara1;
+};
+
+struct Ir8aDetailSource {
+  RunContext& run;
+  Row employee;
+  Row figures;   // the IR8AR row
+  Row appendix;  // the IRDX8A row of the pay year
+  std::string empNo;
+  Identification id;
+  ServiceDates dates;
+  Ir8aTotals& totals;
+};
+
+struct Ir8aTrailerSource {
+  int count;
+  const Ir8aTotals& totals;
+};
+
+Layout<Ir8aHeaderSource> Ir8aHeaderLayout();
+Layout<Ir8aDetailSource> Ir8aDetailLayout();
+Layout<Ir8aTrailerSource> Ir8aTrailerLayout();
+// The same positions, widths and writers with the supplement's contents.
+Layout<Ir8aHeaderSource> SupplementHeaderLayout();
+Layout<Ir8aDetailSource> SupplementDetailLayout();
+
+std::vector<FieldPosition> Ir8aPositions(RecordKind kind);
+
+class Ir8aFile : public SubmissionFile {
+ public:
+  using SubmissionFile::SubmissionFile;
+  std::string tag() const override { return "IR8A"; }
+  void Header(RecordBuilder& record) override;
+  bool Detail(const Row& employee, RecordBuilder& record) override;
+  void Trailer(RecordBuilder& record) override;
+  const Ir8aTotals& totals() const { return totals_; }
+
+ private:
+  Layout<Ir8aHeaderSource> header_ = Ir8aHeaderLayout();
+  Layout<Ir8aDetailSource> detail_ = Ir8aDetailLayout();
+  Layout<Ir8aTrailerSource> trailer_ = Ir8aTrailerLayout();
+  Ir8aTotals totals_;
+};
+
+// The prior-year bonus paid in the pay year: rows of type "L", the header of the year before.
+class Ir8aSupplementFile : public SubmissionFile {
+ public:
+  using SubmissionFile::SubmissionFile;
+  std::string tag() const override { return "IR8A"; }
+  void Header(RecordBuilder& record) override;
+  bool Detail(const Row& employee, RecordBuilder& record) override;
+  void Trailer(RecordBuilder& record) override;
+
+ private:
+  Layout<Ir8aHeaderSource> header_ = SupplementHeaderLayout();
+  Layout<Ir8aDetailSource> detail_ = SupplementDetailLayout();
+  Layout<Ir8aTrailerSource> trailer_ = Ir8aTrailerLayout();
+  Ir8aTotals totals_;
+};
+
+}  // namespace yearend::esubmission

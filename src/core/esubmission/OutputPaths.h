@@ -1,0 +1,34 @@
+// Where the five e-Submission files go: the dialog's default paths and the names the path dialog gives
+// for a chosen folder. Company codes become part of a file name, never of a folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/Session.h"
+
+namespace yearend::esubmission {
+
+enum class OutputFile { Ir8a, Ir8s, Appendix8a, Appendix8b, Supplement };
+
+struct OutputPaths {
+  std::filesystem::path ir8a, ir8s, appendix8a, appendix8b, supplement;
+  std::filesystem::path& of(OutputFile file);
+};
+
+// A value from the data made safe as part of a file name: separators and other characters a file name
+// cannot hold become "_", and "." or ".." cannot name a folder.
+std::string FileNamePart(std::string_view text);
+
+// The folder "IRAS" of the program folder, where the Income Tax Format files go by default.
+std::filesystem::path IncomeTaxFolder(const app::Session& session);
+// IRAS/<code>_IRAS_IR8A_<assessment year>.txt and the other four.
+OutputPaths DefaultIncomeTaxPaths(const app::Session& session);
+
+// The path dialog: folder/<code>_IR8A.txt ... for "INCOMETAX"; for "CRIMSON", folder/<code>_CS_IR8A.txt
+// ... on a drive root and folder/<code>_IRAS_IR8A.txt ... elsewhere.
+OutputPaths ChosenFolderPaths(std::string_view mode, const std::filesystem::path& folder,
+                              const std::string& companyCode);
+
+}  // namespace yearend::esubmission

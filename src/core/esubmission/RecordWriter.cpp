@@ -1,0 +1,105 @@
+// Field writers, layout writing and record files.
+#include "esubmission/RecordWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "common/TextUtils.h"
+#include "esubmission/FieldWriter.h"
+
+namespace yearend::esubmission {
+
+namespace {
+
+// The widest piece one writer call takes; wider fillers are written in pieces of this size and the rest.
+constexpr int kWriterLimit = 255;
+constexpr int kFillerPiece = 250;
+
+}  // namespace
+
+void RecordBuilder::Start(std::string type, std::string empCode) {
+  context_.TYPE = std::move(type);
+  context_.EMPCODE = std::move(empCode);
+  context_.ITEM = 0;
+  record_.clear();
+}
+
+std::string RecordBuilder::FormatLeft(std::string_view value, int width, char pad) {
+  const std::string trimmed = TrimSpaces(value);
+  std::string result = PadRight(trimmed, width, pad);
+  log_.Append(context_, trimmed, result);
+  return result;
+}
+
+std::string RecordBuilder::FormatRight(std::string_view value, int width, char pad) {
+  const auto w = static_cast<std::size_t>(width);
+  std::string result = value.size() < w ? std::string(w - value.size(), pad) + std::string(value)
+                                        : std::string(value.substr(0, w));
+  log_.Append(context_, value, result);
+  return result;
+}
+
+namespace detail {
+
+void WriteField(RecordBuilder& record, int position, int width, WriterSpec writer, const std::string& name,
+                const std::string& value, const OverflowReport& overflow) {
+  if (writer.pad == '\0') writer.pad = value.empty() ? ' ' : '0';
+  if (static_cast<int>(record.record().size()) + 1 != position)
+    throw std::logic_error("Field " + name + " does not start at column " + std::to_string(position));
+  if (writer.writer == Writer::Direct) {
+    record.AppendDirect(PadRight(value, width, ' '));
+    return;
+  }
+  if (width > kWriterLimit) {
+    if (!value.empty()) throw std::logic_error("Field " + name + " is too wide for a writer");
+    for (int left = width; left > 0; left -= kFillerPiece) {
+      const int piece = std::min(left, kFillerPiece);
+      record.Append(writer.writer == Writer::Left ? record.FormatLeft("", piece, writer.pad)
+                                                  : record.FormatRight("", piece, writer.pad));
+    }
+    return;
+  }
+  std::string written = writer.writer == Writer::Left ? record.FormatLeft(value, width, writer.pad)
+                                                      : record.FormatRight(value, width, writer.pad);
+  // A number cut to its field has lost digits: the file is still written as laid out, but not silently.
+  if (writer.pad == '0' && overflow) {
+    const std::string used = writer.writer == Writer::Left ? TrimSpaces(value) : value;
+    if (static_cast<int>(used.size()) > width) overflow(name, used, written);
+  }
+  record.Append(written);
+}
+
+}  // namespace detail
+
+RecordFile::RecordFile(std::filesystem::path path) : path_(std::move(path)) {
+  out_.open(path_, std::ios::binary | std::ios::trunc);
+  if (!out_) {
+    const std::error_code error(errno, std::generic_category());
+    throw EsubmissionError("Cannot create file \"" + path_.string() + "\". " + error.message());
+  }
+}
+
+RecordFile::~RecordFile() {
+  if (out_.is_open()) out_.close();
+}
+
+void RecordFile::Write(std::string_view record) {
+  buffer_ = UpperCase(record);
+  buffer_ += "\r\n";
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+}
+
+void RecordFile::Close() {
+  if (!out_.is_open()) return;
+  out_.close();
+  if (out_.fail()) throw EsubmissionError("Cannot write file \"" + path_.string() + "\".");
+}
+
+void RecordFile::Remove() {
+  if (out_.is_open()) out_.close();
+  std::error_code ignored;
+  std::filesystem::remove(path_, ignored);
+}
+
+}  // namespace yearend::esubmission

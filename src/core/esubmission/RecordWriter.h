@@ -1,0 +1,125 @@
+// Record assembly for every fixed-width file: the two field writers, layouts held as data (position,
+// width, writer, content) and the one routine that writes any layout into a record.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "esubmission/FormatLog.h"
+
+namespace yearend::esubmission {
+
+// A failure that ends a run; the text is the message the user sees.
+class EsubmissionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class RecordBuilder {
+ public:
+  RecordBuilder(FormatLog& log, FormatLogContext& context) : log_(log), context_(context) {}
+
+  // Sets the record's type and employee number and restarts the item counter.
+  void Start(std::string type, std::string empCode);
+  // The trimmed value, padded on the right or cut to width; logged.
+  std::string FormatLeft(std::string_view value, int width, char pad);
+  // The value as it is, padded on the left or cut to its first width characters; logged.
+  std::string FormatRight(std::string_view value, int width, char pad);
+  // Text that goes into the record without a writer call.
+  void AppendDirect(std::string_view text) { record_ += text; }
+  void Append(std::string_view field) { record_ += field; }
+
+  const std::string& record() const { return record_; }
+  FormatLogContext& context() { return context_; }
+
+ private:
+  FormatLog& log_;
+  FormatLogContext& context_;
+  std::string record_;
+};
+
+enum class Writer { Left, Right, Direct };
+
+struct WriterSpec {
+  Writer writer;
+  char pad;
+};
+inline constexpr WriterSpec kLeft{Writer::Left, ' '};
+inline constexpr WriterSpec kLeftZero{Writer::Left, '0'};
+inline constexpr WriterSpec kRight{Writer::Right, ' '};
+inline constexpr WriterSpec kRightZero{Writer::Right, '0'};
+// A number padded with zeros, or blanks from the blank-padding writer when there is no number.
+inline constexpr WriterSpec kRightZeroOrBlank{Writer::Right, '\0'};
+inline constexpr WriterSpec kDirect{Writer::Direct, ' '};  // appended as it is, blank-padded, not logged
+
+// One row of a layout table. Fields padded with "0" hold numbers.
+template <class Source>
+struct Field {
+  int position;  // first column, from 1
+  int width;
+  WriterSpec writer;
+  std::string name;
+  std::function<std::string(Source&)> content;
+};
+
+template <class Source>
+using Layout = std::vector<Field<Source>>;
+
+// Called with the field's name, the value and the text written when a number does not fit its field.
+using OverflowReport = std::function<void(const std::string& field, std::string_view value, const std::string& written)>;
+
+namespace detail {
+// Writes one field into the record (fillers wider than a writer takes go as 250-character pieces).
+void WriteField(RecordBuilder& record, int position, int width, WriterSpec writer, const std::string& name,
+                const std::string& value, const OverflowReport& overflow);
+}  // namespace detail
+
+template <class Source>
+void WriteLayout(const Layout<Source>& layout, Source& source, RecordBuilder& record,
+                 const OverflowReport& overflow) {
+  for (const Field<Source>& field : layout) {
+    detail::WriteField(record, field.position, field.width, field.writer, field.name, field.content(source),
+                       overflow);
+  }
+}
+
+// Throws std::logic_error unless the fields follow each other without gap and fill exactly length.
+template <class Source>
+void CheckLayout(const Layout<Source>& layout, int length) {
+  int next = 1;
+  for (const Field<Source>& field : layout) {
+    if (field.position != next || field.width <= 0)
+      throw std::logic_error("Layout field " + field.name + " is not at column " + std::to_string(next));
+    next += field.width;
+  }
+  if (next != length + 1) throw std::logic_error("Layout ends at column " + std::to_string(next - 1));
+}
+
+// An output file of fixed-width records: capitals, CR LF after each record, nothing else.
+class RecordFile {
+ public:
+  // Replaces any file at path; throws EsubmissionError when it cannot be created.
+  explicit RecordFile(std::filesystem::path path);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  void Write(std::string_view record);
+  // Closes the file; throws EsubmissionError when it could not be written completely.
+  void Close();
+  // Closes and removes the file (a file without details, or one left half-written by a failure).
+  void Remove();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::ofstream out_;
+  std::string buffer_;
+};
+
+}  // namespace yearend::esubmission

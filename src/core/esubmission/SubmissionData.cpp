@@ -1,0 +1,267 @@
+// Reading the run's sources once, and the shared employee rules.
+#include "esubmission/SubmissionData.h"
+
+#include "common/TextUtils.h"
+#include "esubmission/FieldWriter.h"
+
+namespace yearend::esubmission {
+
+namespace {
+
+const data::Value kNull;
+
+std::string Key(std::string_view name) { return UpperCase(name); }
+
+// Character keys compare without their trailing blanks.
+std::string KeyText(const data::Value& v) { return RightTrimSpaces(v.asText()); }
+
+}  // namespace
+
+void Columns::Add(std::string_view name) { index_.emplace(Key(name), count_++); }
+
+int Columns::Find(std::string_view name) const {
+  const auto it = index_.find(Key(name));
+  return it == index_.end() ? -1 : it->second;
+}
+
+const data::Value& Row::value(std::string_view name) const {
+  if (!values_) return kNull;
+  const int i = columns_->Find(name);
+  return i < 0 ? kNull : (*values_)[static_cast<std::size_t>(i)];
+}
+
+std::string Row::text(std::string_view name) const { return RightTrimSpaces(value(name).asText()); }
+Money Row::money(std::string_view name) const { return value(name).asMoney(); }
+double Row::number(std::string_view name) const { return value(name).asDouble(); }
+Date Row::date(std::string_view name) const { return value(name).asDate(); }
+
+RowSet::RowSet(data::Database& db, std::string_view sql, const data::Params& params, const Filter& filter) {
+  data::Statement select = db.prepare(sql);
+  select.bindAll(params);
+  const int count = select.columnCount();
+  for (int c = 0; c < count; ++c) columns_->Add(select.columnName(c));
+  while (select.step()) {
+    std::vector<data::Value> values;
+    values.reserve(static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c) values.push_back(select.column(c));
+    if (filter && !filter(Row(columns_.get(), &values))) continue;
+    rows_.push_back(std::move(values));
+  }
+}
+
+std::string EmployeeQuerySql(const app::Session& session) {
+  std::string sql =
+      "SELECT DISTINCT EMPLOYEE.\"EMP_NO\" , EMPLOYEE.\"ADDR1\",\n"
+      "EMPLOYEE.\"ADDR2\",\nEMPLOYEE.\"ADDR3\",\nEMPLOYEE.\"ADDRO1\",\nEMPLOYEE.\"ADDRO2\",\n"
+      "EMPLOYEE.\"ADDRO3\",\nEMPLOYEE.\"OPOSTAL_CODE\",\nEMPLOYEE.\"FUND_LEVY\",\nEMPLOYEE.\"NATIONAL_CODE\",\n"
+      "EMPLOYEE.\"POSTAL_CODE\",\nEMPLOYEE.\"PAY_GROUP\",\nEMPLOYEE.\"OCCUPATION_CODE\",\n"
+      "EMPLOYEE.\"CATEGORY\",\nEMPLOYEE.\"INCOME_TAX_AC_NO\",\nEMPLOYEE.\"PR_APPROVE_DATE\",\n"
+      "EMPLOYEE.\"EMP_PASS_AC_NO\",\nEMPLOYEE.\"FUND_AC_NO\",\nEMPLOYEE.\"PASSPORT_NO\",\nEMPLOYEE.\"NEW_IC\",\n"
+      "EMPLOYEE.\"BANK_ID\",\nEMPLOYEE.\"TERMINATION_DATE\",\nEMPLOYEE.\"LAST_PAYMENT_DATE\",\n"
+      "EMPLOYEE.\"HIRED_DATE\",\nEMPLOYEE.\"EMP_NAME\",EMPLOYEE.\"DOB\",\n"
+      "EMPLOYEE.\"MARITAL_STATUS\",EMPSERV.\"OCCUPATION\" AS OCCUPATION,\n"
+      "EMPLOYEE.\"SEX\",employee.\"category_code\",employee.\"emp_name\",\n"
+      "employee.\"department_code\",EMPLOYEE.\"new_ic\",employee.\"INCOME_TAX_AC_NO\"\n"
+      "FROM \"EMPLOYEE.adt\" EMPLOYEE,\n\"EMPSERV.adt\" EMPSERV,\n\"IR8AR.adt\" IR8AR\n"
+      "WHERE ( EMPLOYEE.EMP_NO = EMPSERV.EMP_NO ) AND\n(EMPLOYEE.EMP_NO = IR8AR.EMPCODE) AND\n"
+      "(EMPSERV.USERID=:USERID) AND\n(IR8AR.USERID=:USERID)\n";
+  sql += session.QueryCondition + "\n";
+  sql += session.AccessCondition + "\n";
+  sql += "order by employee.emp_no";
+  return sql;
+}
+
+SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
+                               const RowSet::Filter& employeeFilter) {
+  const std::string& year = session.PayYear;
+  const data::Params user{{"USERID", session.UserId}};
+  const data::Params ofYear{{"YEAR", year}};
+  employees_ = RowSet(db, EmployeeQuerySql(session), user, employeeFilter);
+  paypara1_ = RowSet(db, "SELECT * FROM PAYPARA1 WHERE YEAR = :YEAR", ofYear);
+  ir8apara_ = RowSet(db, "SELECT * FROM IR8APARA WHERE YEAR = :YEAR", ofYear);
+
+  ir8ar_ = RowSet(db, "SELECT * FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE", user);
+  for (std::size_t i = 0; i < ir8ar_.size(); ++i) {
+    const Row r = ir8ar_.row(i);
+    ir8arByKey_.emplace(KeyText(r.value("EMPCODE")) + "|" + KeyText(r.value("TYPE")), r);
+  }
+  irdx8a_ = RowSet(db, "SELECT * FROM IRDX8A WHERE YEAR = :YEAR ORDER BY EMPCODE, REC_ID", ofYear);
+  irdx8aIndex_ = IndexBy(irdx8a_, "EMPCODE");
+
+  RowSet codes(db, "SELECT NATIONAL_CODE, CODE FROM IR8ACODE ORDER BY NATIONAL_CODE");
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    nationality_.emplace(codes.row(i).text("NATIONAL_CODE"), codes.row(i).text("CODE"));
+  RowSet occupations(db, "SELECT CODE, \"DESC\" FROM CODE WHERE CATEGORY = 'OCU' ORDER BY CODE");
+  for (std::size_t i = 0; i < occupations.size(); ++i)
+    occupation_.emplace(occupations.row(i).text("CODE"), occupations.row(i).text("DESC"));
+  RowSet merged(db, "SELECT EMP_NO2, HIRED_DATE FROM EMPMERGE ORDER BY EMP_NO2, rowid");
+  for (std::size_t i = 0; i < merged.size(); ++i)
+    mergedHire_.emplace(merged.row(i).text("EMP_NO2"), merged.row(i).date("HIRED_DATE"));
+
+  ir8s_ = RowSet(db, "SELECT * FROM IR8S ORDER BY EMPCODE, PERIOD");
+  for (std::size_t i = 0; i < ir8s_.size(); ++i) {
+    const Row r = ir8s_.row(i);
+    ir8sByEmployee_[r.text("EMPCODE")].emplace(r.text("PERIOD"), r);
+  }
+  const data::Params wholeYear{{"PERIOD1", year + "01"}, {"PERIOD2", year + "12"}};
+  ytd_ = RowSet(db,
+                "SELECT EMPCODE, PERIOD, SUM(ACTUAL_AW_PAID) AS ACTUAL_AW_PAID, SUM(CPFOWWAGE) AS CPFOWWAGE, "
+                "SUM(OWCPFEMPEE) AS OWCPFEMPEE, SUM(AWCPFEMPER) AS AWCPFEMPER, SUM(AWCPFEMPEE) AS AWCPFEMPEE, "
+                "SUM(OWCPFEMPER) AS OWCPFEMPER, SUM(CPFAWWAGE) AS CPFAWWAGE, SUM(EmployerCPF) AS EmployerCPF, "
+                "SUM(EmployeeCPF) AS EmployeeCPF FROM YTDEMPL WHERE PERIOD BETWEEN :PERIOD1 AND :PERIOD2 "
+                "GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD",
+                wholeYear);
+  for (std::size_t i = 0; i < ytd_.size(); ++i) {
+    const Row r = ytd_.row(i);
+    ytdIndex_[r.text("EMPCODE") + "|" + r.text("PERIOD")].push_back(i);
+  }
+  bonuses_ = RowSet(db, "SELECT * FROM EMPBONUS ORDER BY EMPCODE, PERIOD, CYCLE");
+  for (std::size_t i = 0; i < bonuses_.size(); ++i) {
+    const Row r = bonuses_.row(i);
+    bonusIndex_[r.text("EMPCODE") + "|" + r.text("PERIOD")].push_back(i);
+  }
+  refunds_ = RowSet(db, "SELECT * FROM IRREFUND WHERE YEAR1 = :YEAR1 ORDER BY EMPCODE, RECNO", {{"YEAR1", year}});
+  refundIndex_ = IndexBy(refunds_, "EMPCODE");
+  RowSet paid(db, "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2",
+              wholeYear);
+  for (std::size_t i = 0; i < paid.size(); ++i) payHistory_.insert(paid.row(i).text("EMPCODE"));
+
+  furniture_ = RowSet(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE",
+                      ofYear);
+  for (std::size_t i = 0; i < furniture_.size(); ++i) {
+    const Row r = furniture_.row(i);
+    furnitureByEmployee_[r.text("EMPCODE")].emplace(r.text("CODE"), r);
+  }
+  shares_ = RowSet(db,
+                   "SELECT * FROM APPD8B WHERE YEAR = :YEAR AND NUM_SHARE_ACQ <> 0 "
+                   "ORDER BY EMP_NO, GRPID, INC_NO",
+                   ofYear);
+  shareIndex_ = IndexBy(shares_, "EMP_NO");
+  sharesInYear_ = db.scalar("select sum(NUM_SHARE_ACQ) as NUM_SHARE_ACQ  from APPD8B where  APPD8B.\"YEAR\"=:YEAR",
+                            ofYear)
+                      .asDouble();
+}
+
+SubmissionData::Index SubmissionData::IndexBy(const RowSet& rows, std::string_view field) {
+  Index index;
+  for (std::size_t i = 0; i < rows.size(); ++i) index[rows.row(i).text(field)].push_back(i);
+  return index;
+}
+
+std::vector<Row> SubmissionData::RowsOf(const RowSet& rows, const Index& index, const std::string& key) const {
+  std::vector<Row> out;
+  if (const auto it = index.find(key); it != index.end())
+    for (std::size_t i : it->second) out.push_back(rows.row(i));
+  return out;
+}
+
+Row SubmissionData::Ir8ar(const std::string& empNo, const std::string& type) const {
+  const auto it = ir8arByKey_.find(empNo + "|" + type);
+  return it == ir8arByKey_.end() ? Row() : it->second;
+}
+
+bool SubmissionData::AnyValueInKind() const {
+  for (std::size_t i = 0; i < ir8ar_.size(); ++i)
+    if (!ir8ar_.row(i).money("VALUEINKIND").isZero()) return true;
+  return false;
+}
+
+Row SubmissionData::Appendix(const std::string& empNo) const {
+  const auto it = irdx8aIndex_.find(empNo);
+  return it == irdx8aIndex_.end() ? Row() : irdx8a_.row(it->second.front());
+}
+
+const std::string* SubmissionData::NationalityCode(const std::string& nationalCode) const {
+  const auto it = nationality_.find(nationalCode);
+  return it == nationality_.end() ? nullptr : &it->second;
+}
+
+std::string SubmissionData::OccupationDescription(const std::string& code) const {
+  const auto it = occupation_.find(code);
+  return it == occupation_.end() ? std::string() : it->second;
+}
+
+const Date* SubmissionData::MergedHireDate(const std::string& empNo) const {
+  const auto it = mergedHire_.find(empNo);
+  return it == mergedHire_.end() ? nullptr : &it->second;
+}
+
+const std::map<std::string, Row>* SubmissionData::Ir8sMonths(const std::string& empNo) const {
+  const auto it = ir8sByEmployee_.find(empNo);
+  return it == ir8sByEmployee_.end() ? nullptr : &it->second;
+}
+
+Row SubmissionData::YearToDate(const std::string& empNo, const std::string& period) const {
+  const auto it = ytdIndex_.find(empNo + "|" + period);
+  return it == ytdIndex_.end() ? Row() : ytd_.row(it->second.front());
+}
+
+std::vector<Row> SubmissionData::Bonuses(const std::string& empNo, const std::string& period) const {
+  return RowsOf(bonuses_, bonusIndex_, empNo + "|" + period);
+}
+
+std::vector<Row> SubmissionData::Refunds(const std::string& empNo) const {
+  return RowsOf(refunds_, refundIndex_, empNo);
+}
+
+bool SubmissionData::HasPayHistory(const std::string& empNo) const { return payHistory_.count(empNo) > 0; }
+
+const std::map<std::string, Row>* SubmissionData::Furniture(const std::string& empNo) const {
+  const auto it = furnitureByEmployee_.find(empNo);
+  return it == furnitureByEmployee_.end() ? nullptr : &it->second;
+}
+
+std::vector<Row> SubmissionData::ShareOptions(const std::string& empNo, const std::string& type) const {
+  std::vector<Row> out;
+  for (const Row& r : RowsOf(shares_, shareIndex_, empNo))
+    if (r.text("TYPE") == type) out.push_back(r);
+  return out;
+}
+
+bool SubmissionData::HasShareOptions(const std::string& empNo) const { return shareIndex_.count(empNo) > 0; }
+
+// ---- Employee rules.
+
+Identification IdentifyEmployee(const Row& employee) {
+  Identification id;
+  auto number = [](const std::string& text) { return ReplaceAll(text, "/", ""); };
+  const std::string nric = employee.text("NEW_IC");
+  const std::string fin = employee.text("INCOME_TAX_AC_NO");
+  const std::string permit = employee.text("EMP_PASS_AC_NO");
+  const std::string passport = employee.text("PASSPORT_NO");
+  if (!nric.empty() && (nric[0] == 'S' || nric[0] == 'T')) {
+    id = {IdKind::Nric, "1", number(nric)};
+  } else if (!fin.empty()) {
+    id = {IdKind::Fin, "2", number(fin)};
+    id.invalidFin = fin[0] != 'F' && fin[0] != 'G';
+  } else if (!permit.empty()) {
+    id = {IdKind::WorkPermit, "4", number(permit)};
+    id.invalidWorkPermit = permit.size() < 2 || permit[1] != ' ';
+  } else if (!passport.empty()) {
+    id = {IdKind::Passport, "6", number(passport)};
+  }
+  return id;
+}
+
+std::array<std::string, 3> AddressLines(std::string_view address, const std::string& missingLine) {
+  const std::vector<std::string> wrapped = WrapAddress(TrimSpaces(address), 30);
+  std::array<std::string, 3> lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = i < wrapped.size() ? wrapped[i] : missingLine;
+  return lines;
+}
+
+ServiceDates ServiceDatesOf(const Row& employee, const SubmissionData& data, const app::Session& session) {
+  ServiceDates dates;
+  const Date* merged = data.MergedHireDate(employee.text("EMP_NO"));
+  dates.hired = merged ? *merged : employee.date("HIRED_DATE");
+  dates.terminated = employee.date("TERMINATION_DATE");
+  auto inYear = [&](const Date& d) { return !d.isNull() && d >= session.YearStart && d <= session.YearEnd; };
+  dates.hiredInYear = inYear(dates.hired);
+  dates.terminatedInYear = inYear(dates.terminated);
+  // Compared as "YYYYMMDD" texts; an empty hire date reads as the date system's day 0, 30 December 1899.
+  const std::string hired = dates.hired.isNull() ? "18991230" : dates.hired.compact();
+  dates.longServiceLeaver = hired < "19691231" && dates.terminatedInYear;
+  return dates;
+}
+
+}  // namespace yearend::esubmission

@@ -1,0 +1,147 @@
+// What the e-Submission files are written from, read once per run: the run's employee query, the user's
+// IR8AR rows, the year-end records and parameter rows of the pay year, indexed by employee; and the
+// employee rules every file shares (identification, address lines, dates).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/Session.h"
+#include "common/Date.h"
+#include "common/Money.h"
+#include "data/Database.h"
+
+namespace yearend::esubmission {
+
+class Columns {
+ public:
+  void Add(std::string_view name);  // the first column of a name wins
+  int Find(std::string_view name) const;  // case-insensitive; -1 when missing
+
+ private:
+  std::unordered_map<std::string, int> index_;
+  int count_ = 0;
+};
+
+// One row read by name without regard to case. A missing row, or a missing column, reads as empty text,
+// 0 and the empty date, as the original's empty datasets did.
+class Row {
+ public:
+  Row() = default;
+  Row(const Columns* columns, const std::vector<data::Value>* values) : columns_(columns), values_(values) {}
+
+  bool exists() const { return values_ != nullptr; }
+  const data::Value& value(std::string_view name) const;
+  std::string text(std::string_view name) const;  // trailing blanks removed, as Character fields read
+  Money money(std::string_view name) const;
+  double number(std::string_view name) const;
+  Date date(std::string_view name) const;
+
+ private:
+  const Columns* columns_ = nullptr;
+  const std::vector<data::Value>* values_ = nullptr;
+};
+
+class RowSet {
+ public:
+  using Filter = std::function<bool(const Row&)>;
+  RowSet() = default;
+  // Rows the filter refuses are dropped as they are read.
+  RowSet(data::Database& db, std::string_view sql, const data::Params& params = {}, const Filter& filter = {});
+  std::size_t size() const { return rows_.size(); }
+  Row row(std::size_t i) const { return Row(columns_.get(), &rows_[i]); }
+
+ private:
+  std::shared_ptr<Columns> columns_ = std::make_shared<Columns>();
+  std::vector<std::vector<data::Value>> rows_;
+};
+
+// The run's employees: the user's service records with IR8A figures, once each, in number order, under
+// the user's query and access conditions.
+std::string EmployeeQuerySql(const app::Session& session);
+
+class SubmissionData {
+ public:
+  // Reads everything; the employee query, the IR8AR rows and the IRDX8A rows as they are now. The
+  // employee query keeps the rows that pass the filter (the generators' submission rule).
+  SubmissionData(data::Database& db, const app::Session& session, const RowSet::Filter& employeeFilter = {});
+
+  const RowSet& employees() const { return employees_; }
+  Row paypara1() const { return paypara1_.size() ? paypara1_.row(0) : Row(); }
+  Row ir8apara() const { return ir8apara_.size() ? ir8apara_.row(0) : Row(); }
+
+  Row Ir8ar(const std::string& empNo, const std::string& type) const;
+  bool AnyValueInKind() const;  // an IR8AR row of the user, of any type, with a benefit in kind
+  Row Appendix(const std::string& empNo) const;  // IRDX8A of the pay year
+  // IR8ACODE: the IRAS code of a payroll nationality code; nullptr when it has no row.
+  const std::string* NationalityCode(const std::string& nationalCode) const;
+  std::string OccupationDescription(const std::string& code) const;  // CODE, category "OCU"
+  // The hire date kept for a linked (re-employed) employee in EMPMERGE; nullptr when not linked.
+  const Date* MergedHireDate(const std::string& empNo) const;
+
+  // IR8S rows of the employee by period; nullptr when none were entered.
+  const std::map<std::string, Row>* Ir8sMonths(const std::string& empNo) const;
+  Row YearToDate(const std::string& empNo, const std::string& period) const;  // summed YTDEMPL
+  std::vector<Row> Bonuses(const std::string& empNo, const std::string& period) const;  // EMPBONUS
+  std::vector<Row> Refunds(const std::string& empNo) const;  // IRREFUND of the pay year
+  bool HasPayHistory(const std::string& empNo) const;        // P_HTRX rows in the pay year
+
+  // IR8AREC lines of the pay year with record id "O", by code.
+  const std::map<std::string, Row>* Furniture(const std::string& empNo) const;
+
+  // APPD8B rows of the pay year whose NUM_SHARE_ACQ is not 0, of one kind, in group and entry order.
+  std::vector<Row> ShareOptions(const std::string& empNo, const std::string& type) const;
+  bool HasShareOptions(const std::string& empNo) const;
+  double SharesAcquiredInYear() const { return sharesInYear_; }  // over every employee
+
+ private:
+  using Index = std::unordered_map<std::string, std::vector<std::size_t>>;
+  static Index IndexBy(const RowSet& rows, std::string_view field);
+  std::vector<Row> RowsOf(const RowSet& rows, const Index& index, const std::string& key) const;
+
+  RowSet employees_, paypara1_, ir8apara_;
+  RowSet ir8ar_, irdx8a_, ytd_, bonuses_, refunds_, shares_, ir8s_, furniture_;
+  std::unordered_map<std::string, Row> ir8arByKey_;  // employee + "|" + type
+  Index irdx8aIndex_, ytdIndex_, bonusIndex_, refundIndex_, shareIndex_;
+  std::unordered_map<std::string, std::map<std::string, Row>> ir8sByEmployee_, furnitureByEmployee_;
+  std::unordered_map<std::string, std::string> nationality_, occupation_;
+  std::unordered_map<std::string, Date> mergedHire_;
+  std::unordered_set<std::string> payHistory_;
+  double sharesInYear_ = 0;
+};
+
+// ---- Employee rules shared by the files.
+
+enum class IdKind { Nric, Fin, WorkPermit, Passport, None };
+
+struct Identification {
+  IdKind kind = IdKind::None;
+  std::string type;    // "1", "2", "4", "6" or blank
+  std::string number;  // without "/"
+  bool invalidFin = false;         // a FIN that begins with neither F nor G
+  bool invalidWorkPermit = false;  // a work permit whose second character is not a blank
+};
+// NRIC beginning with S or T, else income tax number (FIN), else work permit, else passport.
+Identification IdentifyEmployee(const Row& employee);
+
+// The address word-wrapped into three lines of 30; a missing line is missing (blank or "NA" by the file).
+std::array<std::string, 3> AddressLines(std::string_view address, const std::string& missingLine);
+
+// The service dates the files test: H (the linked hire date, else the hire date) and T.
+struct ServiceDates {
+  Date hired;
+  Date terminated;
+  bool hiredInYear = false;
+  bool terminatedInYear = false;
+  bool longServiceLeaver = false;  // hired before 31 December 1969 and terminated in the pay year
+};
+ServiceDates ServiceDatesOf(const Row& employee, const SubmissionData& data, const app::Session& session);
+
+}  // namespace yearend::esubmission

@@ -1,0 +1,38 @@
+// Run context of the file writers.
+#include "esubmission/SubmissionFile.h"
+
+#include "common/TextUtils.h"
+
+namespace yearend::esubmission {
+
+void RunContext::LogOncePerFile(const std::string& message) {
+  if (loggedThisFile_.insert(message).second) LogError(message);
+}
+
+void RunContext::ReportOverflow(const FormatLogContext& where, const std::string& field, std::string_view value,
+                                const std::string& written) {
+  const std::string record = !where.EMPCODE.empty() ? "Employee " + where.EMPCODE
+                             : where.TYPE == "H"    ? where.FILE + " header"
+                                                    : where.FILE + " trailer";
+  LogError(record + " " + field + " " + std::string(value) + " is too long for its field, written as " + written +
+           " !");
+  errorListing = true;
+}
+
+std::string AuthorisedPerson(RunContext& run, const Row& ir8apara) {
+  std::string person = ir8apara.text("AUTHORISED_PERSON");
+  if (TrimSpaces(person).empty())
+    run.LogError("Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. ");
+  return person;
+}
+
+std::string SexOf(RunContext& run, const Row& employee, const std::string& empNo) {
+  std::string sex = employee.text("SEX");
+  if (TrimSpaces(sex).empty()) {
+    run.LogError("Employee No " + empNo + " Sex cannot be blank !");
+    run.errorListing = true;
+  }
+  return sex;
+}
+
+}  // namespace yearend::esubmission

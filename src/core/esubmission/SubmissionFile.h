@@ -1,0 +1,103 @@
+// What every Income Tax Format file writer shares: the run's sources and settings, its error log and
+// flags, and the interface through which the generation run writes a file record by record.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Session.h"
+#include "common/Date.h"
+#include "esubmission/RecordWriter.h"
+#include "esubmission/SubmissionData.h"
+
+namespace yearend::esubmission {
+
+struct RunSettings {
+  std::string batchIndicator = "O";  // "O" original, "A" amendment
+  bool zeroSubmission = false;
+  Date today = Date::Today();
+};
+
+class RunContext {
+ public:
+  RunContext(const app::Session& session, const SubmissionData& data, ErrorLog& errors, RunSettings settings)
+      : session(session), data(data), errors(errors), settings(std::move(settings)) {}
+
+  void LogError(std::string_view message) { errors.LogError(message); }
+  // A fault of the parameter rows met in every detail record is logged once per file.
+  void LogOncePerFile(const std::string& message);
+  void StartFile() { loggedThisFile_.clear(); }
+  // A number cut to its field: logged with where it was, and the run ends with the error listing.
+  void ReportOverflow(const FormatLogContext& where, const std::string& field, std::string_view value,
+                      const std::string& written);
+
+  const app::Session& session;
+  const SubmissionData& data;
+  ErrorLog& errors;
+  RunSettings settings;
+  bool errorListing = false;  // the run ends with the error listing
+
+ private:
+  std::set<std::string> loggedThisFile_;
+};
+
+enum class RecordKind { Header, Detail, Trailer };
+
+// A field as a test or the file checker sees it: where it is and what it is called.
+struct FieldPosition {
+  int position;
+  int width;
+  std::string name;
+};
+
+template <class Source>
+std::vector<FieldPosition> PositionsOf(const Layout<Source>& layout) {
+  std::vector<FieldPosition> out;
+  for (const auto& f : layout) out.push_back({f.position, f.width, f.name});
+  return out;
+}
+
+template <class Source>
+auto Constant(std::string text) {
+  return [text = std::move(text)](Source&) { return text; };
+}
+
+class SubmissionFile {
+ public:
+  explicit SubmissionFile(RunContext& run) : run_(run) {}
+  virtual ~SubmissionFile() = default;
+
+  virtual std::string tag() const = 0;  // FILE of the format log
+  virtual bool hasTrailer() const { return true; }
+  virtual void Header(RecordBuilder& record) = 0;
+  // Builds the employee's detail record; false when the employee gets none.
+  virtual bool Detail(const Row& employee, RecordBuilder& record) = 0;
+  virtual void Trailer(RecordBuilder&) {}
+
+  int count() const { return count_; }
+
+ protected:
+  template <class Source>
+  void Write(const Layout<Source>& layout, Source& source, RecordBuilder& record) {
+    WriteLayout(layout, source, record,
+                [this, &record](const std::string& field, std::string_view value, const std::string& written) {
+                  run_.ReportOverflow(record.context(), field, value, written);
+                });
+  }
+
+  RunContext& run_;
+  int count_ = 0;
+};
+
+// Money as the layouts sum it: whole dollars in an integer.
+inline Money Dollars(std::int64_t whole) { return Money::Whole(whole); }
+
+// Checks several files share.
+std::string AuthorisedPerson(RunContext& run, const Row& ir8apara);  // logged when blank
+std::string SexOf(RunContext& run, const Row& employee, const std::string& empNo);  // sets the listing flag
+// The date as "YYYYMMDD", or blanks for the empty date.
+inline std::string CompactDate(const Date& d) { return d.compact(); }
+
+}  // namespace yearend::esubmission

@@ -1,0 +1,28 @@
+// Reads the first worksheet of an Excel workbook (.xls through FreeXL, .xlsx through libzip and an XML
+// reader) as a grid of cell texts, the way the furniture import reads cells by address.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "records/RecordError.h"
+
+namespace yearend::records {
+
+class Worksheet {
+ public:
+  // Row and column are 0-based; a cell outside the used range is empty.
+  const std::string& cell(size_t row, size_t column) const;
+  size_t rowCount() const { return cells_.size(); }
+  void set(size_t row, size_t column, std::string text);
+
+ private:
+  std::vector<std::vector<std::string>> cells_;
+};
+
+// The kind is told by the file's content, not its name; ImportError says which file cannot be read and why.
+// Numbers read as plain numbers ("365", "12.5"), dates as "YYYY-MM-DD".
+Worksheet ReadFirstWorksheet(const std::filesystem::path& file);
+
+}  // namespace yearend::records

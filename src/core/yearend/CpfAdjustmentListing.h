@@ -1,0 +1,19 @@
+// The "CPF Adjustment Listing" (report TFormVariance): each employee's wages, CPF and the CPF excess or
+// shortfall on additional wages, from the CPF check data module.
+#pragma once
+
+#include <string>
+
+#include "app/Session.h"
+#include "common/Money.h"
+#include "reports/Report.h"
+#include "yearend/TDataModule2.h"
+
+namespace yearend {
+
+reports::Listing CpfAdjustmentListing(const TDataModule2& module, const app::Session& session);
+
+// "#,##0.00": thousands separated, two decimals, a leading minus.
+std::string FormatAmount(Money amount);
+
+}  // namespace yearend

@@ -1,0 +1,257 @@
+// CPF check data module: the employee and monthly queries and the CPF excess on additional wages.
+#include "yearend/TDataModule2.h"
+
+#include <algorithm>
+
+#include "common/TextUtils.h"
+#include "data/Query.h"
+
+namespace yearend {
+
+// Every month of the build's pay year falls in the CPFNEW era (from July 2007) and after 2006's ceilings.
+static_assert(app::kPayYear >= 2008, "the excess computation reads CPFNEW rates only");
+
+namespace {
+
+Money Abs(Money m) { return m < Money() ? -m : m; }
+
+}  // namespace
+
+ExcessCeilings ExcessCeilingsFor(int payYear) {
+  if (payYear <= 2003) return {Money::Whole(6000), Money::Whole(100000)};
+  if (payYear == 2004) return {Money::Whole(5500), Money::Whole(93500)};
+  // 2005 keeps the yearly ceiling of its own rules; a ceiling of 0 would make every additional wage excess.
+  if (payYear == 2005) return {Money::Whole(4500), Money::Whole(85000)};
+  return {Money::Whole(4500), Money::Whole(76500)};
+}
+
+TDataModule2::TDataModule2(data::Database& db, const app::Session& session, Ui& ui)
+    : db_(db), session_(session), rates_(db) {
+  const std::string& year = session_.PayYear;
+  data::Query para(db_, "SELECT * FROM IR8APARA WHERE \"YEAR\" = :YEAR");
+  para.param("YEAR", year);
+  para.open();
+  if (para.eof()) {
+    ui.Warning("IR8APARA Year not found!");
+  } else {
+    INCLUDE2_ = para.field("INCLUDE2").asText();
+    BONUS_PAID_1999_ = para.field("BONUS_PAID_1999").asText();
+    PAID_1997_1998_ = para.field("PAID_1997_1998").asText();
+    BONUS_PERIOD_ = para.field("BONUS_PERIOD").asText();
+  }
+
+  const std::string period1 = year + "01";
+  const std::string period2 = year + "12";
+  {
+    ProgressScope progress(ui, 0, "Opening file wwQueryYTDEMPL in progress,please wait !");
+    data::Query monthly(db_,
+                        "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.DOB, YTDEMPL.PERIOD, EMPLOYEE.FUND_LEVY,\n"
+                        "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE, SUM(YTDEMPL.CPFOWWAGE) AS CPFOWWAGE,\n"
+                        "SUM(YTDEMPL.ACTUAL_AW_PAID) AS PAID\n"
+                        "FROM \"EMPLOYEE.ADT\" EMPLOYEE, \"YTDEMPL.ADT\" YTDEMPL\n"
+                        "WHERE YTDEMPL.EMPCODE = EMPLOYEE.EMP_NO\n"
+                        "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2\n"
+                        "GROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.DOB, YTDEMPL.PERIOD, EMPLOYEE.FUND_LEVY\n"
+                        "ORDER BY EMPLOYEE.EMP_NO, YTDEMPL.PERIOD");
+    monthly.param("period1", period1).param("period2", period2);
+    monthly.open();
+    for (; !monthly.eof(); monthly.next()) {
+      months_[monthly.field("EMP_NO").asText()].push_back(
+          {monthly.field("PERIOD").asText(), monthly.field("FUND_LEVY").asText(),
+           monthly.field("DOB").asDate(), monthly.field("CPFAWWAGE").asMoney(),
+           monthly.field("CPFOWWAGE").asMoney(), monthly.field("PAID").asMoney(), Money(), Money(), Money()});
+    }
+    // Bonuses of the pay year and of the year after (paid later, declared for the pay year).
+    data::Query bonuses(
+        db_,
+        "SELECT EMPCODE, PERIOD, CYCLE, BONUS, EMPLOYEECPF, EMPLOYERCPF, BONUSP FROM EMPBONUS "
+        "WHERE PERIOD >= :P1 AND PERIOD <= :P2 ORDER BY EMPCODE, PERIOD, CYCLE");
+    bonuses.param("P1", period1).param("P2", std::to_string(session_.PayYearNumber + 1) + "12");
+    bonuses.open();
+    for (; !bonuses.eof(); bonuses.next()) {
+      bonuses_[bonuses.field("EMPCODE").asText()].push_back(
+          {bonuses.field("PERIOD").asText(), bonuses.field("CYCLE").asText(),
+           bonuses.field("BONUS").asMoney(), bonuses.field("EMPLOYEECPF").asMoney(),
+           bonuses.field("EMPLOYERCPF").asMoney(), bonuses.field("BONUSP").asText() == "T"});
+    }
+  }
+
+  // The user's employees, narrowed by his profile, the chosen query and his access condition; the
+  // conditions come from the condition builder, the values are bound.
+  data::Query employees(
+      db_,
+      "SELECT EMPLOYEE.EMP_NO,EMPLOYEE.EMP_NAME,SUM(YTDEMPL.CPFOWWAGE) AS  CPFOWWAGE,   \n"
+      "EMPLOYEE.FUND_AC_NO,EMPLOYEE.PR_APPROVE_DATE,                      \n"
+      "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE ,SUM(YTDEMPL.EMPLOYEECPF) AS SUMOFEMPLOYEECPF,   \n"
+      "SUM(YTDEMPL.EMPLOYERCPF) AS SUMOFEMPLOYERCPF,                                       \n"
+      "SUM(YTDEMPL.ACTUAL_AW_PAID) AS PAID                                \n"
+      "FROM \"EMPLOYEE.ADT\" EMPLOYEE,\"YTDEMPL.ADT\" YTDEMPL,\"EMPSERV.ADT\" EMPSERV             \n"
+      "WHERE YTDEMPL.EMPCODE = EMPLOYEE.EMP_NO AND EMPLOYEE.EMP_NO = EMPSERV.EMP_NO\n"
+      "AND EMPSERV.USERID = :USERID\n"
+      "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2\n" +
+          session_.ProfileCondition + session_.QueryCondition + session_.AccessCondition +
+          "\nGROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.PR_APPROVE_DATE, "
+          "EMPLOYEE.FUND_AC_NO\n"
+          "ORDER BY EMPLOYEE.EMP_NO");
+  employees.param("USERID", session_.UserId).param("period1", period1).param("period2", period2);
+  employees.open();
+
+  ProgressScope progress(ui, employees.recordCount(), "Opening file wwQuery1 in progress,please wait !");
+  for (; !employees.eof(); employees.next()) {
+    Row row;
+    row.EMP_NO = employees.field("EMP_NO").asText();
+    row.EMP_NAME = employees.field("EMP_NAME").asText();
+    row.FUND_AC_NO = employees.field("FUND_AC_NO").asText();
+    row.PR_APPROVE_DATE = employees.field("PR_APPROVE_DATE").asDate();
+    row.CPFOWWAGE = employees.field("CPFOWWAGE").asMoney();
+    row.CPFAWWAGE = employees.field("CPFAWWAGE").asMoney();
+    row.SUMOFEMPLOYEECPF = employees.field("SUMOFEMPLOYEECPF").asMoney();
+    row.SUMOFEMPLOYERCPF = employees.field("SUMOFEMPLOYERCPF").asMoney();
+    row.PAID = employees.field("PAID").asMoney();
+    std::vector<Month>& months = months_[row.EMP_NO];
+    for (Month& month : months) AdjustForBonuses(row.EMP_NO, month);
+    Calculate(row, months);
+    rows_.push_back(std::move(row));
+    if (!progress.Step()) {
+      complete_ = false;
+      break;
+    }
+  }
+}
+
+const TDataModule2::Row* TDataModule2::Find(const std::string& empNo) const {
+  for (const Row& row : rows_)
+    if (row.EMP_NO == empNo) return &row;
+  return nullptr;
+}
+
+std::vector<TDataModule2::Month> TDataModule2::Months(const std::string& empNo) const {
+  auto it = months_.find(empNo);
+  return it == months_.end() ? std::vector<Month>{} : it->second;
+}
+
+Money TDataModule2::BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const {
+  data::Statement& s =
+      db_.cached("SELECT ACTUAL_AW_PAID FROM YTDEMPL WHERE EMPCODE = ?1 AND PERIOD = ?2 AND CYCLE = ?3");
+  s.bind(1, empNo).bind(2, bonus.period).bind(3, bonus.cycle);
+  const bool found = s.step();
+  const Money paid = found ? s.column(0).asMoney() : Money();
+  s.reset();
+  return found ? std::min(bonus.bonus, paid) : bonus.bonus;
+}
+
+void TDataModule2::AdjustForBonuses(const std::string& empNo, Month& month) const {
+  month.BONUS = month.EMPLOYEECPF = month.EMPLOYERCPF = Money();
+  auto it = bonuses_.find(empNo);
+  if (it == bonuses_.end()) return;
+  const bool includeCpf = INCLUDE2_ == "T";
+  const std::string nextYear = std::to_string(session_.PayYearNumber + 1);
+
+  if (month.PERIOD == session_.PayYear + "12") {
+    for (const Bonus& b : it->second) {
+      if (b.period == month.PERIOD) {
+        month.BONUS += b.bonus;
+        if (includeCpf) {
+          month.EMPLOYEECPF -= b.employeeCpf;
+          month.EMPLOYERCPF += b.employerCpf;
+        }
+      } else if (BONUS_PAID_1999_ == "T" && b.period.substr(0, 4) == nextYear) {
+        month.BONUS += BonusActuallyPaid(empNo, b);
+        if (includeCpf) {
+          month.EMPLOYEECPF -= b.employeeCpf;
+          month.EMPLOYERCPF += b.employerCpf;
+        }
+      }
+    }
+    return;
+  }
+  // A bonus of the previous year paid up to BONUS_PERIOD is not this year's additional wage.
+  const bool previousYearBonus = PAID_1997_1998_ == "T" && month.PERIOD <= BONUS_PERIOD_;
+  for (const Bonus& b : it->second) {
+    if (b.period != month.PERIOD || (!previousYearBonus && !b.provision)) continue;
+    month.BONUS -= BonusActuallyPaid(empNo, b);
+    if (previousYearBonus || includeCpf) {
+      month.EMPLOYEECPF -= Abs(b.employeeCpf);
+      month.EMPLOYERCPF -= Abs(b.employerCpf);
+    }
+  }
+}
+
+std::optional<cpf::BandRates> TDataModule2::RatesFor(const std::string& empNo, const Row& row,
+                                                     const Month& month) const {
+  const std::string category =
+      cpf::CpfCategory(month.FUND_LEVY, cpf::YearsAt(row.PR_APPROVE_DATE, month.PERIOD));
+  if (category.empty()) return std::nullopt;
+  const cpf::CpfNewRow* rate =
+      rates_.FindNew(session_.PayYear, category, cpf::YearsAt(month.DOB, month.PERIOD));
+  if (!rate) return std::nullopt;
+  // Each month takes the rates of its own wage band; below the first band no CPF is due.
+  const int band = rate->BandOf(month.CPFOWWAGE + month.CPFAWWAGE);
+  if (band == 0) return std::nullopt;
+  double employerVoluntary = 0, employeeVoluntary = 0;
+  data::Statement& s = db_.cached("SELECT ER_VOL, EE_VOL FROM EMPVOL WHERE EMP_NO = ?1 AND PERIOD = ?2");
+  s.bind(1, empNo).bind(2, month.PERIOD);
+  if (s.step()) {
+    employerVoluntary = s.column(0).asDouble();
+    employeeVoluntary = s.column(1).asDouble();
+  }
+  s.reset();
+  return rate->RatesOf(band).WithVoluntary(employerVoluntary, employeeVoluntary);
+}
+
+void TDataModule2::Calculate(Row& row, std::vector<Month>& months) const {
+  row.empeeVariance = row.EmperVariance = row.CPFMAX = row.variance = Money();
+  const ExcessCeilings ceilings = ExcessCeilingsFor(session_.PayYearNumber);
+  if (row.CPFOWWAGE + row.CPFAWWAGE < ceilings.OWAW) return;
+
+  Money capped;
+  for (const Month& month : months) capped += std::min(month.CPFOWWAGE, ceilings.OWLIMIT);
+  row.CPFMAX = ceilings.OWAW - capped;
+  row.variance = std::min(row.CPFAWWAGE, row.CPFMAX) - row.PAID;
+
+  const bool shortfall = row.variance > Money();
+  Money allocated;  // R
+  bool crossed = false;
+  for (const Month& month : months) {
+    row.BONUS += month.BONUS;
+    row.CEMPLOYEECPF += month.EMPLOYEECPF;
+    row.CEMPLOYERCPF += month.EMPLOYERCPF;
+
+    Money amount;  // A
+    if (shortfall) {
+      amount = month.CPFAWWAGE - month.PAID;
+      if (allocated + amount > row.variance) amount = row.variance - allocated;
+      allocated += amount;
+    } else {
+      // The month's own bonus adjustment: a running total here would count earlier months again.
+      const Money paid = month.BONUS + month.PAID;
+      if (crossed) {
+        amount = paid;
+      } else if (allocated + paid > row.CPFMAX) {
+        amount = allocated + paid - row.CPFMAX;
+        crossed = true;
+      }
+      allocated += paid;
+    }
+
+    if (!amount.isZero()) {
+      if (const std::optional<cpf::BandRates> rates = RatesFor(row.EMP_NO, row, month)) {
+        const cpf::Contribution cpf = cpf::ContributionOnAmount(*rates, amount);
+        row.empeeVariance += cpf.employee;
+        row.EmperVariance += cpf.employer;
+      }
+    }
+    // The shortfall is spread over the months until all of it has been placed.
+    if (shortfall && allocated >= row.variance) break;
+  }
+
+  const Money magnitude = Abs(row.variance);
+  if (magnitude >= Money::Whole(1) && magnitude <= Money::Whole(3)) {
+    row.empeeVariance = row.EmperVariance = Money();
+  } else if (shortfall) {
+    row.empeeVariance = -row.empeeVariance;
+    row.EmperVariance = -row.EmperVariance;
+  }
+}
+
+}  // namespace yearend

@@ -1,0 +1,101 @@
+// TDataModule2: the CPF check data module. Per employee of the user it sums the year's wages and CPF and
+// computes the CPF excess or shortfall on additional wages against the yearly ceiling.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "common/Date.h"
+#include "common/Money.h"
+#include "common/Ui.h"
+#include "data/Database.h"
+#include "yearend/cpf/CpfRates.h"
+
+namespace yearend {
+
+// Ceilings of the excess computation for a pay year from 2004 on.
+struct ExcessCeilings {
+  Money OWLIMIT;  // monthly ordinary wages
+  Money OWAW;     // yearly ordinary plus additional wages
+};
+ExcessCeilings ExcessCeilingsFor(int payYear);
+
+class TDataModule2 {
+ public:
+  // A row of the employee query wwQuery1 with its calculated fields.
+  struct Row {
+    std::string EMP_NO;
+    std::string EMP_NAME;
+    std::string FUND_AC_NO;
+    Date PR_APPROVE_DATE;
+    Money CPFOWWAGE;
+    Money CPFAWWAGE;
+    Money SUMOFEMPLOYEECPF;
+    Money SUMOFEMPLOYERCPF;
+    Money PAID;
+    Money CPFMAX;
+    Money BONUS;
+    Money CEMPLOYEECPF;
+    Money CEMPLOYERCPF;
+    Money variance;
+    Money empeeVariance;
+    Money EmperVariance;
+  };
+
+  // A row of the monthly query wwQueryYTDEMPL with its bonus adjustments.
+  struct Month {
+    std::string PERIOD;
+    std::string FUND_LEVY;
+    Date DOB;
+    Money CPFAWWAGE;
+    Money CPFOWWAGE;
+    Money PAID;
+    Money BONUS;
+    Money EMPLOYEECPF;
+    Money EMPLOYERCPF;
+  };
+
+  // Creates the module: reads the pay year's parameters ("IR8APARA Year not found!" when missing) and
+  // computes every employee of the user under the progress window.
+  TDataModule2(data::Database& db, const app::Session& session, Ui& ui);
+
+  const std::vector<Row>& rows() const { return rows_; }
+  const Row* Find(const std::string& empNo) const;
+  // The employee's months with their bonus adjustments, in period order.
+  std::vector<Month> Months(const std::string& empNo) const;
+  // False when the user stopped the progress window before every employee was computed.
+  bool complete() const { return complete_; }
+
+ private:
+  struct Bonus {
+    std::string period;
+    std::string cycle;
+    Money bonus;
+    Money employeeCpf;
+    Money employerCpf;
+    bool provision = false;  // BONUSP "T"
+  };
+
+  void Calculate(Row& row, std::vector<Month>& months) const;
+  void AdjustForBonuses(const std::string& empNo, Month& month) const;
+  Money BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const;
+  // The rates of the month's own band with the month's voluntary rates added; nullopt without CPF.
+  std::optional<cpf::BandRates> RatesFor(const std::string& empNo, const Row& row, const Month& month) const;
+
+  data::Database& db_;
+  const app::Session& session_;
+  std::string INCLUDE2_;
+  std::string BONUS_PAID_1999_;
+  std::string PAID_1997_1998_;
+  std::string BONUS_PERIOD_;
+  std::vector<Row> rows_;
+  std::map<std::string, std::vector<Month>> months_;
+  std::map<std::string, std::vector<Bonus>> bonuses_;
+  cpf::CpfRateTable rates_;
+  bool complete_ = true;
+};
+
+}  // namespace yearend

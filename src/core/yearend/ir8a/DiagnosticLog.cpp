@@ -1,0 +1,106 @@
+// Residence diagnostic log.
+#include "yearend/ir8a/DiagnosticLog.h"
+
+#include "yearend/ir8a/Ir8aAmounts.h"
+
+namespace yearend::ir8a {
+
+void DiagnosticLog::Reset() {
+  db_.execute("DELETE FROM IRASDIAGNOSTIC");
+  const std::string equals(120, '=');
+  const std::string dashes(116, '-');
+  const char* const header[] = {
+      "",
+      "RESIDENCE VALUE DIAGNOSTIC",
+      "",
+      nullptr,  // the "=" rule
+      "",
+      "Variables :",
+      "  SelfWifeChildOver20 : Self/Wife/Child > 20 years old",
+      "  Child8To20          : Children ages 8 - 20 years old",
+      "  Child3To7           : Children ages 3 - 7 years old",
+      "  ChildUnder3         : Children ages < 3 years old",
+      "  Plus2%Basic         : Plus 2% of Basic Salary",
+      "  CostOfHome          : Cost of home leave passages and incidental",
+      "  InterestPayment     : Interest payment made by the employer to the third party",
+      "  LifeInsurance       : Life insurance premiums paid by employer",
+      "  FreeHoliday         : Free or subsidised holidays including air passage, etc",
+      "  EducationExpenses   : Education expenses including tutor provided",
+      "  NonMonetaryAward    : Non monetary awards for long service (excluding awards with little commercial "
+      "value)",
+      "  ClubFee             : Entrance/transfer fees and annual subscription to social or recreational "
+      "clubs",
+      "  AssetGain           : Gains from assets",
+      "  VehicleCost         : Full cost of motor vehicle given to employee",
+      "  CarBenefit          : Car benefit",
+      "  OtherBenefit        : Other Benefit which do not fall within the above items",
+  };
+  for (const char* line : header) Line(line ? line : equals);
+  Line(dashes);
+  const char* const funds[] = {
+      "  FundPaidEmployer    : Contribution made by employer to any Pension/Provident Fund constituted "
+      "outside "
+      "Singapore",
+      "  Accrued             : Amount accrued",
+      "  Commission          : Gross Commission",
+      "  Pension             : Pension Amount",
+      "  Gratuity            : Gratuity Amount",
+      "  Retirement          : Retirement Amount",
+      "  Entertainment       : Entertainment Amount",
+      "  Transport           : Transport Allowances",
+      "  Others              : Others Amount",
+      "  ValueInKind         : Value of Benefits-in-kind",
+      "  Profit              : Gains/Profits from share option",
+      "  Variance            : Excess/Voluntary contribution to CPF by employer (less amount refunded/to be "
+      "refunded)",
+  };
+  for (const char* line : funds) Line(line);
+  Blank();
+  Line(equals);
+}
+
+void DiagnosticLog::Line(std::string_view text) {
+  data::Statement& s = db_.cached("INSERT INTO IRASDIAGNOSTIC (CONTENT) VALUES (?1)");
+  s.bind(1, data::Value(text));
+  s.execute();
+}
+
+std::vector<std::string> DiagnosticLog::Lines(data::Database& db) {
+  data::Statement s = db.prepare("SELECT CONTENT FROM IRASDIAGNOSTIC ORDER BY rowid");
+  std::vector<std::string> lines;
+  while (s.step()) lines.push_back(s.column(0).asText());
+  return lines;
+}
+
+LabelledLine::LabelledLine(std::string_view label, Money value)
+    : text_(std::string(label) + PlainAmount(value)) {}
+
+LabelledLine& LabelledLine::Add(std::string_view separator, std::string_view label, Money value) {
+  text_ += std::string(separator) + std::string(label) + PlainAmount(value);
+  return *this;
+}
+
+std::string LabelledLine::End(std::string_view ending, Money result) const {
+  return text_ + std::string(ending) + PlainAmount(result);
+}
+
+std::string LabelledLine::End(std::string_view ending) const { return text_ + std::string(ending); }
+
+reports::Listing DiagnosticListing(data::Database& db, const std::string& companyName,
+                                   const Date& printDate) {
+  reports::Listing listing;
+  listing.companyName = companyName;
+  listing.title = "Residence Value Diagnostic";
+  listing.printDate = printDate;
+  listing.page.orientation = reports::Orientation::Landscape;
+  for (const std::string& line : DiagnosticLog::Lines(db)) {
+    if (line.empty()) {
+      listing.lines.push_back({reports::ListingLine::Kind::Blank, {}, false});
+    } else {
+      listing.text(line);
+    }
+  }
+  return listing;
+}
+
+}  // namespace yearend::ir8a

@@ -1,0 +1,47 @@
+// DiagnosticLog: the residence-value explanation kept one line per row in IRASDIAGNOSTIC, emptied and
+// headed at the start of every IR8A run, and the listing that the "&Diagnostic" button prints.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Money.h"
+#include "data/Database.h"
+#include "reports/Report.h"
+
+namespace yearend::ir8a {
+
+class DiagnosticLog {
+ public:
+  explicit DiagnosticLog(data::Database& db) : db_(db) {}
+
+  // Deletes every line and writes the header with the variable legend.
+  void Reset();
+  void Line(std::string_view text);
+  void Blank() { Line(""); }
+
+  // The log as it stands, in writing order.
+  static std::vector<std::string> Lines(data::Database& db);
+
+ private:
+  data::Database& db_;
+};
+
+// "Label1[v1] + Label2[v2] = result": the first label and value, then each further separator, label
+// and value; the caller ends it.
+class LabelledLine {
+ public:
+  LabelledLine(std::string_view label, Money value);
+  LabelledLine& Add(std::string_view separator, std::string_view label, Money value);
+  std::string End(std::string_view ending, Money result) const;
+  std::string End(std::string_view ending) const;
+
+ private:
+  std::string text_;
+};
+
+// The residence diagnostic listing: one text line per log line.
+reports::Listing DiagnosticListing(data::Database& db, const std::string& companyName, const Date& printDate);
+
+}  // namespace yearend::ir8a

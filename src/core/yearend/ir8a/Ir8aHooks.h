@@ -1,0 +1,33 @@
+// What the IR8A run takes from the fund setup and the CPF check: the MOSQ split regeneration done on
+// every creation of the IR8A data module, and each employee's CPF excess on additional wages.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/Session.h"
+#include "common/Money.h"
+#include "common/Ui.h"
+#include "data/Database.h"
+
+namespace yearend::ir8a {
+
+struct CpfVariance {
+  Money empeeVariance;
+  Money emperVariance;
+};
+
+struct Ir8aHooks {
+  // Rebuilds CONTR_FUND for the pay year; throws YearEndError when the split is inconsistent.
+  std::function<void()> RegenerateMosqSplit = [] {};
+  // The CPF excess of one employee; zeros when the employee has none.
+  std::function<CpfVariance(const std::string& empNo)> CpfExcessOf = [](const std::string&) {
+    return CpfVariance{};
+  };
+};
+
+// The hooks every caller of the run uses: the MOSQ setup's regeneration and the CPF data module's
+// excess computation over the user's employees.
+Ir8aHooks StandardIr8aHooks(data::Database& db, const app::Session& session, Ui& ui);
+
+}  // namespace yearend::ir8a

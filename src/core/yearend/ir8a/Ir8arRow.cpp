@@ -1,0 +1,146 @@
+// IR8AR rows: field lists and statements.
+#include "yearend/ir8a/Ir8arRow.h"
+
+namespace yearend::ir8a {
+
+namespace {
+
+#define YEAREND_MONEY(name) \
+  Ir8arRow::MoneyField { #name, &Ir8arRow::name }
+#define YEAREND_TEXT(name) \
+  Ir8arRow::TextField { #name, &Ir8arRow::name }
+
+std::string ColumnList() {
+  std::string columns = "USERID, EMPCODE, TYPE";
+  for (const auto& [name, member] : Ir8arRow::MoneyFields()) columns += std::string(", ") + name;
+  for (const auto& [name, member] : Ir8arRow::TextFields()) columns += std::string(", ") + name;
+  return columns;
+}
+
+Ir8arRow Read(const data::Statement& s) {
+  Ir8arRow row;
+  row.rowId = s.column(0).asInteger();
+  row.USERID = s.column(1).asText();
+  row.EMPCODE = s.column(2).asText();
+  row.TYPE = s.column(3).asText();
+  int column = 4;
+  for (const auto& [name, member] : Ir8arRow::MoneyFields()) row.*member = s.column(column++).asMoney();
+  for (const auto& [name, member] : Ir8arRow::TextFields()) row.*member = s.column(column++).asText();
+  return row;
+}
+
+}  // namespace
+
+const std::vector<Ir8arRow::MoneyField>& Ir8arRow::MoneyFields() {
+  static const std::vector<MoneyField> fields = {YEAREND_MONEY(BONUS),
+                                                 YEAREND_MONEY(GROSSWAGE),
+                                                 YEAREND_MONEY(ENTERAMT),
+                                                 YEAREND_MONEY(TRANSAMT),
+                                                 YEAREND_MONEY(OTHERAMT),
+                                                 YEAREND_MONEY(FUNDAMT),
+                                                 YEAREND_MONEY(NSPAMT),
+                                                 YEAREND_MONEY(GRATUITYAMT),
+                                                 YEAREND_MONEY(RETIREAMT),
+                                                 YEAREND_MONEY(PENSIONAMT),
+                                                 YEAREND_MONEY(COMMISSIONAMT),
+                                                 YEAREND_MONEY(TOTAL),
+                                                 YEAREND_MONEY(VALUEINKIND),
+                                                 YEAREND_MONEY(DIRECTORFEE),
+                                                 YEAREND_MONEY(VARIANCE),
+                                                 YEAREND_MONEY(CPFEE),
+                                                 YEAREND_MONEY(FOOD),
+                                                 YEAREND_MONEY(PAYMENT_IN_LIEU),
+                                                 YEAREND_MONEY(LEAVEPAY),
+                                                 YEAREND_MONEY(VOLEMPEE),
+                                                 YEAREND_MONEY(VOLEMPER),
+                                                 YEAREND_MONEY(PROFIT),
+                                                 YEAREND_MONEY(MOSQ),
+                                                 YEAREND_MONEY(GRATUITY1),
+                                                 YEAREND_MONEY(GRATUITY2),
+                                                 YEAREND_MONEY(GRATUITY3),
+                                                 YEAREND_MONEY(GRATUITY4),
+                                                 YEAREND_MONEY(GRATUITY5),
+                                                 YEAREND_MONEY(OTHER_FUND),
+                                                 YEAREND_MONEY(PROFIT_BEFORE_2003),
+                                                 YEAREND_MONEY(PROFIT_AFTER_2003)};
+  return fields;
+}
+
+const std::vector<Ir8arRow::TextField>& Ir8arRow::TextFields() {
+  static const std::vector<TextField> fields = {
+      YEAREND_TEXT(ISSINDA), YEAREND_TEXT(ISCDAC),  YEAREND_TEXT(ISMOSQ),   YEAREND_TEXT(ISEUCF),
+      YEAREND_TEXT(ISCOMC),  YEAREND_TEXT(PAIDCPF), YEAREND_TEXT(BATCH_IND)};
+  return fields;
+}
+
+#undef YEAREND_MONEY
+#undef YEAREND_TEXT
+
+std::optional<Ir8arRow> Ir8arStore::Find(const std::string& empCode, const std::string& type) {
+  data::Statement& s = db_.cached("SELECT rowid, " + ColumnList() +
+                                  " FROM IR8AR WHERE USERID = ?1 AND EMPCODE = ?2 AND TYPE = ?3");
+  s.bind(1, userId_).bind(2, empCode).bind(3, type);
+  std::optional<Ir8arRow> row;
+  if (s.step()) row = Read(s);
+  s.reset();
+  return row;
+}
+
+Ir8arRow Ir8arStore::NewRow(const std::string& empCode, const std::string& type) const {
+  Ir8arRow row;
+  row.USERID = userId_;
+  row.EMPCODE = empCode;
+  row.TYPE = type;
+  return row;
+}
+
+void Ir8arStore::Post(Ir8arRow& row) {
+  const auto& money = Ir8arRow::MoneyFields();
+  const auto& texts = Ir8arRow::TextFields();
+  const int count = 3 + static_cast<int>(money.size() + texts.size());
+  auto bindAll = [&](data::Statement& s) {
+    s.bind(1, row.USERID).bind(2, row.EMPCODE).bind(3, row.TYPE);
+    int position = 4;
+    for (const auto& [name, member] : money) s.bind(position++, data::Value(row.*member));
+    for (const auto& [name, member] : texts) s.bind(position++, row.*member);
+  };
+  if (row.rowId == 0) {
+    std::string placeholders;
+    for (int i = 1; i <= count; ++i) placeholders += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    data::Statement& s = db_.cached("INSERT INTO IR8AR (" + ColumnList() + ") VALUES (" + placeholders + ")");
+    bindAll(s);
+    s.execute();
+    row.rowId = db_.lastInsertRowId();
+    return;
+  }
+  std::string assignments = "USERID = ?1, EMPCODE = ?2, TYPE = ?3";
+  int position = 4;
+  for (const auto& [name, member] : money)
+    assignments += std::string(", ") + name + " = ?" + std::to_string(position++);
+  for (const auto& [name, member] : texts)
+    assignments += std::string(", ") + name + " = ?" + std::to_string(position++);
+  data::Statement& s =
+      db_.cached("UPDATE IR8AR SET " + assignments + " WHERE rowid = ?" + std::to_string(count + 1));
+  bindAll(s);
+  s.bind(count + 1, data::Value(static_cast<long long>(row.rowId)));
+  s.execute();
+}
+
+void Ir8arStore::Remove(const Ir8arRow& row) {
+  data::Statement& s = db_.cached("DELETE FROM IR8AR WHERE rowid = ?1");
+  s.bind(1, data::Value(static_cast<long long>(row.rowId)));
+  s.execute();
+}
+
+std::vector<Ir8arRow> Ir8arStore::All() {
+  data::Statement s = db_.prepare("SELECT rowid, " + ColumnList() +
+                                  " FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE");
+  s.bind("USERID", userId_);
+  std::vector<Ir8arRow> rows;
+  while (s.step()) rows.push_back(Read(s));
+  return rows;
+}
+
+void Ir8arStore::DeleteAll() { db_.execute("DELETE FROM Ir8ar WHERE USERID=:USERID", {{"USERID", userId_}}); }
+
+}  // namespace yearend::ir8a

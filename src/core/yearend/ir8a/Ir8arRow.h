@@ -1,0 +1,52 @@
+// One user's IR8AR row in memory, with the field lists the run walks generically (merge, zeroing), and
+// the few statements that read and write such rows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Money.h"
+#include "data/Database.h"
+
+namespace yearend::ir8a {
+
+struct Ir8arRow {
+  std::int64_t rowId = 0;  // 0 until stored
+  std::string USERID, EMPCODE, TYPE;
+  Money BONUS, GROSSWAGE, ENTERAMT, TRANSAMT, OTHERAMT, FUNDAMT, NSPAMT, GRATUITYAMT, RETIREAMT, PENSIONAMT,
+      COMMISSIONAMT, TOTAL, VALUEINKIND, DIRECTORFEE, VARIANCE, CPFEE, FOOD, PAYMENT_IN_LIEU, LEAVEPAY,
+      VOLEMPEE, VOLEMPER, PROFIT, MOSQ, GRATUITY1, GRATUITY2, GRATUITY3, GRATUITY4, GRATUITY5, OTHER_FUND,
+      PROFIT_BEFORE_2003, PROFIT_AFTER_2003;
+  std::string ISSINDA, ISCDAC, ISMOSQ, ISEUCF, ISCOMC, PAIDCPF, BATCH_IND;
+
+  using MoneyField = std::pair<const char*, Money Ir8arRow::*>;
+  using TextField = std::pair<const char*, std::string Ir8arRow::*>;
+  // Every amount and every text of the row except the key (USERID, EMPCODE, TYPE).
+  static const std::vector<MoneyField>& MoneyFields();
+  static const std::vector<TextField>& TextFields();
+};
+
+// Reads and writes the rows of one user.
+class Ir8arStore {
+ public:
+  Ir8arStore(data::Database& db, std::string userId) : db_(db), userId_(std::move(userId)) {}
+
+  std::optional<Ir8arRow> Find(const std::string& empCode, const std::string& type);
+  // A new row of the user with every amount 0.
+  Ir8arRow NewRow(const std::string& empCode, const std::string& type) const;
+  // Inserts a new row or rewrites a stored one.
+  void Post(Ir8arRow& row);
+  void Remove(const Ir8arRow& row);
+  // The user's rows in key order.
+  std::vector<Ir8arRow> All();
+  void DeleteAll();
+
+ private:
+  data::Database& db_;
+  std::string userId_;
+};
+
+}  // namespace yearend::ir8a

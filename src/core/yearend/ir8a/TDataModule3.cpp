@@ -1,0 +1,760 @@
+// The IR8A preparation run.
+#include "yearend/ir8a/TDataModule3.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "app/ReportSelection.h"
+#include "common/TextUtils.h"
+#include "data/Query.h"
+#include "yearend/ir8a/GlobalAllowance.h"
+#include "yearend/ir8a/Ir8aAmounts.h"
+#include "yearend/ir8a/ResidenceValue.h"
+
+namespace yearend::ir8a {
+
+namespace {
+
+const char* const kFundCodes[] = {"CDAC", "EUCF", "SINDA", "MOSQ", "COMC"};
+
+// A class number as the suite writes it ("1", "71"); an empty field has no class.
+std::string ClassText(const data::Value& value) {
+  return value.isNull() ? std::string() : TrimSpaces(value.asText());
+}
+
+std::optional<long long> WholeNumber(const std::string& text) {
+  const std::string t = TrimSpaces(text);
+  if (t.empty()) return std::nullopt;
+  long long n = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+void TDataModule3::Accumulators::Add(int otClass, Money amount) {
+  switch (otClass) {
+    case 1:
+      salary += amount;
+      break;
+    case 2:
+      bonus += amount;
+      break;
+    case 3:
+      director += amount;
+      break;
+    case 4:
+      commission += amount;
+      break;
+    case 5:
+      pension += amount;
+      break;
+    case 6:
+    case 61:
+      transport += amount;
+      break;
+    case 62:
+      entertainment += amount;
+      break;
+    case 63:
+      others += amount;
+      break;
+    case 7:
+      gratuity += amount;
+      break;
+    case 8:
+      retirement += amount;
+      break;
+    default:
+      break;
+  }
+}
+
+TDataModule3::TDataModule3(data::Database& db, const app::Session& session, Ui& ui, Ir8aHooks hooks)
+    : db_(db), session_(session), ui_(ui), hooks_(std::move(hooks)), ir8ar_(db, session.UserId), log_(db) {
+  hooks_.RegenerateMosqSplit();
+  include2Of9999_ = TrimSpaces(
+      db_.scalar("SELECT INCLUDE2 FROM IR8APARA  where \"year\" =:YEAR", {{"YEAR", "9999"}}).asText());
+  daysInYear_ = YearIsLeap(session_.PayYearNumber) ? 366 : 365;
+  payYear_ = session_.PayYear;
+  nextYear_ = std::to_string(session_.PayYearNumber + 1);
+  if (db_.scalar("SELECT COUNT(*) FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", payYear_}}).asInteger() == 0)
+    ui_.Warning("Unable to locate Company Year Database!");
+  if (db_.scalar("SELECT COUNT(*) FROM IR8APARA WHERE YEAR = :YEAR", {{"YEAR", payYear_}}).asInteger() == 0)
+    ui_.Warning("Unable to locate IR8Apara Year Database!");
+  data::Query benefits(db_, "SELECT BFIELD FROM ALLOWNCE WHERE YEAR=:YEAR AND BFIELD <> ''");
+  benefits.param("YEAR", payYear_).open();
+  for (benefits.first(); !benefits.eof(); benefits.next()) {
+    const std::string field = TrimSpaces(benefits.field("BFIELD").asText());
+    if (!field.empty() &&
+        std::find(benefitFields_.begin(), benefitFields_.end(), field) == benefitFields_.end())
+      benefitFields_.push_back(field);
+  }
+  PeriodFrom = payYear_ + "01";
+  PeriodTo = payYear_ + "12";
+}
+
+std::string TDataModule3::Parameter(const char* field) const {
+  for (const auto& [name, value] : ir8apara_)
+    if (SameText(name, field)) return TrimSpaces(value.asText());
+  return {};
+}
+
+Money TDataModule3::ParameterAmount(const char* field) const {
+  for (const auto& [name, value] : ir8apara_)
+    if (SameText(name, field)) return value.asMoney();
+  return {};
+}
+
+Money TDataModule3::Drop(Money m) const { return DropCents(m, WholeDollars); }
+Money TDataModule3::Fund(Money m) const { return KeepFundCents ? m : CeilDollar(m); }
+
+void TDataModule3::LoadParameters() {
+  ir8apara_.clear();
+  data::Statement para = db_.prepare("SELECT * FROM IR8APARA WHERE YEAR = :YEAR");
+  para.bind("YEAR", payYear_);
+  if (para.step())
+    for (int i = 0; i < para.columnCount(); ++i) ir8apara_[para.columnName(i)] = para.column(i);
+
+  restDayClass_ = static_cast<int>(
+      db_.scalar("SELECT RESTDAY_TAX FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", payYear_}}).asInteger());
+
+  allowances_.clear();
+  data::Statement codes =
+      db_.prepare("SELECT ALLOW_CODE, IS_TAX, IS_VOL, BFIELD FROM ALLOWNCE WHERE YEAR = :YEAR");
+  codes.bind("YEAR", payYear_);
+  while (codes.step())
+    allowances_[TrimSpaces(codes.column(0).asText())] = {ClassText(codes.column(1)),
+                                                         TrimSpaces(codes.column(2).asText()),
+                                                         TrimSpaces(codes.column(3).asText())};
+
+  auto loadTypes = [&](const char* sql, std::map<long long, int>& classes, std::optional<int>& first) {
+    classes.clear();
+    first.reset();
+    data::Statement s = db_.prepare(sql);
+    s.bind("YEAR", payYear_);
+    while (s.step()) {
+      const int cls = static_cast<int>(s.column(1).asInteger());
+      classes[s.column(0).asInteger()] = cls;
+      if (!first) first = cls;
+    }
+  };
+  loadTypes("SELECT OTTYPE, IS_TAX FROM PPARA_OT WHERE YEAR = :YEAR ORDER BY YEAR, OTTYPE", overtimeClass_,
+            firstOvertimeClass_);
+  loadTypes("SELECT SHIFT_STATUS, IS_TAX FROM PPARA_SF WHERE YEAR = :YEAR ORDER BY YEAR, SHIFT_STATUS",
+            shiftClass_, firstShiftClass_);
+}
+
+void TDataModule3::LoadPayHistory() {
+  const data::Params period{{"PERIOD1", PeriodFrom}, {"PERIOD2", PeriodTo}};
+
+  pay_.clear();
+  data::Statement htrx = db_.prepare(
+      "SELECT EMPCODE, SUM(BASIC), SUM(CPFEMPEE), SUM(TOTAL_NPL), SUM(RESTAMT), SUM(ANLV_BAL) AS MSO FROM "
+      "P_HTRX "
+      "WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE");
+  htrx.bindAll(period);
+  while (htrx.step())
+    pay_[htrx.column(0).asText()] = {htrx.column(1).asMoney(), htrx.column(2).asMoney(),
+                                     htrx.column(3).asMoney(), htrx.column(4).asMoney(),
+                                     htrx.column(5).asMoney()};
+
+  allowanceSums_.clear();
+  data::Statement aw = db_.prepare(
+      "SELECT EMPCODE, ALLW_DED_CODE, SUM(AMOUNT) FROM P_DTRXAW WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
+      ":PERIOD2 "
+      "GROUP BY EMPCODE, ALLW_DED_CODE ORDER BY EMPCODE, ALLW_DED_CODE");
+  aw.bindAll(period);
+  while (aw.step())
+    allowanceSums_[aw.column(0).asText()].emplace_back(TrimSpaces(aw.column(1).asText()),
+                                                       aw.column(2).asMoney());
+
+  // Overtime and shift detail starts after the months already converted into P_HTRX.
+  std::string detailStart = payYear_ + "01";
+  convertedSums_.clear();
+  if (Parameter("IS_CONVERTED") == "T") {
+    const std::string convertPeriod = Parameter("CONVERTPERIOD");
+    const long long month =
+        WholeNumber(convertPeriod.size() >= 6 ? convertPeriod.substr(4, 2) : "").value_or(0);
+    detailStart = payYear_ + (month + 1 <= 9 ? "0" : "") + std::to_string(month + 1);
+    data::Statement converted = db_.prepare(
+        "SELECT EMPCODE, SUM(OTAMT), SUM(SHIFTAMT) FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
+        ":PERIOD2 "
+        "GROUP BY EMPCODE");
+    converted.bind("PERIOD1", PeriodFrom).bind("PERIOD2", convertPeriod);
+    while (converted.step())
+      convertedSums_[converted.column(0).asText()] = {converted.column(1).asMoney(),
+                                                      converted.column(2).asMoney()};
+  }
+  const data::Params detail{{"PERIOD1", detailStart}, {"PERIOD2", payYear_ + "12"}};
+  auto loadDetail = [&](const char* sql, auto& sums) {
+    sums.clear();
+    data::Statement s = db_.prepare(sql);
+    s.bindAll(detail);
+    while (s.step())
+      sums[s.column(0).asText()].emplace_back(TrimSpaces(s.column(1).asText()), s.column(2).asMoney());
+  };
+  loadDetail(
+      "SELECT EMPCODE, OTTYPE, SUM(OTAMT) FROM P_DTRXOT WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 "
+      "GROUP BY EMPCODE, OTTYPE ORDER BY EMPCODE, OTTYPE",
+      overtimeSums_);
+  loadDetail(
+      "SELECT EMPCODE, SHIFT_STATUS, SUM(SHIFTAMT) FROM P_DTRXSF WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
+      ":PERIOD2 "
+      "GROUP BY EMPCODE, SHIFT_STATUS ORDER BY EMPCODE, SHIFT_STATUS",
+      shiftSums_);
+
+  voluntarySums_.clear();
+  data::Statement vol = db_.prepare(
+      "SELECT EMPCODE, SUM(NSPDAILY), SUM(NSPRATE) FROM YTDEMPL WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
+      ":PERIOD2 "
+      "GROUP BY EMPCODE");
+  vol.bindAll(period);
+  while (vol.step())
+    voluntarySums_[vol.column(0).asText()] = {vol.column(1).asMoney(), vol.column(2).asMoney()};
+}
+
+std::vector<TDataModule3::Employee> TDataModule3::EmployeeQuery() {
+  std::string sql =
+      "select DOB,PR_APPROVE_DATE,FUND_LEVY,SOCSO_CLASS,EMPLOYEE.NEW_IC,EMPLOYEE.FUND_CLASS,EMPLOYEE.EMP_NO,"
+      "EMPLOYEE.PAY_GROUP,EMPLOYEE.HIRED_DATE,EMPLOYEE.LAST_PAYMENT_DATE,EMPLOYEE.TERMINATION_DATE,"
+      "EMPLOYEE.INCOME_TAX_AC_NO "
+      "from  EMPLOYEE, EMPSERV where empserv.userid = :userid and "
+      "employee.emp_no = empserv.emp_no    ";
+  if (EmployeeFrom) sql += "and employee.emp_no >= :empno1 ";
+  if (EmployeeTo) sql += "and employee.emp_no <= :empno2  ";
+  sql += " " + session_.QueryCondition + " " + session_.AccessCondition + " " +
+         app::WageVisibilityCondition(session_) + " order by employee.emp_no";
+  data::Statement s = db_.prepare(sql);
+  s.bind("userid", session_.UserId);
+  if (EmployeeFrom) s.bind("empno1", *EmployeeFrom);
+  if (EmployeeTo) s.bind("empno2", *EmployeeTo);
+  const Date yearStart = Date::FromYmd(session_.PayYearNumber, 1, 1);
+  std::vector<Employee> employees;
+  while (s.step()) {
+    Employee e;
+    e.empNo = s.column("EMP_NO").asText();
+    e.newIc = s.column("NEW_IC").asText();
+    e.socsoClass = ClassText(s.column("SOCSO_CLASS"));
+    e.hired = s.column("HIRED_DATE").asDate();
+    e.terminated = s.column("TERMINATION_DATE").asDate();
+    e.lastPayment = s.column("LAST_PAYMENT_DATE").asDate();
+    if (e.lastPayment.isNull() || e.lastPayment >= yearStart) employees.push_back(std::move(e));
+  }
+  return employees;
+}
+
+bool TDataModule3::SkippedByIr21(const std::string& empNo) const {
+  if (!db_.hasField("EMPMISC", "IR21")) return false;
+  data::Statement& s = db_.cached("SELECT IR21 FROM EMPMISC WHERE EMP_NO = ?1 ORDER BY EMP_NO LIMIT 1");
+  s.bind(1, empNo);
+  const bool skipped = s.step() && TrimSpaces(s.column(0).asText()) == "T";
+  s.reset();
+  return skipped;
+}
+
+bool TDataModule3::FindAppendix(const std::string& empNo) { return irdx8a_->findKey({empNo, payYear_}); }
+
+void TDataModule3::FindOrAppendAppendix(const std::string& empNo) {
+  if (FindAppendix(empNo)) return;
+  irdx8a_->append();
+  irdx8a_->set("EMPCODE", empNo);
+  irdx8a_->set("YEAR", payYear_);
+  irdx8a_->set("REC_ID", "O");
+  irdx8a_->post();
+}
+
+Money TDataModule3::FurnitureValue(const std::string& empNo) {
+  Money value;
+  for (const char* field : {"PUBLICUTILITIES", "TEL", "PAGER", "SUITCASE", "GOLFBAG", "CAMERA", "SERVANT",
+                            "DRIVER", "UPKEEP", "TOTAL_BENEFIT"})
+    value += Drop(irdx8a_->field(field).asMoney());
+  data::Statement& lines =
+      db_.cached("SELECT TOTAL FROM IR8AREC WHERE EMPCODE = ?1 AND YEAR = ?2 AND REC_ID = 'O' ORDER BY CODE");
+  lines.bind(1, empNo).bind(2, payYear_);
+  while (lines.step()) value += lines.column(0).asMoney();
+  lines.reset();
+  return value;
+}
+
+void TDataModule3::AddBonusAndCpf(const std::string& empNo, const std::string& type, Money cpf, Money bonus) {
+  Ir8arRow row = ir8ar_.Find(empNo, type).value_or(ir8ar_.NewRow(empNo, type));
+  row.BONUS += bonus;
+  row.CPFEE += cpf;
+  ir8ar_.Post(row);
+}
+
+void TDataModule3::PrepareIR8AFigures() {
+  // One transaction: fast, and a run that fails half-way leaves the rows of the previous one.
+  data::Transaction transaction(db_);
+  log_.Reset();
+  LoadParameters();
+  LoadPayHistory();
+  irdx8a_.emplace(db_, "IRDX8A");
+  irdx8a_->setIndex("PRIMARY");
+  {
+    ProgressScope clearing(ui_, 0, "Clearing Temp Record,please wait !");
+    ir8ar_.DeleteAll();
+  }
+  const std::vector<Employee> employees = EmployeeQuery();
+  ProgressScope progress(ui_, static_cast<int>(employees.size()), "Printing in progress");
+  try {
+    for (const Employee& employee : employees) {
+      if (!SkippedByIr21(employee.empNo)) Pass1(employee);
+      if (!progress.Step()) break;
+    }
+    ui_.ProgressReset();
+    for (const Employee& employee : employees) {
+      if (!SkippedByIr21(employee.empNo)) Pass2(employee);
+      if (!progress.Step()) break;
+    }
+  } catch (const YearEndError&) {
+    // A stop keeps what was posted before it, as the suite's run does.
+    transaction.commit();
+    throw;
+  }
+
+  db_.execute("UPDATE IR8AR SET CPFEE = 0 WHERE USERID = :USERID AND CPFEE < 0",
+              {{"USERID", session_.UserId}});
+  MergeLinkedEmployees();
+  CleanUp();
+  if (ZeroSubmission) ZeroAmounts();
+  if (FormEMode) FormERows(employees);
+  ManualAdjustments();
+  transaction.commit();
+}
+
+void TDataModule3::Pass1(const Employee& employee) {
+  db_.execute("UPDATE EMPMERGE SET HIRED_DATE = :HIRED WHERE EMP_NO1 = :EMPNO",
+              {{"HIRED", data::Value(employee.hired)}, {"EMPNO", employee.empNo}});
+
+  const bool paid9798 = Parameter("PAID_1997_1998") == "T";
+  const std::string bonusPeriod = Parameter("BONUS_PERIOD");
+  Money bonus;
+  data::Statement& codes = db_.cached(
+      "SELECT PERIOD, ALLW_DED_CODE, SUM(AMOUNT) AS AMOUNT FROM P_DTRXAW WHERE EMPCODE = ?1 AND PERIOD >= ?2 "
+      "AND PERIOD <= ?3 GROUP BY PERIOD, ALLW_DED_CODE ORDER BY PERIOD, ALLW_DED_CODE");
+  codes.bind(1, employee.empNo).bind(2, PeriodFrom).bind(3, PeriodTo);
+  while (codes.step()) {
+    const std::string code = TrimSpaces(codes.column(1).asText());
+    auto allowance = allowances_.find(code);
+    if (allowance == allowances_.end() || allowance->second.taxClass != "2" || code.rfind("BONUSP", 0) == 0)
+      continue;
+    if (!paid9798 || codes.column(0).asText() > bonusPeriod) bonus += codes.column(2).asMoney();
+  }
+  codes.reset();
+  AddBonusAndCpf(employee.empNo, "C", Money(), bonus);
+
+  Ir8arRow row = *ir8ar_.Find(employee.empNo, "C");
+  EmployeeFigures(employee, row);
+  ir8ar_.Post(row);
+}
+
+void TDataModule3::AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc,
+                                 const std::string& code, Money amount, bool& nspSeen) {
+  const Allowance& allowance = allowances_.at(code);
+  const std::string& cls = allowance.taxClass;
+  if (code == Parameter("NSP1") || code == Parameter("NSP2")) {
+    nspSeen = true;
+    row.NSPAMT += amount;
+  }
+  if (cls == "99") {
+    row.FUNDAMT -= amount;
+    row.OTHER_FUND -= amount;
+  }
+  if (code == "MOSQ") {
+    data::Statement& fund = db_.cached(
+        "SELECT CODE1_AMT, CODE2_AMT FROM CONTR_FUND WHERE YEAR = ?1 AND EMP_NO = ?2 ORDER BY CATEGORY LIMIT "
+        "1");
+    fund.bind(1, payYear_).bind(2, employee.empNo);
+    if (fund.step()) {
+      row.FUNDAMT += Fund(fund.column(1).asMoney());
+      row.MOSQ += Fund(fund.column(0).asMoney());
+    } else {
+      ui_.Error("Employee # " + employee.empNo +
+                " Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ Fund in MOSQ Setup.");
+    }
+    fund.reset();
+  }
+  if (code == "CDAC" || code == "EUCF" || code == "SINDA" || code == "COMC") row.FUNDAMT += Fund(-amount);
+  if (!amount.isZero()) {
+    std::string* flags[] = {&row.ISCDAC, &row.ISEUCF, &row.ISSINDA, &row.ISMOSQ, &row.ISCOMC};
+    for (int i = 0; i < 5; ++i)
+      if (code == kFundCodes[i]) *flags[i] = "X";
+  }
+
+  if (!cls.empty() && cls[0] == '7' && amount < Money())
+    ui_.Warning("Employee#" + employee.empNo + " PAYITEM " + code + " Invalid negative amount!");
+  if (cls == "1") {
+    acc.salary += amount;
+  } else if (cls == "3") {
+    row.DIRECTORFEE += amount;
+  } else if (cls == "4") {
+    acc.commission += amount;
+  } else if (cls == "5") {
+    acc.pension += amount;
+  } else if (cls == "6") {
+    (allowance.isVol == "T"   ? acc.transport
+     : allowance.isVol == "E" ? acc.entertainment
+                              : acc.others) += amount;
+  } else if (cls == "71" || cls == "72" || cls == "73" || cls == "74" || cls == "75") {
+    Money* parts[] = {&row.GRATUITY1, &row.GRATUITY2, &row.GRATUITY3, &row.GRATUITY4, &row.GRATUITY5};
+    *parts[cls[1] - '1'] += amount;
+    // Compensation for loss of office stays outside the lump sum.
+    if (cls != "72") row.GRATUITYAMT += amount;
+  } else if (cls == "8") {
+    throw YearEndError("Invalid Retirement amount!. Employee#" + employee.empNo);
+  } else if (cls == "9" || cls == "12") {
+    if (cls == "12") {
+      if (allowance.bfield.empty()) throw YearEndError("Undefined Benefit Code for allw/ded " + code);
+      if (!irdx8a_->hasField(allowance.bfield))
+        throw YearEndError("Benefit field " + allowance.bfield + " of allw/ded " + code +
+                           " is not a field of IRDX8A");
+    }
+    FindOrAppendAppendix(employee.empNo);
+    irdx8a_->edit();
+    if (cls == "12") {
+      irdx8a_->set(allowance.bfield, data::Value(Abs(amount)));
+    } else {
+      irdx8a_->set("FUND_PAID_EMPLOYER", data::Value(amount));
+    }
+    irdx8a_->post();
+  } else if (cls == "10") {
+    acc.leavePay += amount;
+  } else if (cls == "11") {
+    row.PROFIT += amount;
+  }
+}
+
+void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
+  const std::string& emp = employee.empNo;
+  Accumulators acc;
+  bool nspSeen = false;
+
+  if (auto converted = convertedSums_.find(emp); converted != convertedSums_.end()) {
+    if (firstOvertimeClass_) acc.Add(*firstOvertimeClass_, converted->second.first);
+    if (firstShiftClass_) acc.Add(*firstShiftClass_, converted->second.second);
+  }
+  auto addDetail = [&](const auto& sums, const std::map<long long, int>& classes) {
+    auto it = sums.find(emp);
+    if (it == sums.end()) return;
+    for (const auto& [type, amount] : it->second) {
+      const std::optional<long long> number = WholeNumber(type);
+      if (!number) continue;
+      if (auto cls = classes.find(*number); cls != classes.end()) acc.Add(cls->second, amount);
+    }
+  };
+  addDetail(overtimeSums_, overtimeClass_);
+  addDetail(shiftSums_, shiftClass_);
+  const auto pay = pay_.find(emp);
+  if (pay != pay_.end()) acc.Add(restDayClass_, pay->second.restDay);
+
+  if (FindAppendix(emp)) {
+    irdx8a_->edit();
+    bool changed = false;
+    for (const std::string& field : benefitFields_) {
+      if (!irdx8a_->hasField(field)) continue;
+      irdx8a_->set(field, data::Value(0.0));
+      changed = true;
+    }
+    if (changed) {
+      irdx8a_->post();
+    } else {
+      irdx8a_->cancel();
+    }
+  }
+
+  if (auto sums = allowanceSums_.find(emp); sums != allowanceSums_.end()) {
+    for (const auto& [code, amount] : sums->second) {
+      if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
+    }
+  }
+  if (!nspSeen) row.NSPAMT = Money();
+
+  data::Statement& shares = db_.cached(
+      "SELECT GROSS_SOG, DATE_SOG, SHARE_TYPE FROM APPD8B WHERE APPD8B.\"YEAR\" = ?1 AND GROSS_SOG <> 0 "
+      "AND EMP_NO = ?2 ORDER BY EMP_NO");
+  shares.bind(1, payYear_).bind(2, emp);
+  const Date sharesCutOff = Date::FromYmd(2003, 1, 1);
+  std::vector<std::tuple<Money, Date, std::string>> grants;
+  while (shares.step())
+    grants.emplace_back(Drop(shares.column(0).asMoney()), shares.column(1).asDate(),
+                        TrimSpaces(shares.column(2).asText()));
+  shares.reset();
+  for (const auto& [gross, granted, shareType] : grants) {
+    if (shareType != "ESOW" && granted < sharesCutOff) {
+      if (FindAppendix(emp) && TrimSpaces(irdx8a_->field("ID_NOS").asText()) == "E")
+        row.PROFIT_BEFORE_2003 += gross;
+    } else {
+      row.PROFIT += gross;
+      row.PROFIT_AFTER_2003 += gross;
+    }
+  }
+
+  row.BONUS += acc.bonus;
+  row.COMMISSIONAMT += acc.commission;
+  row.PENSIONAMT += acc.pension;
+  row.TRANSAMT += acc.transport;
+  row.ENTERAMT += acc.entertainment;
+  if (!FormEMode) {
+    const GlobalAllowanceRule rule{ParameterAmount("ALLW"), Parameter("METHOD"), Parameter("GROUPID"),
+                                   session_.PayYearNumber, FormEMode};
+    row.OTHERAMT +=
+        Drop(GlobalAllowanceShare(rule, {employee.hired, employee.terminated, employee.socsoClass}));
+  }
+  if (acc.others > Money()) {
+    row.OTHERAMT += acc.others;
+  } else {
+    acc.salary += acc.others;
+  }
+  row.GRATUITYAMT += acc.gratuity;
+  for (Money* m : {&row.BONUS, &row.COMMISSIONAMT, &row.PENSIONAMT, &row.TRANSAMT, &row.ENTERAMT,
+                   &row.OTHERAMT, &row.GRATUITYAMT, &row.RETIREAMT})
+    *m = Drop(*m);
+  if (pay != pay_.end()) {
+    row.PAIDCPF = pay->second.cpfEmployee.isZero() ? "F" : "T";
+    row.GROSSWAGE = pay->second.basic + pay->second.totalNpl + acc.salary;
+  }
+
+  Money employeeVoluntary;
+  if (auto vol = voluntarySums_.find(emp); vol != voluntarySums_.end()) {
+    employeeVoluntary = Abs(vol->second.first);
+    row.VOLEMPEE = employeeVoluntary;
+    row.VOLEMPER = Abs(vol->second.second);
+  }
+
+  std::string idType;
+  const bool hasAppendix = FindAppendix(emp);
+  if (hasAppendix) {
+    auto m = [&](const std::string& field) { return irdx8a_->field(field).asMoney(); };
+    idType = TrimSpaces(irdx8a_->field("ID_TYPE").asText());
+    Money value;
+    for (const char* field : {"VALUESELF", "VALUE8TO20YEAROLD", "VALUE3TO7YEAROLD", "VALUEL3YEAROLD",
+                              "2%BASE_SALARY", "COST_OF_HOME"})
+      value += Drop(m(field));
+    for (const char* field :
+         {"INTEREST_PAYMENT", "LIFE_INSURANCE", "FREE_HOLIDAY", "EDUCATIOANL_EXPENSE", "NON_MONETORY_AWARD",
+          "CLUD_FEE", "ASSET_GAIN", "VEHICLE_COST", "CAR_BENEFIT", "OTHER_BENEFIT"})
+      value += Drop(m(field)) + Drop(m(std::string(field) + "1"));
+    row.VALUEINKIND = value;
+    if (idType == "T") {
+      employeeVoluntary = m("OTHER_CPFEE");
+      row.VOLEMPEE = m("OTHER_CPFEE");
+      row.VOLEMPER = m("OTHER_CPFER");
+    }
+    row.TOTAL = Drop(m("FUND_PAID_EMPLOYER")) + Drop(m("ACCRUED_2"));
+    row.DIRECTORFEE += m("DIRECTOR_FEE");
+  }
+
+  Money employeeRefund, employerRefund;
+  data::Statement& refunds = db_.cached(
+      "SELECT EE_REFUND, ER_REFUND FROM IRREFUND WHERE EMPCODE = ?1 AND YEAR1 = ?2 ORDER BY RECNO");
+  refunds.bind(1, emp).bind(2, payYear_);
+  while (refunds.step()) {
+    employeeRefund += Drop(refunds.column(0).asMoney());
+    employerRefund += Drop(refunds.column(1).asMoney());
+  }
+  refunds.reset();
+
+  if (idType != "T") {
+    const CpfVariance excess = hooks_.CpfExcessOf(emp);
+    if (!excess.empeeVariance.isZero() || !excess.emperVariance.isZero()) {
+      row.VARIANCE = Drop(excess.emperVariance);
+      row.VOLEMPER = row.VARIANCE;
+      if (excess.empeeVariance > Money()) {
+        employeeVoluntary = Drop(Abs(excess.empeeVariance));
+        row.VOLEMPEE = employeeVoluntary;
+      }
+    }
+  }
+
+  if (hasAppendix) row.VALUEINKIND += FurnitureValue(emp);
+
+  if (pay != pay_.end()) row.CPFEE = Abs(pay->second.cpfEmployee) - employeeVoluntary - Abs(employeeRefund);
+
+  if (MedisaveMode) {
+    row.VARIANCE = Drop(row.VOLEMPER) + Abs(Drop(pay != pay_.end() ? pay->second.mso : Money()));
+    row.VOLEMPER = Abs(row.VARIANCE);
+    row.LEAVEPAY = acc.leavePay;
+    row.FOOD = employerRefund;
+  } else {
+    if (pay != pay_.end()) {
+      const Money paid = Abs(pay->second.cpfEmployee);
+      row.CPFEE = employeeVoluntary.isZero() ? paid - Abs(employeeRefund) : paid - employeeVoluntary;
+    }
+    if (!employeeVoluntary.isZero()) row.VOLEMPEE = employeeVoluntary;
+    if (!row.VOLEMPER.isZero()) row.PAYMENT_IN_LIEU = row.VOLEMPER;
+    row.VOLEMPER += acc.leavePay;
+    row.VARIANCE = std::max(row.VOLEMPER - Abs(employerRefund), Money());
+  }
+  row.TOTAL += Drop(row.COMMISSIONAMT) + Drop(row.PENSIONAMT) + Drop(row.GRATUITYAMT) + Drop(row.RETIREAMT) +
+               Drop(row.ENTERAMT) + Drop(row.TRANSAMT) + Drop(row.OTHERAMT) + Drop(row.VALUEINKIND) +
+               Drop(row.PROFIT) + Drop(row.VARIANCE);
+}
+
+void TDataModule3::Pass2(const Employee& employee) {
+  const std::string& emp = employee.empNo;
+  const bool paid9798 = Parameter("PAID_1997_1998") == "T";
+  const bool paid1999 = Parameter("BONUS_PAID_1999") == "T";
+  const std::string bonusPeriod = Parameter("BONUS_PERIOD");
+  Money lastBonus, lastCpf, nextBonus, nextCpf, employerProvision;
+
+  data::Statement& provisions = db_.cached(
+      "SELECT PERIOD, SUM(BONUSP), SUM(BONUSPEE), SUM(BONUSPER) FROM YTDEMPL WHERE EMPCODE = ?1 AND PERIOD "
+      ">= ?2 "
+      "AND PERIOD <= ?3 GROUP BY PERIOD ORDER BY PERIOD");
+  provisions.bind(1, emp).bind(2, PeriodFrom).bind(3, nextYear_ + "12");
+  struct Provision {
+    std::string period;
+    Money bonus, employee, employer;
+  };
+  std::vector<Provision> periods;
+  while (provisions.step())
+    periods.push_back({provisions.column(0).asText(), provisions.column(1).asMoney(),
+                       provisions.column(2).asMoney(), provisions.column(3).asMoney()});
+  provisions.reset();
+
+  for (const Provision& p : periods) {
+    if (!p.employer.isZero()) {
+      if (include2Of9999_.empty())
+        throw YearEndError("Please define the BONUSP's CPF Contribution option in the IRAS Parameter!");
+      if (include2Of9999_ == "F") employerProvision += Abs(p.employer);
+    }
+    if (paid9798 && p.period <= bonusPeriod) {
+      lastBonus += p.bonus;
+      lastCpf += Abs(p.employee);
+      continue;
+    }
+    if (paid1999 && p.period >= nextYear_ + "01" && p.period <= nextYear_ + "12") {
+      nextBonus += p.bonus;
+      nextCpf += Abs(p.employee);
+    }
+  }
+  if (!employerProvision.isZero()) AddBonusAndCpf(emp, "C", -Abs(employerProvision), Money());
+  if (paid9798) {
+    if (Parameter("INCLUDE1") != "F") {
+      if (FindAppendix(emp) && !irdx8a_->field("SUPP_EE").asMoney().isZero())
+        lastCpf = Abs(irdx8a_->field("SUPP_EE").asMoney());
+    } else {
+      lastCpf = Money();
+    }
+    if (!lastBonus.isZero()) AddBonusAndCpf(emp, "L", lastCpf, lastBonus);
+    if (!lastCpf.isZero()) AddBonusAndCpf(emp, "C", -lastCpf, Money());
+  }
+  if (paid1999) {
+    if (Parameter("INCLUDE2") == "F") nextCpf = Money();
+    if (!nextBonus.isZero()) AddBonusAndCpf(emp, "C", nextCpf, nextBonus);
+  }
+
+  std::optional<Ir8arRow> row = ir8ar_.Find(emp, "C");
+  if (!row || !FindAppendix(emp)) return;
+  const ResidenceEmployee resident{emp, employee.hired, employee.terminated, FurnitureValue(emp)};
+  const ResidenceOptions options{session_.PayYearNumber, ResidenceAutoCompute, WholeDollars};
+  if (ComputeResidenceValue(*irdx8a_, *row, resident, options, log_, ui_)) {
+    ir8ar_.Post(*row);
+    irdx8a_->post();
+  }
+}
+
+void TDataModule3::MergeLinkedEmployees() {
+  data::Statement links = db_.prepare("SELECT EMP_NO1, EMP_NO2 FROM EMPMERGE ORDER BY EMP_NO1, rowid");
+  std::vector<std::pair<std::string, std::string>> pairs;
+  while (links.step()) pairs.emplace_back(links.column(0).asText(), links.column(1).asText());
+  int counter = 0;
+  for (const auto& [from, to] : pairs) {
+    ++counter;
+    // A link of an employee to himself would add his figures to themselves and then drop the row.
+    if (from == to) continue;
+    std::optional<Ir8arRow> source = ir8ar_.Find(from, "C");
+    if (!source) continue;
+    std::optional<Ir8arRow> target = ir8ar_.Find(to, "C");
+    if (!target) {
+      // Keeping the source row keeps its income on a form; marking it would drop it unreported.
+      ui_.Warning("Unable to locate Empcode " + to);
+      continue;
+    }
+    for (const auto& [name, member] : Ir8arRow::MoneyFields()) (*target).*member += (*source).*member;
+    for (const auto& [name, member] : Ir8arRow::TextFields())
+      if (!((*source).*member).empty()) (*target).*member = (*source).*member;
+    ir8ar_.Post(*target);
+    source->EMPCODE = "@@@@@" + std::to_string(counter);
+    ir8ar_.Post(*source);
+  }
+}
+
+void TDataModule3::CleanUp() {
+  db_.execute(
+      "DELETE FROM IR8AR WHERE USERID = :USERID AND ((COALESCE(DIRECTORFEE, 0) = 0 AND COALESCE(TOTAL, 0) = "
+      "0 "
+      "AND COALESCE(GROSSWAGE, 0) = 0 AND COALESCE(BONUS, 0) = 0 AND COALESCE(PROFIT_BEFORE_2003, 0) = 0 "
+      "AND COALESCE(PROFIT_AFTER_2003, 0) = 0 AND COALESCE(CPFEE, 0) = 0 AND COALESCE(GRATUITYAMT, 0) = 0) "
+      "OR substr(EMPCODE, 1, 5) = '@@@@@')",
+      {{"USERID", session_.UserId}});
+}
+
+void TDataModule3::ZeroAmounts() {
+  std::string assignments;
+  for (const auto& [name, member] : Ir8arRow::MoneyFields())
+    assignments += (assignments.empty() ? "" : ", ") + std::string(name) + " = 0";
+  db_.execute("UPDATE IR8AR SET " + assignments + " WHERE USERID = :USERID", {{"USERID", session_.UserId}});
+}
+
+void TDataModule3::FormERows(const std::vector<Employee>& employees) {
+  for (const Employee& employee : employees) {
+    std::optional<Ir8arRow> current = ir8ar_.Find(employee.empNo, "C");
+    if (!current) continue;
+    const bool citizen = !employee.newIc.empty() && (employee.newIc[0] == 'S' || employee.newIc[0] == 'T');
+    Ir8arRow summary = ir8ar_.NewRow(employee.empNo, citizen ? "1" : "2");
+    summary.GROSSWAGE = current->GROSSWAGE + current->BONUS + current->ENTERAMT + current->TRANSAMT +
+                        current->OTHERAMT + current->GRATUITYAMT + current->PENSIONAMT +
+                        current->COMMISSIONAMT + current->DIRECTORFEE + current->PAYMENT_IN_LIEU;
+    summary.CPFEE = current->CPFEE;
+    if (auto existing = ir8ar_.Find(employee.empNo, summary.TYPE)) summary.rowId = existing->rowId;
+    ir8ar_.Post(summary);
+  }
+}
+
+void TDataModule3::ManualAdjustments() {
+  data::Query adjustments(db_, "select * from IR8A_ADJ WHERE IRYEAR=:IRYEAR");
+  adjustments.param("IRYEAR", payYear_).open();
+  for (adjustments.first(); !adjustments.eof(); adjustments.next()) {
+    const std::string emp = adjustments.field("EMPCODE").asText();
+    const std::string type = adjustments.field("TYPE").asText();
+    auto a = [&](const char* field) { return Drop(adjustments.field(field).asMoney()); };
+    std::optional<Ir8arRow> found = ir8ar_.Find(emp, type);
+    if (!found && type != "L") continue;
+    Ir8arRow row = found ? *found : ir8ar_.NewRow(emp, type);
+    row.BATCH_IND = adjustments.field("BATCH_IND").asText();
+    row.GROSSWAGE = a("GROSSWAGE");
+    row.BONUS = a("BONUS");
+    row.ENTERAMT = a("ENTERAMT");
+    row.TRANSAMT = a("TRANSAMT");
+    row.OTHERAMT = a("OTHERAMT");
+    row.FUNDAMT = a("FUNDAMT");
+    row.COMMISSIONAMT = a("COMMISSIONAMT");
+    row.VALUEINKIND = a("VALUEINKIND");
+    row.VARIANCE = a("VARIANCE");
+    row.PENSIONAMT = a("PENSIONAMT");
+    row.GRATUITY1 = a("GRATUITY1");
+    row.GRATUITY2 = a("GRATUITY2");
+    row.GRATUITY3 = a("GRATUITY3");
+    row.GRATUITY4 = a("GRATUITY4");
+    row.GRATUITY5 = a("GRATUITY5");
+    row.PROFIT = a("PROFIT");
+    if (found) row.PROFIT_BEFORE_2003 = a("PROFIT_BEFORE_2003");
+    row.CPFEE = a("CPFEE");
+    row.MOSQ = adjustments.field("MOSQ").asMoney();
+    row.GRATUITYAMT = row.GRATUITY1 + row.GRATUITY3 + row.GRATUITY4 + row.GRATUITY5;
+    row.PROFIT_AFTER_2003 = row.PROFIT;
+    row.TOTAL = row.COMMISSIONAMT + row.PENSIONAMT + row.ENTERAMT + row.TRANSAMT + row.OTHERAMT +
+                row.VALUEINKIND + row.PROFIT + row.VARIANCE + row.GRATUITYAMT;
+    if (FindAppendix(emp))
+      row.TOTAL += irdx8a_->field("FUND_PAID_EMPLOYER").asMoney() + irdx8a_->field("ACCRUED_2").asMoney();
+    ir8ar_.Post(row);
+  }
+}
+
+}  // namespace yearend::ir8a

@@ -1,0 +1,119 @@
+// TDataModule3: the IR8A data module and its preparation run PrepareIR8AFigures, the single producer of
+// the user's IR8AR rows (current year, prior-year bonus, FORM E summaries) from the year's pay history.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "common/Money.h"
+#include "common/Ui.h"
+#include "data/Database.h"
+#include "data/Table.h"
+#include "yearend/YearEndError.h"
+#include "yearend/ir8a/DiagnosticLog.h"
+#include "yearend/ir8a/Ir8aHooks.h"
+#include "yearend/ir8a/Ir8arRow.h"
+
+namespace yearend::ir8a {
+
+class TDataModule3 {
+ public:
+  // Regenerates the MOSQ split, reads the "9999" parameter row and warns about missing year rows.
+  TDataModule3(data::Database& db, const app::Session& session, Ui& ui, Ir8aHooks hooks = {});
+
+  // Run options.
+  bool WholeDollars = true;
+  bool KeepFundCents = false;
+  bool ResidenceAutoCompute = false;
+  bool ZeroSubmission = false;
+  bool MedisaveMode = false;
+  bool FormEMode = false;
+  std::string PeriodFrom;
+  std::string PeriodTo;
+  // The dialog's "Employee" and "To" lookups; a run without them takes every employee of the user.
+  std::optional<std::string> EmployeeFrom;
+  std::optional<std::string> EmployeeTo;
+
+  // Throws YearEndError on a stop (class 8 item, class 12 item without its benefit field, bonus
+  // provision without its CPF option); the text is the user's message, and what was posted before stays.
+  void PrepareIR8AFigures();
+
+  int daysInYear() const { return daysInYear_; }
+
+ private:
+  struct Allowance {
+    std::string taxClass;  // IS_TAX as text: "1", "71", ...
+    std::string isVol;
+    std::string bfield;
+  };
+  struct PayTotals {
+    Money basic, cpfEmployee, totalNpl, restDay, mso;
+  };
+  struct Employee {
+    std::string empNo, newIc, socsoClass;
+    Date hired, terminated, lastPayment;
+  };
+  struct Accumulators {
+    Money salary, bonus, director, commission, pension, transport, entertainment, others, gratuity,
+        retirement, leavePay;
+    void Add(int otClass, Money amount);  // by the class of an overtime, shift or rest-day type
+  };
+
+  void LoadParameters();
+  void LoadPayHistory();
+  std::vector<Employee> EmployeeQuery();
+  bool SkippedByIr21(const std::string& empNo) const;
+
+  void Pass1(const Employee& employee);
+  void AddBonusAndCpf(const std::string& empNo, const std::string& type, Money cpf, Money bonus);
+  void EmployeeFigures(const Employee& employee, Ir8arRow& row);
+  void AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc, const std::string& code,
+                     Money amount, bool& nspSeen);
+  void Pass2(const Employee& employee);
+  void MergeLinkedEmployees();
+  void CleanUp();
+  void ZeroAmounts();
+  void FormERows(const std::vector<Employee>& employees);
+  void ManualAdjustments();
+
+  // The employee's IRDX8A row of the pay year, positioned on irdx8a_; false when missing.
+  bool FindAppendix(const std::string& empNo);
+  void FindOrAppendAppendix(const std::string& empNo);
+  Money FurnitureValue(const std::string& empNo);
+  Money Drop(Money m) const;
+  Money Fund(Money m) const;
+
+  data::Database& db_;
+  const app::Session& session_;
+  Ui& ui_;
+  Ir8aHooks hooks_;
+  Ir8arStore ir8ar_;
+  DiagnosticLog log_;
+  int daysInYear_ = 365;
+  std::string payYear_, nextYear_;
+  std::string include2Of9999_;
+  std::vector<std::string> benefitFields_;
+
+  // The pay-year parameters.
+  std::map<std::string, data::Value> ir8apara_;
+  std::string Parameter(const char* field) const;
+  Money ParameterAmount(const char* field) const;
+  int restDayClass_ = 0;
+  std::map<std::string, Allowance> allowances_;
+  std::map<long long, int> overtimeClass_, shiftClass_;
+  std::optional<int> firstOvertimeClass_, firstShiftClass_;
+
+  // Sums of the pay history, per employee.
+  std::map<std::string, PayTotals> pay_;
+  std::map<std::string, std::vector<std::pair<std::string, Money>>> allowanceSums_;
+  std::map<std::string, std::vector<std::pair<std::string, Money>>> overtimeSums_, shiftSums_;
+  std::map<std::string, std::pair<Money, Money>> convertedSums_;  // OTAMT, SHIFTAMT
+  std::map<std::string, std::pair<Money, Money>> voluntarySums_;  // NSPDAILY, NSPRATE
+
+  std::optional<data::Table> irdx8a_;
+};
+
+}  // namespace yearend::ir8a

@@ -1,0 +1,65 @@
+// The path selection dialog.
+#include "gui/esubmission/TForm5.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace yearend::gui {
+
+TForm5::TForm5(QString mode, QString companyCode, const QString& startFolder, QWidget* parent)
+    : QDialog(parent), mode_(std::move(mode)), companyCode_(std::move(companyCode)) {
+  setObjectName("TForm5");
+  setWindowTitle("Path Selection");
+  DriveComboBox1 = new QComboBox(this);
+  DriveComboBox1->setObjectName("DriveComboBox1");
+  for (const QFileInfo& drive : QDir::drives()) DriveComboBox1->addItem(QDir::toNativeSeparators(drive.absolutePath()));
+  model_ = new QFileSystemModel(this);
+  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  model_->setRootPath(QDir::rootPath());
+  DirectoryListBox1 = new QTreeView(this);
+  DirectoryListBox1->setObjectName("DirectoryListBox1");
+  DirectoryListBox1->setModel(model_);
+  for (int column = 1; column < model_->columnCount(); ++column) DirectoryListBox1->hideColumn(column);
+  DirectoryListBox1->header()->hide();
+  DirectoryListBox1->setMinimumSize(320, 260);
+  BitBtnOK = new QPushButton("&OK", this);
+  BitBtnOK->setObjectName("BitBtnOK");
+  BitBtnOK->setDefault(true);
+  BitBtnCancel = new QPushButton("&Cancel", this);
+  BitBtnCancel->setObjectName("BitBtnCancel");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtnOK);
+  buttons->addWidget(BitBtnCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(DriveComboBox1);
+  layout->addWidget(DirectoryListBox1);
+  layout->addLayout(buttons);
+  connect(DriveComboBox1, &QComboBox::textActivated, this, [this](const QString& drive) { setFolder(drive); });
+  connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  setFolder(startFolder.isEmpty() ? QDir::homePath() : startFolder);
+}
+
+QString TForm5::folder() const {
+  const QModelIndex current = DirectoryListBox1->currentIndex();
+  return current.isValid() ? model_->filePath(current) : QDir::rootPath();
+}
+
+void TForm5::setFolder(const QString& folder) {
+  const QModelIndex index = model_->index(QDir::cleanPath(folder));
+  DirectoryListBox1->setCurrentIndex(index);
+  DirectoryListBox1->scrollTo(index);
+}
+
+esubmission::OutputPaths TForm5::paths() const {
+  return esubmission::ChosenFolderPaths(mode_.toStdString(), folder().toStdString(), companyCode_.toStdString());
+}
+
+}  // namespace yearend::gui

@@ -1,0 +1,39 @@
+// TFormCheckIRAS: the "IRAS Checker Dialog": pick a generated file, a line and two positions, and see the
+// characters between them and the line's length.
+#pragma once
+
+#include <QDialog>
+
+#include "common/Ui.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace yearend::gui {
+
+class TFormCheckIRAS : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormCheckIRAS(Ui& ui, QWidget* parent = nullptr);
+
+  QLineEdit* EditFILENAME = nullptr;
+  QPushButton* Button3 = nullptr;
+  QLineEdit* edLine = nullptr;
+  QLineEdit* EditStPos = nullptr;
+  QLineEdit* EditEndPos = nullptr;
+  QLineEdit* EditResult = nullptr;
+  QLabel* lblLEN = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+
+ public slots:
+  void Button1Click();
+  void Button3Click();
+
+ private:
+  Ui& ui_;
+};
+
+}  // namespace yearend::gui

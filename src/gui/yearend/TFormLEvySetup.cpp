@@ -1,0 +1,83 @@
+// Employee fund class form: the employee grid with the class drop-down and the save question on close.
+#include "gui/yearend/TFormLEvySetup.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "gui/yearend/ChoiceDelegate.h"
+
+namespace yearend::gui {
+
+namespace {
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+TFormLEvySetup::TFormLEvySetup(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
+    : QDialog(parent), funds_(db, session, ui), ui_(ui) {
+  setWindowTitle("Employee Fund Class");
+  auto* outer = new QVBoxLayout(this);
+  wwDBGrid1 = new QTableWidget(0, 4, this);
+  wwDBGrid1->setHorizontalHeaderLabels({"Emp No", "Name", "Paid CPF\nLevy Fund", "Actual  CPF\nLevy Fund"});
+  wwDBGrid1->verticalHeader()->hide();
+  wwDBGrid1->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+  outer->addWidget(wwDBGrid1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  BitBtnClose = new QPushButton("Close", this);
+  buttons->addWidget(BitBtnClose);
+  outer->addLayout(buttons);
+  resize(680, 480);
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::close);
+  connect(wwDBGrid1, &QTableWidget::cellChanged, this, &TFormLEvySetup::CellChanged);
+}
+
+void TFormLEvySetup::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  funds_.Open();
+  std::vector<Choice> classes{{"", ""}};
+  for (const Choice& c : funds_.Classes()) classes.push_back({c.value + " - " + c.text, c.value});
+  wwDBGrid1->setItemDelegateForColumn(ColCategory, new ChoiceDelegate(classes, wwDBGrid1));
+  Load();
+}
+
+void TFormLEvySetup::Load() {
+  loading_ = true;
+  const std::vector<YearEmployee>& rows = funds_.rows();
+  wwDBGrid1->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const YearEmployee& e = rows[static_cast<size_t>(r)];
+    const QString texts[] = {Q(e.empNo), Q(e.name), Q(e.fundLevy), Q(e.category)};
+    for (int c = ColEmpNo; c <= ColCategory; ++c) {
+      auto* item = new QTableWidgetItem(texts[c]);
+      // The payroll's own class stays as the payroll set it.
+      if (c != ColCategory) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      wwDBGrid1->setItem(r, c, item);
+    }
+  }
+  loading_ = false;
+}
+
+void TFormLEvySetup::CellChanged(int row, int column) {
+  if (loading_ || column != ColCategory) return;
+  try {
+    funds_.SetCategory(row, wwDBGrid1->item(row, column)->text().toStdString());
+  } catch (const YearEndError& e) {
+    ui_.Error(e.what());
+  }
+  Load();
+}
+
+void TFormLEvySetup::closeEvent(QCloseEvent* event) {
+  funds_.Close();
+  // QDialog's own close handling would call reject(), which comes back here.
+  done(QDialog::Rejected);
+  event->accept();
+}
+
+void TFormLEvySetup::reject() { close(); }
+
+}  // namespace yearend::gui

@@ -1,0 +1,145 @@
+// Voluntary contribution form: employee lookups, navigation, the months grid, "Add" and "Delete".
+#include "gui/yearend/TFormVol.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace yearend::gui {
+
+namespace {
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+TFormVol::TFormVol(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
+    : QDialog(parent), setup_(db, session, ui), ui_(ui) {
+  setWindowTitle("Employee Voluntary Contribution Setup");
+  auto* outer = new QVBoxLayout(this);
+  auto* lookup = new QGridLayout;
+  ComboEmpNo = new QComboBox(this);
+  ComboEmpName = new QComboBox(this);
+  lookup->addWidget(new QLabel("Employee No", this), 0, 0);
+  lookup->addWidget(ComboEmpNo, 0, 1);
+  lookup->addWidget(new QLabel("Name", this), 0, 2);
+  lookup->addWidget(ComboEmpName, 0, 3);
+  lookup->setColumnStretch(3, 1);
+  CheckBoxVoluntaryOnly = new QCheckBox("Show  Employees Contribute Voluntary Fund ?", this);
+  lookup->addWidget(CheckBoxVoluntaryOnly, 1, 0, 1, 4);
+  outer->addLayout(lookup);
+
+  wwDBGrid1 = new QTableWidget(0, 3, this);
+  wwDBGrid1->setHorizontalHeaderLabels({"Period", "Employee %", "Employer %"});
+  wwDBGrid1->verticalHeader()->hide();
+  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
+  outer->addWidget(wwDBGrid1, 1);
+
+  auto* buttons = new QHBoxLayout;
+  BitBtnFirst = new QPushButton("First", this);
+  BitBtnPrior = new QPushButton("Prior", this);
+  BitBtnNext = new QPushButton("Next", this);
+  BitBtnLast = new QPushButton("Last", this);
+  BitBtnAdd = new QPushButton("Add", this);
+  BitBtnDelete = new QPushButton("Delete", this);
+  BitBtnClose = new QPushButton("Close", this);
+  for (QPushButton* b : {BitBtnFirst, BitBtnPrior, BitBtnNext, BitBtnLast}) buttons->addWidget(b);
+  buttons->addStretch();
+  for (QPushButton* b : {BitBtnAdd, BitBtnDelete, BitBtnClose}) buttons->addWidget(b);
+  outer->addLayout(buttons);
+  resize(560, 560);
+
+  connect(ComboEmpNo, &QComboBox::activated, this, &TFormVol::SelectEmployee);
+  connect(ComboEmpName, &QComboBox::activated, this, &TFormVol::SelectEmployee);
+  connect(CheckBoxVoluntaryOnly, &QCheckBox::clicked, this, [this] { LoadEmployees(); });
+  connect(BitBtnFirst, &QPushButton::clicked, this, [this] { SelectEmployee(0); });
+  connect(BitBtnPrior, &QPushButton::clicked, this,
+          [this] { SelectEmployee(ComboEmpNo->currentIndex() - 1); });
+  connect(BitBtnNext, &QPushButton::clicked, this,
+          [this] { SelectEmployee(ComboEmpNo->currentIndex() + 1); });
+  connect(BitBtnLast, &QPushButton::clicked, this, [this] { SelectEmployee(ComboEmpNo->count() - 1); });
+  connect(BitBtnAdd, &QPushButton::clicked, this, [this] {
+    if (currentEmployee().empty()) return;
+    setup_.AddMonths(currentEmployee());
+    LoadMonths();
+  });
+  connect(BitBtnDelete, &QPushButton::clicked, this, [this] {
+    if (currentEmployee().empty()) return;
+    setup_.DeleteMonths(currentEmployee());
+    LoadMonths();
+  });
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  connect(wwDBGrid1, &QTableWidget::cellChanged, this, &TFormVol::CellChanged);
+}
+
+void TFormVol::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  LoadEmployees();
+}
+
+std::string TFormVol::currentEmployee() const {
+  const int index = ComboEmpNo->currentIndex();
+  return index < 0 ? std::string() : employees_[static_cast<size_t>(index)].empNo;
+}
+
+void TFormVol::LoadEmployees() {
+  const std::string current = currentEmployee();
+  employees_ = setup_.Employees(CheckBoxVoluntaryOnly->isChecked());
+  loading_ = true;
+  ComboEmpNo->clear();
+  ComboEmpName->clear();
+  int keep = 0;
+  for (size_t i = 0; i < employees_.size(); ++i) {
+    ComboEmpNo->addItem(Q(employees_[i].empNo));
+    ComboEmpName->addItem(Q(employees_[i].name));
+    if (employees_[i].empNo == current) keep = static_cast<int>(i);
+  }
+  loading_ = false;
+  SelectEmployee(keep);
+}
+
+void TFormVol::SelectEmployee(int index) {
+  if (employees_.empty()) {
+    LoadMonths();
+    return;
+  }
+  index = std::clamp(index, 0, static_cast<int>(employees_.size()) - 1);
+  ComboEmpNo->setCurrentIndex(index);
+  ComboEmpName->setCurrentIndex(index);
+  LoadMonths();
+}
+
+void TFormVol::LoadMonths() {
+  loading_ = true;
+  const std::vector<VoluntaryContributionSetup::Month> months =
+      currentEmployee().empty() ? std::vector<VoluntaryContributionSetup::Month>{}
+                                : setup_.Months(currentEmployee());
+  wwDBGrid1->setRowCount(static_cast<int>(months.size()));
+  for (int r = 0; r < static_cast<int>(months.size()); ++r) {
+    const auto& m = months[static_cast<size_t>(r)];
+    auto* period = new QTableWidgetItem(Q(m.period));
+    period->setFlags(period->flags() & ~Qt::ItemIsEditable);
+    wwDBGrid1->setItem(r, ColPeriod, period);
+    wwDBGrid1->setItem(r, ColEmployee, new QTableWidgetItem(Q(m.employee.toText())));
+    wwDBGrid1->setItem(r, ColEmployer, new QTableWidgetItem(Q(m.employer.toText())));
+  }
+  loading_ = false;
+}
+
+void TFormVol::CellChanged(int row, int column) {
+  if (loading_ || column == ColPeriod) return;
+  try {
+    setup_.SetRates(currentEmployee(), wwDBGrid1->item(row, ColPeriod)->text().toStdString(),
+                    Money::FromText(wwDBGrid1->item(row, ColEmployee)->text().trimmed().toStdString()),
+                    Money::FromText(wwDBGrid1->item(row, ColEmployer)->text().trimmed().toStdString()));
+  } catch (const std::invalid_argument&) {
+    ui_.Error("'" + wwDBGrid1->item(row, column)->text().toStdString() + "' is not a valid amount");
+  }
+  LoadMonths();
+}
+
+}  // namespace yearend::gui

@@ -1,0 +1,248 @@
+// IR8A Form Dialog.
+#include "gui/yearend/ir8a/TQrFormMenu.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "yearend/ir8a/DiagnosticLog.h"
+#include "yearend/ir8a/TDataModule3.h"
+
+namespace yearend::gui {
+
+namespace {
+
+QString CaptionOf(int mode) {
+  switch (mode) {
+    case TQrFormMenu::kIr8s:
+      return "IR8S Form Print Dialog";
+    case TQrFormMenu::kAppendix8A:
+      return "Appendix 8A Form Print Dialog";
+    case TQrFormMenu::kChecking:
+    case TQrFormMenu::kCheckingLandscape:
+      return "IR8A Checking Report Print Dialog";
+    case TQrFormMenu::kGrandTotal:
+      return "Grand Total IR8A Checking Report Print Dialog";
+    case TQrFormMenu::kIr8a:
+    case TQrFormMenu::kMedisave:
+    case TQrFormMenu::kFormE:
+      return "IR8A Form Print Dialog";
+    default:
+      return "IR8A Form Dialog";
+  }
+}
+
+QCheckBox* NewCheckBox(const char* caption, const char* name, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  return box;
+}
+
+}  // namespace
+
+TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int reportMode, QWidget* parent)
+    : QDialog(parent), db_(db), session_(session), ui_(ui), reportMode_(reportMode) {
+  setObjectName("TQrFormMenu");
+  setWindowTitle(CaptionOf(reportMode));
+
+  wwDBLookupComboFrom = new QComboBox(this);
+  wwDBLookupComboFrom->setObjectName("wwDBLookupComboFrom");
+  wwDBLookupComboTo = new QComboBox(this);
+  wwDBLookupComboTo->setObjectName("wwDBLookupComboTo");
+  ComboBoxSort = new QComboBox(this);
+  ComboBoxSort->setObjectName("ComboBoxSort");
+  ComboBoxSort->addItems(
+      {"Emp No", "Employee Name", "Department ", "Category", "Nric No", "Income Tax Ref No", "Cost Centre"});
+  auto* sortLabel = new QLabel("Sorted  By", this);
+
+  CheckBoxResidence = NewCheckBox("Auto Compute Residence Value", "CheckBoxResidence", this);
+  CheckBoxFund = NewCheckBox("Do not round the CDAC/SINDA/MOSQ/EUCF Fund?", "CheckBoxFund", this);
+  CheckBoxZero = NewCheckBox("Global update IRAS submission to zero values?", "CheckBoxZero", this);
+
+  CheckBox1 = NewCheckBox("Print on presealed envelop form ?", "CheckBox1", this);
+  CheckBoxSupplementary =
+      NewCheckBox("Print Supplementary Forms (if applicable)  ?", "CheckBoxSupplementary", this);
+  CheckBoxSupplementary->setChecked(true);
+  CheckBoxSupplementaryOnly =
+      NewCheckBox("Print Supplementary Forms Only (if applicable)  ?", "CheckBoxSupplementaryOnly", this);
+  CheckBoxPostal = NewCheckBox("Print (POSTAL CODE )  ?", "CheckBoxPostal", this);
+  CheckBoxIr8e = NewCheckBox("To print  IR8E Heading  ?", "CheckBoxIr8e", this);
+  CheckBoxEmpNo = NewCheckBox("Print Employee Number on IR8A Form ?", "CheckBoxEmpNo", this);
+  CheckBoxServiceYears = NewCheckBox("Do not Print the Service Years?", "CheckBoxServiceYears", this);
+  CheckBoxDos = NewCheckBox("Print in DOS mode ?", "CheckBoxDos", this);
+  CheckBox12Cpi = NewCheckBox("12 cpi in IBM mode ?", "CheckBox12Cpi", this);
+  CheckBoxDirect = NewCheckBox("Print directly to printer ?", "CheckBoxDirect", this);
+  ComboBoxFund = new QComboBox(this);
+  ComboBoxFund->setObjectName("ComboBoxFund");
+  ComboBoxFund->addItems({"CPF ", "Designated Pension/Provident Fund"});
+  auto* fundLabel = new QLabel("Name of CPF Fund", this);
+
+  BitBtnPreview = new QPushButton("Pre&view", this);
+  BitBtnPreview->setObjectName("BitBtnPreview");
+  BitBtnPrint = new QPushButton("&Print", this);
+  BitBtnPrint->setObjectName("BitBtnPrint");
+  BitBtnGenerate = new QPushButton("&Generate", this);
+  BitBtnGenerate->setObjectName("BitBtnGenerate");
+  BitBtnDiagnostic = new QPushButton("&Diagnostic", this);
+  BitBtnDiagnostic->setObjectName("BitBtnDiagnostic");
+  BitBtnClose = new QPushButton("Close", this);
+  BitBtnClose->setObjectName("BitBtnClose");
+
+  // Which report options the mode shows (the main window's menu decides them).
+  const int m = reportMode;
+  const bool plainList = m == kMedisave || m == kFormE || m == kCheckingLandscape;
+  CheckBox1->setVisible(m == kIr8a);
+  CheckBoxSupplementary->setVisible(m == kIr8a || m == kChecking);
+  CheckBoxSupplementaryOnly->setVisible(m == kIr8a || m == kChecking);
+  CheckBoxPostal->setVisible(m == kIr8a || m == kChecking || m == kAppendix8A);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{CheckBoxIr8e, CheckBoxEmpNo, CheckBoxDos, CheckBox12Cpi,
+                                       CheckBoxDirect, ComboBoxFund, fundLabel, BitBtnDiagnostic})
+    w->setVisible(m == kIr8a);
+  CheckBoxServiceYears->setVisible(m == kIr8a || m == kChecking);
+  ComboBoxSort->setVisible(m != kGrandTotal);
+  sortLabel->setVisible(m != kGrandTotal);
+  BitBtnGenerate->setVisible(m == kEIr8s || m == kEAppendix8A || m == kEAppendix8B || m == kEIr8a);
+  BitBtnPreview->setVisible(!(m == kIr8a && CheckBoxDos->isChecked() && CheckBox1->isChecked()));
+  if (plainList) {
+    for (QCheckBox* box : {CheckBox1, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal})
+      box->setVisible(false);
+  }
+
+  auto* range = new QFormLayout;
+  range->addRow("Employee", wwDBLookupComboFrom);
+  range->addRow("To", wwDBLookupComboTo);
+  range->addRow(sortLabel, ComboBoxSort);
+  auto* run = new QGroupBox("IR8A", this);
+  auto* runLayout = new QVBoxLayout(run);
+  for (QCheckBox* box : {CheckBoxResidence, CheckBoxFund, CheckBoxZero}) runLayout->addWidget(box);
+  auto* options = new QVBoxLayout;
+  for (QCheckBox* box :
+       {CheckBox1, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal, CheckBoxIr8e,
+        CheckBoxEmpNo, CheckBoxServiceYears, CheckBoxDos, CheckBox12Cpi, CheckBoxDirect})
+    options->addWidget(box);
+  auto* fund = new QHBoxLayout;
+  fund->addWidget(fundLabel);
+  fund->addWidget(ComboBoxFund);
+  options->addLayout(fund);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {BitBtnPreview, BitBtnPrint, BitBtnGenerate, BitBtnDiagnostic, BitBtnClose}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(range);
+  layout->addWidget(run);
+  layout->addLayout(options);
+  layout->addLayout(buttons);
+
+  residenceAtOpen_ = ir8a::ResidenceAutoComputeSetting(db_);
+  CheckBoxResidence->setChecked(residenceAtOpen_);
+  FillEmployeeLookups();
+  UpdateButtons();
+
+  connect(ComboBoxSort, &QComboBox::currentIndexChanged, this, &TQrFormMenu::FillEmployeeLookups);
+  connect(CheckBoxDos, &QCheckBox::toggled, this,
+          [this] { BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && CheckBox1->isChecked())); });
+  connect(CheckBox1, &QCheckBox::toggled, this, [this] {
+    if (reportMode_ == kIr8a)
+      BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && CheckBox1->isChecked()));
+  });
+  connect(BitBtnPreview, &QPushButton::clicked, this, &TQrFormMenu::BitBtnPreviewClick);
+  connect(BitBtnPrint, &QPushButton::clicked, this, &TQrFormMenu::BitBtnPrintClick);
+  connect(BitBtnGenerate, &QPushButton::clicked, this, &TQrFormMenu::BitBtnGenerateClick);
+  connect(BitBtnDiagnostic, &QPushButton::clicked, this, &TQrFormMenu::BitBtnDiagnosticClick);
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TQrFormMenu::setReportProducer(ReportProducer producer) {
+  producer_ = std::move(producer);
+  UpdateButtons();
+}
+
+void TQrFormMenu::UpdateButtons() {
+  for (QPushButton* button : {BitBtnPreview, BitBtnPrint, BitBtnGenerate})
+    button->setEnabled(bool(producer_));
+}
+
+void TQrFormMenu::FillEmployeeLookups() {
+  const auto employees = ir8a::DialogEmployees(db_, session_, ComboBoxSort->currentIndex() > 0);
+  for (QComboBox* lookup : {wwDBLookupComboFrom, wwDBLookupComboTo}) {
+    lookup->clear();
+    for (const auto& e : employees)
+      lookup->addItem(QString::fromStdString(e.empNo + "  " + e.name), QString::fromStdString(e.empNo));
+  }
+  if (!employees.empty()) {
+    wwDBLookupComboFrom->setCurrentIndex(0);
+    wwDBLookupComboTo->setCurrentIndex(static_cast<int>(employees.size()) - 1);
+  }
+}
+
+std::string TQrFormMenu::LookupCode(const QComboBox* lookup) const {
+  return lookup->currentData().toString().toStdString();
+}
+
+ir8a::Ir8aRunOptions TQrFormMenu::RunOptions() const {
+  ir8a::Ir8aRunOptions options;
+  options.residenceAutoCompute = CheckBoxResidence->isChecked();
+  options.keepFundCents = CheckBoxFund->isChecked();
+  options.zeroSubmission = CheckBoxZero->isChecked();
+  options.medisaveMode = reportMode_ == kMedisave;
+  options.formEMode = reportMode_ == kFormE;
+  options.employeeFrom = LookupCode(wwDBLookupComboFrom);
+  options.employeeTo = LookupCode(wwDBLookupComboTo);
+  return options;
+}
+
+bool TQrFormMenu::Prepare() {
+  const ir8a::Ir8aRunOptions options = RunOptions();
+  try {
+    ir8a::CheckEmployeeRange(*options.employeeFrom, *options.employeeTo);
+  } catch (const YearEndError& refused) {
+    ui_.Error(refused.what());
+    return false;
+  }
+  BitBtnPreview->setEnabled(false);
+  BitBtnPrint->setEnabled(false);
+  BitBtnDiagnostic->setEnabled(false);
+  bool prepared = true;
+  {
+    WaitCursor wait(ui_);
+    try {
+      ir8a::RunIr8aPreparation(db_, session_, ui_, options);
+    } catch (const YearEndError& stop) {
+      ui_.Error(stop.what());
+      prepared = false;
+    }
+  }
+  BitBtnDiagnostic->setEnabled(true);
+  UpdateButtons();
+  return prepared;
+}
+
+void TQrFormMenu::Produce(reports::ReportDevice device) {
+  if (producer_ && Prepare()) producer_(device);
+}
+
+void TQrFormMenu::BitBtnPreviewClick() { Produce(reports::ReportDevice::Screen); }
+void TQrFormMenu::BitBtnPrintClick() { Produce(reports::ReportDevice::Printer); }
+void TQrFormMenu::BitBtnGenerateClick() { Produce(reports::ReportDevice::File); }
+
+void TQrFormMenu::BitBtnDiagnosticClick() {
+  if (!Prepare()) return;
+  ui_.ShowReport(reports::Report{ir8a::DiagnosticListing(db_, session_.CompanyName, session_.PrintDate)});
+}
+
+void TQrFormMenu::done(int result) {
+  ir8a::DeleteUserIr8ar(db_, session_);
+  if (CheckBoxResidence->isChecked() != residenceAtOpen_)
+    ir8a::StoreResidenceAutoCompute(db_, CheckBoxResidence->isChecked());
+  QDialog::done(result);
+}
+
+}  // namespace yearend::gui

@@ -1,0 +1,100 @@
+// TQrFormMenu: the "IR8A Form Dialog": the employee range, sort order and options of the IR8A-type
+// reports, the IR8A preparation run before each report, and the residence diagnostic listing.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "app/Session.h"
+#include "common/Ui.h"
+#include "data/Database.h"
+#include "reports/ReportOutput.h"
+#include "yearend/ir8a/Ir8aPreparation.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace yearend::gui {
+
+class TQrFormMenu : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Report modes of the main window's menu.
+  enum ReportMode {
+    kIr8a = 1,
+    kIr8s = 2,
+    kAppendix8A = 3,
+    kChecking = 4,
+    kGrandTotal = 5,
+    kMedisave = 50,
+    kFormE = 99,
+    kCheckingLandscape = 100,
+    kEIr8s = 101,
+    kEAppendix8A = 102,
+    kEAppendix8B = 103,
+    kEIr8a = 555,
+  };
+  // Produces the report of the mode on the chosen device after the preparation run.
+  using ReportProducer = std::function<void(reports::ReportDevice device)>;
+
+  TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int reportMode, QWidget* parent = nullptr);
+
+  int reportMode() const { return reportMode_; }
+  // The report of this mode; until it is set the report buttons stay disabled.
+  void setReportProducer(ReportProducer producer);
+  // The options of the dialog as the run takes them.
+  ir8a::Ir8aRunOptions RunOptions() const;
+
+  QComboBox* wwDBLookupComboFrom = nullptr;  // "Employee"
+  QComboBox* wwDBLookupComboTo = nullptr;    // "To"
+  QComboBox* ComboBoxSort = nullptr;         // "Sorted  By"
+  QCheckBox* CheckBoxResidence = nullptr;    // "Auto Compute Residence Value"
+  QCheckBox* CheckBoxFund = nullptr;         // "Do not round the CDAC/SINDA/MOSQ/EUCF Fund?"
+  QCheckBox* CheckBoxZero = nullptr;         // "Global update IRAS submission to zero values?"
+  QCheckBox* CheckBox1 = nullptr;            // the first report option; presealed envelope in mode 1
+  QCheckBox* CheckBoxSupplementary = nullptr;
+  QCheckBox* CheckBoxSupplementaryOnly = nullptr;
+  QCheckBox* CheckBoxPostal = nullptr;
+  QCheckBox* CheckBoxIr8e = nullptr;
+  QCheckBox* CheckBoxEmpNo = nullptr;
+  QCheckBox* CheckBoxServiceYears = nullptr;
+  QCheckBox* CheckBoxDos = nullptr;
+  QCheckBox* CheckBox12Cpi = nullptr;
+  QCheckBox* CheckBoxDirect = nullptr;
+  QComboBox* ComboBoxFund = nullptr;  // "Name of CPF Fund"
+  QPushButton* BitBtnPreview = nullptr;
+  QPushButton* BitBtnPrint = nullptr;
+  QPushButton* BitBtnGenerate = nullptr;
+  QPushButton* BitBtnDiagnostic = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
+ public slots:
+  void BitBtnPreviewClick();
+  void BitBtnPrintClick();
+  void BitBtnGenerateClick();
+  void BitBtnDiagnosticClick();
+  // Refills both lookups in the order of the sort choice, with its first and last employee.
+  void FillEmployeeLookups();
+
+ protected:
+  void done(int result) override;
+
+ private:
+  // Range check, preparation, then the report; false when refused or stopped.
+  bool Prepare();
+  void Produce(reports::ReportDevice device);
+  void UpdateButtons();
+  std::string LookupCode(const QComboBox* lookup) const;
+
+  data::Database& db_;
+  app::Session& session_;
+  Ui& ui_;
+  int reportMode_;
+  ReportProducer producer_;
+  bool residenceAtOpen_ = true;
+};
+
+}  // namespace yearend::gui

@@ -1,0 +1,43 @@
+// The generate and check commands on the demo company, as a user runs them.
+#include <gtest/gtest.h>
+
+#include "app/Installation.h"
+#include "demo/DemoInstallation.h"
+#include "support/CompanyBuilder.h"
+#include "support/RunCommand.h"
+
+namespace yearend::esubmission {
+namespace {
+
+using yearend::testing::RunYearend;
+
+TEST(EsubmissionCommands, GenerateOnTheDemoCompanyThenCheckItsFiles) {
+  yearend::testing::TempFolder base;
+  const auto settings = app::ReadInstallationSettings(base.path());
+  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 60, .seed = 7});
+  const std::string out = (base.path() / "out").string();
+  const std::vector<std::string> env{"YEAREND_PASSWORD=" + demo.masterPassword};
+  const auto run = RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "--print-date",
+                               "15/02/2010", "generate", "income-tax", "--out", out, "--supplement"},
+                              env);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Total IR8A Employee Count : "), std::string::npos);
+  EXPECT_NE(run.out.find("Written: " + out + "/DEMO_IR8A.txt"), std::string::npos);
+  // The demo's employee whose sex and identity were never keyed.
+  EXPECT_NE(run.out.find("VUVUVERA ERROR LISTING"), std::string::npos);
+  EXPECT_NE(run.out.find("Sex cannot be blank !"), std::string::npos);
+  EXPECT_NE(run.out.find("ID NOS cannot be blank !"), std::string::npos);
+
+  const auto check = RunYearend({"check", out + "/DEMO_IR8A.txt", "--line", "1", "--start", "1", "--end", "4"});
+  ASSERT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.out, "Result : 0620\nRecord Length : 1200\n");
+
+  const auto bad = RunYearend({"check", out + "/DEMO_IR8A.txt", "--line", "one"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("'one' is not a valid integer value"), std::string::npos);
+  EXPECT_EQ(RunYearend({"check"}).status, 2);
+  EXPECT_EQ(RunYearend({"--company", "DEMO", "generate", "income-tax", "--batch", "X", "--out", out}).status, 2);
+}
+
+}  // namespace
+}  // namespace yearend::esubmission

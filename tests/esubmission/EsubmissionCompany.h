@@ -1,0 +1,192 @@
+// A company scenario for the e-Submission files: the year's parameters, employees of user MASTER with
+// their IR8A figures and year-end records filled in directly, and a run whose preparation leaves them be.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "common/ScriptedUi.h"
+#include "common/TextUtils.h"
+#include "esubmission/IncomeTaxRun.h"
+#include "esubmission/SubmissionFile.h"
+#include "support/CompanyBuilder.h"
+
+namespace yearend::esubmission::testing {
+
+using yearend::testing::Fields;
+using yearend::testing::IsoDate;
+
+// Records what the progress form would show; can press Cancel at a given step (1-based, counted per run).
+class RecordingMonitor : public RunMonitor {
+ public:
+  std::vector<std::string> statuses;
+  std::map<OutputFile, std::string> counts;
+  std::vector<int> cancelAtSteps;
+  IncomeTaxRun* run = nullptr;
+  int steps = 0;
+
+  void Status(std::string_view text) override { statuses.emplace_back(text); }
+  void ProgressStart(int) override {}
+  void ProgressStep() override {
+    ++steps;
+    for (int at : cancelAtSteps)
+      if (at == steps && run) run->RequestCancel();
+  }
+  void Count(OutputFile file, std::string_view text) override { counts[file] = std::string(text); }
+};
+
+struct EsubmissionCompany {
+  yearend::testing::CompanyBuilder company;
+  app::Session session;
+  ScriptedUi ui;
+  RecordingMonitor monitor;
+  IncomeTaxOptions options;
+
+  explicit EsubmissionCompany(const Fields& parameters = {}) {
+    session.UserId = "MASTER";
+    session.CompanyCode = "ABC";
+    session.BaseDir = company.base();
+    company.db().execute(
+        "UPDATE PAYPARA1 SET CO_REG = '19871234.K', COMPANY = 'ABC Pte Ltd', CTEL_NO = '6123 4567' WHERE YEAR = '2009'");
+    Fields year{{"YEAR", "2009"},
+                {"COMPANY_TYPE", "6"},
+                {"PAYER_ID", "7"},
+                {"AUTHORISED_PERSON", "Lim Mei Ling"},
+                {"DESIGNATION", "Finance Manager"},
+                {"EMAIL_ADDR", "payroll@abc.com.sg"},
+                {"COMM_PERIOD1", "200901"},
+                {"COMM_PERIOD2", "200902"},
+                {"COMM_PAYMENT", "M"},
+                {"INCOME_TAX", "T"},
+                {"1998_BONUS_DECLARED", IsoDate("2009-11-30")},
+                {"DIRECTOR_APPROVAL", IsoDate("2009-04-30")}};
+    for (const auto& [name, value] : parameters) {
+      bool replaced = false;
+      for (auto& field : year)
+        if (field.first == name) field.second = value, replaced = true;
+      if (!replaced) year.emplace_back(name, value);
+    }
+    company.insert("IR8APARA", year);
+    company.insert("IR8ACODE", {{"NATIONAL_CODE", "SG"}, {"CODE", "301"}, {"DESC", "SINGAPORE"}});
+    company.insert("CODE", {{"CODE", "ENG"}, {"CATEGORY", "OCU"}, {"DESC", "Engineer"}});
+    const std::filesystem::path out = company.base() / "out";
+    std::filesystem::create_directories(out);
+    options.paths = ChosenFolderPaths("INCOMETAX", out, "ABC");
+    options.today = Date::FromYmd(2010, 2, 15);
+  }
+
+  // An employee of the user with a current-year IR8A row (unless figures is null) and the given fields.
+  EsubmissionCompany& employee(const std::string& empNo, const Fields& master = {}, const Fields& figures = {},
+                               const std::string& hired = "2005-01-01") {
+    Fields fields{{"EMP_NAME", "Employee " + empNo}, {"NEW_IC", "S1234567D"}, {"SEX", "M"},
+                  {"NATIONAL_CODE", "SG"}, {"DOB", IsoDate("1970-05-06")}};
+    for (const auto& [name, value] : master) {
+      bool replaced = false;
+      for (auto& field : fields)
+        if (field.first == name) field.second = value, replaced = true;
+      if (!replaced) fields.emplace_back(name, value);
+    }
+    company.employee(empNo, hired, fields);
+    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", session.UserId}, {"OCCUPATION", "ENG"}});
+    ir8ar(empNo, "C", figures);
+    return *this;
+  }
+  EsubmissionCompany& ir8ar(const std::string& empNo, const std::string& type, const Fields& figures = {}) {
+    Fields fields{{"USERID", session.UserId}, {"EMPCODE", empNo}, {"TYPE", type}};
+    fields.insert(fields.end(), figures.begin(), figures.end());
+    company.insert("IR8AR", fields);
+    return *this;
+  }
+  EsubmissionCompany& appendix(const std::string& empNo, const Fields& values) {
+    Fields fields{{"EMPCODE", empNo}, {"YEAR", "2009"}, {"REC_ID", "O"}};
+    fields.insert(fields.end(), values.begin(), values.end());
+    company.insert("IRDX8A", fields);
+    return *this;
+  }
+
+  // Creates the generator and runs it with the rows as they are (no IR8A preparation).
+  RunResult Run() {
+    IncomeTaxRun run(company.db(), session, ui, monitor, Preparation());
+    monitor.run = &run;
+    RunResult result = run.Run(options);
+    monitor.run = nullptr;
+    return result;
+  }
+
+  std::vector<std::string> Errors() {
+    return ErrorLog(company.db(), session.UserId).Messages();
+  }
+};
+
+// The lines of a file without their CR LF; throws when a line does not end with CR LF.
+inline std::vector<std::string> Lines(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("no file " + file.string());
+  std::stringstream content;
+  content << in.rdbuf();
+  const std::string text = content.str();
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) throw std::runtime_error("a record without CR LF in " + file.string());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The record a layout should give: blanks, with the values put at the positions of the named fields.
+class ExpectedRecord {
+ public:
+  ExpectedRecord(std::vector<FieldPosition> positions, int length)
+      : positions_(std::move(positions)), text_(static_cast<std::size_t>(length), ' ') {}
+
+  ExpectedRecord& set(const std::string& name, const std::string& value) {
+    const FieldPosition& field = find(name);
+    if (static_cast<int>(value.size()) != field.width)
+      throw std::logic_error(name + " is " + std::to_string(field.width) + " wide, not " +
+                             std::to_string(value.size()));
+    text_.replace(static_cast<std::size_t>(field.position - 1), value.size(), value);
+    return *this;
+  }
+  // Right-justified in zeros, as the number fields are written.
+  ExpectedRecord& number(const std::string& name, const std::string& digits = "") {
+    return set(name, PadLeft(digits, find(name).width, '0'));
+  }
+  ExpectedRecord& text(const std::string& name, const std::string& value) {
+    return set(name, PadRightKeep(value, find(name).width, ' '));
+  }
+  std::string str() const { return UpperCase(text_); }
+  // "name: expected [..] written [..]" for each field that differs; a wrong length is one difference.
+  std::vector<std::string> Differences(const std::string& written) const {
+    std::vector<std::string> out;
+    const std::string expected = str();
+    if (written.size() != expected.size())
+      out.push_back("length " + std::to_string(written.size()) + " instead of " + std::to_string(expected.size()));
+    for (const FieldPosition& f : positions_) {
+      const auto at = static_cast<std::size_t>(f.position - 1);
+      const auto w = static_cast<std::size_t>(f.width);
+      const std::string want = expected.substr(at, w);
+      const std::string got = at < written.size() ? written.substr(at, w) : "";
+      if (want != got) out.push_back(f.name + ": expected [" + want + "] written [" + got + "]");
+    }
+    return out;
+  }
+
+ private:
+  const FieldPosition& find(const std::string& name) const {
+    for (const FieldPosition& f : positions_)
+      if (f.name == name) return f;
+    throw std::logic_error("no field " + name);
+  }
+  std::vector<FieldPosition> positions_;
+  std::string text_;
+};
+
+}  // namespace yearend::esubmission::testing

@@ -1,0 +1,148 @@
+// "IRAS Generator - Income Tax Format", its path dialog and its progress form.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "esubmission/EsubmissionCompany.h"
+#include "gui/esubmission/TForm5.h"
+#include "gui/esubmission/TFormGenIRASTxt.h"
+#include "gui/esubmission/TFormIRMenu.h"
+
+using namespace yearend;
+using yearend::esubmission::testing::EsubmissionCompany;
+using yearend::gui::TForm5;
+using yearend::gui::TFormGenIRASTxt;
+using yearend::gui::TFormIRMenu;
+
+class TFormIRMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void controlsAndDefaults() {
+    EsubmissionCompany c;
+    TFormIRMenu form(c.company.db(), c.session, c.ui);
+    QCOMPARE(form.windowTitle(), QString("IRAS Generator - Income Tax Format"));
+    QCOMPARE(form.CheckBoxIr8s->text(), QString("Generate IR8S if CPF wage exceed 76,500"));
+    QCOMPARE(form.CheckBoxIr8a->text(), QString("Generate  IR8A Supplement File ?"));
+    QCOMPARE(form.CheckBoxResident->text(), QString("Auto Compute Residence Value"));
+    QCOMPARE(form.chkZero->text(), QString("Global update IRAS submission to zero values?"));
+    QVERIFY(form.CheckBoxResident->isChecked());
+    QVERIFY(!form.CheckBoxIr8s->isChecked());
+    QCOMPARE(form.wwDBComboBoxBATCH->currentText(), QString("Original"));
+    QCOMPARE(form.wwDBComboBoxCPF->currentText(), QString("CPF "));
+    QCOMPARE(form.LabelCountIR8AB->text(), QString("Total   IR8AB Employee Count :  0"));
+    QCOMPARE(form.Button3->toolTip(), QString("Change Path"));
+    form.show();
+    QVERIFY(form.EditIR8AB->isVisible());
+    const std::filesystem::path iras = c.company.base() / "IRAS";
+    QVERIFY(std::filesystem::is_directory(iras));
+    QCOMPARE(form.Edit1->text(), QString::fromStdString((iras / "ABC_IRAS_IR8A_2010.txt").string()));
+    QCOMPARE(form.EditIR8AB->text(), QString::fromStdString((iras / "ABC_IRAS_APP8B_2010.txt").string()));
+
+    if (const char* folder = std::getenv("YEAREND_SCREENSHOTS")) {
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      form.grab().save(QString(folder) + "/TFormIRMenu.png");
+    }
+  }
+
+  void supplementBoxFollowsTheYearsParameters_data() {
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("prior-year bonus paid") << "T" << true << true;
+    QTest::newRow("not paid") << "F" << false << false;
+    QTest::newRow("no parameters") << "" << true << false;
+  }
+
+  void supplementBoxFollowsTheYearsParameters() {
+    QFETCH(QString, paid);
+    QFETCH(bool, enabled);
+    QFETCH(bool, ticked);
+    EsubmissionCompany c(yearend::testing::Fields{{"PAID_1997_1998", paid.toStdString()}});
+    if (paid.isEmpty()) c.company.db().execute("DELETE FROM IR8APARA");
+    TFormIRMenu form(c.company.db(), c.session, c.ui);
+    QCOMPARE(form.CheckBoxIr8a->isEnabled(), enabled);
+    QCOMPARE(form.CheckBoxIr8a->isChecked(), ticked);
+  }
+
+  void generateRunsAndComesBackWithCountsAndTheErrorListing() {
+    EsubmissionCompany c;
+    c.employee("E1", {{"SEX", ""}});
+    c.employee("E2");
+    TFormIRMenu form(c.company.db(), c.session, c.ui);
+    form.preparation = {};
+    form.SetPaths(c.options.paths);
+    std::vector<reports::Report> previewed;
+    form.previewErrorListing = [&](const reports::Report& r) {
+      QVERIFY(!form.isVisible());
+      previewed.push_back(r);
+    };
+    form.wwDBComboBoxBATCH->setCurrentIndex(1);
+    form.show();
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.BitBtnGenerate->isEnabled());
+    QCOMPARE(form.LabelIR8A->text(), QString("Total IR8A Employee Count : 2"));
+    QCOMPARE(form.LabelCountIR8S->text(), QString("Total IR8S Employee Count : 0"));
+    QCOMPARE(int(previewed.size()), 1);
+    QCOMPARE(std::get<reports::Listing>(previewed[0].content).title, std::string("VUVUVERA ERROR LISTING"));
+    const auto ir8a = esubmission::testing::Lines(c.options.paths.ir8a);
+    QCOMPARE(ir8a.front().substr(221, 1), std::string("A"));
+  }
+
+  void aFailedRunShowsItsMessageAndComesBack() {
+    EsubmissionCompany c;
+    c.employee("E1");
+    TFormIRMenu form(c.company.db(), c.session, c.ui);
+    form.preparation = [](data::Database&, const app::Session&, Ui&, const esubmission::PreparationOptions&) {
+      throw std::runtime_error("Invalid Employee No# range !");
+    };
+    form.show();
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.BitBtnGenerate->isEnabled());
+    QCOMPARE(c.ui.texts("error"), std::vector<std::string>{"Invalid Employee No# range !"});
+  }
+
+  void cancelButtonAsksAtTheNextEmployee() {
+    EsubmissionCompany c;
+    c.employee("E1");
+    c.employee("E2");
+    std::map<esubmission::OutputFile, QString> counts;
+    TFormGenIRASTxt generator(c.company.db(), c.session, c.ui, {},
+                              [&](esubmission::OutputFile file, const QString& text) { counts[file] = text; });
+    QCOMPARE(generator.windowTitle(), QString("Progress Indicator"));
+    QCOMPARE(generator.Button1->text(), QString("&Cancel"));
+    generator.show();
+    QTest::mouseClick(generator.Button1, Qt::LeftButton);
+    QVERIFY(generator.isVisible());  // a press only asks the run to stop
+    c.ui.answers = {Answer::Yes, Answer::Yes};
+    const esubmission::RunResult result = generator.Generate(c.options);
+    QVERIFY(result.cancelled);
+    QCOMPARE(generator.Label1->text(), QString("User cancels the process...."));
+    QCOMPARE(counts[esubmission::OutputFile::Ir8a], QString("Total IR8A Employee Count : 0"));
+    QCOMPARE(generator.Button1->text(), QString("&Close"));
+    QTest::mouseClick(generator.Button1, Qt::LeftButton);
+    QVERIFY(!generator.isVisible());
+  }
+
+  void pathDialogNamesTheFilesInTheChosenFolder() {
+    yearend::testing::TempFolder folder;
+    TForm5 form("IncomeTax", "ABC", QString::fromStdString(folder.path().string()));
+    QCOMPARE(form.windowTitle(), QString("Path Selection"));
+    QCOMPARE(form.BitBtnOK->text(), QString("&OK"));
+    QTRY_COMPARE(form.folder(), QString::fromStdString(folder.path().string()));
+    const esubmission::OutputPaths paths = form.paths();
+    QCOMPARE(paths.ir8a, folder.path() / "ABC_IR8A.txt");
+    QCOMPARE(paths.supplement, folder.path() / "ABC_IR8ASUP.txt");
+    QCOMPARE(paths.appendix8b, folder.path() / "ABC_APP8B.txt");
+  }
+};
+
+QTEST_MAIN(TFormIRMenuTest)
+#include "TFormIRMenuTest.moc"

@@ -1,0 +1,138 @@
+// IR8A Form Dialog: caption and lookups, the residence default kept in PAYPARA, the range check, the
+// diagnostic run and listing, report buttons held back, and the user's rows removed on closing.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "gui/yearend/ir8a/TQrFormMenu.h"
+#include "yearend/ir8a/Ir8aCompany.h"
+
+using namespace yearend;
+using yearend::gui::TQrFormMenu;
+
+namespace {
+
+// Three employees with pay; E2 has a residence whose value the diagnostic explains.
+struct Dialog {
+  ir8a::testing::Ir8aCompany company;
+  std::unique_ptr<TQrFormMenu> form;
+  explicit Dialog(int mode = TQrFormMenu::kIr8a) {
+    company.employee("E1", {{"EMP_NAME", "ZED"}}).pay("E1", "200901", 1000);
+    company.employee("E2", {{"EMP_NAME", "ANN"}}).pay("E2", "200901", 2000);
+    company.employee("E3", {{"EMP_NAME", "MAY"}}).pay("E3", "200901", 3000);
+    company.appendix("E2", {{"AV/RENT_EMPLOYER", 1000.0}, {"NO_OF_DAY", 365.0}});
+    company.company.insert("IR8AR", {{"USERID", "OTHER"}, {"EMPCODE", "E1"}, {"TYPE", "C"}});
+    form = std::make_unique<TQrFormMenu>(company.company.db(), company.session, company.ui, mode);
+  }
+  long long rows(const char* user) {
+    return company.company.db()
+        .scalar("SELECT COUNT(*) FROM IR8AR WHERE USERID = :U", {{"U", user}})
+        .asInteger();
+  }
+  std::string paypara() {
+    return company.company.db().scalar("SELECT COMPUTE_RESIDENCE FROM PAYPARA").asText();
+  }
+};
+
+}  // namespace
+
+class TQrFormMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void captionLookupsAndDefaults() {
+    Dialog dialog;
+    TQrFormMenu& form = *dialog.form;
+    QCOMPARE(form.windowTitle(), QString("IR8A Form Print Dialog"));
+    QCOMPARE(form.wwDBLookupComboFrom->currentData().toString(), QString("E1"));
+    QCOMPARE(form.wwDBLookupComboTo->currentData().toString(), QString("E3"));
+    form.ComboBoxSort->setCurrentIndex(1);
+    QCOMPARE(form.wwDBLookupComboFrom->currentData().toString(), QString("E2"));
+    QCOMPARE(form.wwDBLookupComboTo->currentData().toString(), QString("E1"));
+    // An empty setting becomes "T", and the box shows it.
+    QCOMPARE(dialog.paypara(), std::string("T"));
+    QVERIFY(form.CheckBoxResidence->isChecked());
+    QVERIFY(form.CheckBoxSupplementary->isChecked());
+    QVERIFY(!form.BitBtnPreview->isEnabled());
+    QVERIFY(!form.BitBtnPrint->isEnabled());
+    QVERIFY(form.BitBtnDiagnostic->isEnabled());
+  }
+
+  void captionsByMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("diagnostic");
+    QTest::newRow("IR8S") << int(TQrFormMenu::kIr8s) << "IR8S Form Print Dialog" << false;
+    QTest::newRow("Appendix 8A") << int(TQrFormMenu::kAppendix8A) << "Appendix 8A Form Print Dialog" << false;
+    QTest::newRow("checking") << int(TQrFormMenu::kChecking) << "IR8A Checking Report Print Dialog" << false;
+    QTest::newRow("grand total") << int(TQrFormMenu::kGrandTotal)
+                                 << "Grand Total IR8A Checking Report Print Dialog" << false;
+    QTest::newRow("FORM E") << int(TQrFormMenu::kFormE) << "IR8A Form Print Dialog" << false;
+  }
+
+  void captionsByMode() {
+    QFETCH(int, mode);
+    QFETCH(QString, caption);
+    QFETCH(bool, diagnostic);
+    Dialog dialog(mode);
+    dialog.form->show();
+    QCOMPARE(dialog.form->windowTitle(), caption);
+    QCOMPARE(dialog.form->BitBtnDiagnostic->isVisible(), diagnostic);
+  }
+
+  void rangeIsChecked() {
+    Dialog dialog;
+    TQrFormMenu& form = *dialog.form;
+    form.wwDBLookupComboFrom->setCurrentIndex(2);
+    form.wwDBLookupComboTo->setCurrentIndex(0);
+    QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
+    QCOMPARE(dialog.company.ui.texts("error"), std::vector<std::string>{"Invalid Employee No# range !"});
+    QCOMPARE(dialog.rows("MASTER"), 0LL);
+    QVERIFY(dialog.company.ui.shownReports.empty());
+  }
+
+  void diagnosticRunsThePreparationAndShowsTheLog() {
+    Dialog dialog;
+    TQrFormMenu& form = *dialog.form;
+    form.wwDBLookupComboTo->setCurrentIndex(1);  // E1 to E2
+    QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
+    QCOMPARE(dialog.rows("MASTER"), 2LL);
+    QCOMPARE(dialog.company.ui.shownReports.size(), size_t(1));
+    const auto& listing = std::get<reports::Listing>(dialog.company.ui.shownReports[0].content);
+    bool explained = false;
+    for (const auto& line : listing.lines)
+      explained = explained || (!line.cells.empty() && line.cells[0] == "Employee : E2");
+    QVERIFY(explained);
+    QCOMPARE(dialog.company.appendixField("E2", "RESIDENCE_VALUE").asMoney(), Money::Whole(200));
+  }
+
+  void reportButtonsWaitForTheirReport() {
+    Dialog dialog;
+    TQrFormMenu& form = *dialog.form;
+    std::vector<reports::ReportDevice> produced;
+    form.setReportProducer([&](reports::ReportDevice device) { produced.push_back(device); });
+    QVERIFY(form.BitBtnPreview->isEnabled());
+    QTest::mouseClick(form.BitBtnPrint, Qt::LeftButton);
+    QCOMPARE(produced.size(), size_t(1));
+    QCOMPARE(produced[0], reports::ReportDevice::Printer);
+    QCOMPARE(dialog.rows("MASTER"), 3LL);
+  }
+
+  void closingRemovesTheUsersRowsAndKeepsTheSetting() {
+    Dialog dialog;
+    TQrFormMenu& form = *dialog.form;
+    form.show();
+    QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
+    QVERIFY(dialog.rows("MASTER") > 0);
+    form.CheckBoxResidence->setChecked(false);
+    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(dialog.rows("MASTER"), 0LL);
+    QCOMPARE(dialog.rows("OTHER"), 1LL);
+    QCOMPARE(dialog.paypara(), std::string("F"));
+  }
+};
+
+QTEST_MAIN(TQrFormMenuTest)
+#include "TQrFormMenuTest.moc"

@@ -1,0 +1,140 @@
+// Allowance code form: the grid's columns and choices, adding with Insert, saving on leaving the row,
+// deleting with F4, view-only users and the save question on close.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "common/ScriptedUi.h"
+#include "gui/yearend/FixedColumnsTableView.h"
+#include "gui/yearend/TFormAllowCode.h"
+#include "support/CompanyBuilder.h"
+
+using namespace yearend;
+using yearend::gui::TFormAllowCode;
+
+namespace {
+
+struct OpenForm {
+  testing::CompanyBuilder company;
+  app::Session session;
+  ScriptedUi ui;
+  std::unique_ptr<TFormAllowCode> form;
+
+  explicit OpenForm(const std::string& viewData = "N") {
+    session.ViewData = viewData;
+    company.insert("ALLOWNCE", {{"ALLOW_CODE", "BASIC"},
+                                {"YEAR", "2009"},
+                                {"DESC", "BASIC PAY"},
+                                {"IS_FUND", "O"},
+                                {"IS_TAX", 1.0},
+                                {"IS_OT", "T"},
+                                {"TRNNO", 1}});
+    company.insert("ALLOWNCE", {{"ALLOW_CODE", "CAR"},
+                                {"YEAR", "2009"},
+                                {"DESC", "CAR BENEFIT"},
+                                {"IS_FUND", "N"},
+                                {"IS_TAX", 12.0},
+                                {"BFIELD", "CAR_BENEFIT"},
+                                {"TRNNO", 2}});
+    company.insert("TRNNO", {{"TRNNO", 2}});
+    form = std::make_unique<TFormAllowCode>(company.db(), session, ui);
+    form->show();
+  }
+  QAbstractItemModel* model() { return form->wwDBGrid1->model(); }
+  QString cell(int row, int column) { return model()->index(row, column).data().toString(); }
+};
+
+}  // namespace
+
+class TFormAllowCodeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void gridShowsTheCodesWithTheirChoices() {
+    OpenForm open;
+    QAbstractItemModel* model = open.model();
+    QCOMPARE(open.form->windowTitle(), QString("Allowance / Deduction Code Maintenance"));
+    QStringList headings;
+    for (int c = 0; c < model->columnCount(); ++c)
+      headings << model->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headings, (QStringList{"Code", "Description", "CPF", "TAX", "Tax\nRelief$", "Benefit \nIn Kind",
+                                    "OT", "NSP", "NPL", "GRP", " MSO", "Union", "NSP Allow\nRecoverable"}));
+    QCOMPARE(open.cell(0, 2), QString("OW-Subject to CPF max"));
+    QCOMPARE(open.cell(1, 5), QString("CAR_BENEFIT"));
+    QCOMPARE(open.cell(1, 3), QString("12"));
+    QCOMPARE(model->index(0, 6).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+
+    QCOMPARE(open.form->wwDBGrid1->fixedColumns(), 1);
+    open.form->SpinFixedCol->setValue(2);
+    QCOMPARE(open.form->wwDBGrid1->fixedColumns(), 2);
+    QVERIFY(!open.form->wwDBGrid1->fixedView()->isColumnHidden(1));
+    QVERIFY(open.form->wwDBGrid1->fixedView()->isColumnHidden(2));
+
+    if (qEnvironmentVariableIsSet("YEAREND_SCREENSHOTS"))
+      QVERIFY(open.form->grab().save("/tmp/TFormAllowCode.png"));
+    open.form->ComboSortedBy->setCurrentIndex(1);
+    emit open.form->ComboSortedBy->activated(1);
+    QCOMPARE(open.form->LabelSearch->text(), QString("Search Desc :"));
+    QCOMPARE(open.cell(0, 0), QString("BASIC"));
+  }
+
+  void insertAddsACodeSavedOnLeavingTheRow() {
+    OpenForm open;
+    TFormAllowCode& form = *open.form;
+    form.wwDBGrid1->setFocus();
+    QTest::keyClick(form.wwDBGrid1, Qt::Key_Insert);
+    QCOMPARE(open.model()->rowCount(), 3);
+    QVERIFY(open.model()->flags(open.model()->index(2, 0)) & Qt::ItemIsEditable);
+    QVERIFY(open.model()->setData(open.model()->index(2, 0), "BASIC"));
+    form.wwDBGrid1->setCurrentIndex(open.model()->index(0, 1));  // leaving the row saves it
+    QCOMPARE(open.ui.texts("error"), std::vector<std::string>{"Duplicate Allowance Code found !"});
+    QTest::qWait(10);
+    QCOMPARE(form.wwDBGrid1->currentIndex().row(), 2);
+
+    QVERIFY(open.model()->setData(open.model()->index(2, 0), "MEAL"));
+    QVERIFY(open.model()->setData(open.model()->index(2, 1), "MEAL ALLOWANCE"));
+    QVERIFY(open.model()->setData(open.model()->index(2, 7), Qt::Checked, Qt::CheckStateRole));
+    form.wwDBGrid1->setCurrentIndex(open.model()->index(0, 1));
+    QCOMPARE(open.company.db().scalar("SELECT TRNNO FROM ALLOWNCE WHERE ALLOW_CODE = 'MEAL'").asInteger(), 3);
+    QCOMPARE(open.company.db().scalar("SELECT IS_NSP FROM ALLOWNCE WHERE ALLOW_CODE = 'MEAL'").asText(),
+             std::string("T"));
+    QCOMPARE(open.company.db().scalar("SELECT HEADING FROM RTABLE WHERE NO = 3").asText(),
+             std::string("MEAL ALLOWANCE"));
+    QCOMPARE(form.LabelTrnno->text(), QString("1"));
+
+    open.ui.answers = {Answer::Yes};
+    form.wwDBGrid1->setCurrentIndex(open.model()->index(2, 1));  // MEAL
+    QTest::keyClick(form.wwDBGrid1, Qt::Key_F4);
+    QCOMPARE(open.model()->rowCount(), 2);
+    QCOMPARE(open.ui.texts("question"), std::vector<std::string>{"Are you sure to delete record ?"});
+  }
+
+  void viewOnlyUsersCannotChangeAnything() {
+    OpenForm open("T");
+    QTest::keyClick(open.form->wwDBGrid1, Qt::Key_Insert);
+    QTest::keyClick(open.form->wwDBGrid1, Qt::Key_F4);
+    QCOMPARE(open.model()->rowCount(), 2);
+    QVERIFY(!(open.model()->flags(open.model()->index(0, 1)) & Qt::ItemIsEditable));
+    QVERIFY(!(open.model()->flags(open.model()->index(0, 6)) & Qt::ItemIsUserCheckable));
+    QVERIFY(!open.form->ComboFormula->isEnabled());
+    QVERIFY(open.ui.messages.empty());
+  }
+
+  void closingAsksToSaveChanges() {
+    OpenForm open;
+    QVERIFY(open.model()->setData(open.model()->index(1, 1), "COMPANY CAR"));
+    open.ui.answers = {Answer::Yes};
+    QTest::mouseClick(open.form->BitBtnClose, Qt::LeftButton);
+    QVERIFY(!open.form->isVisible());
+    QCOMPARE(open.ui.texts("question"), std::vector<std::string>{"Code Table Changed, Save ?"});
+    QCOMPARE(open.company.db().scalar("SELECT \"DESC\" FROM ALLOWNCE WHERE ALLOW_CODE = 'CAR'").asText(),
+             std::string("COMPANY CAR"));
+  }
+};
+
+QTEST_MAIN(TFormAllowCodeTest)
+#include "TFormAllowCodeTest.moc"

@@ -1,0 +1,58 @@
+// MOSQ adjustment form: "Generate" fills the grid, a changed part moves the other, "Overwrite?" is kept,
+// F4 deletes after the question.
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "common/ScriptedUi.h"
+#include "gui/yearend/TFormMOSQ.h"
+#include "support/CompanyBuilder.h"
+
+using namespace yearend;
+using yearend::gui::TFormMOSQ;
+
+class TFormMOSQTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void generateAndAdjust() {
+    testing::CompanyBuilder company;
+    app::Session session;
+    ScriptedUi ui;
+    for (const char* period : {"200902", "200903"})
+      company.insert("P_DTRXAW", {{"PERIOD", period},
+                                  {"CYCLE", "E"},
+                                  {"EMPCODE", "E1"},
+                                  {"ALLW_DED_CODE", "MOSQ"},
+                                  {"AMOUNT", -11.0}});
+    company.employee("E1", "2000-01-01", {{"EMP_NAME", "SITI"}, {"RFUND_CODE2", "MOSQ"}});
+    TFormMOSQ form(company.db(), session, ui);
+    form.show();
+    QCOMPARE(form.windowTitle(), QString("FUND CONTRIBUTION - ADJUST MOSQ"));
+    QCOMPARE(form.wwDBGrid1->rowCount(), 0);
+
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QCOMPARE(form.wwDBGrid1->rowCount(), 1);
+    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColName)->text(), QString("SITI"));
+    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMosque)->text(), QString("11.10"));
+    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMendaki)->text(), QString("10.90"));
+
+    form.wwDBGrid1->item(0, TFormMOSQ::ColMosque)->setText("12.00");
+    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMendaki)->text(), QString("10.00"));
+    form.wwDBGrid1->item(0, TFormMOSQ::ColMendaki)->setText("abc");
+    QCOMPARE(ui.texts("error"), std::vector<std::string>{"'abc' is not a valid amount"});
+    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMendaki)->text(), QString("10.00"));
+    form.wwDBGrid1->item(0, TFormMOSQ::ColAdjust)->setCheckState(Qt::Checked);
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMosque)->text(), QString("12.00"));
+
+    ui.answers = {Answer::Yes};
+    form.wwDBGrid1->setCurrentCell(0, 0);
+    QTest::keyClick(form.wwDBGrid1, Qt::Key_F4);
+    QCOMPARE(form.wwDBGrid1->rowCount(), 0);
+    QCOMPARE(ui.texts("question"), std::vector<std::string>{"Are you sure to delete record ?"});
+  }
+};
+
+QTEST_MAIN(TFormMOSQTest)
+#include "TFormMOSQTest.moc"

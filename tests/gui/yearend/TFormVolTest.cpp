@@ -1,0 +1,57 @@
+// Voluntary contribution form: choosing an employee by number or name, "Add" creating the months,
+// a changed rate saved, "Delete" after its question.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "common/ScriptedUi.h"
+#include "gui/yearend/TFormVol.h"
+#include "support/CompanyBuilder.h"
+
+using namespace yearend;
+using yearend::gui::TFormVol;
+
+class TFormVolTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void addChangeAndDeleteMonths() {
+    testing::CompanyBuilder company;
+    app::Session session;
+    ScriptedUi ui;
+    company.employee("E1", "2000-01-01", {{"EMP_NAME", "ALICE"}});
+    company.employee("E2", "2000-01-01", {{"EMP_NAME", "BOB"}, {"EE_VOLNTRY_FUND", 2.0}});
+    TFormVol form(company.db(), session, ui);
+    form.show();
+    QCOMPARE(form.windowTitle(), QString("Employee Voluntary Contribution Setup"));
+    QCOMPARE(form.ComboEmpNo->count(), 2);
+
+    form.ComboEmpName->setCurrentIndex(1);
+    emit form.ComboEmpName->activated(1);
+    QCOMPARE(form.ComboEmpNo->currentText(), QString("E2"));
+    QTest::mouseClick(form.BitBtnAdd, Qt::LeftButton);
+    QCOMPARE(form.wwDBGrid1->rowCount(), 24);
+    QCOMPARE(form.wwDBGrid1->item(23, TFormVol::ColPeriod)->text(), QString("201012"));
+    QCOMPARE(form.wwDBGrid1->item(0, TFormVol::ColEmployee)->text(), QString("2.00"));
+    QVERIFY(!(form.wwDBGrid1->item(0, TFormVol::ColPeriod)->flags() & Qt::ItemIsEditable));
+
+    form.wwDBGrid1->item(0, TFormVol::ColEmployer)->setText("1.5");
+    QCOMPARE(
+        company.db().scalar("SELECT ER_VOL FROM EMPVOL WHERE EMP_NO = 'E2' AND PERIOD = '200901'").asDouble(),
+        1.5);
+
+    form.CheckBoxVoluntaryOnly->click();
+    QCOMPARE(form.ComboEmpNo->count(), 1);
+    QCOMPARE(form.currentEmployee(), std::string("E2"));
+
+    ui.answers = {Answer::Yes};
+    QTest::mouseClick(form.BitBtnDelete, Qt::LeftButton);
+    QCOMPARE(form.wwDBGrid1->rowCount(), 0);
+    QCOMPARE(ui.texts("question"), std::vector<std::string>{"Delete record ?"});
+  }
+};
+
+QTEST_MAIN(TFormVolTest)
+#include "TFormVolTest.moc"

@@ -1,0 +1,474 @@
+// The IR8A preparation run: where each IR8A class lands, funds, share options, bonus provisions, the
+// CPF steps, linked employees, clean-up, the whole-dollar rule, the stops and the manual adjustments.
+#include <gtest/gtest.h>
+
+#include "yearend/ir8a/Ir8aCompany.h"
+
+namespace yearend::ir8a::testing {
+namespace {
+
+using Expectation = std::pair<Money Ir8arRow::*, double>;
+
+struct ClassCase {
+  const char* name;
+  const char* code;
+  double taxClass;
+  Fields codeFields;
+  double amount;
+  std::vector<Expectation> expected;
+  const char* appendixField = nullptr;  // IRDX8A field the code feeds
+  double appendixValue = 0;
+};
+
+// E1 earns 3000 basic in March; one pay code of the class adds its amount the same month.
+TEST(PrepareIR8AFiguresTest, EachClassFeedsItsItem) {
+  const std::vector<ClassCase> cases = {
+      {"salary", "SAL", 1, {}, 500, {{&Ir8arRow::GROSSWAGE, 3500}, {&Ir8arRow::TOTAL, 0}}},
+      {"bonus", "BON", 2, {}, 900, {{&Ir8arRow::BONUS, 900}, {&Ir8arRow::GROSSWAGE, 3000}}},
+      {"bonus provision code", "BONUSP1", 2, {}, 900, {{&Ir8arRow::BONUS, 0}}},
+      {"director's fee", "DIR", 3, {}, 800, {{&Ir8arRow::DIRECTORFEE, 800}, {&Ir8arRow::TOTAL, 0}}},
+      {"commission", "COM", 4, {}, 700, {{&Ir8arRow::COMMISSIONAMT, 700}, {&Ir8arRow::TOTAL, 700}}},
+      {"pension", "PEN", 5, {}, 650, {{&Ir8arRow::PENSIONAMT, 650}, {&Ir8arRow::TOTAL, 650}}},
+      {"transport", "TPT", 6, {{"IS_VOL", "T"}}, 120, {{&Ir8arRow::TRANSAMT, 120}, {&Ir8arRow::TOTAL, 120}}},
+      {"entertainment", "ENT", 6, {{"IS_VOL", "E"}}, 130, {{&Ir8arRow::ENTERAMT, 130}}},
+      {"other allowance", "OTH", 6, {}, 140, {{&Ir8arRow::OTHERAMT, 140}, {&Ir8arRow::GROSSWAGE, 3000}}},
+      {"negative other allowance lowers the salary",
+       "OTH",
+       6,
+       {},
+       -200,
+       {{&Ir8arRow::OTHERAMT, 0}, {&Ir8arRow::GROSSWAGE, 2800}}},
+      {"gratuity", "GRA", 71, {}, 1000, {{&Ir8arRow::GRATUITY1, 1000}, {&Ir8arRow::GRATUITYAMT, 1000}}},
+      {"loss of office stays out of the lump sum",
+       "LOSS",
+       72,
+       {},
+       1000,
+       {{&Ir8arRow::GRATUITY2, 1000}, {&Ir8arRow::GRATUITYAMT, 0}, {&Ir8arRow::TOTAL, 0}}},
+      {"ex-gratia", "EXG", 74, {}, 300, {{&Ir8arRow::GRATUITY4, 300}, {&Ir8arRow::GRATUITYAMT, 300}}},
+      {"overseas fund", "OFUND", 9, {}, 600, {{&Ir8arRow::TOTAL, 600}}, "FUND_PAID_EMPLOYER", 600},
+      {"leave pay",
+       "LVP",
+       10,
+       {},
+       300,
+       {{&Ir8arRow::VOLEMPER, 300}, {&Ir8arRow::VARIANCE, 300}, {&Ir8arRow::PAYMENT_IN_LIEU, 0}}},
+      {"share gains", "SHR", 11, {}, 400, {{&Ir8arRow::PROFIT, 400}, {&Ir8arRow::TOTAL, 400}}},
+      {"benefit in kind",
+       "CAR",
+       12,
+       {{"BFIELD", "CAR_BENEFIT"}},
+       -450,
+       {{&Ir8arRow::VALUEINKIND, 450}, {&Ir8arRow::TOTAL, 450}},
+       "CAR_BENEFIT",
+       450},
+      {"other donation", "DON", 99, {}, -25, {{&Ir8arRow::FUNDAMT, 25}, {&Ir8arRow::OTHER_FUND, 25}}},
+      {"no such class", "XYZ", 13, {}, 999, {{&Ir8arRow::GROSSWAGE, 3000}, {&Ir8arRow::TOTAL, 0}}},
+  };
+  for (const ClassCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ir8aCompany company;
+    company.employee("E1").pay("E1", "200903", 3000).code(c.code, c.taxClass, c.codeFields);
+    company.item("E1", "200903", c.code, c.amount);
+    company.run();
+    ASSERT_TRUE(company.row("E1"));
+    for (const auto& [field, value] : c.expected) EXPECT_EQ(company.amount("E1", field), M(value));
+    if (c.appendixField) {
+      EXPECT_EQ(company.appendixField("E1", c.appendixField).asMoney(), M(c.appendixValue));
+    }
+    EXPECT_TRUE(company.ui.texts("warning").empty());
+  }
+}
+
+TEST(PrepareIR8AFiguresTest, OvertimeShiftAndRestDayFollowTheirTypeClasses) {
+  Ir8aCompany company;
+  company.company.db().execute("UPDATE PAYPARA1 SET RESTDAY_TAX = 4");
+  company.company.insert("PPARA_OT", {{"YEAR", "2009"}, {"OTTYPE", 1}, {"IS_TAX", 62}});
+  company.company.insert("PPARA_OT", {{"YEAR", "2009"}, {"OTTYPE", 2}, {"IS_TAX", 8}});
+  company.company.insert("PPARA_SF", {{"YEAR", "2009"}, {"SHIFT_STATUS", 1}, {"IS_TAX", 1}});
+  company.employee("E1").pay("E1", "200905", 2000, 0, {{"RESTAMT", 75.0}});
+  company.company.insert(
+      "P_DTRXOT",
+      {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"OTTYPE", "1"}, {"OTAMT", 210.0}});
+  // Retirement pay by overtime type is collected but never reported.
+  company.company.insert(
+      "P_DTRXOT",
+      {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"OTTYPE", "2"}, {"OTAMT", 50.0}});
+  company.company.insert(
+      "P_DTRXSF",
+      {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"SHIFT_STATUS", 1}, {"SHIFTAMT", 90.0}});
+  company.run();
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::ENTERAMT), M(210));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::GROSSWAGE), M(2090));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::COMMISSIONAMT), M(75));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::RETIREAMT), M(0));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::TOTAL), M(285));
+}
+
+// Months already converted into P_HTRX take the class of the first overtime type; detail starts after them.
+TEST(PrepareIR8AFiguresTest, ConvertedMonthsComeFromThePayTotals) {
+  Ir8aCompany company({{"IS_CONVERTED", "T"}, {"CONVERTPERIOD", "200903"}});
+  company.company.insert("PPARA_OT", {{"YEAR", "2009"}, {"OTTYPE", 1}, {"IS_TAX", 4}});
+  company.employee("E1")
+      .pay("E1", "200902", 1000, 0, {{"OTAMT", 40.0}})
+      .pay("E1", "200906", 1000, 0, {{"OTAMT", 999.0}});
+  company.company.insert(
+      "P_DTRXOT",
+      {{"PERIOD", "200903"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"OTTYPE", "1"}, {"OTAMT", 500.0}});
+  company.company.insert(
+      "P_DTRXOT",
+      {{"PERIOD", "200904"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"OTTYPE", "1"}, {"OTAMT", 60.0}});
+  company.run();
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::COMMISSIONAMT), M(100));
+}
+
+TEST(PrepareIR8AFiguresTest, FundsAreRoundedUpUnlessKeptInCents) {
+  for (bool keepCents : {false, true}) {
+    SCOPED_TRACE(keepCents ? "KeepFundCents" : "rounded");
+    Ir8aCompany company;
+    company.employee("E1").pay("E1", "200901", 2000).code("CDAC", 0).code("MOSQ", 0).code("SINDA", 0);
+    company.item("E1", "200901", "CDAC", -1.50)
+        .item("E1", "200902", "CDAC", -0.75)
+        .item("E1", "200901", "MOSQ", -4.5);
+    company.item("E1", "200901", "SINDA", 0);
+    company.company.insert("CONTR_FUND", {{"YEAR", "2009"},
+                                          {"EMP_NO", "E1"},
+                                          {"CATEGORY", "MOSQ"},
+                                          {"CODE1_AMT", 1.25},
+                                          {"CODE2_AMT", 3.25},
+                                          {"TOTAL_AMT", 4.5}});
+    company.run([&](TDataModule3& m) { m.KeepFundCents = keepCents; });
+    auto row = *company.row("E1");
+    EXPECT_EQ(row.FUNDAMT, keepCents ? M(2.25 + 3.25) : M(3 + 4));
+    EXPECT_EQ(row.MOSQ, keepCents ? M(1.25) : M(2));
+    EXPECT_EQ(row.ISCDAC, "X");
+    EXPECT_EQ(row.ISMOSQ, "X");
+    EXPECT_EQ(row.ISSINDA, "");  // a zero deduction raises no flag
+  }
+}
+
+TEST(PrepareIR8AFiguresTest, MissingMosqSplitIsReportedAndTheRunGoesOn) {
+  Ir8aCompany company;
+  company.employee("E1").pay("E1", "200901", 2000).code("MOSQ", 0).item("E1", "200901", "MOSQ", -5);
+  company.run();
+  EXPECT_TRUE(company.ui.saw(
+      "Employee # E1 Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ Fund in MOSQ Setup."));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::FUNDAMT), M(0));
+  EXPECT_EQ(company.row("E1")->ISMOSQ, "X");
+}
+
+TEST(PrepareIR8AFiguresTest, WholeDollarsDropCentsOnlyWhenOn) {
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole dollars" : "cents kept");
+    Ir8aCompany company;
+    company.employee("E1").pay("E1", "200901", 2000.55).code("BON", 2).code("COM", 4).code("OTH", 6);
+    company.item("E1", "200912", "BON", 1234.56)
+        .item("E1", "200901", "COM", 99.99)
+        .item("E1", "200901", "OTH", 0.40);
+    company.run([&](TDataModule3& m) { m.WholeDollars = whole; });
+    auto row = *company.row("E1");
+    EXPECT_EQ(row.BONUS, whole ? M(1234) : M(1234.56));
+    EXPECT_EQ(row.COMMISSIONAMT, whole ? M(99) : M(99.99));
+    EXPECT_EQ(row.OTHERAMT, whole ? M(0) : M(0.40));
+    EXPECT_EQ(row.TOTAL, whole ? M(99) : M(100.39));
+    EXPECT_EQ(row.GROSSWAGE, M(2000.55));  // salary is never truncated
+  }
+}
+
+TEST(PrepareIR8AFiguresTest, CpfVoluntaryRefundsAndExcess) {
+  Ir8aCompany company;
+  company.employee("E1").pay("E1", "200901", 4000, -800).pay("E1", "200902", 4000, -800);
+  company.employee("E2").pay("E2", "200901", 4000, -800);
+  company.employee("E3").pay("E3", "200901", 4000, -800);
+  company.company.insert(
+      "YTDEMPL",
+      {{"EMPCODE", "E1"}, {"PERIOD", "200901"}, {"CYCLE", "E"}, {"NSPDAILY", -100.0}, {"NSPRATE", -40.0}});
+  company.company.insert("IRREFUND",
+                         {{"EMPCODE", "E2"}, {"YEAR1", "2009"}, {"EE_REFUND", 50.75}, {"ER_REFUND", 30.0}});
+  company.hooks.CpfExcessOf = [](const std::string& emp) {
+    return emp == "E3" ? CpfVariance{M(120.5), M(210.9)} : CpfVariance{};
+  };
+  company.run();
+  auto e1 = *company.row("E1");
+  EXPECT_EQ(e1.CPFEE, M(1500));
+  EXPECT_EQ(e1.VOLEMPEE, M(100));
+  EXPECT_EQ(e1.VOLEMPER, M(40));
+  EXPECT_EQ(e1.PAYMENT_IN_LIEU, M(40));
+  EXPECT_EQ(e1.VARIANCE, M(40));
+  EXPECT_EQ(e1.TOTAL, M(40));
+  EXPECT_EQ(e1.PAIDCPF, "T");
+  auto e2 = *company.row("E2");
+  EXPECT_EQ(e2.CPFEE, M(750));
+  EXPECT_EQ(e2.VARIANCE, M(0));  // the refund would make it negative
+  auto e3 = *company.row("E3");
+  EXPECT_EQ(e3.VARIANCE, M(210));
+  EXPECT_EQ(e3.VOLEMPER, M(210));
+  EXPECT_EQ(e3.VOLEMPEE, M(120));
+  EXPECT_EQ(e3.CPFEE, M(680));
+}
+
+TEST(PrepareIR8AFiguresTest, AppendixValuesFurnitureAndAdjustedVoluntaryCpf) {
+  Ir8aCompany company;
+  company.employee("E1").pay("E1", "200901", 5000, -1000);
+  company.appendix("E1", {{"VALUESELF", 300.60},
+                          {"COST_OF_HOME", 200.0},
+                          {"CLUD_FEE", 100.0},
+                          {"CLUD_FEE1", 50.0},
+                          {"TEL", 20.9},
+                          {"FUND_PAID_EMPLOYER", 70.0},
+                          {"ACCRUED_2", 30.0},
+                          {"DIRECTOR_FEE", 1000.0},
+                          {"ID_TYPE", "T"},
+                          {"OTHER_CPFEE", 150.0},
+                          {"OTHER_CPFER", 60.0}});
+  company.company.insert(
+      "IR8AREC", {{"EMPCODE", "E1"}, {"YEAR", "2009"}, {"REC_ID", "O"}, {"CODE", "A-1"}, {"TOTAL", 45.5}});
+  company.hooks.CpfExcessOf = [](const std::string&) { return CpfVariance{M(99), M(99)}; };
+  company.run();
+  auto row = *company.row("E1");
+  // 300 + 200 + 100 + 50 from the record, furniture 20 + 45.50.
+  EXPECT_EQ(row.VALUEINKIND, M(715.5));
+  EXPECT_EQ(row.DIRECTORFEE, M(1000));
+  EXPECT_EQ(row.VOLEMPEE, M(150));
+  EXPECT_EQ(row.VOLEMPER, M(60));  // the adjusted contributions win over the CPF excess
+  EXPECT_EQ(row.CPFEE, M(850));
+  EXPECT_EQ(row.TOTAL, M(70 + 30 + 715 + 60));
+}
+
+TEST(PrepareIR8AFiguresTest, ShareOptionGainsByGrantDate) {
+  Ir8aCompany company;
+  company.employee("E1").pay("E1", "200901", 1000).appendix("E1", {{"ID_NOS", "E"}});
+  company.employee("E2").pay("E2", "200901", 1000);
+  auto grant = [&](const std::string& emp, const std::string& date, double gross, const std::string& type) {
+    company.company.insert("APPD8B", {{"EMP_NO", emp},
+                                      {"YEAR", "2009"},
+                                      {"GRPID", 1},
+                                      {"TYPE", "A_ESOP"},
+                                      {"DATE_SOG", IsoDate(date)},
+                                      {"GROSS_SOG", gross},
+                                      {"SHARE_TYPE", type}});
+  };
+  grant("E1", "2002-06-01", 1000.70, "");
+  grant("E1", "2004-06-01", 500, "");
+  grant("E1", "2001-06-01", 300, "ESOW");
+  grant("E2", "2002-06-01", 800, "");  // not exercising in Singapore: no S10(1)(g) gain
+  company.run();
+  auto e1 = *company.row("E1");
+  EXPECT_EQ(e1.PROFIT_BEFORE_2003, M(1000));
+  EXPECT_EQ(e1.PROFIT, M(800));
+  EXPECT_EQ(e1.PROFIT_AFTER_2003, M(800));
+  auto e2 = *company.row("E2");
+  EXPECT_EQ(e2.PROFIT_BEFORE_2003, M(0));
+  EXPECT_EQ(e2.PROFIT, M(0));
+}
+
+TEST(PrepareIR8AFiguresTest, BonusProvisionsOfLastAndNextYear) {
+  Ir8aCompany company({{"PAID_1997_1998", "T"},
+                       {"BONUS_PERIOD", "200903"},
+                       {"BONUS_PAID_1999", "T"},
+                       {"INCLUDE1", "T"},
+                       {"INCLUDE2", "T"}});
+  company.company.db().execute("UPDATE IR8APARA SET INCLUDE2 = 'F' WHERE YEAR = '9999'");
+  company.employee("E1").pay("E1", "200901", 3000, -600).code("BON", 2);
+  // Ordinary bonus codes before the bonus period belong to last year's supplementary form.
+  company.item("E1", "200902", "BON", 111).item("E1", "200906", "BON", 222);
+  auto provision = [&](const std::string& period, double bonus, double ee, double er) {
+    company.company.insert("YTDEMPL", {{"EMPCODE", "E1"},
+                                       {"PERIOD", period},
+                                       {"CYCLE", "E"},
+                                       {"BONUSP", bonus},
+                                       {"BONUSPEE", ee},
+                                       {"BONUSPER", er}});
+  };
+  provision("200902", 2000, -400, -340);
+  provision("201003", 1500, -300, 0);
+  company.run();
+  auto last = *company.row("E1", "L");
+  EXPECT_EQ(last.BONUS, M(2000));
+  EXPECT_EQ(last.CPFEE, M(400));
+  auto current = *company.row("E1", "C");
+  EXPECT_EQ(current.BONUS, M(222 + 1500));
+  EXPECT_EQ(current.CPFEE, M(600 - 340 - 400 + 300));
+}
+
+TEST(PrepareIR8AFiguresTest, StopsKeepWhatWasPosted) {
+  struct StopCase {
+    const char* name;
+    std::function<void(Ir8aCompany&)> arrange;
+    const char* message;
+    bool laterEmployeesPosted = false;  // the stop comes in the second pass
+  };
+  const std::vector<StopCase> cases = {
+      {"retirement class", [](Ir8aCompany& c) { c.code("RET", 8).item("E2", "200901", "RET", 10); },
+       "Invalid Retirement amount!. Employee#E2"},
+      {"benefit code without its field",
+       [](Ir8aCompany& c) { c.code("BIK", 12).item("E2", "200901", "BIK", 10); },
+       "Undefined Benefit Code for allw/ded BIK"},
+      {"bonus provision without its CPF option",
+       [](Ir8aCompany& c) {
+         c.company.db().execute("UPDATE IR8APARA SET INCLUDE2 = '' WHERE YEAR = '9999'");
+         c.company.insert("YTDEMPL", {{"EMPCODE", "E2"},
+                                      {"PERIOD", "200912"},
+                                      {"CYCLE", "E"},
+                                      {"BONUSP", 100.0},
+                                      {"BONUSPER", 17.0}});
+       },
+       "Please define the BONUSP's CPF Contribution option in the IRAS Parameter!", true},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ir8aCompany company;
+    company.employee("E1").pay("E1", "200901", 1000).employee("E2").pay("E2", "200901", 2000);
+    company.employee("E3").pay("E3", "200901", 3000);
+    c.arrange(company);
+    try {
+      company.run();
+      ADD_FAILURE() << "the run went through";
+    } catch (const YearEndError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_TRUE(company.row("E1"));
+    EXPECT_EQ(company.row("E3").has_value(), c.laterEmployeesPosted);
+  }
+}
+
+TEST(PrepareIR8AFiguresTest, NegativeGratuityIsWarnedAndStillUsed) {
+  Ir8aCompany company;
+  company.employee("E1").pay("E1", "200901", 1000).code("GRA", 73).item("E1", "200901", "GRA", -80);
+  company.run();
+  EXPECT_TRUE(company.ui.saw("Employee#E1 PAYITEM GRA Invalid negative amount!"));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::GRATUITY3), M(-80));
+}
+
+TEST(PrepareIR8AFiguresTest, LinkedEmployeesAreMergedIntoTheirTarget) {
+  Ir8aCompany company;
+  company.employee("A1").pay("A1", "200901", 1000, -100).code("COM", 4).item("A1", "200901", "COM", 50);
+  company.employee("A2").pay("A2", "200902", 2000, -200);
+  company.employee("B1").pay("B1", "200903", 4000, -400);
+  company.employee("C1").pay("C1", "200903", 700);
+  company.employee("D1").pay("D1", "200903", 900);
+  company.company.insert("EMPMERGE", {{"EMP_NO1", "A1"}, {"EMP_NO2", "B1"}});
+  company.company.insert("EMPMERGE", {{"EMP_NO1", "A2"}, {"EMP_NO2", "B1"}});
+  company.company.insert("EMPMERGE", {{"EMP_NO1", "C1"}, {"EMP_NO2", "GONE"}});
+  company.company.insert("EMPMERGE", {{"EMP_NO1", "D1"}, {"EMP_NO2", "D1"}});
+  company.run();
+  auto target = *company.row("B1");
+  EXPECT_EQ(target.GROSSWAGE, M(7000));
+  EXPECT_EQ(target.CPFEE, M(700));
+  EXPECT_EQ(target.COMMISSIONAMT, M(50));
+  EXPECT_EQ(target.PAIDCPF, "T");
+  EXPECT_FALSE(company.row("A1"));
+  EXPECT_FALSE(company.row("A2"));
+  // Without a target row the source keeps its own form; a link to oneself changes nothing.
+  EXPECT_TRUE(company.ui.saw("Unable to locate Empcode GONE"));
+  EXPECT_EQ(company.amount("C1", &Ir8arRow::GROSSWAGE), M(700));
+  EXPECT_EQ(company.amount("D1", &Ir8arRow::GROSSWAGE), M(900));
+  EXPECT_EQ(company.rows(), 3);
+  EXPECT_EQ(company.company.db().scalar("SELECT HIRED_DATE FROM EMPMERGE WHERE EMP_NO1 = 'A1'").asDate(),
+            Date::FromYmd(2005, 1, 1));
+}
+
+TEST(PrepareIR8AFiguresTest, RowsWithNothingToReportAreRemoved) {
+  Ir8aCompany company;
+  company.employee("NOPAY");
+  company.employee("FEE").appendix("FEE", {{"DIRECTOR_FEE", 5000.0}});
+  company.employee("LEFT", {{"LAST_PAYMENT_DATE", IsoDate("2008-12-31")}}).pay("LEFT", "200901", 100);
+  company.employee("IR21").pay("IR21", "200901", 100);
+  company.company.insert("EMPMISC", {{"EMP_NO", "IR21"}, {"IR21", "T"}});
+  company.employee("ZERO").pay("ZERO", "200901", 0);
+  company.run();
+  EXPECT_FALSE(company.row("NOPAY"));
+  EXPECT_FALSE(company.row("LEFT"));
+  EXPECT_FALSE(company.row("IR21"));
+  EXPECT_FALSE(company.row("ZERO"));
+  auto fee = *company.row("FEE");
+  EXPECT_EQ(fee.DIRECTORFEE, M(5000));
+  EXPECT_EQ(fee.PAIDCPF, "");  // no pay history: left as it was
+  EXPECT_EQ(company.rows(), 1);
+}
+
+TEST(PrepareIR8AFiguresTest, RangeZeroSubmissionFormEAndMedisave) {
+  Ir8aCompany company;
+  company.employee("E1", {{"NEW_IC", "S1234567A"}})
+      .pay("E1", "200901", 1000, -200)
+      .code("TPT", 6, {{"IS_VOL", "T"}});
+  company.item("E1", "200901", "TPT", 30);
+  company.employee("E2", {{"NEW_IC", "G1234567A"}}).pay("E2", "200901", 2000, -400, {{"ANLV_BAL", 12.5}});
+  company.employee("E3").pay("E3", "200901", 3000);
+
+  company.run([](TDataModule3& m) {
+    m.EmployeeFrom = "E1";
+    m.EmployeeTo = "E2";
+    m.FormEMode = true;
+  });
+  EXPECT_FALSE(company.row("E3"));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::GROSSWAGE, "1"), M(1030));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::CPFEE, "1"), M(200));
+  EXPECT_EQ(company.amount("E2", &Ir8arRow::GROSSWAGE, "2"), M(2000));
+
+  company.run([](TDataModule3& m) { m.ZeroSubmission = true; });
+  EXPECT_EQ(company.rows(), 3);
+  auto zeroed = *company.row("E1");
+  EXPECT_EQ(zeroed.GROSSWAGE, M(0));
+  EXPECT_EQ(zeroed.CPFEE, M(0));
+  EXPECT_EQ(zeroed.PAIDCPF, "T");
+
+  company.run([](TDataModule3& m) { m.MedisaveMode = true; });
+  EXPECT_EQ(company.amount("E2", &Ir8arRow::VARIANCE), M(12));
+  EXPECT_EQ(company.amount("E2", &Ir8arRow::VOLEMPER), M(12));
+}
+
+TEST(PrepareIR8AFiguresTest, ManualAdjustmentsOverrideTheFigures) {
+  Ir8aCompany company;
+  company.employee("E1").pay("E1", "200901", 1000, -100).appendix("E1", {{"FUND_PAID_EMPLOYER", 25.0}});
+  company.employee("E2");
+  auto adjust = [&](const std::string& emp, const std::string& type, const Fields& more) {
+    Fields fields{{"EMPCODE", emp}, {"IRYEAR", "2009"}, {"TYPE", type}, {"BATCH_IND", "A"}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    company.company.insert("IR8A_ADJ", fields);
+  };
+  adjust("E1", "C",
+         {{"GROSSWAGE", 1500.75},
+          {"GRATUITY1", 100.0},
+          {"GRATUITY2", 50.0},
+          {"PROFIT", 20.0},
+          {"CPFEE", 90.0},
+          {"MOSQ", 2.5}});
+  adjust("E2", "L", {{"BONUS", 700.0}});
+  adjust("E2", "C", {{"BONUS", 900.0}});  // no current row to adjust
+  company.run();
+  auto e1 = *company.row("E1");
+  EXPECT_EQ(e1.BATCH_IND, "A");
+  EXPECT_EQ(e1.GROSSWAGE, M(1500));
+  EXPECT_EQ(e1.GRATUITYAMT, M(100));
+  EXPECT_EQ(e1.PROFIT_AFTER_2003, M(20));
+  EXPECT_EQ(e1.MOSQ, M(2.5));
+  EXPECT_EQ(e1.TOTAL, M(100 + 20 + 25));
+  EXPECT_EQ(company.amount("E2", &Ir8arRow::BONUS, "L"), M(700));
+  EXPECT_FALSE(company.row("E2", "C"));
+}
+
+TEST(PrepareIR8AFiguresTest, EachRunReplacesOnlyTheUsersRows) {
+  Ir8aCompany company;
+  company.employee("E1").pay("E1", "200901", 1000);
+  company.company.insert("IR8AR",
+                         {{"USERID", "OTHER"}, {"EMPCODE", "E1"}, {"TYPE", "C"}, {"GROSSWAGE", 5.0}});
+  company.company.insert("IR8AR",
+                         {{"USERID", "MASTER"}, {"EMPCODE", "OLD"}, {"TYPE", "C"}, {"GROSSWAGE", 5.0}});
+  company.run();
+  EXPECT_FALSE(company.row("OLD"));
+  EXPECT_EQ(company.company.db().scalar("SELECT COUNT(*) FROM IR8AR WHERE USERID = 'OTHER'").asInteger(), 1);
+}
+
+TEST(PrepareIR8AFiguresTest, CancellingEndsTheLoopAndTheRunGoesOn) {
+  Ir8aCompany company;
+  company.employee("E1").pay("E1", "200901", 1000).employee("E2").pay("E2", "200901", 1000);
+  company.ui.cancelAfterSteps = 1;
+  company.run();
+  EXPECT_TRUE(company.row("E1"));
+  EXPECT_FALSE(company.row("E2"));
+  EXPECT_FALSE(company.ui.progressVisible);
+}
+
+}  // namespace
+}  // namespace yearend::ir8a::testing
