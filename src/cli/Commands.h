@@ -1,12 +1,9 @@
-// The yearend commands: each takes the parsed command line and returns the process exit status.
+// The command line as parsed: global options, the command and its arguments.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "app/Installation.h"
-#include "common/Ui.h"
 
 namespace yearend::cli {
 
@@ -32,8 +29,7 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(int argc, char** argv);
+// The general usage and every registered command's line.
 std::string UsageText();
-
-int RunCommand(const CommandLine& line, Ui& ui);
 
 }  // namespace yearend::cli

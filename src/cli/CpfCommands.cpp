@@ -38,6 +38,10 @@ int RecalculateCpf(CommandContext& context) {
       std::fputs(reports::RenderText(report).c_str(), stdout);
     }
   }
+  // An empty checking report prints nothing, so say that the run happened.
+  std::cerr << "CPF recomputed for " << company.session().PayYear << ": "
+            << (result.memo.empty() ? std::string("no warnings") : std::to_string(result.memo.size()) + " warning(s)")
+            << (result.completed ? "" : " before the stop") << ".\n";
   if (!result.completed) {
     context.ui.Warning("The recomputation was stopped; the periods before the stop are rewritten.");
     return 1;

@@ -37,7 +37,7 @@ int Session(CommandContext& context) {
 }
 
 const bool registered = RegisterCommand(
-    {"session", "[--query CODE] session    open the company, log in and print the session values", Session});
+    {"session", "session   open the company, log in and print the session values", Session});
 
 }  // namespace
 }  // namespace yearend::cli

@@ -12,15 +12,13 @@ int main(int argc, char** argv) {
   try {
     cli::CommandLine line = cli::ParseCommandLine(argc, argv);
     ConsoleUi ui(line.options.yes);
-    if (const cli::CommandDefinition* command = cli::FindCommand(line.command)) {
-      app::InstallationSettings settings = app::ReadInstallationSettings(cli::ProgramDirectory(line.options));
-      cli::CommandContext context{line, settings, ui};
-      return command->run(context);
-    }
-    return cli::RunCommand(line, ui);
+    const cli::CommandDefinition* command = cli::FindCommand(line.command);
+    if (!command) throw cli::UsageError("Unknown command " + line.command + ".");
+    app::InstallationSettings settings = app::ReadInstallationSettings(cli::ProgramDirectory(line.options));
+    cli::CommandContext context{line, settings, ui};
+    return command->run(context);
   } catch (const cli::UsageError& e) {
     std::cerr << e.what() << "\n\n" << cli::UsageText();
-    for (const auto* command : cli::AllCommands()) std::cerr << "  " << command->usage << '\n';
     return 2;
   } catch (const app::LoginRefused& e) {
     std::cerr << e.what() << '\n';
