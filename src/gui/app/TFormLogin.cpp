@@ -97,6 +97,8 @@ void TFormLogin::showEvent(QShowEvent* event) {
   EditPwd->clear();
   DateEditPrint->setDate(ToQDate(login_.printDate));
   QDialog::showEvent(event);
+  // The ID comes filled in; the password is what the user types first.
+  EditPwd->setFocus();
 }
 
 void TFormLogin::BitBtnLoginClick() {
