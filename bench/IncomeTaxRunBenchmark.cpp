@@ -61,7 +61,8 @@ double BareInsertSeconds(const fs::path& file, long rows) {
   fs::remove(file);
   sqlite3* db = nullptr;
   Check(sqlite3_open(file.string().c_str(), &db), db, "open");
-  Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr), db, "pragma");
+  Check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr),
+        db, "pragma");
   Check(sqlite3_exec(db,
                      "CREATE TABLE IRASTXT (ITEM INTEGER, TYPE TEXT, FILE TEXT, EMPCODE TEXT, VALUE TEXT, "
                      "FORMAT_RESULT TEXT, TOTAL_LEN INTEGER, ACTUAL_LEN INTEGER)",
@@ -70,8 +71,8 @@ double BareInsertSeconds(const fs::path& file, long rows) {
   const auto started = std::chrono::steady_clock::now();
   Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
   sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(db, "INSERT INTO IRASTXT VALUES (?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr), db,
-        "prepare");
+  Check(sqlite3_prepare_v2(db, "INSERT INTO IRASTXT VALUES (?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr),
+        db, "prepare");
   const std::string value = "000035000";
   for (long i = 0; i < rows; ++i) {
     sqlite3_bind_int(insert, 1, static_cast<int>(i % 80) + 1);
@@ -97,7 +98,8 @@ void IncomeTaxRun(benchmark::State& state) {
   ScriptedUi ui;
   app::NoPrinters printers;
   app::CompanySession company = app::CompanySession::Open(
-      demo.settings, {demo.summary.companyCode, "MASTER", demo.summary.masterPassword, Date::Today()}, ui, printers);
+      demo.settings, {demo.summary.companyCode, "MASTER", demo.summary.masterPassword, Date::Today()}, ui,
+      printers);
   esubmission::IncomeTaxOptions options;
   options.paths = esubmission::ChosenFolderPaths("INCOMETAX", demo.base / "out", demo.summary.companyCode);
   options.supplement = true;
@@ -105,11 +107,19 @@ void IncomeTaxRun(benchmark::State& state) {
 
   long rows = 0;
   int employees = 0;
-  double runSeconds = 0, bareSeconds = 0;
+  double runSeconds = 0, bareSeconds = 0, preparationSeconds = 0;
+  // The preparation is timed apart as well, to tell the run's two halves apart.
+  const esubmission::Preparation standard = esubmission::StandardPreparation();
+  auto timedPreparation = [&](data::Database& db, const app::Session& session, Ui& u,
+                              const esubmission::PreparationOptions& o) {
+    const auto started = std::chrono::steady_clock::now();
+    standard(db, session, u, o);
+    preparationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
     QuietMonitor monitor;
-    esubmission::IncomeTaxRun run(company.db(), company.session(), ui, monitor);
+    esubmission::IncomeTaxRun run(company.db(), company.session(), ui, monitor, timedPreparation);
     const esubmission::RunResult result = run.Run(options);
     runSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     rows = result.formatLogRows;
@@ -126,9 +136,11 @@ void IncomeTaxRun(benchmark::State& state) {
   state.counters["bare_rows_per_s"] = static_cast<double>(rows) * iterations / bareSeconds;
   state.counters["bare_s"] = bareSeconds / iterations;
   state.counters["run_over_bare"] = runSeconds / bareSeconds;
+  state.counters["preparation_s"] = preparationSeconds / iterations;
+  state.counters["files_over_bare"] = (runSeconds - preparationSeconds) / bareSeconds;
 }
 
-BENCHMARK(IncomeTaxRun)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(IncomeTaxRun)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

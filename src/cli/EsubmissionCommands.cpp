@@ -44,8 +44,8 @@ class ConsoleMonitor : public esubmission::RunMonitor {
   std::map<OutputFile, std::string> counts_;
 };
 
-std::string Choice(ArgumentReader& arguments, std::string_view option, std::initializer_list<const char*> allowed,
-                   const char* fallback) {
+std::string Choice(ArgumentReader& arguments, std::string_view option,
+                   std::initializer_list<const char*> allowed, const char* fallback) {
   const std::optional<std::string> value = arguments.option(option);
   if (!value) return fallback;
   const std::string upper = UpperCase(*value);
@@ -95,8 +95,9 @@ int GenerateIncomeTax(CommandContext& context, ArgumentReader& arguments) {
   // The listing is printed whenever the run logged a message, not only when it would be previewed.
   const std::vector<std::string> errors = run.Errors();
   if (!errors.empty() || result.errorListing) {
-    std::fputs(reports::RenderText(reports::Report{esubmission::ErrorListing(errors, session.PrintDate)}).c_str(),
-               stdout);
+    std::fputs(
+        reports::RenderText(reports::Report{esubmission::ErrorListing(errors, session.PrintDate)}).c_str(),
+        stdout);
   } else {
     context.ui.Information("-- COMPLETED PROCESS --");
   }
@@ -122,9 +123,11 @@ int Check(CommandContext& context) {
   const std::optional<std::string> end = arguments.option("--end");
   const std::vector<std::string> files = arguments.positionals();
   arguments.finish();
-  if (files.size() != 1 || !line) throw UsageError("check needs FILE and --line N (--start and --end default to 0).");
+  if (files.size() != 1 || !line)
+    throw UsageError("check needs FILE and --line N (--start and --end default to 0).");
   try {
-    const esubmission::LineSlice slice = esubmission::CheckLine(files.front(), *line, start.value_or("0"), end.value_or("0"));
+    const esubmission::LineSlice slice =
+        esubmission::CheckLine(files.front(), *line, start.value_or("0"), end.value_or("0"));
     std::printf("Result : %s\n", slice.text.c_str());
     std::printf("Record Length : %ld\n", slice.recordLength);
   } catch (const esubmission::CheckError& e) {
@@ -137,11 +140,13 @@ int Check(CommandContext& context) {
 const bool registeredGenerate = RegisterCommand(
     {"generate",
      "generate income-tax|crimson --out DIR [--supplement|--no-supplement] [--zero] [--no-residence] "
-     "[--batch O|A] [--cpf-fund 0|1]   prepare the IR8A figures and write the five e-Submission files into DIR "
+     "[--batch O|A] [--cpf-fund 0|1]   prepare the IR8A figures and write the five e-Submission files into "
+     "DIR "
      "(DIR/<code>_IR8A.txt, ...), then print the counts and the error listing",
      Generate});
 const bool registeredCheck = RegisterCommand(
-    {"check", "check FILE --line N --start S --end E   show characters S to E of line N of a file and its length",
+    {"check",
+     "check FILE --line N --start S --end E   show characters S to E of line N of a file and its length",
      Check});
 
 }  // namespace

@@ -15,12 +15,17 @@ using yearend::testing::IsoDate;
 
 std::string Field(const std::string& line, const std::string& name) {
   for (const auto& f : Appendix8aPositions(RecordKind::Detail))
-    if (f.name == name) return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
+    if (f.name == name)
+      return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
   throw std::logic_error(name);
 }
 
 void Furniture(EsubmissionCompany& c, const std::string& code, double unit, double total) {
-  c.company.insert("IR8AREC", {{"EMPCODE", "E1"}, {"YEAR", "2009"}, {"REC_ID", "O"}, {"CODE", code}, {"UNIT", unit},
+  c.company.insert("IR8AREC", {{"EMPCODE", "E1"},
+                               {"YEAR", "2009"},
+                               {"REC_ID", "O"},
+                               {"CODE", code},
+                               {"UNIT", unit},
                                {"TOTAL", total}});
 }
 
@@ -33,12 +38,26 @@ TEST(Appendix8aLayouts, FillTheirRecordsWithoutGaps) {
 TEST(Appendix8aFile, WritesHeaderAndDetailAsLaidOut) {
   EsubmissionCompany c;
   c.employee("E1", {}, {{"VALUEINKIND", 1.0}});
-  c.appendix("E1", {{"RESIDENCE_VALUE", 12000.0}, {"ADDR1", "10 Nassim Road"}, {"POSTAL", "258370"},
-                    {"OCCP_FROM", IsoDate("2009-01-01")}, {"OCCP_TO", IsoDate("2009-12-31")}, {"NO_OF_DAY", 365.0},
-                    {"AV/RENT_EMPLOYER", 36000.0}, {"AV/RENT_EMPLOYEE", 100.0}, {"AVRENT_EMPLOYEE1", 20.5},
-                    {"TEL", 50.0}, {"PERSONSELF", 2}, {"DAYSELF", 5}, {"VALUESELF", 300.0},
-                    {"2%BASE_SALARY", 10.0}, {"COST_OF_HOME", 800.0}, {"HOME_PASSAGE_SELF", 1.0},
-                    {"QHQ_STATUS", "Y"}, {"CLUD_FEE", 100.0}, {"CLUD_FEE1", 5.0}, {"NO_OF_EMP_SHARE", 2}});
+  c.appendix("E1", {{"RESIDENCE_VALUE", 12000.0},
+                    {"ADDR1", "10 Nassim Road"},
+                    {"POSTAL", "258370"},
+                    {"OCCP_FROM", IsoDate("2009-01-01")},
+                    {"OCCP_TO", IsoDate("2009-12-31")},
+                    {"NO_OF_DAY", 365.0},
+                    {"AV/RENT_EMPLOYER", 36000.0},
+                    {"AV/RENT_EMPLOYEE", 100.0},
+                    {"AVRENT_EMPLOYEE1", 20.5},
+                    {"TEL", 50.0},
+                    {"PERSONSELF", 2},
+                    {"DAYSELF", 5},
+                    {"VALUESELF", 300.0},
+                    {"2%BASE_SALARY", 10.0},
+                    {"COST_OF_HOME", 800.0},
+                    {"HOME_PASSAGE_SELF", 1.0},
+                    {"QHQ_STATUS", "Y"},
+                    {"CLUD_FEE", 100.0},
+                    {"CLUD_FEE1", 5.0},
+                    {"NO_OF_EMP_SHARE", 2}});
   Furniture(c, "B-1", 2, 480);
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.appendix8a);
@@ -61,8 +80,9 @@ TEST(Appendix8aFile, WritesHeaderAndDetailAsLaidOut) {
             std::vector<std::string>{});
   ExpectedRecord detail(Appendix8aPositions(RecordKind::Detail), kAppendix8aRecordLength);
   for (const auto& f : Appendix8aPositions(RecordKind::Detail)) {
-    const bool text = f.name.starts_with("Record") || f.name.starts_with("ID") || f.name.starts_with("Name") ||
-                      f.name.starts_with("Address") || f.name.starts_with("Period") || f.name.starts_with("Filler") ||
+    const bool text = f.name.starts_with("Record") || f.name.starts_with("ID") ||
+                      f.name.starts_with("Name") || f.name.starts_with("Address") ||
+                      f.name.starts_with("Period") || f.name.starts_with("Filler") ||
                       f.name.starts_with("QHQ");
     if (!text) detail.number(f.name);
   }
@@ -108,7 +128,9 @@ TEST(Appendix8aFile, FurnitureRangesUnitsAndSharing) {
       {"a range without its first code is 0, its units still written",
        {{"C-2", 1, 100}, {"C-3", 3, 50}},
        {},
-       {{"Value for washing machine/dryer/dish washer", "0000000"}, {"Unit: C-1", "0"}, {"Unit: C-2", "1"},
+       {{"Value for washing machine/dryer/dish washer", "0000000"},
+        {"Unit: C-1", "0"},
+        {"Unit: C-2", "1"},
         {"Unit: C-3", "3"}}},
       {"a range runs from its first code to its last",
        {{"D-1", 2, 100}, {"D-3", 1, 50}, {"D-5", 1, 25}, {"E-1", 1, 99}},
@@ -129,7 +151,8 @@ TEST(Appendix8aFile, FurnitureRangesUnitsAndSharing) {
     c.Run();
     const std::vector<std::string> lines = Lines(c.options.paths.appendix8a);
     ASSERT_EQ(lines.size(), 2u) << fc.title;
-    for (const auto& [name, value] : fc.fields) EXPECT_EQ(Field(lines[1], name), value) << fc.title << ": " << name;
+    for (const auto& [name, value] : fc.fields)
+      EXPECT_EQ(Field(lines[1], name), value) << fc.title << ": " << name;
   }
 }
 
@@ -138,8 +161,9 @@ TEST(Appendix8aFile, NumbersCutToTheirFieldAreLogged) {
   c.employee("E1", {}, {{"VALUEINKIND", 1.0}});
   c.appendix("E1", {{"PERSONSELF", 12}});
   const RunResult result = c.Run();
-  EXPECT_EQ(c.Errors(), std::vector<std::string>{"Employee E1 Self/wife/child > 20 years old: persons 12 is too long "
-                                                 "for its field, written as 1 !"});
+  EXPECT_EQ(c.Errors(),
+            std::vector<std::string>{"Employee E1 Self/wife/child > 20 years old: persons 12 is too long "
+                                     "for its field, written as 1 !"});
   EXPECT_TRUE(result.errorListing);
 }
 

@@ -15,7 +15,8 @@ using yearend::testing::IsoDate;
 
 std::string Field(const std::string& line, RecordKind kind, const std::string& name) {
   for (const auto& f : Appendix8bPositions(kind))
-    if (f.name == name) return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
+    if (f.name == name)
+      return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
   throw std::logic_error(name);
 }
 
@@ -35,9 +36,15 @@ TEST(Appendix8bFile, WritesHeaderDetailAndTrailerAsLaidOut) {
   EsubmissionCompany c(yearend::testing::Fields{{"ERIS_DATE", IsoDate("2008-07-01")}});
   c.employee("E1");
   Option(c, "E1", "A_ESOP",
-         {{"RCB_NO", "19871234.K"}, {"COMPY_NAME", "ABC Pte Ltd"}, {"SHARE_TYPE", "ESOP"},
-          {"DATE_SOG", IsoDate("2002-06-15")}, {"DATE_ESO", IsoDate("2009-03-02")}, {"PRICE_SO", 1.5},
-          {"MKT_VAL_ESO", 2.0}, {"GROSS_NQTE", 500.0}, {"GROSS_SOG", 500.0}});
+         {{"RCB_NO", "19871234.K"},
+          {"COMPY_NAME", "ABC Pte Ltd"},
+          {"SHARE_TYPE", "ESOP"},
+          {"DATE_SOG", IsoDate("2002-06-15")},
+          {"DATE_ESO", IsoDate("2009-03-02")},
+          {"PRICE_SO", 1.5},
+          {"MKT_VAL_ESO", 2.0},
+          {"GROSS_NQTE", 500.0},
+          {"GROSS_SOG", 500.0}});
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.appendix8b);
   ASSERT_EQ(lines.size(), 3u);
@@ -64,10 +71,10 @@ TEST(Appendix8bFile, WritesHeaderDetailAndTrailerAsLaidOut) {
   for (const auto& f : Appendix8bPositions(RecordKind::Detail)) {
     const std::string& n = f.name;
     const bool text = n.ends_with("Blank") || n.ends_with("RCB No") || n.ends_with("Company name") ||
-                      n.ends_with("Plan type") || n.ends_with("Date of grant") || n.ends_with("Date of exercise") ||
-                      n.starts_with("Record") || n.starts_with("ID") || n.starts_with("Name") ||
-                      n.starts_with("Nationality") || n == "Sex" || n.starts_with("Date of birth") ||
-                      n.starts_with("Filler");
+                      n.ends_with("Plan type") || n.ends_with("Date of grant") ||
+                      n.ends_with("Date of exercise") || n.starts_with("Record") || n.starts_with("ID") ||
+                      n.starts_with("Name") || n.starts_with("Nationality") || n == "Sex" ||
+                      n.starts_with("Date of birth") || n.starts_with("Filler");
     if (!text) detail.number(n);
   }
   detail.text("Record type", "1")
@@ -112,12 +119,25 @@ TEST(Appendix8bFile, SectionTotalsClampAsEachPlanDoes) {
   c.employee("E1");
   c.employee("E2");
   // E1: an EESOP total below 0 shows 0 and stays out of the file totals; ERIS shows no gains.
-  Option(c, "E1", "B_EESOP", {{"SHARE_TYPE", "EESOP"}, {"DATE_SOG", IsoDate("2002-06-15")}, {"EESOP", 100.0},
-                              {"GROSS_NQTE", -300.0}, {"GROSS_SOG", -200.0}});
-  Option(c, "E1", "D_ERIS", {{"SHARE_TYPE", "ESOP"}, {"ERIS", 40.0}, {"GROSS_NQTE", 10.0}, {"GROSS_SOG", 50.0},
-                             {"DATE_SOG", IsoDate("2004-01-01")}});
-  Option(c, "E1", "D_ERIS", {{"SHARE_TYPE", "ESOP"}, {"ERIS", 0.0}, {"GROSS_NQTE", 5.0}, {"GROSS_SOG", 5.0},
-                             {"DATE_SOG", IsoDate("2004-01-01")}, {"GRPID", 2}});
+  Option(c, "E1", "B_EESOP",
+         {{"SHARE_TYPE", "EESOP"},
+          {"DATE_SOG", IsoDate("2002-06-15")},
+          {"EESOP", 100.0},
+          {"GROSS_NQTE", -300.0},
+          {"GROSS_SOG", -200.0}});
+  Option(c, "E1", "D_ERIS",
+         {{"SHARE_TYPE", "ESOP"},
+          {"ERIS", 40.0},
+          {"GROSS_NQTE", 10.0},
+          {"GROSS_SOG", 50.0},
+          {"DATE_SOG", IsoDate("2004-01-01")}});
+  Option(c, "E1", "D_ERIS",
+         {{"SHARE_TYPE", "ESOP"},
+          {"ERIS", 0.0},
+          {"GROSS_NQTE", 5.0},
+          {"GROSS_SOG", 5.0},
+          {"DATE_SOG", IsoDate("2004-01-01")},
+          {"GRPID", 2}});
   // E2: a CSOP total below 0 is written as it is; its ERIS row with an amount needs the incorporation date.
   Option(c, "E2", "C_CSOP", {{"GROSS_NQTE", -80.0}, {"GROSS_SOG", -80.0}});
   Option(c, "E2", "D_ERIS", {{"ERIS", 25.0}, {"GROSS_SOG", 25.0}});
@@ -129,7 +149,7 @@ TEST(Appendix8bFile, SectionTotalsClampAsEachPlanDoes) {
   EXPECT_EQ(Field(e1, RecordKind::Detail, "EESOP total 1"), "0000010000");
   EXPECT_EQ(Field(e1, RecordKind::Detail, "EESOP total 3"), "0000000000");  // -300 shown as 0
   EXPECT_EQ(Field(e1, RecordKind::Detail, "ERIS total 3"), "0000001500");
-  EXPECT_EQ(Field(e1, RecordKind::Detail, "ERIS total 5"), "0000000000");   // gains never shown for ERIS
+  EXPECT_EQ(Field(e1, RecordKind::Detail, "ERIS total 5"), "0000000000");  // gains never shown for ERIS
   EXPECT_EQ(Field(e1, RecordKind::Detail, "Gains, 2003 and later or other plans"), "00000005500");
   const std::string& e2 = lines[2];
   EXPECT_EQ(Field(e2, RecordKind::Detail, "CSOP total 3"), "000000800}");
@@ -138,7 +158,8 @@ TEST(Appendix8bFile, SectionTotalsClampAsEachPlanDoes) {
   EXPECT_EQ(Field(trailer, RecordKind::Trailer, "EESOP file total 1"), "00000000010000");
   EXPECT_EQ(Field(trailer, RecordKind::Trailer, "EESOP file total 3"), "00000000000000");
   EXPECT_EQ(Field(trailer, RecordKind::Trailer, "CSOP file total 3"), "00000000000000");
-  EXPECT_EQ(Field(trailer, RecordKind::Trailer, "ERIS file total 5"), "00000000008000");  // 55 + 25, real values
+  EXPECT_EQ(Field(trailer, RecordKind::Trailer, "ERIS file total 5"),
+            "00000000008000");  // 55 + 25, real values
   EXPECT_EQ(Field(trailer, RecordKind::Trailer, "Grand file total 3"), "00000000008000");
   // E1's last ERIS row has no amount: only E2 lacks the incorporation date.
   EXPECT_EQ(c.Errors(), std::vector<std::string>{"Employee E2ERIS Incorporation Date cannot be blank !"});

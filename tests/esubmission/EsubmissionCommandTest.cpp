@@ -28,7 +28,8 @@ TEST(EsubmissionCommands, GenerateOnTheDemoCompanyThenCheckItsFiles) {
   EXPECT_NE(run.out.find("Sex cannot be blank !"), std::string::npos);
   EXPECT_NE(run.out.find("ID NOS cannot be blank !"), std::string::npos);
 
-  const auto check = RunYearend({"check", out + "/DEMO_IR8A.txt", "--line", "1", "--start", "1", "--end", "4"});
+  const auto check =
+      RunYearend({"check", out + "/DEMO_IR8A.txt", "--line", "1", "--start", "1", "--end", "4"});
   ASSERT_EQ(check.status, 0) << check.err;
   EXPECT_EQ(check.out, "Result : 0620\nRecord Length : 1200\n");
 
@@ -36,7 +37,8 @@ TEST(EsubmissionCommands, GenerateOnTheDemoCompanyThenCheckItsFiles) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("'one' is not a valid integer value"), std::string::npos);
   EXPECT_EQ(RunYearend({"check"}).status, 2);
-  EXPECT_EQ(RunYearend({"--company", "DEMO", "generate", "income-tax", "--batch", "X", "--out", out}).status, 2);
+  EXPECT_EQ(RunYearend({"--company", "DEMO", "generate", "income-tax", "--batch", "X", "--out", out}).status,
+            2);
 }
 
 }  // namespace

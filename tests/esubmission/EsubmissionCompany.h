@@ -52,7 +52,8 @@ struct EsubmissionCompany {
     session.CompanyCode = "ABC";
     session.BaseDir = company.base();
     company.db().execute(
-        "UPDATE PAYPARA1 SET CO_REG = '19871234.K', COMPANY = 'ABC Pte Ltd', CTEL_NO = '6123 4567' WHERE YEAR = '2009'");
+        "UPDATE PAYPARA1 SET CO_REG = '19871234.K', COMPANY = 'ABC Pte Ltd', CTEL_NO = '6123 4567' WHERE "
+        "YEAR = '2009'");
     Fields year{{"YEAR", "2009"},
                 {"COMPANY_TYPE", "6"},
                 {"PAYER_ID", "7"},
@@ -81,10 +82,13 @@ struct EsubmissionCompany {
   }
 
   // An employee of the user with a current-year IR8A row (unless figures is null) and the given fields.
-  EsubmissionCompany& employee(const std::string& empNo, const Fields& master = {}, const Fields& figures = {},
-                               const std::string& hired = "2005-01-01") {
-    Fields fields{{"EMP_NAME", "Employee " + empNo}, {"NEW_IC", "S1234567D"}, {"SEX", "M"},
-                  {"NATIONAL_CODE", "SG"}, {"DOB", IsoDate("1970-05-06")}};
+  EsubmissionCompany& employee(const std::string& empNo, const Fields& master = {},
+                               const Fields& figures = {}, const std::string& hired = "2005-01-01") {
+    Fields fields{{"EMP_NAME", "Employee " + empNo},
+                  {"NEW_IC", "S1234567D"},
+                  {"SEX", "M"},
+                  {"NATIONAL_CODE", "SG"},
+                  {"DOB", IsoDate("1970-05-06")}};
     for (const auto& [name, value] : master) {
       bool replaced = false;
       for (auto& field : fields)
@@ -118,9 +122,7 @@ struct EsubmissionCompany {
     return result;
   }
 
-  std::vector<std::string> Errors() {
-    return ErrorLog(company.db(), session.UserId).Messages();
-  }
+  std::vector<std::string> Errors() { return ErrorLog(company.db(), session.UserId).Messages(); }
 };
 
 // The lines of a file without their CR LF; throws when a line does not end with CR LF.
@@ -168,7 +170,8 @@ class ExpectedRecord {
     std::vector<std::string> out;
     const std::string expected = str();
     if (written.size() != expected.size())
-      out.push_back("length " + std::to_string(written.size()) + " instead of " + std::to_string(expected.size()));
+      out.push_back("length " + std::to_string(written.size()) + " instead of " +
+                    std::to_string(expected.size()));
     for (const FieldPosition& f : positions_) {
       const auto at = static_cast<std::size_t>(f.position - 1);
       const auto w = static_cast<std::size_t>(f.width);

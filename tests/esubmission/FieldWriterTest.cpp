@@ -17,13 +17,22 @@ struct ZonedCase {
 
 TEST(ZonedAmount, RoundsHalfAwayDropsThePointAndOverpunchesNegatives) {
   const ZonedCase cases[] = {
-      {"0.00", 1234.5, "123450"},   {"0.00", -1234.5, "12345}"}, {"0", -7, "P"},
-      {"0", 0, "0"},                {"0.00", 0, "000"},          {"0.00", 0.05, "005"},
-      {"0.00", 2.345, "235"},       {"0", 2.5, "3"},             {"0", -2.5, "L"},
-      {"0.00000", 1.5, "150000"},   {"0.00", -0.1, "01}"},       {"0.00", 350.75, "35075"},
+      {"0.00", 1234.5, "123450"},
+      {"0.00", -1234.5, "12345}"},
+      {"0", -7, "P"},
+      {"0", 0, "0"},
+      {"0.00", 0, "000"},
+      {"0.00", 0.05, "005"},
+      {"0.00", 2.345, "235"},
+      {"0", 2.5, "3"},
+      {"0", -2.5, "L"},
+      {"0.00000", 1.5, "150000"},
+      {"0.00", -0.1, "01}"},
+      {"0.00", 350.75, "35075"},
   };
   for (const ZonedCase& c : cases) {
-    EXPECT_EQ(ZonedAmount(c.picture, Money::FromDouble(c.amount)), c.expected) << c.picture << " " << c.amount;
+    EXPECT_EQ(ZonedAmount(c.picture, Money::FromDouble(c.amount)), c.expected)
+        << c.picture << " " << c.amount;
     EXPECT_EQ(ZonedAmount(c.picture, c.amount), c.expected) << c.picture << " " << c.amount << " (double)";
   }
   const char* overpunched = "}JKLMNOPQR";
@@ -57,8 +66,9 @@ TEST(TextFunctions, CutPadAndStrip) {
 TEST(WrapAddress, WholeWordsInLinesOfThirty) {
   const std::string seventy = "BLK 123 ANG MO KIO AVENUE 3 #12-345 SINGAPORE 560123 BUILDING ABCDEFGH";
   ASSERT_EQ(seventy.size(), 70u);
-  EXPECT_EQ(WrapAddress(seventy), (std::vector<std::string>{"BLK 123 ANG MO KIO AVENUE 3", "#12-345 SINGAPORE 560123",
-                                                              "BUILDING ABCDEFGH"}));
+  EXPECT_EQ(WrapAddress(seventy),
+            (std::vector<std::string>{"BLK 123 ANG MO KIO AVENUE 3", "#12-345 SINGAPORE 560123",
+                                      "BUILDING ABCDEFGH"}));
   EXPECT_EQ(WrapAddress("A  B"), (std::vector<std::string>{"A B"}));
   EXPECT_EQ(WrapAddress(std::string(35, 'X')), (std::vector<std::string>{std::string(30, 'X'), "XXXXX"}));
   EXPECT_TRUE(WrapAddress("   ").empty());
@@ -72,13 +82,15 @@ class FieldWriters : public ::testing::Test {
   RecordBuilder record{log, context};
 
   std::vector<std::string> LoggedRow(int rowid) {
-    data::Query q(company.db(),
-                  "SELECT ITEM, TYPE, FILE, EMPCODE, VALUE, FORMAT_RESULT, TOTAL_LEN, ACTUAL_LEN FROM IRASTXT "
-                  "WHERE rowid = :ID");
+    data::Query q(
+        company.db(),
+        "SELECT ITEM, TYPE, FILE, EMPCODE, VALUE, FORMAT_RESULT, TOTAL_LEN, ACTUAL_LEN FROM IRASTXT "
+        "WHERE rowid = :ID");
     q.param("ID", rowid);
     q.open();
     std::vector<std::string> row;
-    for (const char* f : {"ITEM", "TYPE", "FILE", "EMPCODE", "VALUE", "FORMAT_RESULT", "TOTAL_LEN", "ACTUAL_LEN"})
+    for (const char* f :
+         {"ITEM", "TYPE", "FILE", "EMPCODE", "VALUE", "FORMAT_RESULT", "TOTAL_LEN", "ACTUAL_LEN"})
       row.push_back(q.field(f).asText());
     return row;
   }
@@ -95,18 +107,20 @@ TEST_F(FieldWriters, PadCutAndLogEveryCall) {
     const char* actual;
   };
   const Case cases[] = {
-      {true, "  AB ", 5, ' ', "AB   ", "AB", "2"},        {false, "123", 5, '0', "00123", "123", "5"},
-      {false, "1234567", 5, '0', "12345", "1234567", "5"}, {true, "", 8, '0', "00000000", "", "8"},
+      {true, "  AB ", 5, ' ', "AB   ", "AB", "2"},
+      {false, "123", 5, '0', "00123", "123", "5"},
+      {false, "1234567", 5, '0', "12345", "1234567", "5"},
+      {true, "", 8, '0', "00000000", "", "8"},
       {false, "", 7, ' ', "       ", "", "0"},
   };
   int item = 0;
   for (const Case& c : cases) {
-    const std::string result = c.left ? record.FormatLeft(c.value, c.width, c.pad)
-                                      : record.FormatRight(c.value, c.width, c.pad);
+    const std::string result =
+        c.left ? record.FormatLeft(c.value, c.width, c.pad) : record.FormatRight(c.value, c.width, c.pad);
     EXPECT_EQ(result, c.result);
     ++item;
-    EXPECT_EQ(LoggedRow(item), (std::vector<std::string>{std::to_string(item), "D", "IR8A", "E1", c.logged, c.result,
-                                                          std::to_string(c.width), c.actual}));
+    EXPECT_EQ(LoggedRow(item), (std::vector<std::string>{std::to_string(item), "D", "IR8A", "E1", c.logged,
+                                                         c.result, std::to_string(c.width), c.actual}));
   }
   record.Start("T", "");
   record.FormatLeft("2", 1, ' ');
@@ -126,9 +140,10 @@ TEST_F(FieldWriters, LayoutsWriteWideFillersInPiecesAndReportNumbersThatDoNotFit
   EXPECT_THROW(CheckLayout(layout, 610), std::logic_error);
   std::vector<std::string> overflows;
   Source source;
-  WriteLayout(layout, source, record, [&](const std::string& field, std::string_view value, const std::string& written) {
-    overflows.push_back(field + " " + std::string(value) + " " + written);
-  });
+  WriteLayout(layout, source, record,
+              [&](const std::string& field, std::string_view value, const std::string& written) {
+                overflows.push_back(field + " " + std::string(value) + " " + written);
+              });
   EXPECT_EQ(record.record(), "123X " + std::string(600, ' ') + "LONG");
   // Text is cut as laid out; only the number is reported.
   EXPECT_EQ(overflows, std::vector<std::string>{"Count 12345 123"});

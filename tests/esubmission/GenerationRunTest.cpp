@@ -32,18 +32,17 @@ TEST(GenerationRun, StatusTextsFollowTheFiles) {
   EsubmissionCompany c;
   c.employee("E1", {}, {{"VALUEINKIND", 5.0}});
   c.Run();
-  const std::vector<std::string> expected{
-      "Prepare for writing........please wait",
-      "Ready for writing.........." + c.options.paths.ir8a.string(),
-      "IR8A Process Employee E1",
-      "File(IR8A) have been generated.",
-      "Ready for writing.........." + c.options.paths.ir8s.string(),
-      "IR8S Process Employee E1",
-      "File(IR8S) have been generated.",
-      "Ready for writing.........." + c.options.paths.appendix8a.string(),
-      "IRA8A Process Employee E1",
-      "File(Appendix 8A) have been generated.",
-      "All files have been generated successfully."};
+  const std::vector<std::string> expected{"Prepare for writing........please wait",
+                                          "Ready for writing.........." + c.options.paths.ir8a.string(),
+                                          "IR8A Process Employee E1",
+                                          "File(IR8A) have been generated.",
+                                          "Ready for writing.........." + c.options.paths.ir8s.string(),
+                                          "IR8S Process Employee E1",
+                                          "File(IR8S) have been generated.",
+                                          "Ready for writing.........." + c.options.paths.appendix8a.string(),
+                                          "IRA8A Process Employee E1",
+                                          "File(Appendix 8A) have been generated.",
+                                          "All files have been generated successfully."};
   EXPECT_EQ(c.monitor.statuses, expected);
 }
 
@@ -183,14 +182,15 @@ TEST(GenerationRun, FormatLogHoldsEveryFieldOfTheLastRunOnly) {
   EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IRASTXT WHERE TYPE = 'D' AND ITEM = 1").asInteger(), 1);
   EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IRASTXT WHERE TYPE <> 'D' AND EMPCODE <> ''").asInteger(), 0);
   EXPECT_EQ(db.scalar("SELECT SUM(TOTAL_LEN) FROM IRASTXT WHERE TYPE = 'T'").asInteger(), 1200);
-  EXPECT_EQ(db.scalar("SELECT FORMAT_RESULT FROM IRASTXT WHERE TYPE = 'D' AND ITEM = 3").asText(), "S1234567D   ");
+  EXPECT_EQ(db.scalar("SELECT FORMAT_RESULT FROM IRASTXT WHERE TYPE = 'D' AND ITEM = 3").asText(),
+            "S1234567D   ");
 }
 
 TEST(GenerationRun, TheSubmissionRuleAndTheUsersConditionsChooseTheEmployees) {
   EsubmissionCompany c;
   c.employee("IN1");
   c.employee("OUT1", {{"LAST_PAYMENT_DATE", IsoDate("2008-12-31")}});  // last paid before the year
-  c.employee("OUT2", {}, {}, "2010-01-04");                              // hired after it
+  c.employee("OUT2", {}, {}, "2010-01-04");                            // hired after it
   c.employee("OUT3");
   c.session.QueryCondition = "AND EMPLOYEE.EMP_NO <> 'OUT3'";
   const RunResult result = c.Run();
@@ -208,7 +208,8 @@ TEST(GenerationRun, MoreEmployeesThanAFileHoldsAreRefusedBeforeAnyFile) {
   db.execute("INSERT INTO IR8AR (USERID, EMPCODE, TYPE) SELECT 'MASTER', EMP_NO, 'C' FROM EMPLOYEE");
   const RunResult result = c.Run();
   EXPECT_FALSE(result.completed);
-  EXPECT_EQ(c.ui.texts("error"), std::vector<std::string>{"The maximun number of employee is 9999. Program exit !"});
+  EXPECT_EQ(c.ui.texts("error"),
+            std::vector<std::string>{"The maximun number of employee is 9999. Program exit !"});
   EXPECT_FALSE(std::filesystem::exists(c.options.paths.ir8a));
 }
 
@@ -230,7 +231,8 @@ TEST(OutputPaths, DefaultsAndTheNamesOfAChosenFolder) {
   EXPECT_EQ(chosen.supplement, std::filesystem::path("/data/out/ABC_IR8ASUP.txt"));
   EXPECT_EQ(chosen.appendix8b, std::filesystem::path("/data/out/ABC_APP8B.txt"));
   EXPECT_EQ(ChosenFolderPaths("CRIMSON", "/", "ABC").ir8a, std::filesystem::path("/ABC_CS_IR8A.txt"));
-  EXPECT_EQ(ChosenFolderPaths("CRIMSON", "/data", "ABC").appendix8b, std::filesystem::path("/data/ABC_IRAS_APP8B.txt"));
+  EXPECT_EQ(ChosenFolderPaths("CRIMSON", "/data", "ABC").appendix8b,
+            std::filesystem::path("/data/ABC_IRAS_APP8B.txt"));
 
   // A company code cannot lead the files out of the chosen folder.
   EXPECT_EQ(ChosenFolderPaths("INCOMETAX", "/data/out", "../../etc/x").ir8a.parent_path(),

@@ -18,15 +18,31 @@ ExpectedRecord Trailer() { return ExpectedRecord(Ir8aPositions(RecordKind::Trail
 
 // Amount fields of the detail record, all zeros unless a test says otherwise.
 const char* const kDetailNumbers[] = {
-    "Amount", "MBF", "Donation", "CPF", "Insurance", "Salary", "Bonus", "Director Fee", "Others",
-    "Gains & Profit from share options for S10(1)(g)", "Exempt Income/ Income subject to Tax Remission",
+    "Amount",
+    "MBF",
+    "Donation",
+    "CPF",
+    "Insurance",
+    "Salary",
+    "Bonus",
+    "Director Fee",
+    "Others",
+    "Gains & Profit from share options for S10(1)(g)",
+    "Exempt Income/ Income subject to Tax Remission",
     "Amount of employment income for which tax is borne by employer",
-    "Fixed Amount of income tax liability for which tax borne by employee", "Gross Commission", "Pension",
-    "Transport Allowance", "Entertainment Allowance", "Others Allowance", "Gratuity/Notice In Lieu/Ex-gratia",
-    "Compensation/Retrenchment Benefits", "Retirement benefits accrued up to 31.12.92",
+    "Fixed Amount of income tax liability for which tax borne by employee",
+    "Gross Commission",
+    "Pension",
+    "Transport Allowance",
+    "Entertainment Allowance",
+    "Others Allowance",
+    "Gratuity/Notice In Lieu/Ex-gratia",
+    "Compensation/Retrenchment Benefits",
+    "Retirement benefits accrued up to 31.12.92",
     "Retirement benefits accrued from 1993",
     "Contributions made by employer to any pension / provident fund constituted outside singapore",
-    "Excess/Voluntary contribution to CPF by employer", "Gains and profits from share options for S10(1)(b)",
+    "Excess/Voluntary contribution to CPF by employer",
+    "Gains and profits from share options for S10(1)(b)",
     "Value of benefits in kind",
     "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)"};
 
@@ -48,10 +64,21 @@ TEST(Ir8aLayouts, FillTheirRecordsWithoutGaps) {
 TEST(Ir8aFile, WritesHeaderDetailAndTrailerAsLaidOut) {
   EsubmissionCompany c;
   c.employee("E1",
-             {{"EMP_NAME", "Tan Ah Kow"}, {"NEW_IC", "S1234567/D"}, {"ADDR1", "Blk 1 Ang Mo Kio Ave 1"},
-              {"ADDR2", "#01-01"}, {"POSTAL_CODE", "560001"}, {"BANK_ID", "7375"}},
-             {{"GROSSWAGE", 35000.99}, {"BONUS", -200.0}, {"TOTAL", 1000.5}, {"MOSQ", 12.5}, {"FUNDAMT", 24.0},
-              {"CPFEE", 7000.0}, {"COMMISSIONAMT", 1234.56}, {"TRANSAMT", 1200.0}, {"OTHERAMT", 300.25},
+             {{"EMP_NAME", "Tan Ah Kow"},
+              {"NEW_IC", "S1234567/D"},
+              {"ADDR1", "Blk 1 Ang Mo Kio Ave 1"},
+              {"ADDR2", "#01-01"},
+              {"POSTAL_CODE", "560001"},
+              {"BANK_ID", "7375"}},
+             {{"GROSSWAGE", 35000.99},
+              {"BONUS", -200.0},
+              {"TOTAL", 1000.5},
+              {"MOSQ", 12.5},
+              {"FUNDAMT", 24.0},
+              {"CPFEE", 7000.0},
+              {"COMMISSIONAMT", 1234.56},
+              {"TRANSAMT", 1200.0},
+              {"OTHERAMT", 300.25},
               {"PROFIT", 999.99}},
              "2009-03-01");
   const RunResult result = c.Run();
@@ -76,48 +103,50 @@ TEST(Ir8aFile, WritesHeaderDetailAndTrailerAsLaidOut) {
                 .text("File tag", "IR8A")
                 .Differences(lines[0]),
             std::vector<std::string>{});
-  EXPECT_EQ(ZeroDetail()
-                .text("Record type", "1")
-                .text("ID Type", "1")
-                .text("ID Nos.", "S1234567D")
-                .text("Name", "Tan Ah Kow")
-                .text("Address indicator", "F")
-                .text("Address line 1", "Blk 1 Ang Mo Kio Ave 1 #01-01")
-                .text("Address line 2", "560001")
-                .text("Address line 3", "NA")
-                .text("Country code", "999")
-                .text("Nationality code", "301")
-                .text("Sex", "M")
-                .text("Date of birth", "19700506")
-                .number("Amount", "35800")
-                .text("Period of payment from", "20090301")
-                .text("Period of payment to", "20091231")
-                .number("MBF", "12")
-                .number("Donation", "24")
-                .number("CPF", "7000")
-                .number("Salary", "35000")
-                .number("Bonus", "20}")
-                .number("Others", "1000")
-                .text("Benefit in kind", "N")
-                .text("Employee's Income Tax Borne by Employer", "F")
-                .text("Gratuity/payment in lieu of notice/ex-gratia", "N")
-                .text("Compensation/Retrenchment benefits", "N")
-                .text("Cessation provisions", "N")
-                .text("Form IR8S", "N")
-                .number("Gross Commission", "123456")
-                .text("Period of Gross Commission payment", "20090101")
-                .text("(SPECIAL) Period of Gross Commission payment", "20090228")
-                .text("Gross Commission Indicator", "M")
-                .number("Transport Allowance", "120000")
-                .number("Others Allowance", "30025")
-                .number("Gains and profits from share options for S10(1)(b)", "99900")
-                .text("Designation", "Engineer")
-                .text("Date of commencement", "20090301")
-                .text("Name of Designated Pension or Provident Fund for which employee made compulsory contribution",
-                      "CENTRAL PROVIDENT FUND")
-                .text("Name of Bank", "2")
-                .Differences(lines[1]),
-            std::vector<std::string>{});
+  EXPECT_EQ(
+      ZeroDetail()
+          .text("Record type", "1")
+          .text("ID Type", "1")
+          .text("ID Nos.", "S1234567D")
+          .text("Name", "Tan Ah Kow")
+          .text("Address indicator", "F")
+          .text("Address line 1", "Blk 1 Ang Mo Kio Ave 1 #01-01")
+          .text("Address line 2", "560001")
+          .text("Address line 3", "NA")
+          .text("Country code", "999")
+          .text("Nationality code", "301")
+          .text("Sex", "M")
+          .text("Date of birth", "19700506")
+          .number("Amount", "35800")
+          .text("Period of payment from", "20090301")
+          .text("Period of payment to", "20091231")
+          .number("MBF", "12")
+          .number("Donation", "24")
+          .number("CPF", "7000")
+          .number("Salary", "35000")
+          .number("Bonus", "20}")
+          .number("Others", "1000")
+          .text("Benefit in kind", "N")
+          .text("Employee's Income Tax Borne by Employer", "F")
+          .text("Gratuity/payment in lieu of notice/ex-gratia", "N")
+          .text("Compensation/Retrenchment benefits", "N")
+          .text("Cessation provisions", "N")
+          .text("Form IR8S", "N")
+          .number("Gross Commission", "123456")
+          .text("Period of Gross Commission payment", "20090101")
+          .text("(SPECIAL) Period of Gross Commission payment", "20090228")
+          .text("Gross Commission Indicator", "M")
+          .number("Transport Allowance", "120000")
+          .number("Others Allowance", "30025")
+          .number("Gains and profits from share options for S10(1)(b)", "99900")
+          .text("Designation", "Engineer")
+          .text("Date of commencement", "20090301")
+          .text(
+              "Name of Designated Pension or Provident Fund for which employee made compulsory contribution",
+              "CENTRAL PROVIDENT FUND")
+          .text("Name of Bank", "2")
+          .Differences(lines[1]),
+      std::vector<std::string>{});
   ExpectedRecord trailer = Trailer();
   for (const auto& f : Ir8aPositions(RecordKind::Trailer))
     if (f.name.starts_with("Total")) trailer.number(f.name);
@@ -139,7 +168,8 @@ TEST(Ir8aFile, WritesHeaderDetailAndTrailerAsLaidOut) {
 // One field of the only detail record, for the rules below.
 std::string DetailField(const std::string& line, const std::string& name) {
   for (const auto& f : Ir8aPositions(RecordKind::Detail))
-    if (f.name == name) return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
+    if (f.name == name)
+      return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
   throw std::logic_error(name);
 }
 
@@ -155,34 +185,98 @@ struct RuleCase {
 
 TEST(Ir8aFile, FieldRulesAndTheirMessages) {
   const RuleCase cases[] = {
-      {"FIN not beginning with F or G", {{"NEW_IC", ""}, {"INCOME_TAX_AC_NO", "M1234567X"}}, {}, {}, "ID Type", "2",
+      {"FIN not beginning with F or G",
+       {{"NEW_IC", ""}, {"INCOME_TAX_AC_NO", "M1234567X"}},
+       {},
+       {},
+       "ID Type",
+       "2",
        {"Invalid Fin Number# Employee ID: E1"}},
-      {"work permit", {{"NEW_IC", ""}, {"EMP_PASS_AC_NO", "W 1234567"}}, {}, {}, "ID Nos.", "W 1234567   ", {}},
-      {"work permit without its blank", {{"NEW_IC", ""}, {"EMP_PASS_AC_NO", "W1234567"}}, {}, {}, "ID Type", "4",
+      {"work permit",
+       {{"NEW_IC", ""}, {"EMP_PASS_AC_NO", "W 1234567"}},
+       {},
+       {},
+       "ID Nos.",
+       "W 1234567   ",
+       {}},
+      {"work permit without its blank",
+       {{"NEW_IC", ""}, {"EMP_PASS_AC_NO", "W1234567"}},
+       {},
+       {},
+       "ID Type",
+       "4",
        {"Invalid WP Number# Employee ID: E1"}},
       {"passport", {{"NEW_IC", "X"}, {"PASSPORT_NO", "E1234567"}}, {}, {}, "ID Type", "6", {}},
-      {"no identification", {{"NEW_IC", ""}}, {}, {}, "ID Nos.", std::string(12, ' '),
+      {"no identification",
+       {{"NEW_IC", ""}},
+       {},
+       {},
+       "ID Nos.",
+       std::string(12, ' '),
        {"Employee E1 ID NOS cannot be blank !"}},
-      {"no name", {{"EMP_NAME", ""}}, {}, {}, "Name", std::string(40, ' '), {"Employee E1 Name cannot be blank !"}},
+      {"no name",
+       {{"EMP_NAME", ""}},
+       {},
+       {},
+       "Name",
+       std::string(40, ' '),
+       {"Employee E1 Name cannot be blank !"}},
       {"long address",
-       {{"ADDR1", "BLK 123 ANG MO KIO AVENUE 3"}, {"ADDR2", "#12-345 SINGAPORE 560123"}, {"ADDR3", "BUILDING"},
+       {{"ADDR1", "BLK 123 ANG MO KIO AVENUE 3"},
+        {"ADDR2", "#12-345 SINGAPORE 560123"},
+        {"ADDR3", "BUILDING"},
         {"POSTAL_CODE", "560123"}},
        {},
        {},
        "Address line 3",
-       PadRightKeep("BUILDING 560123", 30, ' '), {}},
-      {"short address", {{"ADDR1", "12 Orchard Road"}}, {}, {}, "Address line 2", PadRightKeep("NA", 30, ' '), {}},
+       PadRightKeep("BUILDING 560123", 30, ' '),
+       {}},
+      {"short address",
+       {{"ADDR1", "12 Orchard Road"}},
+       {},
+       {},
+       "Address line 2",
+       PadRightKeep("NA", 30, ' '),
+       {}},
       {"no address", {}, {}, {}, "Address indicator", "N", {}},
       {"PR without category", {{"FUND_LEVY", "PR"}}, {}, {}, "Nationality code", "300", {}},
-      {"unknown nationality", {{"NATIONAL_CODE", "XX"}}, {}, {}, "Nationality code", "   ",
+      {"unknown nationality",
+       {{"NATIONAL_CODE", "XX"}},
+       {},
+       {},
+       "Nationality code",
+       "   ",
        {"Employee No E1  Invalid Nationality Code!"}},
-      {"appendix tax borne", {}, {}, {{"INCOME_TAX", "P"}}, "Employee's Income Tax Borne by Employer", "P", {}},
-      {"compensation without approval", {}, {{"GRATUITY2", 500.0}}, {}, "Compensation/Retrenchment benefits", "Y",
-       {"Employee # E1 Approval obtained from IRAS, must not be blank if compensation/retrenchment is not blank",
-        "Employee # E1 Approval date from IRAS, must not be blank if compensation/retrenchment is not blank"}},
-      {"commission without indicator", {}, {{"COMMISSIONAMT", 10.0}}, {}, "Gross Commission Indicator", " ",
+      {"appendix tax borne",
+       {},
+       {},
+       {{"INCOME_TAX", "P"}},
+       "Employee's Income Tax Borne by Employer",
+       "P",
+       {}},
+      {"compensation without approval",
+       {},
+       {{"GRATUITY2", 500.0}},
+       {},
+       "Compensation/Retrenchment benefits",
+       "Y",
+       {"Employee # E1 Approval obtained from IRAS, must not be blank if compensation/retrenchment is not "
+        "blank",
+        "Employee # E1 Approval date from IRAS, must not be blank if compensation/retrenchment is not "
+        "blank"}},
+      {"commission without indicator",
+       {},
+       {{"COMMISSIONAMT", 10.0}},
+       {},
+       "Gross Commission Indicator",
+       " ",
        {"Invalid blank commission indicator!"}},
-      {"long service leaver", {{"TERMINATION_DATE", IsoDate("2009-06-30")}}, {}, {}, "Cessation provisions", "N",
+      {"long service leaver",
+       {{"TERMINATION_DATE", IsoDate("2009-06-30")}},
+       {},
+       {},
+       "Cessation provisions",
+       "N",
        {"Employee E1 CESSATION PROVISION is default to N !"}},
       {"director fee", {}, {{"DIRECTORFEE", 100.0}}, {}, "Date of approval of director fee", "20090430", {}},
       {"bank 7171", {{"BANK_ID", "7171"}}, {}, {}, "Name of Bank", "1", {}},
@@ -227,24 +321,28 @@ TEST(Ir8aFile, ZeroSubmissionReadsNoAppendix) {
 }
 
 TEST(Ir8aFile, HeaderChecksLogTheirMessages) {
-  EsubmissionCompany c(yearend::testing::Fields{{"COMPANY_TYPE", "3"}, {"PAYER_ID", ""}, {"AUTHORISED_PERSON", ""}});
+  EsubmissionCompany c(
+      yearend::testing::Fields{{"COMPANY_TYPE", "3"}, {"PAYER_ID", ""}, {"AUTHORISED_PERSON", ""}});
   c.company.db().execute("UPDATE PAYPARA1 SET COMPANY = ''");
   c.Run();
   const std::string header = Lines(c.options.paths.ir8a)[0];
   EXPECT_EQ(header.substr(1, 1), "9");
-  EXPECT_EQ(c.Errors(), (std::vector<std::string>{
-                            "Undefined Company Type!",
-                            "Payer ID Type cannot be blank ! Please select Payer ID Type in Parameter Setup. ",
-                            "Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. ",
-                            "Company name cannot be blank!. Please specify company in Parameter Setup. ",
-                            // The IR8S header has checks of its own.
-                            "Organization ID TYPE cannot be blank !",
-                            "Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. "}));
+  EXPECT_EQ(
+      c.Errors(),
+      (std::vector<std::string>{
+          "Undefined Company Type!",
+          "Payer ID Type cannot be blank ! Please select Payer ID Type in Parameter Setup. ",
+          "Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. ",
+          "Company name cannot be blank!. Please specify company in Parameter Setup. ",
+          // The IR8S header has checks of its own.
+          "Organization ID TYPE cannot be blank !",
+          "Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. "}));
 }
 
 TEST(Ir8aFile, TrailerSumsTheWrittenWholeDollarsAndCountsLeftJustified) {
   EsubmissionCompany c;
-  for (int i = 1; i <= 5; ++i) c.employee("E" + std::to_string(i), {}, {{"GROSSWAGE", 100.99}, {"BONUS", -200.0}});
+  for (int i = 1; i <= 5; ++i)
+    c.employee("E" + std::to_string(i), {}, {{"GROSSWAGE", 100.99}, {"BONUS", -200.0}});
   c.employee("E6", {}, {}).company.db().execute("DELETE FROM IR8AR WHERE EMPCODE = 'E6' AND TYPE = 'C'");
   c.ir8ar("E6", "L", {{"BONUS", 5.0}});
   const RunResult result = c.Run();
@@ -264,8 +362,9 @@ TEST(Ir8aFile, EmptyParameterDatesAreWrittenBlankAndLogged) {
   const std::vector<std::string> lines = Lines(c.options.paths.ir8a);
   EXPECT_EQ(DetailField(lines[1], "Date of declaration of bonus"), std::string(8, ' '));
   EXPECT_EQ(DetailField(lines[2], "Date of declaration of bonus"), std::string(8, ' '));
-  EXPECT_EQ(c.Errors(), std::vector<std::string>{
-                            "Date of declaration of bonus cannot be blank ! Please specify it in Parameter Setup. "});
+  EXPECT_EQ(c.Errors(),
+            std::vector<std::string>{
+                "Date of declaration of bonus cannot be blank ! Please specify it in Parameter Setup. "});
   EXPECT_TRUE(result.errorListing);
 }
 
@@ -277,7 +376,8 @@ TEST(Ir8aFile, AmountsTooLongForTheirFieldAreLogged) {
   EXPECT_EQ(DetailField(detail, "Salary"), "123456789");
   const std::vector<std::string> errors = c.Errors();
   ASSERT_GE(errors.size(), 1u);
-  EXPECT_EQ(errors.front(), "Employee E1 Amount 1234567890 is too long for its field, written as 123456789 !");
+  EXPECT_EQ(errors.front(),
+            "Employee E1 Amount 1234567890 is too long for its field, written as 123456789 !");
   EXPECT_NE(std::find(errors.begin(), errors.end(),
                       "Employee E1 Salary 1234567890 is too long for its field, written as 123456789 !"),
             errors.end());

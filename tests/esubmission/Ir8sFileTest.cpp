@@ -12,17 +12,24 @@ using testing::ExpectedRecord;
 using testing::Lines;
 using yearend::testing::IsoDate;
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string Field(const std::string& line, const std::string& name) {
   for (const auto& f : Ir8sPositions(RecordKind::Detail))
-    if (f.name == name) return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
+    if (f.name == name)
+      return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
   throw std::logic_error(name);
 }
 
 void Ytd(EsubmissionCompany& c, const std::string& emp, const std::string& period, double ow, double aw) {
-  c.company.insert("YTDEMPL", {{"EMPCODE", emp}, {"PERIOD", period}, {"CYCLE", "E"}, {"CPFOWWAGE", ow},
-                               {"OWCPFEMPER", ow * 0.145}, {"OWCPFEMPEE", ow * 0.2}, {"CPFAWWAGE", aw}});
+  c.company.insert("YTDEMPL", {{"EMPCODE", emp},
+                               {"PERIOD", period},
+                               {"CYCLE", "E"},
+                               {"CPFOWWAGE", ow},
+                               {"OWCPFEMPER", ow * 0.145},
+                               {"OWCPFEMPEE", ow * 0.2},
+                               {"CPFAWWAGE", aw}});
 }
 
 TEST(Ir8sLayouts, FillTheirRecordsWithoutGaps) {
@@ -35,13 +42,19 @@ TEST(Ir8sFile, WritesHeaderAndDetailAsLaidOut) {
   c.options.batchIndicator = "A";  // the IR8S header says "O" whatever the dialog chose
   c.employee("E1", {{"PR_APPROVE_DATE", IsoDate("2008-03-01")}, {"FUND_LEVY", "PR_ER"}},
              {{"VARIANCE", 50.0}, {"VOLEMPEE", 120.7}, {"PAYMENT_IN_LIEU", 300.5}});
-  c.appendix("E1", {{"OVERSEA_FROM", IsoDate("2009-02-01")}, {"OVERSEA_TO", IsoDate("2009-05-31")},
-                    {"OVERSEA_CONTRIBUTE", "T"}, {"IS_CAPPING", "F"}});
+  c.appendix("E1", {{"OVERSEA_FROM", IsoDate("2009-02-01")},
+                    {"OVERSEA_TO", IsoDate("2009-05-31")},
+                    {"OVERSEA_CONTRIBUTE", "T"},
+                    {"IS_CAPPING", "F"}});
   c.company.insert("P_HTRX", {{"PERIOD", "200901"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}});
   Ytd(c, "E1", "200901", 3000.0, 0);
   Ytd(c, "E1", "200912", -350.75, 1000.0);
-  c.company.insert("IRREFUND", {{"EMPCODE", "E1"}, {"YEAR1", "2009"}, {"ADD_WAGES", 1000.5}, {"ER_REFUND", 80.4},
-                                {"ER_INT", 1.5}, {"ADD_FROM_DATE", IsoDate("2009-01-01")},
+  c.company.insert("IRREFUND", {{"EMPCODE", "E1"},
+                                {"YEAR1", "2009"},
+                                {"ADD_WAGES", 1000.5},
+                                {"ER_REFUND", 80.4},
+                                {"ER_INT", 1.5},
+                                {"ADD_FROM_DATE", IsoDate("2009-01-01")},
                                 {"REFUND_ER_DATE", IsoDate("2009-12-31")}});
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.ir8s);
@@ -110,7 +123,8 @@ TEST(Ir8sFile, MonthlyValuesComeFromEnteredFiguresOrThePayHistoryWithBonuses) {
   c.employee("E2", {}, {{"VARIANCE", 10.0}});
   for (const char* emp : {"E1", "E2"}) {
     c.company.insert("P_HTRX", {{"PERIOD", "200903"}, {"CYCLE", "E"}, {"EMPCODE", emp}});
-    for (int m = 1; m <= 12; ++m) Ytd(c, emp, "2009" + std::string(m < 10 ? "0" : "") + std::to_string(m), 1000, 0);
+    for (int m = 1; m <= 12; ++m)
+      Ytd(c, emp, "2009" + std::string(m < 10 ? "0" : "") + std::to_string(m), 1000, 0);
   }
   // E1's figures were keyed in for January only: the pay history is not read at all.
   c.company.insert("IR8S", {{"EMPCODE", "E1"}, {"PERIOD", "200901"}, {"CPFOWWAGE", 2500.9}});
@@ -129,14 +143,15 @@ TEST(Ir8sFile, MonthlyValuesComeFromEnteredFiguresOrThePayHistoryWithBonuses) {
 
 TEST(Ir8sFile, SelectsRefundsThenExcessOrVoluntaryThenOverseasPosting) {
   EsubmissionCompany c;
-  c.employee("A1", {}, {});                      // nothing: no record
-  c.employee("A2", {}, {});                      // a refund
-  c.employee("A3", {}, {{"VOLEMPEE", 5.0}});     // voluntary, with pay history
-  c.employee("A4", {}, {});                      // overseas, no pay history
-  c.employee("A5", {}, {});                      // overseas, but pay history without excess
+  c.employee("A1", {}, {});                   // nothing: no record
+  c.employee("A2", {}, {});                   // a refund
+  c.employee("A3", {}, {{"VOLEMPEE", 5.0}});  // voluntary, with pay history
+  c.employee("A4", {}, {});                   // overseas, no pay history
+  c.employee("A5", {}, {});                   // overseas, but pay history without excess
   c.company.insert("IRREFUND", {{"EMPCODE", "A2"}, {"YEAR1", "2009"}, {"EE_REFUND", 10.0}});
   c.company.insert("IRREFUND", {{"EMPCODE", "A2"}, {"YEAR1", "2009"}, {"EE_REFUND", 20.0}});
-  for (const char* emp : {"A3", "A5"}) c.company.insert("P_HTRX", {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", emp}});
+  for (const char* emp : {"A3", "A5"})
+    c.company.insert("P_HTRX", {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", emp}});
   for (const char* emp : {"A4", "A5"}) c.appendix(emp, {{"OVERSEA_FROM", IsoDate("2009-03-01")}});
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.ir8s);
@@ -167,7 +182,8 @@ TEST(Ir8sFile, HeaderChecksAndMissingIdentification) {
   c.Run();
   const std::vector<std::string> errors = c.Errors();
   EXPECT_EQ(std::count(errors.begin(), errors.end(), "Organization ID TYPE cannot be blank !"), 1);
-  EXPECT_EQ(std::count(errors.begin(), errors.end(), "Employee E1 ID NOS cannot be blank !"), 2);  // IR8A and IR8S
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), "Employee E1 ID NOS cannot be blank !"),
+            2);  // IR8A and IR8S
 }
 
 }  // namespace

@@ -13,17 +13,22 @@ using S = Appendix8aDetailSource;
 
 // The benefit pairs of fields 70 to 79: each field and its "1" companion.
 const char* const kBenefitPairs[][2] = {
-    {"INTEREST_PAYMENT", "INTEREST_PAYMENT1"},       {"LIFE_INSURANCE", "LIFE_INSURANCE1"},
-    {"FREE_HOLIDAY", "FREE_HOLIDAY1"},               {"EDUCATIOANL_EXPENSE", "EDUCATIOANL_EXPENSE1"},
-    {"NON_MONETORY_AWARD", "NON_MONETORY_AWARD1"},   {"CLUD_FEE", "CLUD_FEE1"},
-    {"ASSET_GAIN", "ASSET_GAIN1"},                   {"VEHICLE_COST", "VEHICLE_COST1"},
-    {"CAR_BENEFIT", "CAR_BENEFIT1"},                 {"OTHER_BENEFIT", "OTHER_BENEFIT1"},
+    {"INTEREST_PAYMENT", "INTEREST_PAYMENT1"},
+    {"LIFE_INSURANCE", "LIFE_INSURANCE1"},
+    {"FREE_HOLIDAY", "FREE_HOLIDAY1"},
+    {"EDUCATIOANL_EXPENSE", "EDUCATIOANL_EXPENSE1"},
+    {"NON_MONETORY_AWARD", "NON_MONETORY_AWARD1"},
+    {"CLUD_FEE", "CLUD_FEE1"},
+    {"ASSET_GAIN", "ASSET_GAIN1"},
+    {"VEHICLE_COST", "VEHICLE_COST1"},
+    {"CAR_BENEFIT", "CAR_BENEFIT1"},
+    {"OTHER_BENEFIT", "OTHER_BENEFIT1"},
 };
 
 const char* const kFurnitureRanges[][2] = {{"A-1", "A-1"}, {"B-1", "B-1"}, {"B-2", "B-2"}, {"C-1", "C-3"},
                                            {"D-1", "D-5"}, {"E-1", "E-5"}, {"F-1", "F-2"}, {"G-1", "G-1"}};
 
-const char* const kFurnitureServices[] = {"PUBLICUTILITIES", "SUITCASE", "TEL",     "PAGER",  "GOLFBAG",
+const char* const kFurnitureServices[] = {"PUBLICUTILITIES", "SUITCASE", "TEL",    "PAGER",  "GOLFBAG",
                                           "CAMERA",          "SERVANT",  "DRIVER", "UPKEEP", "TOTAL_BENEFIT"};
 
 std::function<std::string(S&)> Cents(const char* field) {
@@ -31,7 +36,9 @@ std::function<std::string(S&)> Cents(const char* field) {
 }
 
 std::function<std::string(S&)> Pair(const char* field, const char* companion) {
-  return [field, companion](S& s) { return DollarsAndCents(s.appendix.money(field) + s.appendix.money(companion)); };
+  return [field, companion](S& s) {
+    return DollarsAndCents(s.appendix.money(field) + s.appendix.money(companion));
+  };
 }
 
 std::function<std::string(S&)> Range(const char* first, const char* last) {
@@ -54,8 +61,8 @@ std::function<std::string(S&)> Stored(const char* field) {
 
 std::string AddressLine(S& s, std::size_t line) {
   const Row& a = s.appendix;
-  return AddressLines(a.text("ADDR1") + " " + a.text("ADDR2") + " " + a.text("ADDR3") + " " + a.text("POSTAL"),
-                      "")[line];
+  return AddressLines(
+      a.text("ADDR1") + " " + a.text("ADDR2") + " " + a.text("ADDR3") + " " + a.text("POSTAL"), "")[line];
 }
 
 }  // namespace
@@ -92,7 +99,8 @@ Money Appendix8aDetailSource::HotelValue() const {
 
 Money Appendix8aDetailSource::TotalBenefits() const {
   // The annual value or rent paid by employer and the rent paid by the employee stay out of the total.
-  Money total = appendix.money("RESIDENCE_VALUE") + HotelValue() + FurnitureTotal() + appendix.money("COST_OF_HOME");
+  Money total =
+      appendix.money("RESIDENCE_VALUE") + HotelValue() + FurnitureTotal() + appendix.money("COST_OF_HOME");
   for (const auto& pair : kBenefitPairs) total += appendix.money(pair[0]) + appendix.money(pair[1]);
   return total;
 }
@@ -110,7 +118,8 @@ Layout<Appendix8aHeaderSource> Appendix8aHeaderLayout() {
       {80, 60, kLeft, "Company name", [](H& h) { return h.paypara1.text("COMPANY"); }},
       {140, 20, kLeft, "Telephone", [](H& h) { return h.paypara1.text("CTEL_NO"); }},
       {160, 60, kLeft, "E-mail", [](H& h) { return h.ir8apara.text("EMAIL_ADDR"); }},
-      {220, 1, kLeft, "Batch Indicator", [](H& h) { return h.run.settings.batchIndicator == "O" ? "O" : "A"; }},
+      {220, 1, kLeft, "Batch Indicator",
+       [](H& h) { return h.run.settings.batchIndicator == "O" ? "O" : "A"; }},
       {221, 8, kRight, "Date of file", [](H& h) { return CompactDate(h.run.settings.today); }},
       {229, 30, kLeft, "Blank", Constant<H>("")},
       {259, 10, kDirect, "File tag", Constant<H>("A8A")},
@@ -129,8 +138,10 @@ Layout<Appendix8aDetailSource> Appendix8aDetailLayout() {
       {104, 30, kLeft, "Address line 1", [](S& s) { return AddressLine(s, 0); }},
       {134, 30, kLeft, "Address line 2", [](S& s) { return AddressLine(s, 1); }},
       {164, 30, kLeft, "Address line 3", [](S& s) { return AddressLine(s, 2); }},
-      {194, 8, kLeft, "Period of occupation from", [](S& s) { return CompactDate(s.appendix.date("OCCP_FROM")); }},
-      {202, 8, kLeft, "Period of occupation to", [](S& s) { return CompactDate(s.appendix.date("OCCP_TO")); }},
+      {194, 8, kLeft, "Period of occupation from",
+       [](S& s) { return CompactDate(s.appendix.date("OCCP_FROM")); }},
+      {202, 8, kLeft, "Period of occupation to",
+       [](S& s) { return CompactDate(s.appendix.date("OCCP_TO")); }},
       {210, 3, kRightZero, "Number of days", Digits("NO_OF_DAY")},
       {213, 9, kRightZero, "AV/Rent paid by employer", Cents("AV/RENT_EMPLOYER")},
       {222, 9, kRightZero, "Rent Paid by employee", Pair("AV/RENT_EMPLOYEE", "AVRENT_EMPLOYEE1")},
@@ -157,7 +168,8 @@ Layout<Appendix8aDetailSource> Appendix8aDetailLayout() {
       {281, 1, kLeftZero, "Unit: D-2", Unit("D-2")},
       {282, 1, kLeftZero, "Unit: D-3", Unit("D-3")},
       {283, 1, kLeftZero, "Unit: D-4", Unit("D-4")},
-      {284, 7, kRightZero, "Value for TV, radio, amplifier, HI-FI stereo and electri guitar", Range("E-1", "E-5")},
+      {284, 7, kRightZero, "Value for TV, radio, amplifier, HI-FI stereo and electri guitar",
+       Range("E-1", "E-5")},
       {291, 1, kLeftZero, "Unit: E-1", Unit("E-1")},
       {292, 1, kLeftZero, "Unit: E-2", Unit("E-2")},
       {293, 1, kLeftZero, "Unit: E-3", Unit("E-3")},
@@ -197,23 +209,26 @@ Layout<Appendix8aDetailSource> Appendix8aDetailLayout() {
       {454, 2, kRightZero, "Home leave passages: self", Digits("HOME_PASSAGE_SELF")},
       {456, 2, kRightZero, "Home leave passages: wife", Digits("HOME_PASSAGE_WIFE")},
       {458, 2, kRightZero, "Home leave passages: children", Digits("HOME_PASSAGE_CHILD")},
-      {460, 1, kLeftZero, "QHQ status", [](S& s) { return s.appendix.text("QHQ_STATUS") == "Y" ? "Y" : "N"; }},
-      {461, 9, kRightZero, "Interest payment made by employer to a 3rd party", Pair(kBenefitPairs[0][0], kBenefitPairs[0][1])},
+      {460, 1, kLeftZero, "QHQ status",
+       [](S& s) { return s.appendix.text("QHQ_STATUS") == "Y" ? "Y" : "N"; }},
+      {461, 9, kRightZero, "Interest payment made by employer to a 3rd party",
+       Pair(kBenefitPairs[0][0], kBenefitPairs[0][1])},
       {470, 9, kRightZero, "Life Insurance", Pair(kBenefitPairs[1][0], kBenefitPairs[1][1])},
       {479, 9, kRightZero, "Free or subsidised holiday including air passage, etc",
        Pair(kBenefitPairs[2][0], kBenefitPairs[2][1])},
       {488, 9, kRightZero, "Educational expenses including tutor provided",
        Pair(kBenefitPairs[3][0], kBenefitPairs[3][1])},
-      {497, 9, kRightZero, "Non monetary awards for long service", Pair(kBenefitPairs[4][0], kBenefitPairs[4][1])},
-      {506, 9, kRightZero,
-       "Entrance/transfer fees and annual subscription to social or recreational clubs",
+      {497, 9, kRightZero, "Non monetary awards for long service",
+       Pair(kBenefitPairs[4][0], kBenefitPairs[4][1])},
+      {506, 9, kRightZero, "Entrance/transfer fees and annual subscription to social or recreational clubs",
        Pair(kBenefitPairs[5][0], kBenefitPairs[5][1])},
       {515, 9, kRightZero, "Gains from assets", Pair(kBenefitPairs[6][0], kBenefitPairs[6][1])},
       {524, 9, kRightZero, "Full cost of motor vehicle given to employee",
        Pair(kBenefitPairs[7][0], kBenefitPairs[7][1])},
       {533, 9, kRightZero, "Car benefits", Pair(kBenefitPairs[8][0], kBenefitPairs[8][1])},
       {542, 9, kRightZero, "Other benefits", Pair(kBenefitPairs[9][0], kBenefitPairs[9][1])},
-      {551, 9, kRightZero, "Total value of benefits in kind", [](S& s) { return DollarsAndCents(s.TotalBenefits()); }},
+      {551, 9, kRightZero, "Total value of benefits in kind",
+       [](S& s) { return DollarsAndCents(s.TotalBenefits()); }},
       {560, 2, kRightZero, "Number of employees sharing",
        [](S& s) {
          if (s.FurnitureTotal() <= Money()) return std::string("00");
@@ -225,7 +240,8 @@ Layout<Appendix8aDetailSource> Appendix8aDetailLayout() {
 }
 
 std::vector<FieldPosition> Appendix8aPositions(RecordKind kind) {
-  return kind == RecordKind::Header ? PositionsOf(Appendix8aHeaderLayout()) : PositionsOf(Appendix8aDetailLayout());
+  return kind == RecordKind::Header ? PositionsOf(Appendix8aHeaderLayout())
+                                    : PositionsOf(Appendix8aDetailLayout());
 }
 
 void Appendix8aFile::Header(RecordBuilder& record) {
@@ -240,7 +256,11 @@ bool Appendix8aFile::Detail(const Row& employee, RecordBuilder& record) {
   if (!figures.exists() || figures.money("VALUEINKIND").isZero()) return false;
   record.Start("D", empNo);
   ++count_;
-  S source{run_, employee, run_.data.Appendix(empNo), empNo, IdentifyEmployee(employee),
+  S source{run_,
+           employee,
+           run_.data.Appendix(empNo),
+           empNo,
+           IdentifyEmployee(employee),
            run_.data.Furniture(empNo)};
   Write(detail_, source, record);
   return true;

@@ -32,7 +32,8 @@ std::array<std::size_t, 4> GrossIndexes(Section section) {
 
 void AddSlot(Layout<S>& layout, int& position, Section section, int slot) {
   const std::string prefix = std::string(kSectionNames[section]) + " " + std::to_string(slot + 1) + " ";
-  auto add = [&](int width, WriterSpec writer, const std::string& name, std::function<std::string(S&)> content) {
+  auto add = [&](int width, WriterSpec writer, const std::string& name,
+                 std::function<std::string(S&)> content) {
     layout.push_back({position, width, writer, prefix + name, std::move(content)});
     position += width;
   };
@@ -125,7 +126,8 @@ Row Appendix8bDetailSource::Slot(Section section, int slot) const {
 void Appendix8bDetailSource::AddToGroups(Section section, int slot) {
   const Row row = Slot(section, slot);
   const Date granted = row.date("DATE_SOG");
-  const bool before2003 = row.text("SHARE_TYPE") == "ESOP" && (granted.isNull() || granted < Date::FromYmd(2003, 1, 1));
+  const bool before2003 =
+      row.text("SHARE_TYPE") == "ESOP" && (granted.isNull() || granted < Date::FromYmd(2003, 1, 1));
   const Group group = before2003 ? Before2003 : From2003;
   SectionSums& sum = sums[section];
   if (section != Esop) sum.plan[group] += row.money(kPlanColumns[section]);
@@ -168,7 +170,8 @@ Layout<Appendix8bHeaderSource> Appendix8bHeaderLayout() {
       {222, 1, kLeft, "Batch Indicator", Constant<H>("O")},
       {223, 8, kRight, "Date of file", [](H& h) { return CompactDate(h.run.settings.today); }},
       // Eight blanks either way: the empty date goes through the other writer to the same text.
-      {231, 8, kRight, "ERIS incorporation date", [](H& h) { return CompactDate(h.ir8apara.date("ERIS_DATE")); }},
+      {231, 8, kRight, "ERIS incorporation date",
+       [](H& h) { return CompactDate(h.ir8apara.date("ERIS_DATE")); }},
       {239, 30, kLeft, "Blank", Constant<H>("")},
       {269, 10, kRight, "File tag", Constant<H>("A8B")},
       {279, 9022, kDirect, "Filler", Constant<H>("")},
@@ -192,14 +195,17 @@ Layout<Appendix8bDetailSource> Appendix8bDetailLayout() {
   };
   int position = 107;
   for (int section = Esop; section < SectionCount; ++section) {
-    for (int slot = 0; slot < kOptionSlots; ++slot) AddSlot(layout, position, static_cast<Section>(section), slot);
+    for (int slot = 0; slot < kOptionSlots; ++slot)
+      AddSlot(layout, position, static_cast<Section>(section), slot);
     AddSectionTotals(layout, position, static_cast<Section>(section));
   }
-  const char* const grandNames[] = {"Not qualifying, 2003 and later or other plans", "Not qualifying, before 2003",
-                                    "Gains, 2003 and later or other plans", "Gains, before 2003"};
+  const char* const grandNames[] = {"Not qualifying, 2003 and later or other plans",
+                                    "Not qualifying, before 2003", "Gains, 2003 and later or other plans",
+                                    "Gains, before 2003"};
   for (std::size_t kind = 0; kind < 4; ++kind) {
     layout.push_back({position, 11, kRightZero, grandNames[kind], [kind](S& s) {
-                        // The ERIS section is complete here: its incorporation date is checked before the totals.
+                        // The ERIS section is complete here: its incorporation date is checked before the
+                        // totals.
                         if (kind == 0) s.CheckErisDate();
                         return DollarsAndCents(GrandTotal(s, kind));
                       }});
@@ -239,9 +245,12 @@ Layout<Appendix8bTrailerSource> Appendix8bTrailerLayout() {
 
 std::vector<FieldPosition> Appendix8bPositions(RecordKind kind) {
   switch (kind) {
-    case RecordKind::Header: return PositionsOf(Appendix8bHeaderLayout());
-    case RecordKind::Detail: return PositionsOf(Appendix8bDetailLayout());
-    case RecordKind::Trailer: break;
+    case RecordKind::Header:
+      return PositionsOf(Appendix8bHeaderLayout());
+    case RecordKind::Detail:
+      return PositionsOf(Appendix8bDetailLayout());
+    case RecordKind::Trailer:
+      break;
   }
   return PositionsOf(Appendix8bTrailerLayout());
 }

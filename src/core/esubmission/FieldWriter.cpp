@@ -21,7 +21,8 @@ std::string Digits(std::int64_t scaled, int decimals) {
 }
 
 std::string Signed(std::string digits, bool negative) {
-  if (negative && !digits.empty()) digits.back() = OverpunchDigit(std::string_view(&digits.back(), 1)).front();
+  if (negative && !digits.empty())
+    digits.back() = OverpunchDigit(std::string_view(&digits.back(), 1)).front();
   return digits;
 }
 
@@ -29,7 +30,8 @@ std::string Signed(std::string digits, bool negative) {
 
 std::string OverpunchDigit(std::string_view digit) {
   static constexpr char kNegative[] = "}JKLMNOPQR";
-  if (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') return std::string(1, kNegative[digit[0] - '0']);
+  if (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9')
+    return std::string(1, kNegative[digit[0] - '0']);
   return std::string(digit);
 }
 
@@ -48,7 +50,8 @@ std::string ZonedAmount(std::string_view picture, Money amount) {
 std::string ZonedAmount(std::string_view picture, double amount) {
   const int decimals = PictureDecimals(picture);
   const double rounded = RoundDigits(std::fabs(amount), decimals);
-  const auto scaled = static_cast<std::int64_t>(std::llround(rounded * static_cast<double>(PowerOf(10, decimals))));
+  const auto scaled =
+      static_cast<std::int64_t>(std::llround(rounded * static_cast<double>(PowerOf(10, decimals))));
   return Signed(Digits(scaled, decimals), amount < 0);
 }
 
@@ -56,7 +59,9 @@ std::int64_t TruncDollars(Money amount) { return amount.wholeDollars(); }
 
 std::string WholeDollars(Money amount) { return ZonedAmount("0", Money::Whole(TruncDollars(amount))); }
 std::string DollarsAndCents(Money amount) { return ZonedAmount("0.00", amount); }
-std::string WholeDollarsZeroCents(Money amount) { return ZonedAmount("0.00", Money::Whole(TruncDollars(amount))); }
+std::string WholeDollarsZeroCents(Money amount) {
+  return ZonedAmount("0.00", Money::Whole(TruncDollars(amount)));
+}
 
 std::string LeftText(std::string_view s, int n) {
   return std::string(s.substr(0, static_cast<std::size_t>(std::max(n, 0))));

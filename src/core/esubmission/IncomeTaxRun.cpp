@@ -179,9 +179,10 @@ RunResult IncomeTaxRun::Run(const IncomeTaxOptions& options) {
 
     if (options.supplement) {
       Ir8aSupplementFile supplement(context);
-      files.Write(supplement, options.paths.supplement,
-                  {OutputFile::Supplement, "Ready for writing.......... ", "IR8A Process Employee ",
-                   "File(IR8A) Supplement have been generated.", "Total IR8A Supplement Employee Count : ", true});
+      files.Write(
+          supplement, options.paths.supplement,
+          {OutputFile::Supplement, "Ready for writing.......... ", "IR8A Process Employee ",
+           "File(IR8A) Supplement have been generated.", "Total IR8A Supplement Employee Count : ", true});
     }
     transaction.commit();
   } catch (...) {
@@ -198,7 +199,8 @@ RunResult IncomeTaxRun::Run(const IncomeTaxOptions& options) {
   result.cancelled = cancelConfirmed_;
   result.errorListing = context.errorListing;
   result.formatLogRows = log.rowsWritten();
-  result.status = cancelConfirmed_ ? "User cancels the process...." : "All files have been generated successfully.";
+  result.status =
+      cancelConfirmed_ ? "User cancels the process...." : "All files have been generated successfully.";
   monitor_.Status(result.status);
   return result;
 }

@@ -54,18 +54,17 @@ struct PreparationOptions {
   bool zeroSubmission = false;
 };
 // Rebuilds the user's IR8AR rows; throws with the user's message when the preparation stops.
-using Preparation =
-    std::function<void(data::Database&, const app::Session&, Ui&, const PreparationOptions&)>;
+using Preparation = std::function<void(data::Database&, const app::Session&, Ui&, const PreparationOptions&)>;
 // The IR8A preparation with the generator's settings: cents kept, the whole pay year.
 Preparation StandardPreparation();
 
 struct RunResult {
-  bool completed = false;       // false: refused for too many employees
-  bool cancelled = false;       // a cancel was confirmed during the run
-  bool errorListing = false;    // the run ends with the error listing
-  std::string status;           // the last status text
-  int employees = 0;            // rows of the employee query
-  std::map<OutputFile, int> counts;  // detail records of each file written
+  bool completed = false;                    // false: refused for too many employees
+  bool cancelled = false;                    // a cancel was confirmed during the run
+  bool errorListing = false;                 // the run ends with the error listing
+  std::string status;                        // the last status text
+  int employees = 0;                         // rows of the employee query
+  std::map<OutputFile, int> counts;          // detail records of each file written
   std::vector<std::filesystem::path> files;  // the files left on disk
   long formatLogRows = 0;
 };

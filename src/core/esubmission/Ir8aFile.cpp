@@ -60,8 +60,9 @@ bool NoAddress(const Row& employee) { return TrimSpaces(employee.text("ADDR1")).
 std::string AddressLine(S& s, std::size_t line) {
   const Row& e = s.employee;
   if (TrimSpaces(e.text("ADDR1") + e.text("ADDR2") + e.text("ADDR3")).empty()) return "";
-  return AddressLines(e.text("ADDR1") + " " + e.text("ADDR2") + " " + e.text("ADDR3") + " " + e.text("POSTAL_CODE"),
-                      "NA")[line];
+  return AddressLines(
+      e.text("ADDR1") + " " + e.text("ADDR2") + " " + e.text("ADDR3") + " " + e.text("POSTAL_CODE"),
+      "NA")[line];
 }
 
 std::string Nationality(S& s) {
@@ -81,8 +82,9 @@ std::string Compensation(S& s) {
   const Money compensation = s.figures.money("GRATUITY2");
   if (!compensation.isZero()) {
     if (s.appendix.text("RETRENCH_APPROVED").empty())
-      s.run.LogError("Employee # " + s.empNo +
-                     " Approval obtained from IRAS, must not be blank if compensation/retrenchment is not blank");
+      s.run.LogError(
+          "Employee # " + s.empNo +
+          " Approval obtained from IRAS, must not be blank if compensation/retrenchment is not blank");
     if (s.appendix.date("RETRENCH_APPR_DATE").isNull())
       s.run.LogError("Employee # " + s.empNo +
                      " Approval date from IRAS, must not be blank if compensation/retrenchment is not blank");
@@ -165,7 +167,8 @@ Layout<Ir8aHeaderSource> Ir8aHeaderLayout() {
       {82, 60, kLeft, "Company name", CompanyName},
       {142, 20, kLeft, "Telephone", [](H& h) { return h.paypara1.text("CTEL_NO"); }},
       {162, 60, kLeft, "E-mail", [](H& h) { return h.ir8apara.text("EMAIL_ADDR"); }},
-      {222, 1, kLeft, "Batch Indicator", [](H& h) { return h.run.settings.batchIndicator == "O" ? "O" : "A"; }},
+      {222, 1, kLeft, "Batch Indicator",
+       [](H& h) { return h.run.settings.batchIndicator == "O" ? "O" : "A"; }},
       {223, 8, kLeft, "Date of file", [](H& h) { return CompactDate(h.run.settings.today); }},
       {231, 30, kLeft, "Blank", Constant<H>("")},
       {261, 10, kLeft, "File tag", Constant<H>("IR8A")},
@@ -177,7 +180,9 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
   auto figure = [](const char* field) {
     return [field](S& s) { return WholeDollars(s.figures.money(field)); };
   };
-  auto cents = [](const char* field) { return [field](S& s) { return DollarsAndCents(s.figures.money(field)); }; };
+  auto cents = [](const char* field) {
+    return [field](S& s) { return DollarsAndCents(s.figures.money(field)); };
+  };
   auto appendixCents = [](const char* field) {
     return [field](S& s) { return DollarsAndCents(s.appendix.money(field)); };
   };
@@ -210,14 +215,18 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
          return ZonedAmount("0", Dollars(amount));
        }},
       {272, 8, kLeft, "Period of payment from",
-       [](S& s) { return s.dates.hiredInYear ? CompactDate(s.dates.hired) : s.run.session.PayYear + "0101"; }},
+       [](S& s) {
+         return s.dates.hiredInYear ? CompactDate(s.dates.hired) : s.run.session.PayYear + "0101";
+       }},
       {280, 8, kLeft, "Period of payment to", [](S& s) { return s.run.session.PayYear + "1231"; }},
       {288, 5, kRightZero, "MBF", [](S& s) { return Summed(s.totals.mbf, s.figures.money("MOSQ")); }},
-      {293, 5, kRightZero, "Donation", [](S& s) { return Summed(s.totals.donation, s.figures.money("FUNDAMT")); }},
+      {293, 5, kRightZero, "Donation",
+       [](S& s) { return Summed(s.totals.donation, s.figures.money("FUNDAMT")); }},
       {298, 7, kRightZero, "CPF", [](S& s) { return Summed(s.totals.cpf, s.figures.money("CPFEE")); }},
       {305, 5, kRightZero, "Insurance",
        [](S& s) { return Summed(s.totals.insurance, s.appendix.money("LIFE_INSURANCE")); }},
-      {310, 9, kRightZero, "Salary", [](S& s) { return Summed(s.totals.salary, s.figures.money("GROSSWAGE")); }},
+      {310, 9, kRightZero, "Salary",
+       [](S& s) { return Summed(s.totals.salary, s.figures.money("GROSSWAGE")); }},
       {319, 9, kRightZero, "Bonus", [](S& s) { return Summed(s.totals.bonus, s.figures.money("BONUS")); }},
       {328, 9, kRightZero, "Director Fee",
        [](S& s) { return Summed(s.totals.directorFee, s.figures.money("DIRECTORFEE")); }},
@@ -229,22 +238,26 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
        [](S& s) { return Summed(s.totals.borneByEmployer, s.appendix.money("INC_BORNE_ER")); }},
       {373, 9, kRightZero, "Fixed Amount of income tax liability for which tax borne by employee",
        [](S& s) { return Summed(s.totals.borneByEmployee, s.appendix.money("INC_BORNE_EE")); }},
-      {382, 1, kLeft, "Benefit in kind", [](S& s) { return s.figures.money("VALUEINKIND").isZero() ? "N" : "Y"; }},
+      {382, 1, kLeft, "Benefit in kind",
+       [](S& s) { return s.figures.money("VALUEINKIND").isZero() ? "N" : "Y"; }},
       {383, 1, kLeft, "Section 45 Applicable", [](S& s) { return s.appendix.text("S45"); }},
       {384, 1, kLeft, "Employee's Income Tax Borne by Employer", TaxBorne},
       {385, 1, kLeft, "Gratuity/payment in lieu of notice/ex-gratia",
        [](S& s) {
          const Row& f = s.figures;
-         const Money sum = f.money("GRATUITY1") + f.money("GRATUITY3") + f.money("GRATUITY5") + f.money("GRATUITY4");
+         const Money sum =
+             f.money("GRATUITY1") + f.money("GRATUITY3") + f.money("GRATUITY5") + f.money("GRATUITY4");
          return sum.isZero() ? "N" : "Y";
        }},
       {386, 1, kLeft, "Compensation/Retrenchment benefits", Compensation},
-      {387, 1, kLeft, "Approval obtained from IRAS", [](S& s) { return s.appendix.text("RETRENCH_APPROVED"); }},
+      {387, 1, kLeft, "Approval obtained from IRAS",
+       [](S& s) { return s.appendix.text("RETRENCH_APPROVED"); }},
       {388, 8, kLeft, "Date of Approval YYYYMMDD",
        [](S& s) { return CompactDate(s.appendix.date("RETRENCH_APPR_DATE")); }},
       {396, 1, kLeft, "Cessation provisions", CessationProvisions},
       {397, 1, kLeft, "Form IR8S", [](S& s) { return s.figures.money("VARIANCE").isZero() ? "N" : "Y"; }},
-      {398, 1, kLeft, "Exempt/Remission income indicator", [](S& s) { return s.appendix.text("EXEMPT_IND"); }},
+      {398, 1, kLeft, "Exempt/Remission income indicator",
+       [](S& s) { return s.appendix.text("EXEMPT_IND"); }},
       {399, 1, kRight, "Compensation & Gratuity", Constant<S>("")},
       {400, 11, kRightZero, "Gross Commission", cents("COMMISSIONAMT")},
       {411, 8, kLeft, "Period of Gross Commission payment",
@@ -296,7 +309,8 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
          if (s.figures.money("DIRECTORFEE") <= Money()) return std::string();
          return ParameterDate(s, "DIRECTOR_APPROVAL", "Date of approval of director fee");
        }},
-      {629, 60, kLeft, "Name of fund for retirement benefits", [](S& s) { return s.appendix.text("RETIRE_NAME"); }},
+      {629, 60, kLeft, "Name of fund for retirement benefits",
+       [](S& s) { return s.appendix.text("RETIRE_NAME"); }},
       {689, 60, kLeft,
        "Name of Designated Pension or Provident Fund for which employee made compulsory contribution",
        Constant<S>("CENTRAL PROVIDENT FUND")},
@@ -334,9 +348,12 @@ Layout<Ir8aTrailerSource> Ir8aTrailerLayout() {
 
 std::vector<FieldPosition> Ir8aPositions(RecordKind kind) {
   switch (kind) {
-    case RecordKind::Header: return PositionsOf(Ir8aHeaderLayout());
-    case RecordKind::Detail: return PositionsOf(Ir8aDetailLayout());
-    case RecordKind::Trailer: break;
+    case RecordKind::Header:
+      return PositionsOf(Ir8aHeaderLayout());
+    case RecordKind::Detail:
+      return PositionsOf(Ir8aDetailLayout());
+    case RecordKind::Trailer:
+      break;
   }
   return PositionsOf(Ir8aTrailerLayout());
 }
@@ -364,7 +381,8 @@ Layout<Ir8aDetailSource> SupplementDetailLayout() {
   };
   content(3, [](S& s) {
     if (s.id.kind == IdKind::None)
-      s.run.LogError("NRIC, FIN/Income Tax No, Employment Pass & Passport Number is empty. Employee ID: " + s.empNo);
+      s.run.LogError("NRIC, FIN/Income Tax No, Employment Pass & Passport Number is empty. Employee ID: " +
+                     s.empNo);
     return s.id.number;
   });
   content(4, [](S& s) {
@@ -392,7 +410,8 @@ Layout<Ir8aDetailSource> SupplementDetailLayout() {
     if (!s.dates.longServiceLeaver) return std::string();
     return CommencementDate(s);
   });
-  content(65, [](S& s) { return s.dates.longServiceLeaver ? CompactDate(s.dates.terminated) : std::string(); });
+  content(65,
+          [](S& s) { return s.dates.longServiceLeaver ? CompactDate(s.dates.terminated) : std::string(); });
   content(66, [](S& s) { return CompactDate(s.run.data.ir8apara().date("1997_BONUS_DECLARED")); });
   content(67, [](S& s) {
     if (s.figures.money("DIRECTORFEE").isZero()) return std::string();
@@ -415,8 +434,14 @@ bool Ir8aFile::Detail(const Row& employee, RecordBuilder& record) {
   const Row appendix = run_.settings.zeroSubmission ? Row() : run_.data.Appendix(empNo);
   record.Start("D", empNo);
   ++count_;
-  S source{run_,    employee, figures, appendix, empNo, IdentifyEmployee(employee),
-           ServiceDatesOf(employee, run_.data, run_.session), totals_};
+  S source{run_,
+           employee,
+           figures,
+           appendix,
+           empNo,
+           IdentifyEmployee(employee),
+           ServiceDatesOf(employee, run_.data, run_.session),
+           totals_};
   Write(detail_, source, record);
   return true;
 }
@@ -443,8 +468,14 @@ bool Ir8aSupplementFile::Detail(const Row& employee, RecordBuilder& record) {
   if (!figures.exists()) return false;
   record.Start("D", empNo);
   ++count_;
-  S source{run_,   employee, figures, run_.data.Appendix(empNo), empNo, IdentifyEmployee(employee),
-           ServiceDatesOf(employee, run_.data, run_.session), totals_};
+  S source{run_,
+           employee,
+           figures,
+           run_.data.Appendix(empNo),
+           empNo,
+           IdentifyEmployee(employee),
+           ServiceDatesOf(employee, run_.data, run_.session),
+           totals_};
   Write(detail_, source, record);
   return true;
 }

@@ -14,8 +14,8 @@ inline constexpr int kIr8aRecordLength = 1200;
 
 // Whole-dollar sums of the detail fields the trailer carries.
 struct Ir8aTotals {
-  std::int64_t amount = 0, salary = 0, bonus = 0, directorFee = 0, others = 0, exempt = 0, borneByEmployer = 0,
-               borneByEmployee = 0, donation = 0, cpf = 0, insurance = 0, mbf = 0;
+  std::int64_t amount = 0, salary = 0, bonus = 0, directorFee = 0, others = 0, exempt = 0,
+               borneByEmployer = 0, borneByEmployee = 0, donation = 0, cpf = 0, insurance = 0, mbf = 0;
 };
 
 struct Ir8aHeaderSource {

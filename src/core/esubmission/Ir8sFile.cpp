@@ -13,12 +13,9 @@ using S = Ir8sDetailSource;
 
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kMonthlyCaptions[] = {"Ordinary wages",
-                                        "Employer CPF on ordinary wages",
-                                        "Employee CPF on ordinary wages",
-                                        "Additional wages",
-                                        "Employer CPF on additional wages",
-                                        "Employee CPF on additional wages"};
+const char* const kMonthlyCaptions[] = {
+    "Ordinary wages",   "Employer CPF on ordinary wages",   "Employee CPF on ordinary wages",
+    "Additional wages", "Employer CPF on additional wages", "Employee CPF on additional wages"};
 
 std::string TrueFalse(const std::string& flag) { return flag == "T" ? "Y" : flag == "F" ? "N" : ""; }
 
@@ -64,7 +61,8 @@ std::int64_t Ir8sDetailSource::Month(int month, std::size_t field) {
   const auto* entered = run.data.Ir8sMonths(empNo);
   if (entered && entered->count(year + "01")) {
     // Figures keyed in for the employee replace the pay history for the whole year.
-    if (const auto it = entered->find(period); it != entered->end()) value = TruncDollars(it->second.money(name));
+    if (const auto it = entered->find(period); it != entered->end())
+      value = TruncDollars(it->second.money(name));
   } else if (const Row ytd = run.data.YearToDate(empNo, period); ytd.exists()) {
     value = TruncDollars(ytd.money(name));
     const std::string n = name;
@@ -128,14 +126,18 @@ Layout<Ir8sDetailSource> Ir8sDetailLayout() {
   int position = 95;
   for (int month = 1; month <= 12; ++month) {
     for (std::size_t field = 0; field < kIr8sMonthlyFields.size(); ++field) {
-      layout.push_back({position, 9, kRightZero,
-                        std::string(kMonthNames[month - 1]) + " " + kMonthlyCaptions[field],
-                        [month, field](S& s) { return ZonedAmount("0.00", Dollars(s.Month(month, field))); }});
+      layout.push_back(
+          {position, 9, kRightZero, std::string(kMonthNames[month - 1]) + " " + kMonthlyCaptions[field],
+           [month, field](S& s) { return ZonedAmount("0.00", Dollars(s.Month(month, field))); }});
       position += 9;
     }
   }
-  auto total = [](std::size_t field) { return [field](S& s) { return ZonedAmount("0", Dollars(s.totals[field])); }; };
-  auto overseasDate = [](const char* field) { return [field](S& s) { return CompactDate(s.appendix.date(field)); }; };
+  auto total = [](std::size_t field) {
+    return [field](S& s) { return ZonedAmount("0", Dollars(s.totals[field])); };
+  };
+  auto overseasDate = [](const char* field) {
+    return [field](S& s) { return CompactDate(s.appendix.date(field)); };
+  };
   const Layout<S> rest = {
       {743, 7, kRightZero, "Total ordinary wages", total(0)},
       {750, 7, kRightZero, "Total employer CPF on ordinary wages", total(1)},

@@ -26,11 +26,16 @@ OutputPaths Join(const std::filesystem::path& folder, const std::string& code, c
 
 std::filesystem::path& OutputPaths::of(OutputFile file) {
   switch (file) {
-    case OutputFile::Ir8a: return ir8a;
-    case OutputFile::Ir8s: return ir8s;
-    case OutputFile::Appendix8a: return appendix8a;
-    case OutputFile::Appendix8b: return appendix8b;
-    case OutputFile::Supplement: break;
+    case OutputFile::Ir8a:
+      return ir8a;
+    case OutputFile::Ir8s:
+      return ir8s;
+    case OutputFile::Appendix8a:
+      return appendix8a;
+    case OutputFile::Appendix8b:
+      return appendix8b;
+    case OutputFile::Supplement:
+      break;
   }
   return supplement;
 }
@@ -62,9 +67,11 @@ OutputPaths ChosenFolderPaths(std::string_view mode, const std::filesystem::path
     return Join(folder, code, {"_IR8A.txt", "_IR8S.txt", "_App8A.txt", "_IR8ASUP.txt", "_APP8B.txt"});
   const bool driveRoot = !folder.empty() && folder == folder.root_path();
   if (driveRoot)
-    return Join(folder, code, {"_CS_IR8A.txt", "_CS_IR8S.txt", "_CS_App8A.txt", "_CS_IR8ASUP.txt", "_CS_APP8B.txt"});
-  return Join(folder, code,
-              {"_IRAS_IR8A.txt", "_IRAS_IR8S.txt", "_IRAS_App8A.txt", "_IRAS_IR8ASUP.txt", "_IRAS_APP8B.txt"});
+    return Join(folder, code,
+                {"_CS_IR8A.txt", "_CS_IR8S.txt", "_CS_App8A.txt", "_CS_IR8ASUP.txt", "_CS_APP8B.txt"});
+  return Join(
+      folder, code,
+      {"_IRAS_IR8A.txt", "_IRAS_IR8S.txt", "_IRAS_App8A.txt", "_IRAS_IR8ASUP.txt", "_IRAS_APP8B.txt"});
 }
 
 }  // namespace yearend::esubmission

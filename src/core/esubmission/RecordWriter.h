@@ -71,7 +71,8 @@ template <class Source>
 using Layout = std::vector<Field<Source>>;
 
 // Called with the field's name, the value and the text written when a number does not fit its field.
-using OverflowReport = std::function<void(const std::string& field, std::string_view value, const std::string& written)>;
+using OverflowReport =
+    std::function<void(const std::string& field, std::string_view value, const std::string& written)>;
 
 namespace detail {
 // Writes one field into the record (fillers wider than a writer takes go as 250-character pieces).

@@ -53,10 +53,12 @@ std::string EmployeeQuerySql(const app::Session& session) {
   std::string sql =
       "SELECT DISTINCT EMPLOYEE.\"EMP_NO\" , EMPLOYEE.\"ADDR1\",\n"
       "EMPLOYEE.\"ADDR2\",\nEMPLOYEE.\"ADDR3\",\nEMPLOYEE.\"ADDRO1\",\nEMPLOYEE.\"ADDRO2\",\n"
-      "EMPLOYEE.\"ADDRO3\",\nEMPLOYEE.\"OPOSTAL_CODE\",\nEMPLOYEE.\"FUND_LEVY\",\nEMPLOYEE.\"NATIONAL_CODE\",\n"
+      "EMPLOYEE.\"ADDRO3\",\nEMPLOYEE.\"OPOSTAL_CODE\",\nEMPLOYEE.\"FUND_LEVY\",\nEMPLOYEE.\"NATIONAL_CODE\","
+      "\n"
       "EMPLOYEE.\"POSTAL_CODE\",\nEMPLOYEE.\"PAY_GROUP\",\nEMPLOYEE.\"OCCUPATION_CODE\",\n"
       "EMPLOYEE.\"CATEGORY\",\nEMPLOYEE.\"INCOME_TAX_AC_NO\",\nEMPLOYEE.\"PR_APPROVE_DATE\",\n"
-      "EMPLOYEE.\"EMP_PASS_AC_NO\",\nEMPLOYEE.\"FUND_AC_NO\",\nEMPLOYEE.\"PASSPORT_NO\",\nEMPLOYEE.\"NEW_IC\",\n"
+      "EMPLOYEE.\"EMP_PASS_AC_NO\",\nEMPLOYEE.\"FUND_AC_NO\",\nEMPLOYEE.\"PASSPORT_NO\",\nEMPLOYEE.\"NEW_"
+      "IC\",\n"
       "EMPLOYEE.\"BANK_ID\",\nEMPLOYEE.\"TERMINATION_DATE\",\nEMPLOYEE.\"LAST_PAYMENT_DATE\",\n"
       "EMPLOYEE.\"HIRED_DATE\",\nEMPLOYEE.\"EMP_NAME\",EMPLOYEE.\"DOB\",\n"
       "EMPLOYEE.\"MARITAL_STATUS\",EMPSERV.\"OCCUPATION\" AS OCCUPATION,\n"
@@ -104,13 +106,14 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
     ir8sByEmployee_[r.text("EMPCODE")].emplace(r.text("PERIOD"), r);
   }
   const data::Params wholeYear{{"PERIOD1", year + "01"}, {"PERIOD2", year + "12"}};
-  ytd_ = RowSet(db,
-                "SELECT EMPCODE, PERIOD, SUM(ACTUAL_AW_PAID) AS ACTUAL_AW_PAID, SUM(CPFOWWAGE) AS CPFOWWAGE, "
-                "SUM(OWCPFEMPEE) AS OWCPFEMPEE, SUM(AWCPFEMPER) AS AWCPFEMPER, SUM(AWCPFEMPEE) AS AWCPFEMPEE, "
-                "SUM(OWCPFEMPER) AS OWCPFEMPER, SUM(CPFAWWAGE) AS CPFAWWAGE, SUM(EmployerCPF) AS EmployerCPF, "
-                "SUM(EmployeeCPF) AS EmployeeCPF FROM YTDEMPL WHERE PERIOD BETWEEN :PERIOD1 AND :PERIOD2 "
-                "GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD",
-                wholeYear);
+  ytd_ =
+      RowSet(db,
+             "SELECT EMPCODE, PERIOD, SUM(ACTUAL_AW_PAID) AS ACTUAL_AW_PAID, SUM(CPFOWWAGE) AS CPFOWWAGE, "
+             "SUM(OWCPFEMPEE) AS OWCPFEMPEE, SUM(AWCPFEMPER) AS AWCPFEMPER, SUM(AWCPFEMPEE) AS AWCPFEMPEE, "
+             "SUM(OWCPFEMPER) AS OWCPFEMPER, SUM(CPFAWWAGE) AS CPFAWWAGE, SUM(EmployerCPF) AS EmployerCPF, "
+             "SUM(EmployeeCPF) AS EmployeeCPF FROM YTDEMPL WHERE PERIOD BETWEEN :PERIOD1 AND :PERIOD2 "
+             "GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD",
+             wholeYear);
   for (std::size_t i = 0; i < ytd_.size(); ++i) {
     const Row r = ytd_.row(i);
     ytdIndex_[r.text("EMPCODE") + "|" + r.text("PERIOD")].push_back(i);
@@ -120,14 +123,15 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
     const Row r = bonuses_.row(i);
     bonusIndex_[r.text("EMPCODE") + "|" + r.text("PERIOD")].push_back(i);
   }
-  refunds_ = RowSet(db, "SELECT * FROM IRREFUND WHERE YEAR1 = :YEAR1 ORDER BY EMPCODE, RECNO", {{"YEAR1", year}});
+  refunds_ =
+      RowSet(db, "SELECT * FROM IRREFUND WHERE YEAR1 = :YEAR1 ORDER BY EMPCODE, RECNO", {{"YEAR1", year}});
   refundIndex_ = IndexBy(refunds_, "EMPCODE");
   RowSet paid(db, "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2",
               wholeYear);
   for (std::size_t i = 0; i < paid.size(); ++i) payHistory_.insert(paid.row(i).text("EMPCODE"));
 
-  furniture_ = RowSet(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE",
-                      ofYear);
+  furniture_ =
+      RowSet(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE", ofYear);
   for (std::size_t i = 0; i < furniture_.size(); ++i) {
     const Row r = furniture_.row(i);
     furnitureByEmployee_[r.text("EMPCODE")].emplace(r.text("CODE"), r);
@@ -137,9 +141,10 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
                    "ORDER BY EMP_NO, GRPID, INC_NO",
                    ofYear);
   shareIndex_ = IndexBy(shares_, "EMP_NO");
-  sharesInYear_ = db.scalar("select sum(NUM_SHARE_ACQ) as NUM_SHARE_ACQ  from APPD8B where  APPD8B.\"YEAR\"=:YEAR",
-                            ofYear)
-                      .asDouble();
+  sharesInYear_ =
+      db.scalar("select sum(NUM_SHARE_ACQ) as NUM_SHARE_ACQ  from APPD8B where  APPD8B.\"YEAR\"=:YEAR",
+                ofYear)
+          .asDouble();
 }
 
 SubmissionData::Index SubmissionData::IndexBy(const RowSet& rows, std::string_view field) {
@@ -148,7 +153,8 @@ SubmissionData::Index SubmissionData::IndexBy(const RowSet& rows, std::string_vi
   return index;
 }
 
-std::vector<Row> SubmissionData::RowsOf(const RowSet& rows, const Index& index, const std::string& key) const {
+std::vector<Row> SubmissionData::RowsOf(const RowSet& rows, const Index& index,
+                                        const std::string& key) const {
   std::vector<Row> out;
   if (const auto it = index.find(key); it != index.end())
     for (std::size_t i : it->second) out.push_back(rows.row(i));

@@ -22,7 +22,7 @@ namespace yearend::esubmission {
 
 class Columns {
  public:
-  void Add(std::string_view name);  // the first column of a name wins
+  void Add(std::string_view name);        // the first column of a name wins
   int Find(std::string_view name) const;  // case-insensitive; -1 when missing
 
  private:
@@ -54,7 +54,8 @@ class RowSet {
   using Filter = std::function<bool(const Row&)>;
   RowSet() = default;
   // Rows the filter refuses are dropped as they are read.
-  RowSet(data::Database& db, std::string_view sql, const data::Params& params = {}, const Filter& filter = {});
+  RowSet(data::Database& db, std::string_view sql, const data::Params& params = {},
+         const Filter& filter = {});
   std::size_t size() const { return rows_.size(); }
   Row row(std::size_t i) const { return Row(columns_.get(), &rows_[i]); }
 
@@ -88,7 +89,7 @@ class SubmissionData {
 
   // IR8S rows of the employee by period; nullptr when none were entered.
   const std::map<std::string, Row>* Ir8sMonths(const std::string& empNo) const;
-  Row YearToDate(const std::string& empNo, const std::string& period) const;  // summed YTDEMPL
+  Row YearToDate(const std::string& empNo, const std::string& period) const;            // summed YTDEMPL
   std::vector<Row> Bonuses(const std::string& empNo, const std::string& period) const;  // EMPBONUS
   std::vector<Row> Refunds(const std::string& empNo) const;  // IRREFUND of the pay year
   bool HasPayHistory(const std::string& empNo) const;        // P_HTRX rows in the pay year
@@ -123,8 +124,8 @@ enum class IdKind { Nric, Fin, WorkPermit, Passport, None };
 
 struct Identification {
   IdKind kind = IdKind::None;
-  std::string type;    // "1", "2", "4", "6" or blank
-  std::string number;  // without "/"
+  std::string type;                // "1", "2", "4", "6" or blank
+  std::string number;              // without "/"
   bool invalidFin = false;         // a FIN that begins with neither F nor G
   bool invalidWorkPermit = false;  // a work permit whose second character is not a blank
 };

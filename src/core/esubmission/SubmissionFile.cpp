@@ -9,13 +9,13 @@ void RunContext::LogOncePerFile(const std::string& message) {
   if (loggedThisFile_.insert(message).second) LogError(message);
 }
 
-void RunContext::ReportOverflow(const FormatLogContext& where, const std::string& field, std::string_view value,
-                                const std::string& written) {
+void RunContext::ReportOverflow(const FormatLogContext& where, const std::string& field,
+                                std::string_view value, const std::string& written) {
   const std::string record = !where.EMPCODE.empty() ? "Employee " + where.EMPCODE
                              : where.TYPE == "H"    ? where.FILE + " header"
                                                     : where.FILE + " trailer";
-  LogError(record + " " + field + " " + std::string(value) + " is too long for its field, written as " + written +
-           " !");
+  LogError(record + " " + field + " " + std::string(value) + " is too long for its field, written as " +
+           written + " !");
   errorListing = true;
 }
 

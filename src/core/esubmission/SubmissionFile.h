@@ -81,10 +81,11 @@ class SubmissionFile {
  protected:
   template <class Source>
   void Write(const Layout<Source>& layout, Source& source, RecordBuilder& record) {
-    WriteLayout(layout, source, record,
-                [this, &record](const std::string& field, std::string_view value, const std::string& written) {
-                  run_.ReportOverflow(record.context(), field, value, written);
-                });
+    WriteLayout(
+        layout, source, record,
+        [this, &record](const std::string& field, std::string_view value, const std::string& written) {
+          run_.ReportOverflow(record.context(), field, value, written);
+        });
   }
 
   RunContext& run_;
@@ -95,7 +96,7 @@ class SubmissionFile {
 inline Money Dollars(std::int64_t whole) { return Money::Whole(whole); }
 
 // Checks several files share.
-std::string AuthorisedPerson(RunContext& run, const Row& ir8apara);  // logged when blank
+std::string AuthorisedPerson(RunContext& run, const Row& ir8apara);                 // logged when blank
 std::string SexOf(RunContext& run, const Row& employee, const std::string& empNo);  // sets the listing flag
 // The date as "YYYYMMDD", or blanks for the empty date.
 inline std::string CompactDate(const Date& d) { return d.compact(); }

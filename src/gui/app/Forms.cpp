@@ -4,6 +4,8 @@
 #include "gui/app/FormRegistry.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
+#include "gui/esubmission/TFormCheckIRAS.h"
+#include "gui/esubmission/TFormIRMenu.h"
 #include "gui/records/TFormEmpRec.h"
 #include "gui/yearend/TFormAllowCode.h"
 #include "gui/yearend/TFormLEvySetup.h"
@@ -55,6 +57,20 @@ void PrintDialog(FormContext& context) {
   form.exec();
 }
 
+void IncomeTaxFormat(FormContext& context) {
+  TFormIRMenu form(context.company.db(), context.company.session(), context.ui, context.parent);
+  // The folder chosen last is kept in the session for the next run, as the scratch folder.
+  form.lastFolder = QString::fromStdString(context.company.session().TempDir.string());
+  QObject::connect(&form, &TFormIRMenu::folderChosen,
+                   [&context](const QString& folder) { context.company.session().TempDir = folder.toStdString(); });
+  form.exec();
+}
+
+void FileChecker(FormContext& context) {
+  TFormCheckIRAS form(context.ui, context.parent);
+  form.exec();
+}
+
 void CpfExcessReport(FormContext& context) {
   TDataModule2 module(context.company.db(), context.company.session(), context.ui);
   context.ui.ShowReport(reports::Report{CpfAdjustmentListing(module, context.company.session())});
@@ -80,6 +96,8 @@ const std::map<std::string, FormAction>& Forms() {
       {"TFormEmpRec", OpenForm<TFormEmpRec>},
       {"TQrFormMenu", PrintDialog},
       {"CpfExcessReport", CpfExcessReport},
+      {"TFormIRMenu", IncomeTaxFormat},
+      {"TFormCheckIRAS", FileChecker},
   };
   return forms;
 }

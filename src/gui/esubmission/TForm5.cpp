@@ -18,7 +18,8 @@ TForm5::TForm5(QString mode, QString companyCode, const QString& startFolder, QW
   setWindowTitle("Path Selection");
   DriveComboBox1 = new QComboBox(this);
   DriveComboBox1->setObjectName("DriveComboBox1");
-  for (const QFileInfo& drive : QDir::drives()) DriveComboBox1->addItem(QDir::toNativeSeparators(drive.absolutePath()));
+  for (const QFileInfo& drive : QDir::drives())
+    DriveComboBox1->addItem(QDir::toNativeSeparators(drive.absolutePath()));
   model_ = new QFileSystemModel(this);
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   model_->setRootPath(QDir::rootPath());
@@ -41,7 +42,8 @@ TForm5::TForm5(QString mode, QString companyCode, const QString& startFolder, QW
   layout->addWidget(DriveComboBox1);
   layout->addWidget(DirectoryListBox1);
   layout->addLayout(buttons);
-  connect(DriveComboBox1, &QComboBox::textActivated, this, [this](const QString& drive) { setFolder(drive); });
+  connect(DriveComboBox1, &QComboBox::textActivated, this,
+          [this](const QString& drive) { setFolder(drive); });
   connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   setFolder(startFolder.isEmpty() ? QDir::homePath() : startFolder);
@@ -59,7 +61,8 @@ void TForm5::setFolder(const QString& folder) {
 }
 
 esubmission::OutputPaths TForm5::paths() const {
-  return esubmission::ChosenFolderPaths(mode_.toStdString(), folder().toStdString(), companyCode_.toStdString());
+  return esubmission::ChosenFolderPaths(mode_.toStdString(), folder().toStdString(),
+                                        companyCode_.toStdString());
 }
 
 }  // namespace yearend::gui

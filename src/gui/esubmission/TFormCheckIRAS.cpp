@@ -69,9 +69,9 @@ TFormCheckIRAS::TFormCheckIRAS(Ui& ui, QWidget* parent) : QDialog(parent), ui_(u
 void TFormCheckIRAS::Button1Click() {
   EditResult->clear();
   try {
-    const esubmission::LineSlice slice = esubmission::CheckLine(
-        EditFILENAME->text().toStdString(), edLine->text().toStdString(), EditStPos->text().toStdString(),
-        EditEndPos->text().toStdString());
+    const esubmission::LineSlice slice =
+        esubmission::CheckLine(EditFILENAME->text().toStdString(), edLine->text().toStdString(),
+                               EditStPos->text().toStdString(), EditEndPos->text().toStdString());
     EditResult->setText(QString::fromStdString(slice.text));
     lblLEN->setText("Record Length : " + QString::number(slice.recordLength));
   } catch (const esubmission::CheckError& e) {

@@ -21,8 +21,8 @@ class TFormGenIRASTxt : public QDialog, public esubmission::RunMonitor {
   using CountSink = std::function<void(esubmission::OutputFile, const QString&)>;
 
   // Creating the form creates the generator: its year checks, and the user's error rows are cleared.
-  TFormGenIRASTxt(data::Database& db, const app::Session& session, Ui& ui, esubmission::Preparation preparation,
-                  CountSink counts, QWidget* parent = nullptr);
+  TFormGenIRASTxt(data::Database& db, const app::Session& session, Ui& ui,
+                  esubmission::Preparation preparation, CountSink counts, QWidget* parent = nullptr);
   ~TFormGenIRASTxt() override;
 
   esubmission::RunResult Generate(const esubmission::IncomeTaxOptions& options);

@@ -55,8 +55,11 @@ TFormIRMenu::TFormIRMenu(data::Database& db, const app::Session& session, Ui& ui
   Button3->setToolTip("Change Path");
   Button3->setFixedWidth(32);
   auto* files = new QGridLayout(GroupBox1);
-  const std::pair<const char*, QLineEdit*> rows[] = {
-      {"IR8A", Edit1}, {"IR8S", edt8S}, {"Appendix 8A", edt8a}, {"IR8A Supplement", edtSUPP}, {"IR8AB ", EditIR8AB}};
+  const std::pair<const char*, QLineEdit*> rows[] = {{"IR8A", Edit1},
+                                                     {"IR8S", edt8S},
+                                                     {"Appendix 8A", edt8a},
+                                                     {"IR8A Supplement", edtSUPP},
+                                                     {"IR8AB ", EditIR8AB}};
   int row = 0;
   for (const auto& [caption, line] : rows) {
     auto* label = new QLabel(caption, GroupBox1);
@@ -114,7 +117,8 @@ TFormIRMenu::TFormIRMenu(data::Database& db, const app::Session& session, Ui& ui
                      static_cast<QWidget*>(CheckBoxResident), static_cast<QWidget*>(chkZero)})
     layout->addWidget(w);
   layout->addLayout(choices);
-  for (QLabel* l : {LabelIR8A, LabelCountIR8S, LabelCountAP8A, LabelCountIR8AB, LabelIR8ASUP}) layout->addWidget(l);
+  for (QLabel* l : {LabelIR8A, LabelCountIR8S, LabelCountAP8A, LabelCountIR8AB, LabelIR8ASUP})
+    layout->addWidget(l);
   layout->addLayout(bottom);
 
   connect(Button3, &QPushButton::clicked, this, &TFormIRMenu::Button3Click);
@@ -173,11 +177,12 @@ void TFormIRMenu::BitBtnGenerateClick() {
   const esubmission::IncomeTaxOptions chosen = options();
   try {
     QLabel* labels[] = {LabelIR8A, LabelCountIR8S, LabelCountAP8A, LabelCountIR8AB, LabelIR8ASUP};
-    TFormGenIRASTxt generator(db_, session_, ui_, preparation,
-                              [labels](esubmission::OutputFile file, const QString& text) {
-                                labels[static_cast<int>(file)]->setText(text);
-                              },
-                              this);
+    TFormGenIRASTxt generator(
+        db_, session_, ui_, preparation,
+        [labels](esubmission::OutputFile file, const QString& text) {
+          labels[static_cast<int>(file)]->setText(text);
+        },
+        this);
     hide();
     generator.show();
     const esubmission::RunResult result = generator.Generate(chosen);

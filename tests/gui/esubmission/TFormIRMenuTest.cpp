@@ -114,8 +114,9 @@ class TFormIRMenuTest : public QObject {
     c.employee("E1");
     c.employee("E2");
     std::map<esubmission::OutputFile, QString> counts;
-    TFormGenIRASTxt generator(c.company.db(), c.session, c.ui, {},
-                              [&](esubmission::OutputFile file, const QString& text) { counts[file] = text; });
+    TFormGenIRASTxt generator(
+        c.company.db(), c.session, c.ui, {},
+        [&](esubmission::OutputFile file, const QString& text) { counts[file] = text; });
     QCOMPARE(generator.windowTitle(), QString("Progress Indicator"));
     QCOMPARE(generator.Button1->text(), QString("&Cancel"));
     generator.show();
