@@ -165,6 +165,64 @@ TEST(Appendix8bFile, SectionTotalsClampAsEachPlanDoes) {
   EXPECT_EQ(c.Errors(), std::vector<std::string>{"Employee E2ERIS Incorporation Date cannot be blank !"});
 }
 
+// Prices, market values and share counts reach their fields exactly as stored, to the fifth decimal.
+TEST(Appendix8bFile, FiveDecimalValuesAreWrittenExactly) {
+  struct Case {
+    double price, marketAtGrant, marketAtExercise, shares, gain;
+    const char *priceField, *grantField, *exerciseField, *sharesField, *gainField;
+  };
+  const Case cases[] = {
+      {0.03125, 0.04375, 0.12345, 1000.5, 0.0,  // sub-dollar prices with five significant decimals
+       "000000003125", "000000004375", "000000012345", "000100050000", "000000000"},
+      {9999999.99999, 9999999.99999, 1234567.89012, 9999999.99999, 99999.99,  // the largest each holds
+       "999999999999", "999999999999", "123456789012", "999999999999", "000999999"},
+      {1.00001, 0.00001, 2.99999, 0.00001, -1234.56,  // a negative gain, overpunched
+       "000000100001", "000000000001", "000000299999", "000000000001", "00012345O"},
+  };
+  for (const Case& k : cases) {
+    EsubmissionCompany c;
+    c.employee("E1");
+    Option(c, "E1", "B_EESOP",
+           {{"SHARE_TYPE", "EESOP"},
+            {"PRICE_SO", k.price},
+            {"MKT_VAL_SOG", k.marketAtGrant},
+            {"MKT_VAL_ESO", k.marketAtExercise},
+            {"NUM_SHARE_ACQ", k.shares},
+            {"GROSS_SOG", k.gain}});
+    c.Run();
+    const std::vector<std::string> lines = Lines(c.options.paths.appendix8b);
+    ASSERT_EQ(lines.size(), 3u);
+    ExpectedRecord detail(Appendix8bPositions(RecordKind::Detail), kAppendix8bRecordLength);
+    for (const auto& f : Appendix8bPositions(RecordKind::Detail)) {
+      const std::string& n = f.name;
+      if (n.ends_with("price") || n.find("Market value") != std::string::npos || n.ends_with("acquired") ||
+          n.find("total") != std::string::npos || n.starts_with("Gross") || n.find(" Gross") != std::string::npos ||
+          n.ends_with("Exempt amount") || n.starts_with("Not qualifying") || n.starts_with("Gains"))
+        detail.number(n);
+    }
+    const bool negative = k.gain < 0;
+    detail.text("Record type", "1")
+        .text("ID Type", "1")
+        .text("ID Nos.", "S1234567D")
+        .text("Name", "Employee E1")
+        .text("Nationality code", "301")
+        .text("Sex", "M")
+        .text("Date of birth", "19700506")
+        .text("EESOP 1 Plan type", "EESOP")
+        .set("EESOP 1 Exercise price", k.priceField)
+        .set("EESOP 1 Market value at grant", k.grantField)
+        .set("EESOP 1 Market value at exercise", k.exerciseField)
+        .set("EESOP 1 Shares acquired", k.sharesField)
+        .set("EESOP 1 Gross gain", k.gainField);
+    // A negative EESOP total shows 0; a positive one is the gain.
+    if (!negative && k.gain != 0) {
+      detail.set("EESOP total 5", std::string("0") + k.gainField)
+          .set("Gains, 2003 and later or other plans", std::string("00") + k.gainField);
+    }
+    EXPECT_EQ(detail.Differences(lines[1]), std::vector<std::string>{}) << k.price;
+  }
+}
+
 TEST(Appendix8bFile, AYearWithoutSharesLeavesTheFileAlone) {
   EsubmissionCompany c;
   c.employee("E1");

@@ -1,6 +1,10 @@
 // The IR8A file: header, detail and trailer pinned field by field, and the rules of its fields.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "common/AtomicFile.h"
+
 #include "esubmission/EsubmissionCompany.h"
 #include "esubmission/Ir8aFile.h"
 
@@ -384,11 +388,16 @@ TEST(Ir8aFile, AmountsTooLongForTheirFieldAreLogged) {
   EXPECT_TRUE(result.errorListing);
 }
 
-TEST(Ir8aFile, AnUnreadableCommissionPeriodEndsTheRunAndRemovesTheFile) {
+TEST(Ir8aFile, AnUnreadableCommissionPeriodEndsTheRunAndLeavesThePreviousFileWhole) {
   EsubmissionCompany c(yearend::testing::Fields{{"COMM_PERIOD2", "2009XX"}});
+  c.employee("E0");
   c.employee("E1", {}, {{"COMMISSIONAMT", 10.0}});
-  EXPECT_THROW(c.Run(), EsubmissionError);
-  EXPECT_FALSE(std::filesystem::exists(c.options.paths.ir8a));
+  WriteFileAtomically(c.options.paths.ir8a, "previous run\r\n");
+  EXPECT_THROW(c.Run(), EsubmissionError);  // fails at E1, after the header and E0's record
+  std::ifstream in(c.options.paths.ir8a, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous run\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(c.options.paths.ir8a.parent_path()))
+    EXPECT_FALSE(IsTemporaryName(entry.path().filename().string())) << entry.path();
 }
 
 }  // namespace

@@ -58,6 +58,15 @@ Money Value::asMoney() const {
   return Money::FromDouble(asDouble());
 }
 
+Decimal Value::asDecimal() const {
+  if (auto* i = std::get_if<std::int64_t>(&v_)) return Decimal::FromUnits(*i * Decimal::Scale);
+  if (auto* s = std::get_if<std::string>(&v_)) {
+    if (TrimSpaces(*s).empty()) return Decimal();
+    return Decimal::FromText(*s);
+  }
+  return Decimal::FromDouble(asDouble());
+}
+
 Date Value::asDate() const {
   if (auto* s = std::get_if<std::string>(&v_)) {
     // A time part ("2009-01-01 00:00:00") may come back from date arithmetic in SQL.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Date.h"
+#include "common/Decimal.h"
 #include "common/Money.h"
 
 namespace yearend::data {
@@ -27,6 +28,7 @@ class Value {
   Value(std::string v) : v_(std::move(v)) {}
   Value(std::string_view v) : v_(std::string(v)) {}
   Value(Money m) : v_(m.toDouble()) {}
+  Value(Decimal d) : v_(d.toDouble()) {}
   Value(const Date& d);  // the empty date is null
   Value(Blob b) : v_(std::move(b)) {}
 
@@ -40,7 +42,8 @@ class Value {
   std::string asText() const;
   std::int64_t asInteger() const;
   double asDouble() const;
-  Money asMoney() const;  // nearest 1/10000
+  Money asMoney() const;      // nearest 1/10000
+  Decimal asDecimal() const;  // nearest 1/100000: prices and numbers of shares
   Date asDate() const;    // text "YYYY-MM-DD"; anything else is the empty date
   bool asBool() const;    // 1, "T", "Y", "TRUE" are true
   const Blob& asBlob() const;

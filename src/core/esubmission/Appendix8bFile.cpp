@@ -16,7 +16,8 @@ const char* const kSectionTypes[] = {"A_ESOP", "B_EESOP", "C_CSOP", "D_ERIS"};
 const char* const kSectionNames[] = {"ESOP", "EESOP", "CSOP", "ERIS"};
 const char* const kPlanColumns[] = {"", "EESOP", "CSOP", "ERIS"};
 
-std::string FiveDecimals(Money amount) { return ZonedAmount("0.00000", amount); }
+// Prices, market values and numbers of shares reach their fields exactly as stored, to five decimals.
+std::string FiveDecimals(Decimal amount) { return ZonedAmount("0.00000", amount); }
 
 // What a section writes for its i-th total: EESOP and ERIS show no negative total, ERIS no gains.
 Money Written(Section section, std::size_t i, std::size_t count, Money total) {
@@ -47,7 +48,7 @@ void AddSlot(Layout<S>& layout, int& position, Section section, int slot) {
     return [section, slot, field](S& s) { return CompactDate(s.Slot(section, slot).date(field)); };
   };
   auto price = [section, slot](const char* field) {
-    return [section, slot, field](S& s) { return FiveDecimals(s.Slot(section, slot).money(field)); };
+    return [section, slot, field](S& s) { return FiveDecimals(s.Slot(section, slot).decimal(field)); };
   };
   auto cents = [section, slot](const char* field) {
     return [section, slot, field](S& s) { return DollarsAndCents(s.Slot(section, slot).money(field)); };
@@ -70,13 +71,13 @@ void AddSlot(Layout<S>& layout, int& position, Section section, int slot) {
   add(8, kLeft, "Date of exercise", date("DATE_ESO"));
   add(12, kRightZero, "Exercise price", price("PRICE_SO"));
   if (section == Esop) {
-    add(12, kRightZero, "Market value at grant", Constant<S>(FiveDecimals(Money())));
+    add(12, kRightZero, "Market value at grant", Constant<S>(FiveDecimals(Decimal())));
   } else {
     add(12, kRightZero, "Market value at grant", price("MKT_VAL_SOG"));
   }
   add(12, kRightZero, "Market value at exercise", price("MKT_VAL_ESO"));
   add(12, kRightZero, "Shares acquired", [section, slot](S& s) {
-    return ZonedAmount("0.00000", s.Slot(section, slot).number("NUM_SHARE_ACQ"));
+    return FiveDecimals(s.Slot(section, slot).decimal("NUM_SHARE_ACQ"));
   });
   if (section != Esop) add(9, kRightZero, "Exempt amount", cents(kPlanColumns[section]));
   add(9, kRightZero, "Gross not qualifying", cents("GROSS_NQTE"));

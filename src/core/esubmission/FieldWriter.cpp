@@ -55,6 +55,13 @@ std::string ZonedAmount(std::string_view picture, double amount) {
   return Signed(Digits(scaled, decimals), amount < 0);
 }
 
+std::string ZonedAmount(std::string_view picture, Decimal amount) {
+  const int decimals = PictureDecimals(picture);
+  const Decimal absolute = amount < Decimal() ? -amount : amount;
+  return Signed(Digits(absolute.scaledTo(std::min(decimals, 5)) * PowerOf(10, std::max(decimals - 5, 0)), decimals),
+                amount < Decimal());
+}
+
 std::int64_t TruncDollars(Money amount) { return amount.wholeDollars(); }
 
 std::string WholeDollars(Money amount) { return ZonedAmount("0", Money::Whole(TruncDollars(amount))); }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Decimal.h"
 #include "common/Money.h"
 
 namespace yearend::esubmission {
@@ -18,6 +19,7 @@ std::string OverpunchDigit(std::string_view digit);
 // the decimal point; a negative amount gets its last digit overpunched.
 std::string ZonedAmount(std::string_view picture, Money amount);
 std::string ZonedAmount(std::string_view picture, double amount);
+std::string ZonedAmount(std::string_view picture, Decimal amount);
 
 // The amount with its cents dropped toward zero: 12.99 gives 12, -12.99 gives -12.
 std::int64_t TruncDollars(Money amount);

@@ -61,8 +61,8 @@ class FileRun {
       if (!texts.completion.empty()) owner_.monitor_.Status(texts.completion);
       out.Close();
     } catch (...) {
-      // A file cut short by a failure must not look like one that can be submitted.
-      out.Remove();
+      // A file cut short by a failure never replaces the previous one.
+      out.Discard();
       throw;
     }
     owner_.monitor_.Count(texts.file, texts.countLabel + std::to_string(file.count()));

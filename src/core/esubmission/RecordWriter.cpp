@@ -72,34 +72,36 @@ void WriteField(RecordBuilder& record, int position, int width, WriterSpec write
 
 }  // namespace detail
 
-RecordFile::RecordFile(std::filesystem::path path) : path_(std::move(path)) {
-  out_.open(path_, std::ios::binary | std::ios::trunc);
-  if (!out_) {
-    const std::error_code error(errno, std::generic_category());
-    throw EsubmissionError("Cannot create file \"" + path_.string() + "\". " + error.message());
+RecordFile::RecordFile(std::filesystem::path path) {
+  try {
+    file_ = std::make_unique<AtomicFile>(std::move(path));
+  } catch (const FileWriteError& error) {
+    throw EsubmissionError(error.what());
   }
-}
-
-RecordFile::~RecordFile() {
-  if (out_.is_open()) out_.close();
 }
 
 void RecordFile::Write(std::string_view record) {
   buffer_ = UpperCase(record);
   buffer_ += "\r\n";
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  try {
+    file_->Write(buffer_);
+  } catch (const FileWriteError& error) {
+    throw EsubmissionError(error.what());
+  }
 }
 
 void RecordFile::Close() {
-  if (!out_.is_open()) return;
-  out_.close();
-  if (out_.fail()) throw EsubmissionError("Cannot write file \"" + path_.string() + "\".");
+  try {
+    file_->Commit();
+  } catch (const FileWriteError& error) {
+    throw EsubmissionError(error.what());
+  }
 }
 
 void RecordFile::Remove() {
-  if (out_.is_open()) out_.close();
+  file_->Discard();
   std::error_code ignored;
-  std::filesystem::remove(path_, ignored);
+  std::filesystem::remove(file_->target(), ignored);
 }
 
 }  // namespace yearend::esubmission

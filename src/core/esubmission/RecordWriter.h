@@ -3,13 +3,14 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/AtomicFile.h"
 #include "esubmission/FormatLog.h"
 
 namespace yearend::esubmission {
@@ -101,25 +102,25 @@ void CheckLayout(const Layout<Source>& layout, int length) {
   if (next != length + 1) throw std::logic_error("Layout ends at column " + std::to_string(next - 1));
 }
 
-// An output file of fixed-width records: capitals, CR LF after each record, nothing else.
+// An output file of fixed-width records: capitals, CR LF after each record, nothing else. It is written
+// under a temporary name and put in place by Close, so a run that fails or is killed leaves the previous
+// file as it was.
 class RecordFile {
  public:
-  // Replaces any file at path; throws EsubmissionError when it cannot be created.
+  // Throws EsubmissionError when the file cannot be created.
   explicit RecordFile(std::filesystem::path path);
-  ~RecordFile();
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
 
   void Write(std::string_view record);
-  // Closes the file; throws EsubmissionError when it could not be written completely.
+  // Puts the complete file in place; throws EsubmissionError when it could not be written completely.
   void Close();
-  // Closes and removes the file (a file without details, or one left half-written by a failure).
+  // Drops what was written; the previous file stays.
+  void Discard() { file_->Discard(); }
+  // Drops what was written and removes the previous file too (a file that has no details).
   void Remove();
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return file_->target(); }
 
  private:
-  std::filesystem::path path_;
-  std::ofstream out_;
+  std::unique_ptr<AtomicFile> file_;
   std::string buffer_;
 };
 

@@ -32,6 +32,7 @@ const data::Value& Row::value(std::string_view name) const {
 
 std::string Row::text(std::string_view name) const { return RightTrimSpaces(value(name).asText()); }
 Money Row::money(std::string_view name) const { return value(name).asMoney(); }
+Decimal Row::decimal(std::string_view name) const { return value(name).asDecimal(); }
 double Row::number(std::string_view name) const { return value(name).asDouble(); }
 Date Row::date(std::string_view name) const { return value(name).asDate(); }
 

@@ -41,6 +41,7 @@ class Row {
   const data::Value& value(std::string_view name) const;
   std::string text(std::string_view name) const;  // trailing blanks removed, as Character fields read
   Money money(std::string_view name) const;
+  Decimal decimal(std::string_view name) const;  // five decimals: prices and numbers of shares
   double number(std::string_view name) const;
   Date date(std::string_view name) const;
 

@@ -8,11 +8,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QIODevice>
 #include <cmath>
 #include <memory>
 #include <optional>
 
+#include "common/AtomicFile.h"
 #include "reports/ReportLayout.h"
 
 namespace yearend::reports {
@@ -379,27 +380,70 @@ QImage PageImage(const Report& report, int page, int dotsPerInch) {
   return image;
 }
 
-void WritePdf(const Report& report, const std::filesystem::path& file) {
-  EnsureGuiApplication();
-  const std::string name = file.string();
+namespace {
+
+// QPdfWriter streams its pages into this device, which hands them to the never-half-written file.
+class AtomicFileDevice : public QIODevice {
+ public:
+  explicit AtomicFileDevice(AtomicFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    try {
+      file_.Write(std::string_view(data, static_cast<std::size_t>(size)));
+    } catch (const FileWriteError& error) {
+      failure_ = error.what();
+      return -1;
+    }
+    return size;
+  }
+
+ public:
+  const std::string& failure() const { return failure_; }
+
+ private:
+  AtomicFile& file_;
+  std::string failure_;
+};
+
+void CheckFolder(const std::filesystem::path& file) {
   const std::filesystem::path folder =
       file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error))
-    throw ReportError("Cannot write the report to " + name + ": the folder " + folder.string() +
+    throw ReportError("Cannot write the report to " + file.string() + ": the folder " + folder.string() +
                       " does not exist.");
-  // QSaveFile writes under a temporary name beside the file and renames it only once it is complete.
-  QSaveFile out(QString::fromStdString(name));
-  if (!out.open(QIODevice::WriteOnly))
-    throw ReportError("Cannot write the report to " + name + ": " + out.errorString().toStdString());
-  {
-    QPdfWriter writer(&out);
-    writer.setTitle(Q(TitleOf(report)));
-    writer.setCreator(QStringLiteral("Year End"));
-    Paint(report, writer);
+}
+
+}  // namespace
+
+void WritePdf(const Report& report, const std::filesystem::path& file) {
+  EnsureGuiApplication();
+  CheckFolder(file);
+  try {
+    AtomicFile out(file);
+    AtomicFileDevice device(out);
+    {
+      QPdfWriter writer(&device);
+      writer.setTitle(Q(TitleOf(report)));
+      writer.setCreator(QStringLiteral("Year End"));
+      Paint(report, writer);
+    }
+    if (!device.failure().empty()) throw ReportError(device.failure());
+    out.Commit();
+  } catch (const FileWriteError& error) {
+    throw ReportError(error.what());
   }
-  if (!out.commit())
-    throw ReportError("Cannot write the report to " + name + ": " + out.errorString().toStdString());
+}
+
+void WriteText(const Report& report, const std::filesystem::path& file) {
+  CheckFolder(file);
+  try {
+    WriteFileAtomically(file, RenderText(report));
+  } catch (const FileWriteError& error) {
+    throw ReportError(error.what());
+  }
 }
 
 }  // namespace yearend::reports

@@ -24,6 +24,8 @@ void WritePdf(const Report& report, const std::filesystem::path& file);
 // The report as plain text: the same headings, columns cut to their width in characters, amounts
 // right-aligned. Listings print their headings once; form pages print their texts line by line.
 std::string RenderText(const Report& report);
+// Writes RenderText's output as a file, which appears complete or not at all.
+void WriteText(const Report& report, const std::filesystem::path& file);
 
 int PageCount(const Report& report);
 QSizeF PageSizeMm(const Report& report);  // the paper, turned for landscape
