@@ -21,11 +21,13 @@ std::vector<FieldAssignment> ReadAssignments(data::Database& db, const std::stri
     const std::string text = argument.substr(equals + 1);
     const data::FieldInfo* field = info.field(name);
     const bool permitted =
-        allowed.empty() || std::any_of(allowed.begin(), allowed.end(), [&](const std::string& a) { return SameText(a, name); });
+        allowed.empty() ||
+        std::any_of(allowed.begin(), allowed.end(), [&](const std::string& a) { return SameText(a, name); });
     if (!field || !permitted) {
       std::string list;
       for (const std::string& a : allowed) list += (list.empty() ? "" : ", ") + a;
-      throw UsageError(name + " is not a field that can be set here" + (list.empty() ? "" : " (" + list + ")") + ".");
+      throw UsageError(name + " is not a field that can be set here" +
+                       (list.empty() ? "" : " (" + list + ")") + ".");
     }
     data::Value value;
     switch (field->type) {

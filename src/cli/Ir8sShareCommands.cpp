@@ -59,12 +59,14 @@ int Ir8s(CommandContext& context) {
   app::CompanySession company = context.OpenCompany();
   records::Ir8sEntry entry(company.db(), company.session(), context.ui);
   entry.RebuildEmployeeList(false);
-  if (!entry.LoadEmployee(empNo)) throw records::RecordError("Employee " + empNo + " is not in the list of the year.");
+  if (!entry.LoadEmployee(empNo))
+    throw records::RecordError("Employee " + empNo + " is not in the list of the year.");
 
   auto refundNumber = [&]() {
     if (rest.empty()) throw UsageError("Give the refund's number (RECNO, as ir8s show prints it).");
     const int recno = WholeNumber(rest[0], "RECNO");
-    if (!entry.FindRefund(recno)) throw records::RecordError("Employee " + empNo + " has no refund " + rest[0] + ".");
+    if (!entry.FindRefund(recno))
+      throw records::RecordError("Employee " + empNo + " has no refund " + rest[0] + ".");
     return std::vector<std::string>(rest.begin() + 1, rest.end());
   };
 
@@ -79,8 +81,9 @@ int Ir8s(CommandContext& context) {
       return 1;
   } else if (action == "set") {
     if (rest.size() < 2) throw UsageError("ir8s set wants EMP PERIOD FIELD=VALUE ....");
-    const std::vector<FieldAssignment> values = ReadAssignments(
-        company.db(), "IR8S", std::vector<std::string>(rest.begin() + 1, rest.end()), records::Ir8sEntry::MonthFields());
+    const std::vector<FieldAssignment> values =
+        ReadAssignments(company.db(), "IR8S", std::vector<std::string>(rest.begin() + 1, rest.end()),
+                        records::Ir8sEntry::MonthFields());
     if (!entry.FindMonth(rest[0])) {
       entry.AppendMonth();
       entry.SetMonthField("PERIOD", rest[0]);
@@ -124,8 +127,9 @@ void PrintOptionRows(records::StockOptionEntry& entry, const std::string& empNo,
           "GROUP %d %s %d: RCB_NO=%s COMPY_NAME=%s SHARE_TYPE=%s DATE_SOG=%s DATE_ESO=%s PRICE_SO=%.5f "
           "MKT_VAL_SOG=%.5f MKT_VAL_ESO=%.5f NUM_SHARE_ACQ=%.5f",
           group, page.type, position, r.rcbNo.c_str(), r.companyName.c_str(), r.shareType.c_str(),
-          r.granted.isNull() ? "" : r.granted.dmy().c_str(), r.exercised.isNull() ? "" : r.exercised.dmy().c_str(),
-          r.price, r.grantValue, r.exerciseValue, r.shares);
+          r.granted.isNull() ? "" : r.granted.dmy().c_str(),
+          r.exercised.isNull() ? "" : r.exercised.dmy().c_str(), r.price, r.grantValue, r.exerciseValue,
+          r.shares);
       if (page.exemptField) {
         const double exempt = page.kind == records::OptionKind::Eesop  ? r.eesop
                               : page.kind == records::OptionKind::Csop ? r.csop
@@ -138,24 +142,35 @@ void PrintOptionRows(records::StockOptionEntry& entry, const std::string& empNo,
 }
 
 // The fields of an option row that the entry form lets the user type (the gains are worked out).
-const std::vector<std::string> kOptionFields{"RCB_NO",      "COMPY_NAME",  "SHARE_TYPE",    "DATE_SOG",
-                                             "DATE_ESO",    "PRICE_SO",    "MKT_VAL_SOG",   "MKT_VAL_ESO",
-                                             "NUM_SHARE_ACQ"};
+const std::vector<std::string> kOptionFields{"RCB_NO",      "COMPY_NAME",  "SHARE_TYPE",
+                                             "DATE_SOG",    "DATE_ESO",    "PRICE_SO",
+                                             "MKT_VAL_SOG", "MKT_VAL_ESO", "NUM_SHARE_ACQ"};
 const std::vector<std::string> kRemarkFields{"REMARK1", "REMARK2"};
 
 void Assign(records::OptionRow& row, const FieldAssignment& a) {
   const std::string& f = a.field;
-  if (f == "RCB_NO") row.rcbNo = a.value.asText();
-  else if (f == "COMPY_NAME") row.companyName = a.value.asText();
-  else if (f == "SHARE_TYPE") row.shareType = UpperCase(a.value.asText());
-  else if (f == "DATE_SOG") row.granted = a.value.asDate();
-  else if (f == "DATE_ESO") row.exercised = a.value.asDate();
-  else if (f == "PRICE_SO") row.price = a.value.asDouble();
-  else if (f == "MKT_VAL_SOG") row.grantValue = a.value.asDouble();
-  else if (f == "MKT_VAL_ESO") row.exerciseValue = a.value.asDouble();
-  else if (f == "NUM_SHARE_ACQ") row.shares = a.value.asDouble();
-  else if (f == "REMARK1") row.remark1 = a.value.asText();
-  else if (f == "REMARK2") row.remark2 = a.value.asText();
+  if (f == "RCB_NO")
+    row.rcbNo = a.value.asText();
+  else if (f == "COMPY_NAME")
+    row.companyName = a.value.asText();
+  else if (f == "SHARE_TYPE")
+    row.shareType = UpperCase(a.value.asText());
+  else if (f == "DATE_SOG")
+    row.granted = a.value.asDate();
+  else if (f == "DATE_ESO")
+    row.exercised = a.value.asDate();
+  else if (f == "PRICE_SO")
+    row.price = a.value.asDouble();
+  else if (f == "MKT_VAL_SOG")
+    row.grantValue = a.value.asDouble();
+  else if (f == "MKT_VAL_ESO")
+    row.exerciseValue = a.value.asDouble();
+  else if (f == "NUM_SHARE_ACQ")
+    row.shares = a.value.asDouble();
+  else if (f == "REMARK1")
+    row.remark1 = a.value.asText();
+  else if (f == "REMARK2")
+    row.remark2 = a.value.asText();
 }
 
 // shares show|new|delete EMP --group N, shares set EMP --group N --type TYPE --row K FIELD=VALUE ...,
@@ -184,7 +199,8 @@ int Shares(CommandContext& context) {
   if (!entry.employees().Contains(empNo))
     throw records::RecordError("Employee " + empNo + " is not in the list of the year.");
   const int groupItem = group.value_or(1);
-  if (groupItem > records::StockOptionEntry::kMaximumGroups) context.ui.Warning(records::StockOptionEntry::kTooManyGroups);
+  if (groupItem > records::StockOptionEntry::kMaximumGroups)
+    context.ui.Warning(records::StockOptionEntry::kTooManyGroups);
 
   if (action == "show") {
     if (words.size() != 2) throw UsageError("Unexpected argument " + words[2] + ".");
@@ -202,7 +218,8 @@ int Shares(CommandContext& context) {
   } else if (action == "set") {
     if (!type || !rowNumber) throw UsageError("shares set wants --type TYPE and --row K.");
     const records::OptionPage* page = records::PageOfType(*type);
-    if (!page) throw UsageError("--type is one of A_ESOP, B_EESOP, C_CSOP, D_ERIS or REM, not " + *type + ".");
+    if (!page)
+      throw UsageError("--type is one of A_ESOP, B_EESOP, C_CSOP, D_ERIS or REM, not " + *type + ".");
     const std::vector<FieldAssignment> values =
         ReadAssignments(company.db(), "APPD8B", std::vector<std::string>(words.begin() + 2, words.end()),
                         page->kind == records::OptionKind::Remark ? kRemarkFields : kOptionFields);
@@ -245,12 +262,14 @@ int ImportShares(CommandContext& context) {
 const bool registeredIr8s = RegisterCommand(
     {"ir8s",
      "ir8s show|new|delete EMP [--refunds] | ir8s set EMP PERIOD FIELD=VALUE ... | ir8s refund add EMP "
-     "[FIELD=VALUE ...] | ir8s refund set EMP RECNO FIELD=VALUE ... | ir8s refund delete EMP RECNO   the IR8S "
+     "[FIELD=VALUE ...] | ir8s refund set EMP RECNO FIELD=VALUE ... | ir8s refund delete EMP RECNO   the "
+     "IR8S "
      "months and refunds of an employee",
      Ir8s});
 const bool registeredShares = RegisterCommand(
     {"shares",
-     "shares show EMP [--group N] | shares new EMP --group N [--no-rcb] | shares delete EMP --group N | shares set "
+     "shares show EMP [--group N] | shares new EMP --group N [--no-rcb] | shares delete EMP --group N | "
+     "shares set "
      "EMP --group N --type TYPE --row K FIELD=VALUE ... | shares recalc   the stock options of an employee",
      Shares});
 const bool registeredImportShares = RegisterCommand(

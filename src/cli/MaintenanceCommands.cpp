@@ -56,7 +56,8 @@ int GlobalAllowance(CommandContext& context) {
   ArgumentReader arguments(context.line.arguments);
   const std::vector<std::string> words = arguments.positionals();
   arguments.finish();
-  if (words.empty() || (words[0] != "show" && words[0] != "set")) throw UsageError("global-allowance wants show or set.");
+  if (words.empty() || (words[0] != "show" && words[0] != "set"))
+    throw UsageError("global-allowance wants show or set.");
   app::CompanySession company = context.OpenCompany();
   records::GlobalUpdate update(company.db(), company.session(), context.ui);
   std::optional<records::GlobalAllowanceSetting> setting = update.Allowance();
@@ -126,19 +127,23 @@ int Nationality(CommandContext& context) {
 }
 
 const bool registeredLinks = RegisterCommand(
-    {"links", "links list|generate|clear | links add FROM TO | links delete FROM   the linked employee records", Links});
-const bool registeredGlobalAllowance = RegisterCommand(
-    {"global-allowance",
-     "global-allowance show | global-allowance set DESC=... ALLW=... METHOD=O|H| GROUPID=N|   the year's global "
-     "allowance",
-     GlobalAllowance});
+    {"links",
+     "links list|generate|clear | links add FROM TO | links delete FROM   the linked employee records",
+     Links});
+const bool registeredGlobalAllowance =
+    RegisterCommand({"global-allowance",
+                     "global-allowance show | global-allowance set DESC=... ALLW=... METHOD=O|H| GROUPID=N|  "
+                     " the year's global "
+                     "allowance",
+                     GlobalAllowance});
 const bool registeredGlobalRemark = RegisterCommand(
     {"global-remark",
      "global-remark --field GRATUITY_REMARK|DETAIL_SHARE|REMARK LINE1 [LINE2 [LINE3]]   one remark for every "
      "employee",
      GlobalRemark});
 const bool registeredNationality = RegisterCommand(
-    {"nationality", "nationality list | nationality set CODE IRAS | nationality delete CODE   the IRAS nationality codes",
+    {"nationality",
+     "nationality list | nationality set CODE IRAS | nationality delete CODE   the IRAS nationality codes",
      Nationality});
 
 }  // namespace

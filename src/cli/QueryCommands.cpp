@@ -18,9 +18,10 @@ void PrintQuery(app::QueryGenerator& generator, const std::string& code) {
   const std::optional<app::SavedQuery> query = generator.Find(code);
   std::printf("CODE: %s\nDESCRIPTION: %s\n", query->code.c_str(), query->description.c_str());
   for (const app::QueryLine& l : generator.Lines(code))
-    std::printf("LINE %d: %s %d %s %s '%s' %s %s\n", l.id, l.open.empty() ? "-" : l.open.c_str(), l.fieldNumber,
-                l.field.empty() ? "-" : l.field.c_str(), app::QueryGenerator::ShownOperator(l.op).c_str(),
-                l.value.c_str(), l.close.empty() ? "-" : l.close.c_str(), l.relation.empty() ? "-" : l.relation.c_str());
+    std::printf("LINE %d: %s %d %s %s '%s' %s %s\n", l.id, l.open.empty() ? "-" : l.open.c_str(),
+                l.fieldNumber, l.field.empty() ? "-" : l.field.c_str(),
+                app::QueryGenerator::ShownOperator(l.op).c_str(), l.value.c_str(),
+                l.close.empty() ? "-" : l.close.c_str(), l.relation.empty() ? "-" : l.relation.c_str());
 }
 
 int Query(CommandContext& context) {
@@ -31,13 +32,16 @@ int Query(CommandContext& context) {
   const std::optional<std::string> pdf = arguments.option("--pdf");
   const std::vector<std::string> words = arguments.positionals();
   arguments.finish();
-  if (words.empty()) throw UsageError("query wants an action: list, show, new, describe, delete, add-line, "
-                                      "delete-line, test or preview.");
+  if (words.empty())
+    throw UsageError(
+        "query wants an action: list, show, new, describe, delete, add-line, "
+        "delete-line, test or preview.");
   const std::string& action = words[0];
   app::CompanySession company = context.OpenCompany();
   app::QueryGenerator generator(company.db(), company.session(), context.ui);
   if (action == "list") {
-    for (const app::SavedQuery& q : generator.Queries()) std::printf("%-8s %s\n", q.code.c_str(), q.description.c_str());
+    for (const app::SavedQuery& q : generator.Queries())
+      std::printf("%-8s %s\n", q.code.c_str(), q.description.c_str());
     return 0;
   }
   if (words.size() < 2) throw UsageError("query " + action + " wants a query code.");
@@ -55,7 +59,8 @@ int Query(CommandContext& context) {
     if (words.size() != 2) throw UsageError("query delete wants CODE.");
     return generator.DeleteQuery(code) ? 0 : 1;
   } else if (action == "add-line") {
-    if (words.size() != 5) throw UsageError("query add-line wants CODE FIELDNO OP VALUE [--open] [--close] [--rel AND|OR].");
+    if (words.size() != 5)
+      throw UsageError("query add-line wants CODE FIELDNO OP VALUE [--open] [--close] [--rel AND|OR].");
     app::QueryLine line;
     line.fieldNumber = WholeNumber(words[2], "FIELDNO");
     line.op = words[3];
@@ -82,7 +87,8 @@ int Query(CommandContext& context) {
     if (words.size() != 2) throw UsageError("query preview wants CODE [--pdf FILE].");
     known();
     const std::vector<app::SelectedEmployee> employees = generator.Preview(code);
-    const reports::Report report{reports::QueryListing(company.session(), generator.Find(code)->description, employees)};
+    const reports::Report report{
+        reports::QueryListing(company.session(), generator.Find(code)->description, employees)};
     if (pdf) {
       reports::WritePdf(report, *pdf);
       std::cerr << "Query Listing written to " << *pdf << '\n';
@@ -99,12 +105,13 @@ int Query(CommandContext& context) {
   return 0;
 }
 
-const bool registeredQuery = RegisterCommand(
-    {"query",
-     "query list | query show|delete|test CODE | query new CODE [DESCRIPTION] | query describe CODE DESCRIPTION | "
-     "query add-line CODE FIELDNO OP VALUE [--open] [--close] [--rel AND|OR] | query delete-line CODE ID | query "
-     "preview CODE [--pdf FILE]   the saved queries",
-     Query});
+const bool registeredQuery = RegisterCommand({"query",
+                                              "query list | query show|delete|test CODE | query new CODE "
+                                              "[DESCRIPTION] | query describe CODE DESCRIPTION | "
+                                              "query add-line CODE FIELDNO OP VALUE [--open] [--close] "
+                                              "[--rel AND|OR] | query delete-line CODE ID | query "
+                                              "preview CODE [--pdf FILE]   the saved queries",
+                                              Query});
 
 }  // namespace
 }  // namespace yearend::cli

@@ -23,8 +23,8 @@ struct Ir8sCompany : RecordsCompany {
                                {"AWCPFEMPER", additionalEr},
                                {"AWCPFEMPEE", additionalEe}});
   }
-  void bonus(const std::string& empNo, const std::string& period, const std::string& paidAsBonus, double amount,
-             double er, double ee, double actualEr, double actualEe) {
+  void bonus(const std::string& empNo, const std::string& period, const std::string& paidAsBonus,
+             double amount, double er, double ee, double actualEr, double actualEe) {
     company.insert("EMPBONUS", {{"EMPCODE", empNo},
                                 {"PERIOD", period},
                                 {"CYCLE", "E"},
@@ -173,7 +173,9 @@ TEST(Ir8sEntryTest, RefundWarningsComeInOrderAndThePostGoesOn) {
   };
   const data::Value d = IsoDate("2009-06-30");
   const std::vector<Case> cases = {
-      {"only wages", {{"ADD_WAGES", 500.0}}, {"Additional wages & From Date & To date & Payment Date must not be blank !"}},
+      {"only wages",
+       {{"ADD_WAGES", 500.0}},
+       {"Additional wages & From Date & To date & Payment Date must not be blank !"}},
       {"complete",
        {{"ADD_WAGES", 500.0},
         {"ADD_FROM_DATE", IsoDate("2009-01-01")},
@@ -195,7 +197,8 @@ TEST(Ir8sEntryTest, RefundWarningsComeInOrderAndThePostGoesOn) {
         "Refund amt applicable to interest on employer contribution cannot be blank !"}},
       {"refund without date or wages",
        {{"ER_REFUND", 10.0}, {"EE_INT", 2.0}},
-       {"Refund given to employer Date cannot be blank !", "Refund given to employee Date cannot be blank !"}},
+       {"Refund given to employer Date cannot be blank !",
+        "Refund given to employee Date cannot be blank !"}},
       {"date without wages",
        {{"REFUND_EE_DATE", d}, {"EE_REFUND", 5.0}},
        {"Addtional Wages and From Date cannot be blank !",

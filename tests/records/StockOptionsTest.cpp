@@ -34,9 +34,9 @@ TEST(StockOptionsTest, CutToCentsKeepsTwoDecimals) {
   EXPECT_DOUBLE_EQ(CutToCents(7.456), 7.45);
   EXPECT_DOUBLE_EQ(CutToCents(3), 3.00);
   EXPECT_DOUBLE_EQ(CutToCents(-7.456), -7.45);
-  EXPECT_DOUBLE_EQ(CutToCents(2.99995), 3.00);   // four decimals first, ties to even
+  EXPECT_DOUBLE_EQ(CutToCents(2.99995), 3.00);  // four decimals first, ties to even
   EXPECT_DOUBLE_EQ(CutToCents(2.199949), 2.19);
-  EXPECT_DOUBLE_EQ(CutToCents(1e300), 0);        // no conversion: 0
+  EXPECT_DOUBLE_EQ(CutToCents(1e300), 0);  // no conversion: 0
 }
 
 TEST(StockOptionsTest, GainsOfEachPage) {
@@ -61,7 +61,9 @@ TEST(StockOptionsTest, GainsOfEachPage) {
     row.exerciseValue = k.exerciseValue;
     row.shares = k.shares;
     ComputeGains(row, k.page);
-    const double exempt = k.page == OptionKind::Eesop ? row.eesop : k.page == OptionKind::Csop ? row.csop : row.eris;
+    const double exempt = k.page == OptionKind::Eesop  ? row.eesop
+                          : k.page == OptionKind::Csop ? row.csop
+                                                       : row.eris;
     EXPECT_NEAR(exempt, k.exempt, 1e-9);
     EXPECT_NEAR(row.grossNotQualifying, k.notQualifying, 1e-9);
     EXPECT_NEAR(row.gross, k.gross, 1e-9);
@@ -158,20 +160,23 @@ TEST(StockOptionsTest, RecalculateCoversEveryGroupItemAndNamesRefusedRows) {
       "UPDATE APPD8B SET PRICE_SO = 1, MKT_VAL_ESO = 3, NUM_SHARE_ACQ = 10, SHARE_TYPE = 'ESOP' "
       "WHERE EMP_NO = 'E1' AND GRPID = 2 AND TYPE = 'A_ESOP'");
   c.company.db().execute(
-      "UPDATE APPD8B SET PRICE_SO = 5, MKT_VAL_SOG = 1, MKT_VAL_ESO = 2, NUM_SHARE_ACQ = 10, SHARE_TYPE = 'ESOP', "
-      "GROSS_SOG = 99 WHERE INC_NO = (SELECT MIN(INC_NO) FROM APPD8B WHERE EMP_NO = 'E1' AND TYPE = 'C_CSOP')");
+      "UPDATE APPD8B SET PRICE_SO = 5, MKT_VAL_SOG = 1, MKT_VAL_ESO = 2, NUM_SHARE_ACQ = 10, SHARE_TYPE = "
+      "'ESOP', "
+      "GROSS_SOG = 99 WHERE INC_NO = (SELECT MIN(INC_NO) FROM APPD8B WHERE EMP_NO = 'E1' AND TYPE = "
+      "'C_CSOP')");
   EXPECT_EQ(entry.Recalculate(), 23);
   EXPECT_DOUBLE_EQ(c.row("E1", 2, OptionKind::Esop, 2).gross, 20.00);
   EXPECT_DOUBLE_EQ(c.row("E1", 1, OptionKind::Csop).gross, 99);
-  EXPECT_EQ(c.ui.texts("warning"),
-            std::vector<std::string>{"Employee# E1 group item 1 C_CSOP row 1: Negative value of Stock Option Gain "
-                                     "is not required to submit to IRAS!"});
+  EXPECT_EQ(
+      c.ui.texts("warning"),
+      std::vector<std::string>{"Employee# E1 group item 1 C_CSOP row 1: Negative value of Stock Option Gain "
+                               "is not required to submit to IRAS!"});
   EXPECT_TRUE(c.ui.saw("Process Recalculation Done !"));
 }
 
 TEST(StockOptionsTest, ImportReplacesTheYearsRowsByTheGoodLines) {
   OptionsCompany c;
-  c.entry->New("E2", 1);  // replaced by the file
+  c.entry->New("E2", 1);                        // replaced by the file
   c.company.employee("OUTSIDE", "2005-01-01");  // not this user's: his rows stay
   c.company.insert("APPD8B", {{"EMP_NO", "OUTSIDE"}, {"YEAR", "2009"}, {"GRPID", 1}, {"TYPE", "A_ESOP"}});
   const std::string text =
@@ -189,12 +194,13 @@ TEST(StockOptionsTest, ImportReplacesTheYearsRowsByTheGoodLines) {
   EXPECT_EQ(result.lines, 9);
   EXPECT_EQ(result.stored, 4);
   EXPECT_EQ(result.failed, 5);
-  EXPECT_EQ(c.ui.texts("error"),
-            (std::vector<std::string>{"Line 6 (E9): no employee E9 in the list of the year",
-                                      "Line 7 (E3): field 5 (DATE_SOG) is empty",
-                                      "Line 8 (E3): field 5 (DATE_SOG) \"31/02/2008\" is not a date (DD/MM/YYYY)",
-                                      "Line 9 (E3): field 8 (MKT_VAL_SOG) \"abc\" is not a number",
-                                      "Line 10 (E3): 15 fields, at most 14 expected (a comma inside a value?)"}));
+  EXPECT_EQ(
+      c.ui.texts("error"),
+      (std::vector<std::string>{"Line 6 (E9): no employee E9 in the list of the year",
+                                "Line 7 (E3): field 5 (DATE_SOG) is empty",
+                                "Line 8 (E3): field 5 (DATE_SOG) \"31/02/2008\" is not a date (DD/MM/YYYY)",
+                                "Line 9 (E3): field 8 (MKT_VAL_SOG) \"abc\" is not a number",
+                                "Line 10 (E3): 15 fields, at most 14 expected (a comma inside a value?)"}));
 
   EXPECT_EQ(c.count("SELECT COUNT(*) FROM APPD8B WHERE EMP_NO = 'E2'"), 0);
   EXPECT_EQ(c.count("SELECT COUNT(*) FROM APPD8B WHERE EMP_NO = 'OUTSIDE'"), 1);

@@ -14,10 +14,11 @@ const char* const kClearQuestion = "Delete every linked employee record ?";
 }  // namespace
 
 std::vector<EmployeeLink> EmployeeLinks::List() {
-  data::Query q(db_,
-                "SELECT EMPMERGE.EMP_NO1, A.EMP_NAME AS NAME1, EMPMERGE.EMP_NO2, B.EMP_NAME AS NAME2, "
-                "EMPMERGE.HIRED_DATE FROM EMPMERGE LEFT JOIN EMPLOYEE A ON A.EMP_NO = EMPMERGE.EMP_NO1 "
-                "LEFT JOIN EMPLOYEE B ON B.EMP_NO = EMPMERGE.EMP_NO2 ORDER BY EMPMERGE.EMP_NO1, EMPMERGE.rowid");
+  data::Query q(
+      db_,
+      "SELECT EMPMERGE.EMP_NO1, A.EMP_NAME AS NAME1, EMPMERGE.EMP_NO2, B.EMP_NAME AS NAME2, "
+      "EMPMERGE.HIRED_DATE FROM EMPMERGE LEFT JOIN EMPLOYEE A ON A.EMP_NO = EMPMERGE.EMP_NO1 "
+      "LEFT JOIN EMPLOYEE B ON B.EMP_NO = EMPMERGE.EMP_NO2 ORDER BY EMPMERGE.EMP_NO1, EMPMERGE.rowid");
   q.open();
   std::vector<EmployeeLink> links;
   for (; !q.eof(); q.next())
@@ -30,8 +31,10 @@ std::vector<EmployeeLink> EmployeeLinks::List() {
 bool EmployeeLinks::empty() { return db_.scalar("SELECT COUNT(*) FROM EMPMERGE").asInteger() == 0; }
 
 bool EmployeeLinks::Generate(bool automatic) {
-  if (!automatic && !empty() && ui_.Ask(kReplaceQuestion, "Confirm", Buttons::YesNo) != Answer::Yes) return false;
-  const data::Params year{{"DATE1", data::Value(session_.YearStart)}, {"DATE2", data::Value(session_.YearEnd)}};
+  if (!automatic && !empty() && ui_.Ask(kReplaceQuestion, "Confirm", Buttons::YesNo) != Answer::Yes)
+    return false;
+  const data::Params year{{"DATE1", data::Value(session_.YearStart)},
+                          {"DATE2", data::Value(session_.YearEnd)}};
   long long linked = 0;
   try {
     data::Transaction transaction(db_);
@@ -64,7 +67,8 @@ bool EmployeeLinks::Generate(bool automatic) {
       continuing.param("NUMBER", number).param("DATE1", year[0].second).param("DATE2", year[1].second);
       continuing.open();
       if (continuing.recordCount() == 0) continue;
-      const std::vector<data::Value>& earliest = continuing.row(static_cast<size_t>(continuing.recordCount() - 1));
+      const std::vector<data::Value>& earliest =
+          continuing.row(static_cast<size_t>(continuing.recordCount() - 1));
       db_.execute("INSERT INTO EMPMERGE (EMP_NO1, EMP_NO2, HIRED_DATE) VALUES (:FROM, :TO, :HIRED)",
                   {{"FROM", ended.field("emp_no")}, {"TO", earliest[0]}, {"HIRED", earliest[2]}});
     }
@@ -100,11 +104,13 @@ bool EmployeeLinks::ClearAll() {
 void EmployeeLinks::Add(const std::string& from, const std::string& to) {
   if (!from.empty() && from == to) throw RecordError("Duplicated From & To EmployeeNo#!");
   for (const std::string& code : {from, to})
-    if (code.empty() || db_.scalar("SELECT COUNT(*) FROM EMPLOYEE WHERE EMP_NO = :E", {{"E", code}}).asInteger() == 0)
+    if (code.empty() ||
+        db_.scalar("SELECT COUNT(*) FROM EMPLOYEE WHERE EMP_NO = :E", {{"E", code}}).asInteger() == 0)
       throw RecordError("Employee# " + code + " is not in the employee file.");
   const data::Value linked = db_.scalar("SELECT EMP_NO2 FROM EMPMERGE WHERE EMP_NO1 = :E", {{"E", from}});
   // One ended record continues under one record; a second link would count its pay twice.
-  if (!linked.isNull()) throw RecordError("Employee# " + from + " is linked to " + linked.asText() + " already.");
+  if (!linked.isNull())
+    throw RecordError("Employee# " + from + " is linked to " + linked.asText() + " already.");
   db_.execute(
       "INSERT INTO EMPMERGE (EMP_NO1, EMP_NO2, HIRED_DATE) "
       "SELECT :FROM, EMP_NO, HIRED_DATE FROM EMPLOYEE WHERE EMP_NO = :TO",

@@ -14,10 +14,12 @@ void EmployeeList::Fill(data::Database& db, const std::string& sql, const data::
   employees_.clear();
   current_ = -1;
   auto text = [&](const char* column) { return query.hasField(column) ? query.field(column).asText() : ""; };
-  auto date = [&](const char* column) { return query.hasField(column) ? query.field(column).asDate() : Date(); };
+  auto date = [&](const char* column) {
+    return query.hasField(column) ? query.field(column).asDate() : Date();
+  };
   for (; !query.eof(); query.next()) {
-    PickedEmployee e{text("emp_no"),        text("emp_name"),         text("pay_group"),
-                     text("department_code"), date("hired_date"),     date("termination_date"),
+    PickedEmployee e{text("emp_no"),           text("emp_name"),   text("pay_group"),
+                     text("department_code"),  date("hired_date"), date("termination_date"),
                      date("last_payment_date")};
     if (!accept || accept(e)) employees_.push_back(std::move(e));
   }

@@ -13,7 +13,8 @@ namespace yearend::records {
 namespace {
 
 // The pay-history sums a month copies, each named after its IR8S field.
-const char* const kCopiedSums[] = {"CPFOWWAGE", "CPFAWWAGE", "OWCPFEMPER", "OWCPFEMPEE", "AWCPFEMPER", "AWCPFEMPEE"};
+const char* const kCopiedSums[] = {"CPFOWWAGE",  "CPFAWWAGE",  "OWCPFEMPER",
+                                   "OWCPFEMPEE", "AWCPFEMPER", "AWCPFEMPEE"};
 
 struct BonusFlags {
   bool previousYearBonus = false;  // PAID_1997_1998
@@ -23,7 +24,8 @@ struct BonusFlags {
 
 BonusFlags ReadBonusFlags(data::Database& db, const std::string& year) {
   BonusFlags flags;
-  data::Query parameters(db, "SELECT PAID_1997_1998, BONUS_PAID_1999, BONUS_PERIOD FROM IR8APARA WHERE YEAR = :YEAR");
+  data::Query parameters(
+      db, "SELECT PAID_1997_1998, BONUS_PAID_1999, BONUS_PERIOD FROM IR8APARA WHERE YEAR = :YEAR");
   parameters.param("YEAR", year).open();
   if (!parameters.eof()) {
     flags.previousYearBonus = parameters.field("PAID_1997_1998").asText() == "T";
@@ -36,15 +38,15 @@ BonusFlags ReadBonusFlags(data::Database& db, const std::string& year) {
 }  // namespace
 
 const std::vector<std::string>& Ir8sEntry::MonthFields() {
-  static const std::vector<std::string> fields{"CPFOWWAGE", "OWCPFEMPER", "OWCPFEMPEE", "CPFAWWAGE",
+  static const std::vector<std::string> fields{"CPFOWWAGE",  "OWCPFEMPER", "OWCPFEMPEE", "CPFAWWAGE",
                                                "AWCPFEMPER", "AWCPFEMPEE", "APPROW",     "APPRAW"};
   return fields;
 }
 
 const std::vector<std::string>& Ir8sEntry::RefundFields() {
-  static const std::vector<std::string> fields{"ADD_WAGES", "ADD_FROM_DATE",  "ADD_TO_DATE",   "ADD_PAY_DATE",
-                                               "EE_INT",    "EE_REFUND",      "ER_INT",        "ER_REFUND",
-                                               "REFUND_EE_DATE", "REFUND_ER_DATE"};
+  static const std::vector<std::string> fields{
+      "ADD_WAGES", "ADD_FROM_DATE", "ADD_TO_DATE", "ADD_PAY_DATE",   "EE_INT",
+      "EE_REFUND", "ER_INT",        "ER_REFUND",   "REFUND_EE_DATE", "REFUND_ER_DATE"};
   return fields;
 }
 
@@ -97,7 +99,8 @@ std::string Ir8sEntry::LinkedCode(const std::string& empNo) {
 
 bool Ir8sEntry::ValidPeriod(const std::string& period) const {
   if (period.size() != 6 || period.compare(0, 4, year_) != 0) return false;
-  if (!std::isdigit(static_cast<unsigned char>(period[4])) || !std::isdigit(static_cast<unsigned char>(period[5])))
+  if (!std::isdigit(static_cast<unsigned char>(period[4])) ||
+      !std::isdigit(static_cast<unsigned char>(period[5])))
     return false;
   const int month = std::stoi(period.substr(4));
   return month >= 1 && month <= 12;
@@ -106,23 +109,28 @@ bool Ir8sEntry::ValidPeriod(const std::string& period) const {
 void Ir8sEntry::CreateMonths(const std::string& empNo) {
   const std::string linked = LinkedCode(empNo);
   // The record this one continues is reported as the same person: each month holds both codes' sums.
-  data::Query sums(db_,
-                   "SELECT PERIOD, SUM(AWCPFEMPER) AS AWCPFEMPER, SUM(AWCPFEMPEE) AS AWCPFEMPEE, "
-                   "SUM(OWCPFEMPER) AS OWCPFEMPER, SUM(OWCPFEMPEE) AS OWCPFEMPEE, "
-                   "SUM(EmployeeCPF) AS EmployeeCPF, SUM(EmployerCPF) AS EmployerCPF, "
-                   "SUM(CPFOWWAGE) AS CPFOWWAGE, SUM(CPFAWWAGE) AS CPFAWWAGE FROM YTDEMPL "
-                   "WHERE (YTDEMPL.EMPCODE = :EMPCODE1 OR YTDEMPL.EMPCODE = :EMPCODE2) "
-                   "AND (YTDEMPL.PERIOD >= :PERIOD1 AND YTDEMPL.PERIOD <= :PERIOD2) GROUP BY PERIOD ORDER BY PERIOD");
-  sums.param("EMPCODE1", empNo).param("EMPCODE2", linked).param("PERIOD1", year_ + "01").param("PERIOD2",
-                                                                                               year_ + "12");
+  data::Query sums(
+      db_,
+      "SELECT PERIOD, SUM(AWCPFEMPER) AS AWCPFEMPER, SUM(AWCPFEMPEE) AS AWCPFEMPEE, "
+      "SUM(OWCPFEMPER) AS OWCPFEMPER, SUM(OWCPFEMPEE) AS OWCPFEMPEE, "
+      "SUM(EmployeeCPF) AS EmployeeCPF, SUM(EmployerCPF) AS EmployerCPF, "
+      "SUM(CPFOWWAGE) AS CPFOWWAGE, SUM(CPFAWWAGE) AS CPFAWWAGE FROM YTDEMPL "
+      "WHERE (YTDEMPL.EMPCODE = :EMPCODE1 OR YTDEMPL.EMPCODE = :EMPCODE2) "
+      "AND (YTDEMPL.PERIOD >= :PERIOD1 AND YTDEMPL.PERIOD <= :PERIOD2) GROUP BY PERIOD ORDER BY PERIOD");
+  sums.param("EMPCODE1", empNo)
+      .param("EMPCODE2", linked)
+      .param("PERIOD1", year_ + "01")
+      .param("PERIOD2", year_ + "12");
   sums.open();
   const BonusFlags flags = ReadBonusFlags(db_, year_);
   const std::string lastBonusPeriod = session_.AssessmentYear + "12";
 
   data::Statement& exists = db_.cached("SELECT 1 FROM IR8S WHERE EMPCODE = :EMPCODE AND PERIOD = :PERIOD");
   data::Statement& insert = db_.cached(
-      "INSERT INTO IR8S (EMPCODE, PERIOD, CPFOWWAGE, CPFAWWAGE, OWCPFEMPER, OWCPFEMPEE, AWCPFEMPER, AWCPFEMPEE) "
-      "VALUES (:EMPCODE, :PERIOD, :CPFOWWAGE, :CPFAWWAGE, :OWCPFEMPER, :OWCPFEMPEE, :AWCPFEMPER, :AWCPFEMPEE)");
+      "INSERT INTO IR8S (EMPCODE, PERIOD, CPFOWWAGE, CPFAWWAGE, OWCPFEMPER, OWCPFEMPEE, AWCPFEMPER, "
+      "AWCPFEMPEE) "
+      "VALUES (:EMPCODE, :PERIOD, :CPFOWWAGE, :CPFAWWAGE, :OWCPFEMPER, :OWCPFEMPEE, :AWCPFEMPER, "
+      ":AWCPFEMPEE)");
   for (int month = 1; month <= 12; ++month) {
     char suffix[3];
     std::snprintf(suffix, sizeof suffix, "%02d", month);
@@ -140,11 +148,14 @@ void Ir8sEntry::CreateMonths(const std::string& empNo) {
       double& employer = values[4];
       double& employee = values[5];
       // December also answers for the bonuses of the following year that belong to this year's income.
-      data::Query bonuses(db_,
-                          "SELECT PERIOD, BONUSP, BONUS, AWCPFEMPER, AWCPFEMPEE, ACT_AWCPFEMPER, ACT_AWCPFEMPEE "
-                          "FROM EMPBONUS WHERE EMPCODE = :EMPCODE AND PERIOD >= :FROM AND PERIOD <= :TO "
-                          "ORDER BY PERIOD, CYCLE");
-      bonuses.param("EMPCODE", empNo).param("FROM", period).param("TO", month == 12 ? lastBonusPeriod : period);
+      data::Query bonuses(
+          db_,
+          "SELECT PERIOD, BONUSP, BONUS, AWCPFEMPER, AWCPFEMPEE, ACT_AWCPFEMPER, ACT_AWCPFEMPEE "
+          "FROM EMPBONUS WHERE EMPCODE = :EMPCODE AND PERIOD >= :FROM AND PERIOD <= :TO "
+          "ORDER BY PERIOD, CYCLE");
+      bonuses.param("EMPCODE", empNo)
+          .param("FROM", period)
+          .param("TO", month == 12 ? lastBonusPeriod : period);
       bonuses.open();
       for (; !bonuses.eof(); bonuses.next()) {
         const std::string bonusPeriod = bonuses.field("PERIOD").asText();
@@ -176,19 +187,21 @@ int Ir8sEntry::New() {
   if (!employee() || employee()->empNo != loaded_) return -1;
   months_.cancel();
   refunds_.cancel();
-  const data::Params key{{"EMPCODE", loaded_}, {"YEAR", year_}, {"PERIOD", year_ + "01"},
-                         {"PERIOD2", year_ + "12"}};
-  const long long before =
-      db_.scalar("SELECT COUNT(*) FROM IR8S WHERE EMPCODE = :EMPCODE AND PERIOD >= :PERIOD "
-                 "AND PERIOD <= :PERIOD2",
-                 key)
-          .asInteger();
+  const data::Params key{
+      {"EMPCODE", loaded_}, {"YEAR", year_}, {"PERIOD", year_ + "01"}, {"PERIOD2", year_ + "12"}};
+  const long long before = db_.scalar(
+                                  "SELECT COUNT(*) FROM IR8S WHERE EMPCODE = :EMPCODE AND PERIOD >= :PERIOD "
+                                  "AND PERIOD <= :PERIOD2",
+                                  key)
+                               .asInteger();
   data::Transaction transaction(db_);
   // A missing January means the months were never made or were deleted: make the ones that are missing,
   // leaving the months the user kept.
-  if (db_.scalar("SELECT COUNT(*) FROM IR8S WHERE EMPCODE = :EMPCODE AND PERIOD = :PERIOD", key).asInteger() == 0)
+  if (db_.scalar("SELECT COUNT(*) FROM IR8S WHERE EMPCODE = :EMPCODE AND PERIOD = :PERIOD", key)
+          .asInteger() == 0)
     CreateMonths(loaded_);
-  if (db_.scalar("SELECT COUNT(*) FROM IRREFUND WHERE EMPCODE = :EMPCODE AND YEAR1 = :YEAR", key).asInteger() == 0)
+  if (db_.scalar("SELECT COUNT(*) FROM IRREFUND WHERE EMPCODE = :EMPCODE AND YEAR1 = :YEAR", key)
+          .asInteger() == 0)
     for (int i = 0; i < 3; ++i)
       db_.execute("INSERT INTO IRREFUND (EMPCODE, YEAR1) VALUES (:EMPCODE, :YEAR)", key);
   transaction.commit();
@@ -196,11 +209,11 @@ int Ir8sEntry::New() {
   refunds_.refresh();
   months_.first();
   refunds_.first();
-  const long long after =
-      db_.scalar("SELECT COUNT(*) FROM IR8S WHERE EMPCODE = :EMPCODE AND PERIOD >= :PERIOD "
-                 "AND PERIOD <= :PERIOD2",
-                 key)
-          .asInteger();
+  const long long after = db_.scalar(
+                                 "SELECT COUNT(*) FROM IR8S WHERE EMPCODE = :EMPCODE AND PERIOD >= :PERIOD "
+                                 "AND PERIOD <= :PERIOD2",
+                                 key)
+                              .asInteger();
   return static_cast<int>(after - before);
 }
 
@@ -250,7 +263,8 @@ void Ir8sEntry::SetMonthField(const std::string& field, const data::Value& value
   if (SameText(field, "PERIOD")) {
     if (months_.state() != data::Table::State::Insert)
       throw RecordError("The period of a saved month cannot be changed; delete the row and add the month.");
-    if (value.asText().compare(0, 4, year_) != 0 || value.asText().size() < 4) throw RecordError("Invalid Period !");
+    if (value.asText().compare(0, 4, year_) != 0 || value.asText().size() < 4)
+      throw RecordError("Invalid Period !");
   } else if (months_.state() == data::Table::State::Browse) {
     if (months_.isEmpty() || months_.eof()) throw RecordError("No IR8S month to change.");
     months_.edit();
@@ -300,7 +314,8 @@ std::vector<std::string> Ir8sEntry::RefundChecks() const {
   const Date employeeRefund = date("REFUND_EE_DATE"), employerRefund = date("REFUND_ER_DATE");
   const int y = session_.PayYearNumber;
 
-  if (!from.isNull() && !to.isNull() && from > to) warnings.push_back("To Date must be greater than From Date !");
+  if (!from.isNull() && !to.isNull() && from > to)
+    warnings.push_back("To Date must be greater than From Date !");
   const std::string withinYear = "Date must be within " + year_ + " Year !";
   if (!from.isNull() && from.year() != y) warnings.push_back(withinYear);
   if (!to.isNull() && to.year() != y) warnings.push_back(withinYear);

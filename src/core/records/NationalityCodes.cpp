@@ -11,12 +11,10 @@ NationalityMapping NationalityCodes::DefaultFor(const std::string& payrollCode) 
     const char* code;
     const char* description;
   };
-  static const Default kDefaults[] = {{"SING", "301", "SINGAPORE"},
-                                      {"INDO", "303", "REP OF INDONESIA"},
-                                      {"MALA", "304", "MALAYSIA"},
-                                      {"SPR", "300", "SINGAPORE PR"},
-                                      {"PR", "300", "SINGAPORE PR"},
-                                      {"CHINESE", "336", "PEOPLES REPUBLIC OF CHINA"}};
+  static const Default kDefaults[] = {
+      {"SING", "301", "SINGAPORE"},  {"INDO", "303", "REP OF INDONESIA"},
+      {"MALA", "304", "MALAYSIA"},   {"SPR", "300", "SINGAPORE PR"},
+      {"PR", "300", "SINGAPORE PR"}, {"CHINESE", "336", "PEOPLES REPUBLIC OF CHINA"}};
   for (const Default& d : kDefaults)
     if (payrollCode == d.payroll) return {payrollCode, d.code, d.description};
   return {payrollCode, "", ""};
@@ -54,7 +52,8 @@ std::vector<IrasNationality> NationalityCodes::IrasCodes() {
   q.open();
   std::vector<IrasNationality> rows;
   for (; !q.eof(); q.next())
-    rows.push_back({q.field("IRAS_NAT_CODE").asText(), q.field("NATIONALITY").asText(), q.field("COUNTRY").asText()});
+    rows.push_back(
+        {q.field("IRAS_NAT_CODE").asText(), q.field("NATIONALITY").asText(), q.field("COUNTRY").asText()});
   return rows;
 }
 
@@ -68,23 +67,27 @@ std::vector<PayrollNationality> NationalityCodes::PayrollCodes() {
 
 void NationalityCodes::Set(const std::string& payrollCode, const std::string& irasCode) {
   const bool known =
-      db_.scalar("SELECT COUNT(*) FROM CODE WHERE CATEGORY = 'NAT' AND CODE = :C", {{"C", payrollCode}}).asInteger() > 0 ||
-      db_.scalar("SELECT COUNT(*) FROM IR8ACODE WHERE NATIONAL_CODE = :C", {{"C", payrollCode}}).asInteger() > 0;
+      db_.scalar("SELECT COUNT(*) FROM CODE WHERE CATEGORY = 'NAT' AND CODE = :C", {{"C", payrollCode}})
+              .asInteger() > 0 ||
+      db_.scalar("SELECT COUNT(*) FROM IR8ACODE WHERE NATIONAL_CODE = :C", {{"C", payrollCode}}).asInteger() >
+          0;
   if (!known) throw RecordError(payrollCode + " is not a nationality code of the payroll.");
-  const data::Value country =
-      db_.scalar("SELECT COUNTRY FROM IRAS_NAT_2007 WHERE IRAS_NAT_CODE = :C ORDER BY rowid", {{"C", irasCode}});
+  const data::Value country = db_.scalar(
+      "SELECT COUNTRY FROM IRAS_NAT_2007 WHERE IRAS_NAT_CODE = :C ORDER BY rowid", {{"C", irasCode}});
   if (country.isNull()) throw RecordError(irasCode + " is not an IRAS nationality code.");
   data::Transaction transaction(db_);
-  db_.execute("INSERT INTO IR8ACODE (NATIONAL_CODE) SELECT :C WHERE NOT EXISTS "
-              "(SELECT 1 FROM IR8ACODE WHERE NATIONAL_CODE = :C)",
-              {{"C", payrollCode}});
+  db_.execute(
+      "INSERT INTO IR8ACODE (NATIONAL_CODE) SELECT :C WHERE NOT EXISTS "
+      "(SELECT 1 FROM IR8ACODE WHERE NATIONAL_CODE = :C)",
+      {{"C", payrollCode}});
   db_.execute("UPDATE IR8ACODE SET CODE = :CODE, \"DESC\" = :DESC WHERE NATIONAL_CODE = :C",
               {{"C", payrollCode}, {"CODE", irasCode}, {"DESC", country}});
   transaction.commit();
 }
 
 bool NationalityCodes::Remove(const std::string& payrollCode) {
-  if (db_.scalar("SELECT COUNT(*) FROM IR8ACODE WHERE NATIONAL_CODE = :C", {{"C", payrollCode}}).asInteger() == 0)
+  if (db_.scalar("SELECT COUNT(*) FROM IR8ACODE WHERE NATIONAL_CODE = :C", {{"C", payrollCode}})
+          .asInteger() == 0)
     throw RecordError(payrollCode + " has no IRAS code to delete.");
   if (ui_.Ask("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
   db_.execute("DELETE FROM IR8ACODE WHERE NATIONAL_CODE = :C", {{"C", payrollCode}});

@@ -71,10 +71,13 @@ void BindRow(data::Statement& s, const OptionRow& row) {
 }
 
 const char* const kInsert =
-    "INSERT INTO APPD8B (EMP_NO, YEAR, GRPID, TYPE, RCB_NO, COMPY_NAME, SHARE_TYPE, DATE_SOG, DATE_ESO, PRICE_SO, "
-    "MKT_VAL_SOG, MKT_VAL_ESO, NUM_SHARE_ACQ, EESOP, CSOP, ERIS, GROSS_NQTE, GROSS_SOG, REMARK1, REMARK2) VALUES "
+    "INSERT INTO APPD8B (EMP_NO, YEAR, GRPID, TYPE, RCB_NO, COMPY_NAME, SHARE_TYPE, DATE_SOG, DATE_ESO, "
+    "PRICE_SO, "
+    "MKT_VAL_SOG, MKT_VAL_ESO, NUM_SHARE_ACQ, EESOP, CSOP, ERIS, GROSS_NQTE, GROSS_SOG, REMARK1, REMARK2) "
+    "VALUES "
     "(:EMP_NO, :YEAR, :GRPID, :TYPE, :RCB_NO, :COMPY_NAME, :SHARE_TYPE, :DATE_SOG, :DATE_ESO, :PRICE_SO, "
-    ":MKT_VAL_SOG, :MKT_VAL_ESO, :NUM_SHARE_ACQ, :EESOP, :CSOP, :ERIS, :GROSS_NQTE, :GROSS_SOG, :REMARK1, :REMARK2)";
+    ":MKT_VAL_SOG, :MKT_VAL_ESO, :NUM_SHARE_ACQ, :EESOP, :CSOP, :ERIS, :GROSS_NQTE, :GROSS_SOG, :REMARK1, "
+    ":REMARK2)";
 
 // A fault of one import line; the text says which field and what is wrong.
 class LineFault : public std::runtime_error {
@@ -172,7 +175,8 @@ std::vector<OptionRow> StockOptionEntry::Rows(const std::string& empNo, int grou
 }
 
 std::vector<int> StockOptionEntry::Groups(const std::string& empNo) {
-  data::Query q(db_, "SELECT DISTINCT GRPID FROM APPD8B WHERE EMP_NO = :EMP_NO AND YEAR = :YEAR ORDER BY GRPID");
+  data::Query q(db_,
+                "SELECT DISTINCT GRPID FROM APPD8B WHERE EMP_NO = :EMP_NO AND YEAR = :YEAR ORDER BY GRPID");
   q.param("EMP_NO", empNo).param("YEAR", year_).open();
   std::vector<int> groups;
   for (; !q.eof(); q.next()) groups.push_back(static_cast<int>(q.field("GRPID").asInteger()));
@@ -222,7 +226,8 @@ bool StockOptionEntry::Delete(const std::string& empNo, int group) {
 
 void StockOptionEntry::Write(const OptionRow& row) {
   data::Statement update = db_.prepare(
-      "UPDATE APPD8B SET RCB_NO = :RCB_NO, COMPY_NAME = :COMPY_NAME, SHARE_TYPE = :SHARE_TYPE, DATE_SOG = :DATE_SOG, "
+      "UPDATE APPD8B SET RCB_NO = :RCB_NO, COMPY_NAME = :COMPY_NAME, SHARE_TYPE = :SHARE_TYPE, DATE_SOG = "
+      ":DATE_SOG, "
       "DATE_ESO = :DATE_ESO, PRICE_SO = :PRICE_SO, MKT_VAL_SOG = :MKT_VAL_SOG, MKT_VAL_ESO = :MKT_VAL_ESO, "
       "NUM_SHARE_ACQ = :NUM_SHARE_ACQ, EESOP = :EESOP, CSOP = :CSOP, ERIS = :ERIS, GROSS_NQTE = :GROSS_NQTE, "
       "GROSS_SOG = :GROSS_SOG, REMARK1 = :REMARK1, REMARK2 = :REMARK2 WHERE INC_NO = :INC_NO");
@@ -370,8 +375,8 @@ ImportResult ImportSharesCsv(StockOptionEntry& entry, const std::filesystem::pat
     }
   }
   if (exercises.empty()) {
-    ui.Warning("No line of " + file.string() + " could be imported; the share option rows of " + entry.year() +
-               " are unchanged.");
+    ui.Warning("No line of " + file.string() + " could be imported; the share option rows of " +
+               entry.year() + " are unchanged.");
     return result;
   }
 
@@ -440,7 +445,8 @@ ImportResult ImportSharesCsv(StockOptionEntry& entry, const std::filesystem::pat
             "UPDATE APPD8B SET DATE_SOG = :DATE_SOG, DATE_ESO = :DATE_ESO, PRICE_SO = :PRICE_SO, "
             "MKT_VAL_SOG = :MKT_VAL_SOG, MKT_VAL_ESO = :MKT_VAL_ESO, NUM_SHARE_ACQ = :NUM_SHARE_ACQ, "
             "GROSS_NQTE = :GAIN, GROSS_SOG = :GAIN WHERE INC_NO = (SELECT MIN(INC_NO) FROM APPD8B "
-            "WHERE EMP_NO = :EMP_NO AND YEAR = :YEAR AND GRPID = :GRPID AND TYPE = 'A_ESOP' AND DATE_SOG IS NULL)",
+            "WHERE EMP_NO = :EMP_NO AND YEAR = :YEAR AND GRPID = :GRPID AND TYPE = 'A_ESOP' AND DATE_SOG IS "
+            "NULL)",
             {{"DATE_SOG", data::Value(e.granted)},
              {"DATE_ESO", data::Value(e.exercised)},
              {"PRICE_SO", e.price},
@@ -453,7 +459,8 @@ ImportResult ImportSharesCsv(StockOptionEntry& entry, const std::filesystem::pat
              {"GRPID", group}});
         if (!e.remark1.empty() || !e.remark2.empty())
           db.execute(
-              "UPDATE APPD8B SET REMARK1 = :REMARK1, REMARK2 = :REMARK2 WHERE EMP_NO = :EMP_NO AND YEAR = :YEAR "
+              "UPDATE APPD8B SET REMARK1 = :REMARK1, REMARK2 = :REMARK2 WHERE EMP_NO = :EMP_NO AND YEAR = "
+              ":YEAR "
               "AND GRPID = :GRPID AND TYPE = 'REM'",
               {{"REMARK1", e.remark1.substr(0, 100)},
                {"REMARK2", e.remark2.substr(0, 100)},

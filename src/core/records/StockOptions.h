@@ -23,8 +23,8 @@ enum class OptionKind { Esop, Eesop, Csop, Eris, Remark };
 
 struct OptionPage {
   OptionKind kind;
-  const char* type;     // TYPE of its rows: "A_ESOP", "B_EESOP", "C_CSOP", "D_ERIS", "REM"
-  const char* caption;  // the page's caption
+  const char* type;         // TYPE of its rows: "A_ESOP", "B_EESOP", "C_CSOP", "D_ERIS", "REM"
+  const char* caption;      // the page's caption
   const char* exemptField;  // "EESOP", "CSOP", "ERIS"; nullptr on the first and the remark page
 };
 const std::vector<OptionPage>& OptionPages();
