@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/CommandMap.h"
+#include "gui/app/FormRegistry.h"
 #include "gui/app/TFormQuery.h"
 #include "gui/records/EmployeePickers.h"
 #include "gui/records/TFormCodeSetup.h"
@@ -27,6 +29,15 @@ class TFormYearEndRecordsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void mainWindowEntriesOpenTheForms() {
+    for (const char* caption : {"Modify IR8S ", "Shares Option", "Global Allowance", "VUVUVERA Country Code Setup",
+                                "VUVUVERA Code Setup", "Linked Employee Setup", "Query Expert", "Parameters"}) {
+      const app::Command* command = app::FindCommand(caption);
+      QVERIFY2(command && gui::Forms().count(command->action) == 1, caption);
+    }
+    QCOMPARE(gui::Forms().count("TFormImportShare"), size_t{1});  // F10
+  }
+
   void ir8sMonthsAndRefunds() {
     RecordsCompany c;
     c.company.insert("YTDEMPL",
