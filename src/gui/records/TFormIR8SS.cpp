@@ -112,6 +112,7 @@ TFormIR8SS::TFormIR8SS(data::Database& db, const app::Session& session, Ui& ui, 
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(pickers, &EmployeePickers::picked, this, [this](const QString& code) { PickEmployee(code); });
   connect(pickers, &EmployeePickers::moved, this, [this] {
+    Guarded([this] { entry_.Save(); });
     entry_.LoadEmployee(entry_.employee()->empNo);
     Refresh();
   });
@@ -130,11 +131,14 @@ void TFormIR8SS::showEvent(QShowEvent* event) {
 }
 
 bool TFormIR8SS::PickEmployee(const QString& code) {
-  bool found = false;
-  Guarded([&] {
-    entry_.Save();
-    found = entry_.LoadEmployee(code.toStdString());
-  });
+  try {
+    entry_.Save();  // the row being edited is posted before another employee is shown
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+    pickers->ShowCurrent();
+    return false;
+  }
+  const bool found = entry_.LoadEmployee(code.toStdString());
   if (!found) ui_.Warning("Invalid Employee#");
   pickers->ShowCurrent();
   Refresh();
