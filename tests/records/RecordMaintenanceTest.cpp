@@ -38,10 +38,12 @@ TEST(RecordMaintenanceTest, GenerateLinksTheRecordsOfOnePersonWithinTheYear) {
   c.person("BLANK2", "", "2009-03-01");
   c.person("SPACE1", "  ", "2001-01-01", "2009-02-28");
   c.person("SPACE2", "  ", "2009-03-01");
+  c.person("Q1", "X1' OR '1'='1", "2001-01-01", "2009-05-31");  // a reference is a value, never SQL
+  c.person("Q2", "X1' OR '1'='1", "2009-06-01");
   EXPECT_TRUE(c.links.Generate(true));
-  EXPECT_EQ(c.pairs(), (Pairs{{"A1", "A2"}}));
+  EXPECT_EQ(c.pairs(), (Pairs{{"A1", "A2"}, {"Q1", "Q2"}}));
   EXPECT_EQ(c.links.List().front().hired, Date::FromYmd(2009, 4, 1));
-  EXPECT_EQ(c.ui.texts("information").back(), "Link process done.\nNumber of record(s) linked: 1");
+  EXPECT_EQ(c.ui.texts("information").back(), "Link process done.\nNumber of record(s) linked: 2");
 }
 
 TEST(RecordMaintenanceTest, GenerateAndClearAskBeforeTheyReplaceHandMadeLinks) {
