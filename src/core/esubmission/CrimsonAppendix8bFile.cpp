@@ -42,24 +42,26 @@ struct RowSpec {
 };
 
 const RowSpec kRows[] = {
-    {"   LN2", "AWQESOP ", "AWR8    ", "AWA", "R1 ", "300", "", "301", "", "302", "303", "350", "400", "DATE_ESO",
-     "401", "DATE_SOG", "500", 9, 10, 7, 0},
-    {"   LN3", "AWSEESOP", "AWT     ", "AWF", "R2 ", "311", "312", "313", "314", "315", "316", "", "410",
-     "DATE_SOG", "411", "DATE_ESO", "510", 9, 10, 7, 0},
-    {"   LN4", "AWUCSOP ", "AWV8    ", "AWG", "R3 ", "331", "332", "333", "334", "335", "336", "", "420",
-     "DATE_SOG", "421", "DATE_ESO", "520", 9, 10, 7, 0},
-    {"   LN5", "AWYNSOP ", "AWZ     ", "AWB", "R4 ", "340", "341", "342", "343", "344", "345", "", "430",
-     "DATE_SOG", "431", "DATE_ESO", "530", 12, 12, 12, 2},
+    {"   LN2", "AWQESOP ", "AWR8    ", "AWA", "R1 ",      "300", "", "301", "", "302", "303",
+     "350",    "400",      "DATE_ESO", "401", "DATE_SOG", "500", 9,  10,    7,  0},
+    {"   LN3", "AWSEESOP", "AWT     ", "AWF", "R2 ",      "311", "312", "313", "314", "315", "316",
+     "",       "410",      "DATE_SOG", "411", "DATE_ESO", "510", 9,     10,    7,     0},
+    {"   LN4", "AWUCSOP ", "AWV8    ", "AWG", "R3 ",      "331", "332", "333", "334", "335", "336",
+     "",       "420",      "DATE_SOG", "421", "DATE_ESO", "520", 9,     10,    7,     0},
+    {"   LN5", "AWYNSOP ", "AWZ     ", "AWB", "R4 ",      "340", "341", "342", "343", "344", "345",
+     "",       "430",      "DATE_SOG", "431", "DATE_ESO", "530", 12,    12,    12,    2},
 };
 
 Line Moa(const std::string& qualifier, int width, std::function<std::string(B&)> text) {
-  return {"MOA", {Literal<B>(qualifier), Text<B>(width, "MOA " + qualifier, std::move(text))}, "MOA " + qualifier};
+  return {"MOA",
+          {Literal<B>(qualifier), Text<B>(width, "MOA " + qualifier, std::move(text))},
+          "MOA " + qualifier};
 }
 
 Line Dtm(const std::string& qualifier, const char* field) {
   return {"DTM",
-          {Literal<B>(qualifier), DateOrBlanks<B>(field, [field](B& b) { return b.row.date(field); }), Blanks<B>(27),
-           Literal<B>("102")},
+          {Literal<B>(qualifier), DateOrBlanks<B>(field, [field](B& b) { return b.row.date(field); }),
+           Blanks<B>(27), Literal<B>("102")},
           "DTM " + qualifier};
 }
 
@@ -92,9 +94,12 @@ std::vector<TotalSpec> SectionTotalSpecs(Section section) {
               {"351", of(&SS::grossNotQualifying, From2003)},
               {"352", of(&SS::grossGain, From2003)}};
     case Eesop:
-      return {{"317", of(&SS::plan, Before2003)},         {"318", of(&SS::grossNotQualifying, Before2003)},
-              {"319", of(&SS::grossGain, Before2003)},    {"353", of(&SS::plan, From2003)},
-              {"354", of(&SS::grossNotQualifying, From2003)}, {"355", of(&SS::grossGain, From2003)}};
+      return {{"317", of(&SS::plan, Before2003)},
+              {"318", of(&SS::grossNotQualifying, Before2003)},
+              {"319", of(&SS::grossGain, Before2003)},
+              {"353", of(&SS::plan, From2003)},
+              {"354", of(&SS::grossNotQualifying, From2003)},
+              {"355", of(&SS::grossGain, From2003)}};
     case Csop:
       return {{"337", of(&SS::plan, Before2003)},
               {"338", of(&SS::grossNotQualifying, Before2003)},
@@ -105,7 +110,8 @@ std::vector<TotalSpec> SectionTotalSpecs(Section section) {
               {"358", of(&SS::grossGain, From2003)},
               {"602", [](const B& b) { return Sum3(b, &SS::grossGain, From2003) + b.erisGain; }},
               {"603", [](const B& b) { return Sum3(b, &SS::grossNotQualifying, Before2003); }},
-              {"604", [](const B& b) { return Sum3(b, &SS::grossNotQualifying, From2003) + b.erisNotQualifying; }}};
+              {"604",
+               [](const B& b) { return Sum3(b, &SS::grossNotQualifying, From2003) + b.erisNotQualifying; }}};
     default:
       return {{"346", of(&SS::plan, From2003)},
               {"347", of(&SS::grossNotQualifying, From2003)},
@@ -162,7 +168,8 @@ SegmentLayout<CrimsonHeaderSource> CrimsonAppendix8bHeaderLayout() {
                       return payer.empty() ? std::string("AWK0 ") : "AWK" + payer + " ";
                     })},
        "RFF AWK"},
-      {"RFF", {Computed<H>("AWL", [](H& h) { return h.run.settings.batchIndicator == "O" ? "AWLO" : "AWLA"; })},
+      {"RFF",
+       {Computed<H>("AWL", [](H& h) { return h.run.settings.batchIndicator == "O" ? "AWLO" : "AWLA"; })},
        "RFF AWL"},
       CrimsonYearLine(),
       CrimsonTodayLine(),
@@ -186,12 +193,15 @@ SegmentLayout<CrimsonAppendix8bSource> CrimsonAppendix8bRowLayout(Section sectio
        "LIN"},
       {"RFF", {Literal<B>(r.firstReference)}, "RFF first"},
       {"RFF", {Literal<B>(r.secondReference)}, "RFF second"},
-      {"RFF", {Literal<B>(r.shareType), Computed<B>("Share type", [](B& b) { return b.row.text("SHARE_TYPE") + " "; })},
+      {"RFF",
+       {Literal<B>(r.shareType),
+        Computed<B>("Share type", [](B& b) { return b.row.text("SHARE_TYPE") + " "; })},
        "RFF share type"},
       {"NAD",
-       {Literal<B>(r.party),
-        Text<B>(12, "RCB No", [](B& b) { return StripRegDot(b.row.text("RCB_NO")); }), Blanks<B>(29),
-        Text<B>(20, "Company name", [](B& b) { return MidText(b.row.text("COMPY_NAME"), 1, 20); }), Blanks<B>(15),
+       {Literal<B>(r.party), Text<B>(12, "RCB No", [](B& b) { return StripRegDot(b.row.text("RCB_NO")); }),
+        Blanks<B>(29),
+        Text<B>(20, "Company name", [](B& b) { return MidText(b.row.text("COMPY_NAME"), 1, 20); }),
+        Blanks<B>(15),
         Text<B>(20, "Company name 2", [](B& b) { return MidText(b.row.text("COMPY_NAME"), 21, 20); })},
        "NAD"},
       Moa(r.price, r.priceWidth, FiveDecimals("PRICE_SO")),
@@ -206,8 +216,9 @@ SegmentLayout<CrimsonAppendix8bSource> CrimsonAppendix8bRowLayout(Section sectio
   layout.push_back(Dtm(r.firstDate, r.firstDateField));
   layout.push_back(Dtm(r.secondDate, r.secondDateField));
   layout.push_back({"QTY",
-                    {Literal<B>(r.shares), Text<B>(r.sharesWidth, "Shares acquired",
-                                                   [decimals](B& b) { return b.row.decimal("NUM_SHARE_ACQ").toText(decimals); })},
+                    {Literal<B>(r.shares),
+                     Text<B>(r.sharesWidth, "Shares acquired",
+                             [decimals](B& b) { return b.row.decimal("NUM_SHARE_ACQ").toText(decimals); })},
                     std::string("QTY ") + r.shares});
   return layout;
 }
@@ -236,9 +247,13 @@ bool CrimsonAppendix8bFile::Detail(const Row& employee, std::vector<std::string>
 
   const std::string where = "Employee " + empNo;
   const SegmentLayout<B> head{
-      {"LIN", {Text<B>(4, "Count", [](B& b) { return std::to_string(b.count); }), Literal<B>("  LN1")}, "LIN"},
+      {"LIN",
+       {Text<B>(4, "Count", [](B& b) { return std::to_string(b.count); }), Literal<B>("  LN1")},
+       "LIN"},
       {"RFF", {Literal<B>("AWM1  ")}, "AWM1"},
-      {"RFF", {Computed<B>("AWN", [](B& b) { return "AWN" + CrimsonIdType(b.run, b.employee, b.empNo); })}, "AWN"},
+      {"RFF",
+       {Computed<B>("AWN", [](B& b) { return "AWN" + CrimsonIdType(b.run, b.employee, b.empNo); })},
+       "AWN"},
       {"RFF",
        {Computed<B>("AWO",
                     [](B& b) {
@@ -249,13 +264,16 @@ bool CrimsonAppendix8bFile::Detail(const Row& employee, std::vector<std::string>
                       return "AWO" + *code;
                     })},
        "AWO"},
-      {"RFF", {Computed<B>("AWP", [](B& b) { return "AWP" + SexOf(b.run, b.employee, b.empNo) + "  "; })}, "AWP"},
+      {"RFF",
+       {Computed<B>("AWP", [](B& b) { return "AWP" + SexOf(b.run, b.employee, b.empNo) + "  "; })},
+       "AWP"},
       {"NAD",
        {Literal<B>("PE "), Text<B>(12, "ID", [](B& b) { return CrimsonPayeeId(b.run, b.employee, b.empNo); }),
         Blanks<B>(204), Text<B>(80, "Name", [](B& b) { return b.employee.text("EMP_NAME"); })},
        "NAD PE"},
       {"DTM",
-       {Literal<B>("329"), DateField<B>("Date of birth", [](B& b) -> SegmentValue { return b.employee.date("DOB"); }),
+       {Literal<B>("329"),
+        DateField<B>("Date of birth", [](B& b) -> SegmentValue { return b.employee.date("DOB"); }),
         Blanks<B>(27), Literal<B>("102")},
        "DTM 329"},
   };
@@ -263,7 +281,8 @@ bool CrimsonAppendix8bFile::Detail(const Row& employee, std::vector<std::string>
 
   for (int s = Esop; s < SectionCount; ++s) {
     const auto section = static_cast<Section>(s);
-    const SegmentLine<B> gis{"GIS", {Text<B>(5, "Plan", [s](B&) { return std::string(kSectionNames[s]); })}, "GIS"};
+    const SegmentLine<B> gis{
+        "GIS", {Text<B>(5, "Plan", [s](B&) { return std::string(kSectionNames[s]); })}, "GIS"};
     Write(gis, source, lines, where);
     const SegmentLayout<B> rowLines = CrimsonAppendix8bRowLayout(section);
     source.number = 0;
@@ -296,13 +315,14 @@ SegmentLayout<CrimsonAppendix8bTrailerSource> CrimsonAppendix8bTrailerLayout() {
   };
   for (const auto& [qualifier, line] : kTrailerTotals) {
     const std::string of = line;
-    layout.push_back({"MOA",
-                      {Literal<T>(qualifier), Text<T>(15, std::string("Total ") + qualifier,
-                                                      [of](T& t) {
-                                                        const auto it = t.totals.find(of);
-                                                        return (it == t.totals.end() ? Money() : it->second).toText(2);
-                                                      })},
-                      std::string("MOA ") + qualifier});
+    layout.push_back(
+        {"MOA",
+         {Literal<T>(qualifier), Text<T>(15, std::string("Total ") + qualifier,
+                                         [of](T& t) {
+                                           const auto it = t.totals.find(of);
+                                           return (it == t.totals.end() ? Money() : it->second).toText(2);
+                                         })},
+         std::string("MOA ") + qualifier});
   }
   layout.push_back({"RES", {Literal<T>("ZZ")}, "RES"});
   return layout;

@@ -79,7 +79,8 @@ std::string PayeeId(RunContext& run, const std::string& id, const std::string& e
 std::string CrimsonPayeeId(RunContext& run, const Row& employee, const std::string& empNo) {
   const std::string nric = employee.text("NEW_IC");
   if (!nric.empty() && (nric[0] == 'S' || nric[0] == 'T')) return PayeeId(run, nric, empNo);
-  if (const std::string fin = employee.text("INCOME_TAX_AC_NO"); !fin.empty()) return PayeeId(run, fin, empNo);
+  if (const std::string fin = employee.text("INCOME_TAX_AC_NO"); !fin.empty())
+    return PayeeId(run, fin, empNo);
   if (const std::string permit = employee.text("EMP_PASS_AC_NO"); !permit.empty())
     return PayeeId(run, permit, empNo);
   const std::string passport = employee.text("PASSPORT_NO");
@@ -93,7 +94,8 @@ std::string CrimsonPayeeId(RunContext& run, const Row& employee, const std::stri
 std::string CrimsonIdType(RunContext& run, const Row& employee, const std::string& empNo) {
   const Identification id = IdentifyEmployee(employee);
   if (id.kind == IdKind::None) {
-    run.LogError("NRIC, FIN/Income Tax No, Employment Pass & Passport Number is empty. Employee ID: " + empNo);
+    run.LogError("NRIC, FIN/Income Tax No, Employment Pass & Passport Number is empty. Employee ID: " +
+                 empNo);
     return "";
   }
   return PadRight(id.type, 3, ' ');

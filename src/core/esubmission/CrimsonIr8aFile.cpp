@@ -29,17 +29,18 @@ Line Fixed(const std::string& tag, const std::string& content, const std::string
 // An amount line: the qualifier and the whole dollars in 13; a trailer total adds what was written.
 Line Amount(const std::string& qualifier, const std::string& total, std::function<Money(S&)> amount) {
   return {"MOA",
-          {Literal<S>(qualifier),
-           Dollars<S>(13, "MOA " + qualifier,
-                      [qualifier, total, amount = std::move(amount)](S& s) {
-                        const Money value = amount(s);
-                        if (!total.empty()) s.totals[total] += TruncDollars(value);
-                        return value;
-                      })},
+          {Literal<S>(qualifier), Dollars<S>(13, "MOA " + qualifier,
+                                             [total, amount = std::move(amount)](S& s) {
+                                               const Money value = amount(s);
+                                               if (!total.empty()) s.totals[total] += TruncDollars(value);
+                                               return value;
+                                             })},
           "MOA " + qualifier};
 }
 
-Line DateLine(const std::string& qualifier, SegmentField<S> date) { return {"DTM", {Literal<S>(qualifier), std::move(date)}, "DTM " + qualifier}; }
+Line DateLine(const std::string& qualifier, SegmentField<S> date) {
+  return {"DTM", {Literal<S>(qualifier), std::move(date)}, "DTM " + qualifier};
+}
 
 std::function<Money(S&)> Figure(const char* field) {
   return [field](S& s) { return s.figures.money(field); };
@@ -78,12 +79,12 @@ SegmentField<S> Blank8() { return Blanks<S>(8); }
 
 Line EmployeeLine() {
   std::vector<SegmentField<S>> fields{
-      Literal<S>("PE "),
-      Text<S>(12, "ID", [](S& s) { return CrimsonPayeeId(s.run, s.employee, s.empNo); }),
+      Literal<S>("PE "), Text<S>(12, "ID", [](S& s) { return CrimsonPayeeId(s.run, s.employee, s.empNo); }),
       Blanks<S>(29),
       Text<S>(30, "Designation",
               [](S& s) {
-                const std::string description = s.run.data.OccupationDescription(s.employee.text("OCCUPATION"));
+                const std::string description =
+                    s.run.data.OccupationDescription(s.employee.text("OCCUPATION"));
                 return description.empty() ? std::string("NONE") : description;
               }),
       Blanks<S>(40)};
@@ -100,7 +101,8 @@ Line EmployeeLine() {
 }
 
 void Replace(SegmentLayout<S>& layout, Line line) {
-  const auto it = std::find_if(layout.begin(), layout.end(), [&](const Line& l) { return l.name == line.name; });
+  const auto it =
+      std::find_if(layout.begin(), layout.end(), [&](const Line& l) { return l.name == line.name; });
   if (it == layout.end()) throw std::logic_error("No line " + line.name + " to replace");
   *it = std::move(line);
 }
@@ -113,9 +115,13 @@ SegmentLayout<CrimsonHeaderSource> CrimsonIr8aHeaderLayout() {
       CrimsonUnh("IREERN"),
       CrimsonLine("BGM", "938"),
       CrimsonLine("RFF", "AWJ0 "),
-      {"RFF", {Computed<H>("AWK", [](H& h) { return "AWK" + h.ir8apara.text("COMPANY_TYPE") + " "; })}, "RFF AWK"},
+      {"RFF",
+       {Computed<H>("AWK", [](H& h) { return "AWK" + h.ir8apara.text("COMPANY_TYPE") + " "; })},
+       "RFF AWK"},
       CrimsonLine("RFF", "AWL08"),
-      {"RFF", {Computed<H>("AWM", [](H& h) { return "AWM" + h.ir8apara.text("PAYER_ID") + " "; })}, "RFF AWM"},
+      {"RFF",
+       {Computed<H>("AWM", [](H& h) { return "AWM" + h.ir8apara.text("PAYER_ID") + " "; })},
+       "RFF AWM"},
       {"RFF",
        {Computed<H>("AWZ", [](H& h) { return h.run.settings.batchIndicator == "O" ? "AWZO " : "AWZA "; })},
        "RFF AWZ"},
@@ -148,14 +154,14 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
         Text<S>(3, "Tax borne", [](S& s) { return TaxBorneCode(s.appendix, s.run.data.ir8apara()); })},
        "AWS"},
       {"RFF",
-       {Literal<S>("AWT"),
-        Text<S>(3, "Gratuity",
-                [](S& s) {
-                  const Row& f = s.figures;
-                  const bool any = !f.money("GRATUITY1").isZero() || !f.money("GRATUITY3").isZero() ||
-                                   !f.money("GRATUITY5").isZero() || !f.money("GRATUITY4").isZero();
-                  return any ? "Y" : "N";
-                })},
+       {Literal<S>("AWT"), Text<S>(3, "Gratuity",
+                                   [](S& s) {
+                                     const Row& f = s.figures;
+                                     const bool any =
+                                         !f.money("GRATUITY1").isZero() || !f.money("GRATUITY3").isZero() ||
+                                         !f.money("GRATUITY5").isZero() || !f.money("GRATUITY4").isZero();
+                                     return any ? "Y" : "N";
+                                   })},
        "AWT"},
       Flag("AWU", [](S& s) { return s.figures.money("GRATUITY2").isZero() ? "AWUN  " : "AWUY  "; }),
       Flag("AWV",
@@ -175,12 +181,11 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
            }),
       Flag("AWB", [](S& s) { return HasAddress(s) ? "AWBF  " : "AWBN  "; }),
       {"RFF",
-       {Literal<S>("AWC"),
-        Text<S>(3, "Exempt indicator",
-                [](S& s) {
-                  const std::string indicator = s.appendix.text("EXEMPT_IND");
-                  return indicator.empty() ? std::string("N") : indicator;
-                })},
+       {Literal<S>("AWC"), Text<S>(3, "Exempt indicator",
+                                   [](S& s) {
+                                     const std::string indicator = s.appendix.text("EXEMPT_IND");
+                                     return indicator.empty() ? std::string("N") : indicator;
+                                   })},
        "AWC"},
       Flag("AWD",
            [](S& s) {
@@ -206,7 +211,8 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
                if (s.run.data.ir8apara().date("DIRECTOR_APPROVAL").isNull() && !fee.isZero()) {
                  s.run.errorListing = true;
                  s.run.LogError(
-                     "Director Fee is not zero, Director approval date cannot be blank !  Empcode : " + s.empNo);
+                     "Director Fee is not zero, Director approval date cannot be blank !  Empcode : " +
+                     s.empNo);
                }
                return fee;
              }),
@@ -241,9 +247,11 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
                                      if (s.dates.terminatedInYear) return s.dates.terminated;
                                      return PayYear(s) + "1231";
                                    })),
-      DateLine("157", DateField<S>("Date of commencement", [](S& s) -> SegmentValue { return s.dates.hired; })),
-      DateLine("158", DateOrBlanks<S>("Date of cessation",
-                                      [](S& s) { return s.dates.terminatedInYear ? s.dates.terminated : Date(); })),
+      DateLine("157",
+               DateField<S>("Date of commencement", [](S& s) -> SegmentValue { return s.dates.hired; })),
+      DateLine("158",
+               DateOrBlanks<S>("Date of cessation",
+                               [](S& s) { return s.dates.terminatedInYear ? s.dates.terminated : Date(); })),
       DateLine("159", Text<S>(8, "Period of Gross Commission payment",
                               [](S& s) {
                                 if (s.figures.money("COMMISSIONAMT") <= Money()) return std::string();
@@ -259,7 +267,8 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
                                      if (s.figures.money("BONUS").isZero()) return std::string();
                                      const Date declared = s.appendix.date("DIRECTOR_APPROVAL");
                                      if (!declared.isNull()) return declared;
-                                     return ParameterDate(s, "1998_BONUS_DECLARED", "Date of declaration of bonus");
+                                     return ParameterDate(s, "1998_BONUS_DECLARED",
+                                                          "Date of declaration of bonus");
                                    })),
       DateLine("162", DateOrBlanks<S>("Date of approval of director fee",
                                       [](S& s) {
@@ -268,7 +277,8 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
                                       })),
       DateLine("163", DateField<S>("Date of Approval",
                                    [](S& s) -> SegmentValue {
-                                     if (UpperCase(s.appendix.text("RETRENCH_APPROVED")) != "Y") return std::string();
+                                     if (UpperCase(s.appendix.text("RETRENCH_APPROVED")) != "Y")
+                                       return std::string();
                                      return s.appendix.date("RETRENCH_APPR_DATE");
                                    })),
       DateLine("164", Blank8()),
@@ -283,8 +293,9 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
        "FTX AEV"},
       {"FTX",
        {Literal<S>("AEW"), Blanks<S>(26),
-        Text<S>(60, "Name of CPF Fund",
-                [](S& s) { return s.figures.money("CPFEE").isZero() ? std::string() : CrimsonFundName(s.run); })},
+        Text<S>(
+            60, "Name of CPF Fund",
+            [](S& s) { return s.figures.money("CPFEE").isZero() ? std::string() : CrimsonFundName(s.run); })},
        "FTX AEW"},
   };
   return layout;
@@ -300,11 +311,12 @@ SegmentLayout<CrimsonIr8aSource> CrimsonSupplementDetailLayout() {
           }));
   Replace(layout, Fixed("RFF", "AWQN  ", "AWQ"));
   Replace(layout, Fixed("RFF", "AWRN  ", "AWR"));
-  Replace(layout, {"RFF",
-                   {Literal<S>("AWS"),
-                    Text<S>(3, "Tax borne",
-                            [](S& s) { return s.run.data.ir8apara().text("INCOME_TAX") == "T" ? "F" : "N"; })},
-                   "AWS"});
+  Replace(layout,
+          {"RFF",
+           {Literal<S>("AWS"),
+            Text<S>(3, "Tax borne",
+                    [](S& s) { return s.run.data.ir8apara().text("INCOME_TAX") == "T" ? "F" : "N"; })},
+           "AWS"});
   Replace(layout, Fixed("RFF", "AWTN  ", "AWT"));
   Replace(layout, Fixed("RFF", "AWUN  ", "AWU"));
   Replace(layout, Fixed("RFF", "AWWN", "AWW"));
@@ -312,24 +324,32 @@ SegmentLayout<CrimsonIr8aSource> CrimsonSupplementDetailLayout() {
   Replace(layout, Fixed("RFF", "AWCN  ", "AWC"));
   Replace(layout, Fixed("RFF", "AWD   ", "AWD"));
   // The prior-year bonus and its CPF; every other amount is 0.
-  Replace(layout, Amount("128", "353", [](S& s) { return Money::Whole(TruncDollars(s.figures.money("BONUS"))); }));
+  Replace(layout,
+          Amount("128", "353", [](S& s) { return Money::Whole(TruncDollars(s.figures.money("BONUS"))); }));
   Replace(layout, Amount("368", "359", Figure("CPFEE")));
   Replace(layout, Amount("369", "355", Figure("BONUS")));
-  for (const char* qualifier : {"367", "67 ", "776", "340", "275", "265", "341", "342", "343", "344", "345", "346",
-                                "347", "348", "349", "350", "351", "352", "366", "370", "371", "372", "373", "374"})
+  for (const char* qualifier :
+       {"367", "67 ", "776", "340", "275", "265", "341", "342", "343", "344", "345", "346",
+        "347", "348", "349", "350", "351", "352", "366", "370", "371", "372", "373", "374"})
     Replace(layout, Amount(qualifier, "", Zero));
-  Replace(layout, DateLine("155", Computed<S>("Period of payment from", [](S& s) { return PriorYear(s) + "0101"; })));
-  Replace(layout, DateLine("156", Computed<S>("Period of payment to", [](S& s) { return PriorYear(s) + "1231"; })));
+  Replace(layout,
+          DateLine("155", Computed<S>("Period of payment from", [](S& s) { return PriorYear(s) + "0101"; })));
+  Replace(layout,
+          DateLine("156", Computed<S>("Period of payment to", [](S& s) { return PriorYear(s) + "1231"; })));
   Replace(layout, DateLine("157", DateField<S>("Date of commencement", [](S& s) -> SegmentValue {
-                             if (SameYear(s.dates.hired, s.run.session.PayYearNumber - 1)) return PriorYear(s) + "0101";
+                             if (SameYear(s.dates.hired, s.run.session.PayYearNumber - 1))
+                               return PriorYear(s) + "0101";
                              return s.dates.hired;
                            })));
   Replace(layout, DateLine("158", DateOrBlanks<S>("Date of cessation", [](S& s) {
-                             return SameYear(s.dates.terminated, s.run.session.PayYearNumber - 1) ? s.dates.terminated
-                                                                                                   : Date();
+                             return SameYear(s.dates.terminated, s.run.session.PayYearNumber - 1)
+                                        ? s.dates.terminated
+                                        : Date();
                            })));
-  Replace(layout, DateLine("161", Computed<S>("Date of declaration of bonus", [](S& s) { return PriorYear(s) + "1231"; })));
-  for (const char* qualifier : {"159", "160", "162", "163", "164"}) Replace(layout, DateLine(qualifier, Blank8()));
+  Replace(layout, DateLine("161", Computed<S>("Date of declaration of bonus",
+                                              [](S& s) { return PriorYear(s) + "1231"; })));
+  for (const char* qualifier : {"159", "160", "162", "163", "164"})
+    Replace(layout, DateLine(qualifier, Blank8()));
   Replace(layout, {"FTX", {Literal<S>("AEV"), Blanks<S>(60)}, "FTX AEV"});
   return layout;
 }
@@ -344,7 +364,8 @@ SegmentLayout<CrimsonIr8aTrailerSource> CrimsonIr8aTrailerLayout() {
                       {Literal<T>(qualifier), Text<T>(13, std::string("Total ") + qualifier,
                                                       [qualifier](T& t) {
                                                         const auto it = t.totals.find(qualifier);
-                                                        return std::to_string(it == t.totals.end() ? 0 : it->second);
+                                                        return std::to_string(
+                                                            it == t.totals.end() ? 0 : it->second);
                                                       })},
                       std::string("MOA ") + qualifier});
   }

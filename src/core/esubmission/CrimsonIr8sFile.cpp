@@ -36,7 +36,7 @@ std::string Rounded(const Row& row, const char* field) { return row.money(field)
 }  // namespace
 
 SegmentLayout<CrimsonHeaderSource> CrimsonIr8sHeaderLayout(const std::string& fileName,
-                                                            const std::string& messageCode) {
+                                                           const std::string& messageCode) {
   return {
       CrimsonUnb(fileName),
       CrimsonUnh(messageCode),
@@ -66,7 +66,9 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sEmployeeLayout() {
   return {
       {"LIN", {Text<S>(4, "Count", [](S& s) { return std::to_string(s.count); })}, "LIN"},
       {"RFF", {Literal<S>("AWJ1  ")}, "AWJ1"},
-      {"RFF", {Computed<S>("AWM", [](S& s) { return "AWM" + CrimsonIdType(s.run, s.employee, s.empNo); })}, "AWM"},
+      {"RFF",
+       {Computed<S>("AWM", [](S& s) { return "AWM" + CrimsonIdType(s.run, s.employee, s.empNo); })},
+       "AWM"},
       {"RFF",
        {Computed<S>("AYA",
                     [](S& s) {
@@ -82,7 +84,8 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sEmployeeLayout() {
                                    [](S& s) {
                                      const Date approved = s.employee.date("PR_APPROVE_DATE");
                                      if (approved.isNull()) return std::string();
-                                     return std::string(approved.compact() <= s.run.session.PayYear + "1231" ? "Y" : "N");
+                                     return std::string(
+                                         approved.compact() <= s.run.session.PayYear + "1231" ? "Y" : "N");
                                    })},
        "AYD"},
       {"RFF",
@@ -97,7 +100,8 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sEmployeeLayout() {
 }
 
 SegmentLayout<CrimsonIr8sSource> CrimsonIr8sMonthLayout() {
-  SegmentLayout<S> layout{{"LIN", {Computed<S>("Month", [](S& s) { return kMonthNames[s.month - 1]; })}, "LIN month"}};
+  SegmentLayout<S> layout{
+      {"LIN", {Computed<S>("Month", [](S& s) { return kMonthNames[s.month - 1]; })}, "LIN month"}};
   for (std::size_t field = 0; field < kIr8sMonthlyFields.size(); ++field) {
     const std::string qualifier = kMonthlyQualifiers[field];
     layout.push_back({"MOA",
@@ -113,13 +117,16 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sTotalsLayout() {
   SegmentLayout<S> layout{{"LIN", {Literal<S>("TTL")}, "LIN TTL"}};
   for (std::size_t field = 0; field < kIr8sMonthlyFields.size(); ++field) {
     const std::string qualifier = kMonthlyQualifiers[field];
-    layout.push_back({"MOA",
-                      {Literal<S>(qualifier), Text<S>(7, "Total " + std::string(kIr8sMonthlyFields[field]),
-                                                      [field](S& s) { return std::to_string(s.monthly.totals[field]); })},
-                      "MOA TTL " + qualifier});
+    layout.push_back(
+        {"MOA",
+         {Literal<S>(qualifier), Text<S>(7, "Total " + std::string(kIr8sMonthlyFields[field]),
+                                         [field](S& s) { return std::to_string(s.monthly.totals[field]); })},
+         "MOA TTL " + qualifier});
   }
-  layout.push_back(DatedLine<S>("500", "Overseas posting from", [](S& s) { return s.appendix.date("OVERSEA_FROM"); }));
-  layout.push_back(DatedLine<S>("501", "Overseas posting to", [](S& s) { return s.appendix.date("OVERSEA_TO"); }));
+  layout.push_back(
+      DatedLine<S>("500", "Overseas posting from", [](S& s) { return s.appendix.date("OVERSEA_FROM"); }));
+  layout.push_back(
+      DatedLine<S>("501", "Overseas posting to", [](S& s) { return s.appendix.date("OVERSEA_TO"); }));
   layout.push_back({"MOA",
                     {Literal<S>("408"), Text<S>(7, "Payment in lieu",
                                                 [](S& s) {
@@ -130,8 +137,8 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sTotalsLayout() {
                                                 })},
                     "MOA 408"});
   layout.push_back({"MOA",
-                    {Literal<S>("409"),
-                     Text<S>(7, "Voluntary employee CPF", [](S& s) { return WholeOrEmpty(s.figures, "VOLEMPEE"); })},
+                    {Literal<S>("409"), Text<S>(7, "Voluntary employee CPF",
+                                                [](S& s) { return WholeOrEmpty(s.figures, "VOLEMPEE"); })},
                     "MOA 409"});
   layout.push_back({"RFF", {Literal<S>("AWJ3")}, "AWJ3"});
   return layout;
@@ -142,16 +149,17 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sRefundLayout() {
       {"410", "ADD_WAGES"}, {"411", "ER_REFUND"}, {"412", "ER_INT"}, {"413", "EE_REFUND"}, {"414", "EE_INT"}};
   SegmentLayout<S> layout;
   for (const auto& [qualifier, field] : amounts) {
-    layout.push_back({"MOA",
-                      {Literal<S>(qualifier), Text<S>(7, std::string("Refund ") + field,
-                                                      [field](S& s) {
-                                                        bool allZero = true;
-                                                        for (const char* f : {"ADD_WAGES", "ER_REFUND", "ER_INT",
-                                                                              "EE_REFUND", "EE_INT"})
-                                                          allZero = allZero && s.refund.money(f).isZero();
-                                                        return allZero ? std::string("0000000") : Rounded(s.refund, field);
-                                                      })},
-                      std::string("MOA ") + qualifier});
+    layout.push_back(
+        {"MOA",
+         {Literal<S>(qualifier),
+          Text<S>(7, std::string("Refund ") + field,
+                  [field](S& s) {
+                    bool allZero = true;
+                    for (const char* f : {"ADD_WAGES", "ER_REFUND", "ER_INT", "EE_REFUND", "EE_INT"})
+                      allZero = allZero && s.refund.money(f).isZero();
+                    return allZero ? std::string("0000000") : Rounded(s.refund, field);
+                  })},
+         std::string("MOA ") + qualifier});
   }
   const std::pair<const char*, const char*> dates[] = {{"502", "ADD_FROM_DATE"},
                                                        {"503", "ADD_TO_DATE"},
@@ -223,28 +231,34 @@ const char* const kUnitCodes[] = {"B-1", "B-2", "C-1", "C-2", "C-3", "D-1", "D-2
 
 SegmentLine<A> Amount11(const std::string& qualifier, std::function<std::int64_t(A&)> amount) {
   return {"MOA",
-          {Literal<A>(qualifier), Dollars<A>(11, "MOA " + qualifier,
-                                             [amount = std::move(amount)](A& a) { return Money::Whole(amount(a)); })},
+          {Literal<A>(qualifier),
+           Dollars<A>(11, "MOA " + qualifier,
+                      [amount = std::move(amount)](A& a) { return Money::Whole(amount(a)); })},
           "MOA " + qualifier};
 }
 
 // A pair of fields added before the cents are dropped.
 std::function<std::int64_t(A&)> Pair(const char* field, const char* companion) {
-  return [field, companion](A& a) { return TruncDollars(a.appendix.money(field) + a.appendix.money(companion)); };
+  return [field, companion](A& a) {
+    return TruncDollars(a.appendix.money(field) + a.appendix.money(companion));
+  };
 }
 
 SegmentLine<A> Amount9(const std::string& qualifier, std::function<std::string(A&)> digits) {
-  return {"MOA", {Literal<A>(qualifier), Text<A>(9, "MOA " + qualifier, std::move(digits))}, "MOA " + qualifier};
+  return {
+      "MOA", {Literal<A>(qualifier), Text<A>(9, "MOA " + qualifier, std::move(digits))}, "MOA " + qualifier};
 }
 
 SegmentLine<A> Quantity(const std::string& qualifier, int width, std::function<std::string(A&)> text) {
-  return {"QTY", {Literal<A>(qualifier), Text<A>(width, "QTY " + qualifier, std::move(text))}, "QTY " + qualifier};
+  return {"QTY",
+          {Literal<A>(qualifier), Text<A>(width, "QTY " + qualifier, std::move(text))},
+          "QTY " + qualifier};
 }
 
 std::string AddressLine(A& a, std::size_t line) {
   const Row& x = a.appendix;
-  const std::string text =
-      TrimSpaces(x.text("ADDR1") + "," + x.text("ADDR2") + "," + x.text("ADDR3")) + "," + TrimSpaces(x.text("POSTAL"));
+  const std::string text = TrimSpaces(x.text("ADDR1") + "," + x.text("ADDR2") + "," + x.text("ADDR3")) + "," +
+                           TrimSpaces(x.text("POSTAL"));
   return AddressLines(text, "")[line];
 }
 
@@ -265,7 +279,9 @@ std::string CrimsonAppendix8aSource::Unit(const std::string& code) const {
   return it == furniture->end() ? std::string() : it->second.text("UNIT");
 }
 
-std::int64_t CrimsonAppendix8aSource::Whole(const char* field) const { return TruncDollars(appendix.money(field)); }
+std::int64_t CrimsonAppendix8aSource::Whole(const char* field) const {
+  return TruncDollars(appendix.money(field));
+}
 
 std::int64_t CrimsonAppendix8aSource::FurnitureTotal() const {
   std::int64_t total = 0;
@@ -285,12 +301,12 @@ std::int64_t CrimsonAppendix8aSource::TotalBenefits() const {
   Money total = appendix.money("RESIDENCE_VALUE") + appendix.money("SUITCASE");
   std::int64_t whole = HotelValue() + Whole("PUBLICUTILITIES");
   for (const auto& range : kRanges) whole += RangeSum(range[0], range[1]);
-  for (const char* field : {"TEL", "PAGER", "GOLFBAG", "CAMERA", "SERVANT", "DRIVER", "UPKEEP", "TOTAL_BENEFIT",
-                            "COST_OF_HOME", "INTEREST_PAYMENT", "LIFE_INSURANCE", "FREE_HOLIDAY", "INTEREST_PAYMENT1",
-                            "LIFE_INSURANCE1", "FREE_HOLIDAY1"})
+  for (const char* field : {"TEL", "PAGER", "GOLFBAG", "CAMERA", "SERVANT", "DRIVER", "UPKEEP",
+                            "TOTAL_BENEFIT", "COST_OF_HOME", "INTEREST_PAYMENT", "LIFE_INSURANCE",
+                            "FREE_HOLIDAY", "INTEREST_PAYMENT1", "LIFE_INSURANCE1", "FREE_HOLIDAY1"})
     whole += Whole(field);
-  for (const char* field : {"EDUCATIOANL_EXPENSE", "NON_MONETORY_AWARD", "CLUD_FEE", "ASSET_GAIN", "VEHICLE_COST",
-                            "CAR_BENEFIT", "OTHER_BENEFIT"})
+  for (const char* field : {"EDUCATIOANL_EXPENSE", "NON_MONETORY_AWARD", "CLUD_FEE", "ASSET_GAIN",
+                            "VEHICLE_COST", "CAR_BENEFIT", "OTHER_BENEFIT"})
     whole += TruncDollars(appendix.money(field) + appendix.money(std::string(field) + "1"));
   return TruncDollars(total + Money::Whole(whole));
 }
@@ -314,7 +330,9 @@ SegmentLayout<CrimsonAppendix8aSource> CrimsonAppendix8aDetailLayout() {
   SegmentLayout<A> layout{
       {"LIN", {Text<A>(4, "Count", [](A& a) { return std::to_string(a.count); })}, "LIN"},
       {"RFF", {Literal<A>("AWJ1  ")}, "AWJ1"},
-      {"RFF", {Computed<A>("AWM", [](A& a) { return "AWM" + CrimsonIdType(a.run, a.employee, a.empNo); })}, "AWM"},
+      {"RFF",
+       {Computed<A>("AWM", [](A& a) { return "AWM" + CrimsonIdType(a.run, a.employee, a.empNo); })},
+       "AWM"},
       {"RFF", {Computed<A>("AYA", [](A& a) { return "AYA" + a.appendix.text("QHQ_STATUS") + "  "; })}, "AYA"},
       {"NAD", std::move(employee), "NAD PE"},
       Amount11("500", [](A& a) { return a.Whole("RESIDENCE_VALUE"); }),
@@ -340,8 +358,9 @@ SegmentLayout<CrimsonAppendix8aSource> CrimsonAppendix8aDetailLayout() {
       Quantity("302", 3, [](A& a) { return std::to_string(a.Whole("HOME_PASSAGE_WIFE")); }),
       Quantity("303", 3, [](A& a) { return std::to_string(a.Whole("HOME_PASSAGE_CHILD")); }),
       {"QTY",
-       {Literal<A>("329"), RightText<A>(3, "Number of employees sharing",
-                                        [](A& a) { return std::to_string(a.appendix.value("NO_OF_EMP_SHARE").asInteger()); })},
+       {Literal<A>("329"),
+        RightText<A>(3, "Number of employees sharing",
+                     [](A& a) { return std::to_string(a.appendix.value("NO_OF_EMP_SHARE").asInteger()); })},
        "QTY 329"},
       DatedLine<A>("600", "Period of occupation from", [](A& a) { return a.appendix.date("OCCP_FROM"); }),
       DatedLine<A>("601", "Period of occupation to", [](A& a) { return a.appendix.date("OCCP_TO"); }),
@@ -350,12 +369,14 @@ SegmentLayout<CrimsonAppendix8aSource> CrimsonAppendix8aDetailLayout() {
   for (std::size_t i = 0; i < 8; ++i) {
     const char* first = kRanges[i][0];
     const char* last = kRanges[i][1];
-    layout.push_back(Amount9(ranges[i], [first, last](A& a) { return std::to_string(a.RangeSum(first, last)); }));
+    layout.push_back(
+        Amount9(ranges[i], [first, last](A& a) { return std::to_string(a.RangeSum(first, last)); }));
   }
   const std::pair<const char*, const char*> fields[] = {
-      {"525", "PUBLICUTILITIES"}, {"526", "TEL"},       {"527", "PAGER"},         {"528", "SUITCASE"},
-      {"529", "GOLFBAG"},         {"530", "CAMERA"},    {"531", "SERVANT"},       {"532", "DRIVER"},
-      {"533", "UPKEEP"},          {"534", "TOTAL_BENEFIT"}, {"535", "VALUESELF"}, {"536", "VALUE8TO20YEAROLD"},
+      {"525", "PUBLICUTILITIES"},  {"526", "TEL"},           {"527", "PAGER"},
+      {"528", "SUITCASE"},         {"529", "GOLFBAG"},       {"530", "CAMERA"},
+      {"531", "SERVANT"},          {"532", "DRIVER"},        {"533", "UPKEEP"},
+      {"534", "TOTAL_BENEFIT"},    {"535", "VALUESELF"},     {"536", "VALUE8TO20YEAROLD"},
       {"537", "VALUE3TO7YEAROLD"}, {"538", "VALUEL3YEAROLD"}};
   for (const auto& [qualifier, field] : fields)
     layout.push_back(Amount9(qualifier, [field](A& a) { return WholeOrEmpty(a.appendix, field); }));
@@ -374,12 +395,12 @@ SegmentLayout<CrimsonAppendix8aSource> CrimsonAppendix8aDetailLayout() {
     }
     ++qualifier;
   }
-  const std::pair<const char*, int> hotel[] = {{"PERSONSELF", 1},        {"DAYSELF", 3},
-                                               {"PERSON8TO20YEAROLD", 1}, {"DAY8TO20YEAROLD", 3},
-                                               {"PERSON3TO7YEAROLD", 1},  {"DAY3TO7YEAROLD", 3},
-                                               {"PERSONL3YEAROLD", 1},    {"DAYL3YEAROLD", 3}};
+  const std::pair<const char*, int> hotel[] = {
+      {"PERSONSELF", 1},        {"DAYSELF", 3},        {"PERSON8TO20YEAROLD", 1}, {"DAY8TO20YEAROLD", 3},
+      {"PERSON3TO7YEAROLD", 1}, {"DAY3TO7YEAROLD", 3}, {"PERSONL3YEAROLD", 1},    {"DAYL3YEAROLD", 3}};
   for (const auto& [field, width] : hotel) {
-    layout.push_back(Quantity(std::to_string(qualifier), width, [field](A& a) { return a.appendix.text(field); }));
+    layout.push_back(
+        Quantity(std::to_string(qualifier), width, [field](A& a) { return a.appendix.text(field); }));
     ++qualifier;
   }
   return layout;

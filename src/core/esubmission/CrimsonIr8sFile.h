@@ -17,7 +17,7 @@ struct Ir8sDetailSource;
 
 // The header of both files: "IR8S" with "IRCPPF", "IRA8A" with "IRVBIK".
 SegmentLayout<CrimsonHeaderSource> CrimsonIr8sHeaderLayout(const std::string& fileName,
-                                                            const std::string& messageCode);
+                                                           const std::string& messageCode);
 
 struct CrimsonIr8sSource {
   RunContext& run;
@@ -28,7 +28,7 @@ struct CrimsonIr8sSource {
   int count;
   Ir8sDetailSource& monthly;  // the monthly values and their totals, as the Income Tax Format reads them
   int month = 1;              // the month being written
-  Row refund;                            // the refund of the group being written
+  Row refund;                 // the refund of the group being written
 };
 
 SegmentLayout<CrimsonIr8sSource> CrimsonIr8sEmployeeLayout();  // up to the "NAD" line

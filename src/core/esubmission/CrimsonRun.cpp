@@ -27,25 +27,27 @@ void CrimsonRun::WriteFiles(RunContext& context, const GenerationOptions& option
     // Once written the file stays, even without an employee line.
     CrimsonAppendix8aFile appendix8a(context);
     WriteFile(context, appendix8a, options.paths.appendix8a,
-              {OutputFile::Appendix8a, ready, "IRA8A Process Employee ", "File(Appendix 8A) have been generated.",
-               "Total AP8A Employee Count : ", false},
+              {OutputFile::Appendix8a, ready, "IRA8A Process Employee ",
+               "File(Appendix 8A) have been generated.", "Total AP8A Employee Count : ", false},
               result);
   }
 
   // A year without share options leaves the Appendix 8B path and its count as they are.
   if (context.data.SharesAcquiredInYear() != 0) {
     CrimsonAppendix8bFile appendix8b(context);
-    WriteFile(context, appendix8b, options.paths.appendix8b,
-              {OutputFile::Appendix8b, ready, "Process Employee ", "", "Total IR8AB Employee Count : ", false},
-              result);
+    WriteFile(
+        context, appendix8b, options.paths.appendix8b,
+        {OutputFile::Appendix8b, ready, "Process Employee ", "", "Total IR8AB Employee Count : ", false},
+        result);
   }
 
   if (options.supplement) {
     CrimsonIr8aFile supplement(context, true);
-    WriteFile(context, supplement, options.paths.supplement,
-              {OutputFile::Supplement, ready, "IR8A Process Employee ",
-               "File (IR8A Supplementary) have been generated.", "Total IR8A Supplement Employee Count : ", false},
-              result);
+    WriteFile(
+        context, supplement, options.paths.supplement,
+        {OutputFile::Supplement, ready, "IR8A Process Employee ",
+         "File (IR8A Supplementary) have been generated.", "Total IR8A Supplement Employee Count : ", false},
+        result);
   }
 }
 
@@ -54,8 +56,9 @@ std::filesystem::path CrimsonFolder(const app::Session& session) { return sessio
 OutputPaths DefaultCrimsonPaths(const app::Session& session) {
   const std::filesystem::path folder = CrimsonFolder(session);
   const std::string code = FileNamePart(session.CompanyCode);
-  return {folder / (code + "_CS_IR8A.txt"), folder / (code + "_CS_IR8S.txt"), folder / (code + "_CS_App8A.txt"),
-          folder / (code + "_CS_APP8B.txt"), folder / (code + "_CS_IR8ASUP.txt")};
+  return {folder / (code + "_CS_IR8A.txt"), folder / (code + "_CS_IR8S.txt"),
+          folder / (code + "_CS_App8A.txt"), folder / (code + "_CS_APP8B.txt"),
+          folder / (code + "_CS_IR8ASUP.txt")};
 }
 
 }  // namespace yearend::esubmission

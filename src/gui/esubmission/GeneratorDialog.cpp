@@ -34,7 +34,12 @@ QLabel* CountLabel(const char* name, const char* text, QWidget* parent) {
 
 GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session, Ui& ui, const Kind& kind,
                                  GeneratorFactory generator, QWidget* parent)
-    : QDialog(parent), db_(db), session_(session), ui_(ui), mode_(kind.mode), generator_(std::move(generator)) {
+    : QDialog(parent),
+      db_(db),
+      session_(session),
+      ui_(ui),
+      mode_(kind.mode),
+      generator_(std::move(generator)) {
   setObjectName(kind.objectName);
   setWindowTitle(kind.caption);
 
@@ -170,8 +175,9 @@ void GeneratorDialog::SetPaths(const esubmission::OutputPaths& paths) {
 
 esubmission::GenerationOptions GeneratorDialog::options() const {
   esubmission::GenerationOptions o;
-  o.paths = {Edit1->text().toStdString(), ir8sEdit_->text().toStdString(), appendix8aEdit_->text().toStdString(),
-             EditIR8AB->text().toStdString(), supplementEdit_->text().toStdString()};
+  o.paths = {Edit1->text().toStdString(), ir8sEdit_->text().toStdString(),
+             appendix8aEdit_->text().toStdString(), EditIR8AB->text().toStdString(),
+             supplementEdit_->text().toStdString()};
   o.supplement = CheckBoxIr8a->isChecked();
   o.residenceAutoCompute = CheckBoxResident->isChecked();
   o.zeroSubmission = chkZero->isChecked();

@@ -73,7 +73,7 @@ class GeneratorDialog : public QDialog {
     const char* ir8sEdit;
     const char* appendix8aEdit;
     const char* supplementEdit;
-    std::filesystem::path folder;      // created when the dialog opens
+    std::filesystem::path folder;  // created when the dialog opens
     esubmission::OutputPaths defaults;
   };
   using GeneratorFactory = std::function<std::unique_ptr<GeneratorProgressForm>(

@@ -12,7 +12,8 @@ TFormGenerate::TFormGenerate(data::Database& db, const app::Session& session, Ui
           {"TFormGenerate", "IRAS Generator - Crimson Logic Format", "CRIMSON", "Edit2", "Edit3", "Edit4",
            esubmission::CrimsonFolder(session), esubmission::DefaultCrimsonPaths(session)},
           [this](esubmission::Preparation preparation, GeneratorProgressForm::CountSink counts) {
-            return std::make_unique<TForm2>(db_, session_, ui_, std::move(preparation), std::move(counts), this);
+            return std::make_unique<TForm2>(db_, session_, ui_, std::move(preparation), std::move(counts),
+                                            this);
           },
           parent) {
   Edit2 = PathEdit(esubmission::OutputFile::Ir8s);

@@ -11,8 +11,8 @@ TFormIRMenu::TFormIRMenu(data::Database& db, const app::Session& session, Ui& ui
           {"TFormIRMenu", "IRAS Generator - Income Tax Format", "INCOMETAX", "edt8S", "edt8a", "edtSUPP",
            esubmission::IncomeTaxFolder(session), esubmission::DefaultIncomeTaxPaths(session)},
           [this](esubmission::Preparation preparation, GeneratorProgressForm::CountSink counts) {
-            return std::make_unique<TFormGenIRASTxt>(db_, session_, ui_, std::move(preparation), std::move(counts),
-                                                     this);
+            return std::make_unique<TFormGenIRASTxt>(db_, session_, ui_, std::move(preparation),
+                                                     std::move(counts), this);
           },
           parent) {
   edt8S = PathEdit(esubmission::OutputFile::Ir8s);
