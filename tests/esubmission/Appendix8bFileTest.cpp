@@ -175,7 +175,7 @@ TEST(Appendix8bFile, FiveDecimalValuesAreWrittenExactly) {
       {0.03125, 0.04375, 0.12345, 1000.5, 0.0,  // sub-dollar prices with five significant decimals
        "000000003125", "000000004375", "000000012345", "000100050000", "000000000"},
       {9999999.99999, 9999999.99999, 1234567.89012, 9999999.99999, 99999.99,  // the largest each holds
-       "999999999999", "999999999999", "123456789012", "999999999999", "000999999"},
+       "999999999999", "999999999999", "123456789012", "999999999999", "009999999"},
       {1.00001, 0.00001, 2.99999, 0.00001, -1234.56,  // a negative gain, overpunched
        "000000100001", "000000000001", "000000299999", "000000000001", "00012345O"},
   };
@@ -208,7 +208,7 @@ TEST(Appendix8bFile, FiveDecimalValuesAreWrittenExactly) {
         .text("Nationality code", "301")
         .text("Sex", "M")
         .text("Date of birth", "19700506")
-        .text("EESOP 1 Plan type", "EESOP")
+        .text("EESOP 1 Plan type", "EESO")  // SHARE_TYPE holds four characters
         .set("EESOP 1 Exercise price", k.priceField)
         .set("EESOP 1 Market value at grant", k.grantField)
         .set("EESOP 1 Market value at exercise", k.exerciseField)

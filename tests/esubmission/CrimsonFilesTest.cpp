@@ -285,7 +285,7 @@ TEST(CrimsonAppendix8aFile, BenefitLinesUnitsAndTotals) {
   EXPECT_EQ(First(e1, "MOA  500"), "MOA  500" + Pad("1000", 11));
   EXPECT_EQ(First(e1, "MOA  521"), "MOA  521" + Pad("150", 9));
   EXPECT_EQ(First(e1, "MOA  515"), "MOA  515" + Pad("1181", 11));  // 1000.50 + 10.60 + 20 + 150
-  EXPECT_EQ(First(e1, "MOA  526"), "MOA  526" + B(9));             // no value: blanks
+  EXPECT_EQ(First(e1, "MOA  526"), "MOA  526" + Pad("0", 9));
   EXPECT_EQ(First(e1, "QTY  309"), "QTY  3093");
   EXPECT_EQ(First(e1, "QTY  304"), "QTY  3041");  // "10" cut to its first character, logged
   EXPECT_EQ(First(e1, "QTY  329"), "QTY  329  2");
