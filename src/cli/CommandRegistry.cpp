@@ -11,6 +11,7 @@
 
 #include "app/EmployeeCount.h"
 #include "app/MainWindow.h"
+#include "app/ProgramFolder.h"
 #include "common/TextUtils.h"
 
 namespace yearend::cli {
@@ -40,12 +41,7 @@ std::string ReadPassword() {
 
 }  // namespace
 
-std::filesystem::path ProgramDirectory(const GlobalOptions& options) {
-  if (!options.base.empty()) return std::filesystem::absolute(options.base);
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path() : exe.parent_path();
-}
+std::filesystem::path ProgramDirectory(const GlobalOptions& options) { return app::ProgramDirectory(options.base); }
 
 bool RegisterCommand(CommandDefinition definition) {
   std::string name = definition.name;

@@ -31,7 +31,7 @@ struct CommandDefinition {
   std::function<int(CommandContext&)> run;
 };
 
-// The folder whose KAVOS.ini is read: --base, else the program's own folder.
+// The folder whose KAVOS.ini is read: --base, else the program folder (app::ProgramDirectory).
 std::filesystem::path ProgramDirectory(const GlobalOptions& options);
 
 // For static registration: `static const bool registered = RegisterCommand({...});`

@@ -6,6 +6,7 @@
 
 #include "app/Installation.h"
 #include "cli/CommandRegistry.h"
+#include "common/NearestName.h"
 
 namespace yearend::cli {
 
@@ -21,6 +22,26 @@ std::string UsageText() {
   for (const auto* command : AllCommands()) text += "  " + command->usage + "\n";
   return text;
 }
+
+std::string VersionText() { return std::string("yearend ") + YEAREND_VERSION + "\n"; }
+
+UsageError UnknownCommand(const std::string& name) {
+  std::vector<std::string> names;
+  for (const auto* command : AllCommands()) names.push_back(command->name);
+  std::string nearest = NearestName(name, names);
+  return UsageError("Unknown command " + name + "." + (nearest.empty() ? "" : " Did you mean " + nearest + "?"));
+}
+
+namespace {
+
+UsageError UnknownOption(const std::string& option) {
+  static const std::vector<std::string> options{"--base",  "--company", "--user",   "--print-date",
+                                                "--query", "--yes",     "--help",   "--version"};
+  std::string nearest = NearestName(option, options);
+  return UsageError("Unknown option " + option + "." + (nearest.empty() ? "" : " Did you mean " + nearest + "?"));
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
@@ -44,9 +65,13 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     } else if (arg == "--yes") {
       line.options.yes = true;
     } else if (arg == "--help" || arg == "-h") {
-      throw UsageError("Help requested.");
+      line.options.help = true;
+      return line;
+    } else if (arg == "--version") {
+      line.options.version = true;
+      return line;
     } else if (arg.rfind("--", 0) == 0) {
-      throw UsageError("Unknown option " + arg + ".");
+      throw UnknownOption(arg);
     } else {
       break;
     }
@@ -85,6 +110,13 @@ int Init(CommandContext& context) {
   return 0;
 }
 
+int Help(CommandContext& context) {
+  ArgumentReader(context.line.arguments).finish();
+  std::fputs(UsageText().c_str(), stdout);
+  return 0;
+}
+
+const bool registeredHelp = RegisterCommand({"help", "help   list the commands (also --help)", Help});
 const bool registeredCompanies =
     RegisterCommand({"companies", "companies   list the companies of the installation with their staff", Companies});
 const bool registeredInit =

@@ -20,6 +20,8 @@ struct GlobalOptions {
   std::string printDate;
   std::string query;
   bool yes = false;
+  bool help = false;     // --help: the usage on standard output, nothing run
+  bool version = false;  // --version
 };
 
 struct CommandLine {
@@ -29,7 +31,11 @@ struct CommandLine {
 };
 
 CommandLine ParseCommandLine(int argc, char** argv);
-// The general usage and every registered command's line.
+// The general usage and every registered command's line; it starts with the usage line.
 std::string UsageText();
+// "yearend 0.1"
+std::string VersionText();
+// The error for a command nobody registered, suggesting the nearest one.
+UsageError UnknownCommand(const std::string& name);
 
 }  // namespace yearend::cli

@@ -38,10 +38,11 @@ int RecalculateCpf(CommandContext& context) {
       std::fputs(reports::RenderText(report).c_str(), stdout);
     }
   }
-  // An empty checking report prints nothing, so say that the run happened.
-  std::cerr << "CPF recomputed for " << company.session().PayYear << ": "
-            << (result.memo.empty() ? std::string("no warnings") : std::to_string(result.memo.size()) + " warning(s)")
-            << (result.completed ? "" : " before the stop") << ".\n";
+  // The summary says what the run left, even when the checking report is empty.
+  std::printf("CPF recomputed for %s%s:\n", company.session().PayYear.c_str(),
+              result.completed ? "" : " up to the stop");
+  for (const std::string& line : cpf::PeriodInitialize::SummaryLines(run.YearSummary(), result.memo.size()))
+    std::printf("  %s\n", line.c_str());
   if (!result.completed) {
     context.ui.Warning("The recomputation was stopped; the periods before the stop are rewritten.");
     return 1;

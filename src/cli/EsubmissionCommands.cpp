@@ -46,6 +46,17 @@ class ConsoleMonitor : public esubmission::RunMonitor {
   std::map<OutputFile, std::string> counts_;
 };
 
+// Records of a written file: one a CR LF.
+long RecordCount(const fs::path& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return 0;
+  long records = 0;
+  for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in))
+    if (c == '\n') ++records;
+  std::fclose(in);
+  return records;
+}
+
 std::string Choice(ArgumentReader& arguments, std::string_view option,
                    std::initializer_list<const char*> allowed, const char* fallback) {
   const std::optional<std::string> value = arguments.option(option);
@@ -98,7 +109,8 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   monitor.Attach(*run);
   const esubmission::RunResult result = run->Run(options);
   for (const auto& [file, label] : monitor.counts()) std::printf("%s\n", label.c_str());
-  for (const fs::path& file : result.files) std::printf("Written: %s\n", file.string().c_str());
+  for (const fs::path& file : result.files)
+    std::printf("Written: %s (%ld records)\n", file.string().c_str(), RecordCount(file));
   if (!result.completed) return 1;
   context.ui.Information(result.status);
 

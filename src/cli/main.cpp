@@ -1,7 +1,9 @@
 // yearend: runs one year-end job on a company from the command line.
+#include <QCoreApplication>
 #include <iostream>
 
 #include "app/CompanySession.h"
+#include "app/ProgramFolder.h"
 #include "cli/CommandRegistry.h"
 #include "cli/Commands.h"
 #include "common/ConsoleUi.h"
@@ -10,10 +12,15 @@
 int main(int argc, char** argv) {
   using namespace yearend;
   try {
+    QCoreApplication::setApplicationName(app::kApplicationName);
     cli::CommandLine line = cli::ParseCommandLine(argc, argv);
+    if (line.options.help || line.options.version) {
+      std::cout << (line.options.help ? cli::UsageText() : cli::VersionText());
+      return 0;
+    }
     ConsoleUi ui(line.options.yes);
     const cli::CommandDefinition* command = cli::FindCommand(line.command);
-    if (!command) throw cli::UsageError("Unknown command " + line.command + ".");
+    if (!command) throw cli::UnknownCommand(line.command);
     app::InstallationSettings settings = app::ReadInstallationSettings(cli::ProgramDirectory(line.options));
     cli::CommandContext context{line, settings, ui};
     return command->run(context);

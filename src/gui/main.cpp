@@ -1,18 +1,22 @@
 // yearend-gui: the desktop program, starting on the company list.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 
 #include "app/Installation.h"
+#include "app/ProgramFolder.h"
 #include "gui/app/TFormCompany.h"
 #include "gui/common/QtUi.h"
 
 int main(int argc, char** argv) {
   using namespace yearend;
   QApplication app(argc, argv);
-  QApplication::setApplicationName("yearend-gui");
+  // Both programs share one name, so that they find the same installation in the user's data folder.
+  QApplication::setApplicationName(app::kApplicationName);
   QApplication::setApplicationVersion(YEAREND_VERSION);
+  QGuiApplication::setDesktopFileName("yearend-gui");
   // The start form ends the program itself: windows hidden while a company is open must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
   const QString title = QStringLiteral("Year End 2009 Version ") + YEAREND_VERSION;
@@ -20,15 +24,21 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.addHelpOption();
-  parser.addVersionOption();
-  QCommandLineOption base("base", "Installation folder (default: the program folder).", "DIR");
+  QCommandLineOption version("version", "Displays version information.");
+  parser.addOption(version);
+  QCommandLineOption base("base",
+                          "Installation folder (default: the program folder; for an installed program the "
+                          "user's data folder).",
+                          "DIR");
   parser.addOption(base);
   parser.process(app);
+  if (parser.isSet(version)) {
+    std::fputs(("yearend-gui " YEAREND_VERSION "\n"), stdout);
+    return 0;
+  }
 
   try {
-    std::filesystem::path programDir =
-        parser.isSet(base) ? std::filesystem::absolute(parser.value(base).toStdString())
-                           : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+    std::filesystem::path programDir = app::ProgramDirectory(parser.value(base).toStdString());
     gui::TFormCompany form(title, app::ReadInstallationSettings(programDir), ui);
     QObject::connect(&form, &QDialog::finished, &app, &QCoreApplication::quit);
     form.show();

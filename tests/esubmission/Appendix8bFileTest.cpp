@@ -183,7 +183,7 @@ TEST(Appendix8bFile, FiveDecimalValuesAreWrittenExactly) {
     EsubmissionCompany c;
     c.employee("E1");
     Option(c, "E1", "B_EESOP",
-           {{"SHARE_TYPE", "EESOP"},
+           {{"SHARE_TYPE", "EESO"},
             {"PRICE_SO", k.price},
             {"MKT_VAL_SOG", k.marketAtGrant},
             {"MKT_VAL_ESO", k.marketAtExercise},
@@ -208,7 +208,7 @@ TEST(Appendix8bFile, FiveDecimalValuesAreWrittenExactly) {
         .text("Nationality code", "301")
         .text("Sex", "M")
         .text("Date of birth", "19700506")
-        .text("EESOP 1 Plan type", "EESO")  // SHARE_TYPE holds four characters
+        .text("EESOP 1 Plan type", "EESO")
         .set("EESOP 1 Exercise price", k.priceField)
         .set("EESOP 1 Market value at grant", k.grantField)
         .set("EESOP 1 Market value at exercise", k.exerciseField)

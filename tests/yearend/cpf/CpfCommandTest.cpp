@@ -33,7 +33,13 @@ TEST(CpfCommandTest, RecalculatesAndPrintsTheCheckingReport) {
   const std::string pdf = (company.builder.base() / "check.pdf").string();
   CommandResult cleared = run({"--clear-voluntary", "--recalc-wages", "--exclude-bonusp", "--pdf", pdf});
   ASSERT_EQ(cleared.status, 0) << cleared.err;
-  EXPECT_EQ(cleared.out, "");
+  // With the report in the PDF, only the summary of what the run left is printed.
+  EXPECT_EQ(cleared.out,
+            "CPF recomputed for 2009:\n"
+            "  Employees         : 1 in 1 period(s)\n"
+            "  Employee CPF      : 690.00 (ordinary wages 690.00, additional wages 0.00)\n"
+            "  Employer CPF      : 495.00 (ordinary wages 495.00, additional wages 0.00)\n"
+            "  Checking report   : 1 warning(s)\n");
   EXPECT_TRUE(std::filesystem::file_size(pdf) > 0);
   EXPECT_EQ(company.YtdOf("V1", "200906").nspRate, Money());
 

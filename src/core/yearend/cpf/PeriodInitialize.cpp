@@ -106,6 +106,39 @@ std::vector<MemoLine> PeriodInitialize::ReadMemo() {
   return memo;
 }
 
+CpfYearSummary PeriodInitialize::YearSummary() {
+  data::Statement select = db_.prepare(
+      "SELECT COUNT(DISTINCT EMPCODE), COUNT(DISTINCT PERIOD), SUM(EMPLOYEECPF), SUM(EMPLOYERCPF), "
+      "SUM(OWCPFEMPEE), SUM(AWCPFEMPEE), SUM(OWCPFEMPER), SUM(AWCPFEMPER) FROM YTDEMPL "
+      "WHERE PERIOD >= :FROM AND PERIOD <= :TO");
+  select.bind("FROM", session_.PayYear + "01").bind("TO", session_.PayYear + "12");
+  CpfYearSummary summary;
+  if (select.step()) {
+    summary.employees = static_cast<int>(select.column(0).asInteger());
+    summary.periods = static_cast<int>(select.column(1).asInteger());
+    summary.employeeCpf = select.column(2).asMoney();
+    summary.employerCpf = select.column(3).asMoney();
+    summary.ordinaryEmployee = select.column(4).asMoney();
+    summary.additionalEmployee = select.column(5).asMoney();
+    summary.ordinaryEmployer = select.column(6).asMoney();
+    summary.additionalEmployer = select.column(7).asMoney();
+  }
+  return summary;
+}
+
+std::vector<std::string> PeriodInitialize::SummaryLines(const CpfYearSummary& s, std::size_t warnings) {
+  // The pay history keeps the employee's share as a deduction (negative); the officer reads it as paid.
+  const auto paid = [](Money m) { return (-m).toText(2); };
+  return {
+      "Employees         : " + std::to_string(s.employees) + " in " + std::to_string(s.periods) + " period(s)",
+      "Employee CPF      : " + paid(s.employeeCpf) + " (ordinary wages " + paid(s.ordinaryEmployee) +
+          ", additional wages " + paid(s.additionalEmployee) + ")",
+      "Employer CPF      : " + s.employerCpf.toText(2) + " (ordinary wages " + s.ordinaryEmployer.toText(2) +
+          ", additional wages " + s.additionalEmployer.toText(2) + ")",
+      "Checking report   : " + (warnings == 0 ? std::string("no warnings") : std::to_string(warnings) + " warning(s)"),
+  };
+}
+
 reports::Listing PeriodInitialize::CheckingReport(const std::vector<MemoLine>& memo) const {
   reports::Listing listing;
   listing.companyName = session_.CompanyName;

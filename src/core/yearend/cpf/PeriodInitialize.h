@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "common/Money.h"
 #include "common/Ui.h"
 #include "data/Database.h"
 #include "reports/Report.h"
@@ -18,6 +19,14 @@ namespace yearend::cpf {
 struct MemoLine {
   std::string employee;
   std::string text;
+};
+
+// What the run left in YTDEMPL for the pay year: the figures an officer checks against the CPF returns.
+struct CpfYearSummary {
+  int employees = 0;
+  int periods = 0;
+  Money employeeCpf, employerCpf;
+  Money ordinaryEmployee, additionalEmployee, ordinaryEmployer, additionalEmployer;
 };
 
 struct RecalculationResult {
@@ -44,6 +53,9 @@ class PeriodInitialize {
   reports::Listing CheckingReport(const std::vector<MemoLine>& memo) const;
   // MEMO as the last run left it.
   std::vector<MemoLine> ReadMemo();
+  CpfYearSummary YearSummary();
+  // The summary as the lines printed after the run.
+  static std::vector<std::string> SummaryLines(const CpfYearSummary& summary, std::size_t warnings);
 
  private:
   bool YearDefined(const std::string& year);
