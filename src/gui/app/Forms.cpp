@@ -6,6 +6,7 @@
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
 #include "gui/esubmission/TFormCheckIRAS.h"
+#include "gui/esubmission/TFormGenerate.h"
 #include "gui/esubmission/TFormIRMenu.h"
 #include "gui/records/TFormCodeSetup.h"
 #include "gui/records/TFormEmpLink.h"
@@ -64,11 +65,13 @@ void PrintDialog(FormContext& context) {
   form.exec();
 }
 
-void IncomeTaxFormat(FormContext& context) {
-  TFormIRMenu form(context.company.db(), context.company.session(), context.ui, context.parent);
-  // The folder chosen last is kept in the session for the next run, as the scratch folder.
+// Either format's dialog; the folder chosen last is kept in the session for the next run, as the scratch
+// folder.
+template <typename Dialog>
+void GenerationDialog(FormContext& context) {
+  Dialog form(context.company.db(), context.company.session(), context.ui, context.parent);
   form.lastFolder = QString::fromStdString(context.company.session().TempDir.string());
-  QObject::connect(&form, &TFormIRMenu::folderChosen,
+  QObject::connect(&form, &GeneratorDialog::folderChosen,
                    [&context](const QString& folder) { context.company.session().TempDir = folder.toStdString(); });
   form.exec();
 }
@@ -126,7 +129,8 @@ const std::map<std::string, FormAction>& Forms() {
       {"TFormQuery", QueryExpert},
       {"TQrFormMenu", PrintDialog},
       {"CpfExcessReport", CpfExcessReport},
-      {"TFormIRMenu", IncomeTaxFormat},
+      {"TFormIRMenu", GenerationDialog<TFormIRMenu>},
+      {"TFormGenerate", GenerationDialog<TFormGenerate>},
       {"TFormCheckIRAS", FileChecker},
   };
   return forms;

@@ -1,198 +1,23 @@
 // The Income Tax Format dialog.
 #include "gui/esubmission/TFormIRMenu.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <filesystem>
-
-#include "data/Table.h"
-#include "gui/common/QtUi.h"
-#include "gui/esubmission/TForm5.h"
 #include "gui/esubmission/TFormGenIRASTxt.h"
-#include "gui/reports/TFormPreview.h"
 
 namespace yearend::gui {
 
-namespace {
-
-QString Path(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-QLabel* CountLabel(const char* name, const char* text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-}  // namespace
-
 TFormIRMenu::TFormIRMenu(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
-    : QDialog(parent), db_(db), session_(session), ui_(ui) {
-  setObjectName("TFormIRMenu");
-  setWindowTitle("IRAS Generator - Income Tax Format");
-
-  GroupBox1 = new QGroupBox("File Detail", this);
-  auto edit = [this](const char* name) {
-    auto* e = new QLineEdit(GroupBox1);
-    e->setObjectName(name);
-    e->setMinimumWidth(380);
-    return e;
-  };
-  Edit1 = edit("Edit1");
-  edt8S = edit("edt8S");
-  edt8a = edit("edt8a");
-  edtSUPP = edit("edtSUPP");
-  EditIR8AB = edit("EditIR8AB");
-  Button3 = new QPushButton("...", GroupBox1);
-  Button3->setObjectName("Button3");
-  Button3->setToolTip("Change Path");
-  Button3->setFixedWidth(32);
-  auto* files = new QGridLayout(GroupBox1);
-  const std::pair<const char*, QLineEdit*> rows[] = {{"IR8A", Edit1},
-                                                     {"IR8S", edt8S},
-                                                     {"Appendix 8A", edt8a},
-                                                     {"IR8A Supplement", edtSUPP},
-                                                     {"IR8AB ", EditIR8AB}};
-  int row = 0;
-  for (const auto& [caption, line] : rows) {
-    auto* label = new QLabel(caption, GroupBox1);
-    if (line == EditIR8AB) LabelIR8AB = label;
-    files->addWidget(label, row, 0);
-    files->addWidget(line, row, 1);
-    ++row;
-  }
-  files->addWidget(Button3, 0, 2);
-  // Hidden at design time; the dialog shows it as it opens.
-  EditIR8AB->setVisible(true);
-  LabelIR8AB->setVisible(true);
-
-  CheckBoxIr8s = new QCheckBox("Generate IR8S if CPF wage exceed 76,500", this);
-  CheckBoxIr8s->setObjectName("CheckBoxIr8s");
-  CheckBoxIr8a = new QCheckBox("Generate  IR8A Supplement File ?", this);
-  CheckBoxIr8a->setObjectName("CheckBoxIr8a");
-  CheckBoxResident = new QCheckBox("Auto Compute Residence Value", this);
-  CheckBoxResident->setObjectName("CheckBoxResident");
-  CheckBoxResident->setChecked(true);
-  chkZero = new QCheckBox("Global update IRAS submission to zero values?", this);
-  chkZero->setObjectName("chkZero");
-  wwDBComboBoxBATCH = new QComboBox(this);
-  wwDBComboBoxBATCH->setObjectName("wwDBComboBoxBATCH");
-  wwDBComboBoxBATCH->addItem("Original", "O");
-  wwDBComboBoxBATCH->addItem("Amendment", "A");
-  wwDBComboBoxCPF = new QComboBox(this);
-  wwDBComboBoxCPF->setObjectName("wwDBComboBoxCPF");
-  wwDBComboBoxCPF->addItem("CPF ", "0");
-  wwDBComboBoxCPF->addItem("Designated Pension/Provident Fund", "1");
-  auto* choices = new QFormLayout;
-  choices->addRow("Batch Indicator", wwDBComboBoxBATCH);
-  choices->addRow("Name of CPF Fund", wwDBComboBoxCPF);
-
-  LabelIR8A = CountLabel("LabelIR8A", "Total IR8A Employee Count : 0 ", this);
-  LabelCountIR8S = CountLabel("LabelCountIR8S", "Total IR8S Employee Count : 0 ", this);
-  LabelCountAP8A = CountLabel("LabelCountAP8A", "Total  AP8A  Employee Count :0 ", this);
-  LabelCountIR8AB = CountLabel("LabelCountIR8AB", "Total   IR8AB Employee Count :  0", this);
-  LabelIR8ASUP = CountLabel("LabelIR8ASUP", "Total IR8A Supplement Employee Count : 0 ", this);
-
-  BitBtnGenerate = new QPushButton("&Generate", this);
-  BitBtnGenerate->setObjectName("BitBtnGenerate");
-  BitBtnGenerate->setDefault(true);
-  BitBtnClose = new QPushButton("&Close", this);
-  BitBtnClose->setObjectName("BitBtnClose");
-  BitBtnClose->setAutoDefault(false);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(BitBtnGenerate);
-  bottom->addWidget(BitBtnClose);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(GroupBox1);
-  for (QWidget* w : {static_cast<QWidget*>(CheckBoxIr8s), static_cast<QWidget*>(CheckBoxIr8a),
-                     static_cast<QWidget*>(CheckBoxResident), static_cast<QWidget*>(chkZero)})
-    layout->addWidget(w);
-  layout->addLayout(choices);
-  for (QLabel* l : {LabelIR8A, LabelCountIR8S, LabelCountAP8A, LabelCountIR8AB, LabelIR8ASUP})
-    layout->addWidget(l);
-  layout->addLayout(bottom);
-
-  connect(Button3, &QPushButton::clicked, this, &TFormIRMenu::Button3Click);
-  connect(BitBtnGenerate, &QPushButton::clicked, this, &TFormIRMenu::BitBtnGenerateClick);
-  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
-
-  data::Table ir8apara(db_, "IR8APARA");
-  ir8apara.setIndex("PRIMARY");
-  if (ir8apara.findKey({session_.PayYear})) {
-    const bool paid = ir8apara.field("PAID_1997_1998").asText() == "T";
-    CheckBoxIr8a->setEnabled(paid);
-    CheckBoxIr8a->setChecked(paid);
-  }
-  std::error_code error;
-  std::filesystem::create_directories(esubmission::IncomeTaxFolder(session_), error);
-  SetPaths(esubmission::DefaultIncomeTaxPaths(session_));
-
-  previewErrorListing = [this](const reports::Report& report) {
-    TFormPreview preview(report, this);
-    preview.setWindowTitle("Error Report");
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
-    preview.exec();
-  };
-}
-
-void TFormIRMenu::SetPaths(const esubmission::OutputPaths& paths) {
-  Edit1->setText(Path(paths.ir8a));
-  edt8S->setText(Path(paths.ir8s));
-  edt8a->setText(Path(paths.appendix8a));
-  edtSUPP->setText(Path(paths.supplement));
-  EditIR8AB->setText(Path(paths.appendix8b));
-}
-
-esubmission::IncomeTaxOptions TFormIRMenu::options() const {
-  esubmission::IncomeTaxOptions o;
-  o.paths = {Edit1->text().toStdString(), edt8S->text().toStdString(), edt8a->text().toStdString(),
-             EditIR8AB->text().toStdString(), edtSUPP->text().toStdString()};
-  o.supplement = CheckBoxIr8a->isChecked();
-  o.residenceAutoCompute = CheckBoxResident->isChecked();
-  o.zeroSubmission = chkZero->isChecked();
-  o.batchIndicator = wwDBComboBoxBATCH->currentData().toString().toStdString();
-  o.today = Date::Today();
-  return o;
-}
-
-void TFormIRMenu::Button3Click() {
-  TForm5 form("INCOMETAX", QString::fromStdString(session_.CompanyCode), lastFolder, this);
-  if (form.exec() != QDialog::Accepted) return;
-  SetPaths(form.paths());
-  lastFolder = form.folder();
-  emit folderChosen(lastFolder);
-}
-
-void TFormIRMenu::BitBtnGenerateClick() {
-  BitBtnGenerate->setEnabled(false);
-  const esubmission::IncomeTaxOptions chosen = options();
-  try {
-    QLabel* labels[] = {LabelIR8A, LabelCountIR8S, LabelCountAP8A, LabelCountIR8AB, LabelIR8ASUP};
-    TFormGenIRASTxt generator(
-        db_, session_, ui_, preparation,
-        [labels](esubmission::OutputFile file, const QString& text) {
-          labels[static_cast<int>(file)]->setText(text);
-        },
-        this);
-    hide();
-    generator.show();
-    const esubmission::RunResult result = generator.Generate(chosen);
-    generator.hide();
-    if (result.completed) generator.run().ShowOutcome(result, chosen.today, previewErrorListing);
-  } catch (const std::exception& e) {
-    ui_.Error(e.what());
-  }
-  show();
-  BitBtnGenerate->setEnabled(true);
+    : GeneratorDialog(
+          db, session, ui,
+          {"TFormIRMenu", "IRAS Generator - Income Tax Format", "INCOMETAX", "edt8S", "edt8a", "edtSUPP",
+           esubmission::IncomeTaxFolder(session), esubmission::DefaultIncomeTaxPaths(session)},
+          [this](esubmission::Preparation preparation, GeneratorProgressForm::CountSink counts) {
+            return std::make_unique<TFormGenIRASTxt>(db_, session_, ui_, std::move(preparation),
+                                                     std::move(counts), this);
+          },
+          parent) {
+  edt8S = PathEdit(esubmission::OutputFile::Ir8s);
+  edt8a = PathEdit(esubmission::OutputFile::Appendix8a);
+  edtSUPP = PathEdit(esubmission::OutputFile::Supplement);
 }
 
 }  // namespace yearend::gui
