@@ -6,6 +6,7 @@
 #include "cli/CommandRegistry.h"
 #include "cli/FieldAssignments.h"
 #include "common/TextUtils.h"
+#include "records/BonusRecord.h"
 #include "records/Ir8sEntry.h"
 #include "records/StockOptions.h"
 
@@ -259,6 +260,40 @@ int ImportShares(CommandContext& context) {
   return 0;
 }
 
+// bonus show EMP | bonus set EMP PERIOD [--cycle C] FIELD=VALUE ...
+int Bonus(CommandContext& context) {
+  ArgumentReader arguments(context.line.arguments);
+  const std::string cycle = arguments.option("--cycle").value_or("E");
+  const std::vector<std::string> words = arguments.positionals();
+  arguments.finish();
+  if (words.size() < 2 || (words[0] != "show" && words[0] != "set"))
+    throw UsageError("bonus wants show EMP or set EMP PERIOD FIELD=VALUE ....");
+  const std::string empNo = words[1];
+  app::CompanySession company = context.OpenCompany();
+  records::BonusRecord bonus(company.db(), company.session());
+  bonus.RebuildEmployeeList();
+  if (!bonus.employees().Contains(empNo)) throw records::RecordError("Invalid Employee#");
+  if (words[0] == "set") {
+    if (words.size() < 4) throw UsageError("bonus set wants EMP PERIOD FIELD=VALUE ....");
+    std::vector<std::string> allowed;
+    for (const auto& c : records::BonusRecord::Fields()) allowed.emplace_back(c.field);
+    for (const FieldAssignment& a : ReadAssignments(
+             company.db(), "YTDEMPL", std::vector<std::string>(words.begin() + 3, words.end()), allowed))
+      bonus.Set(empNo, words[2], cycle, a.field, a.value.asMoney());
+  } else if (words.size() != 2) {
+    throw UsageError("Unexpected argument " + words[2] + ".");
+  }
+  std::printf("%-6s %-5s", "PERIOD", "CYCLE");
+  for (const auto& c : records::BonusRecord::Fields()) std::printf(" %14s", c.field);
+  std::printf("\n");
+  for (const records::BonusMonth& m : bonus.Months(empNo)) {
+    std::printf("%-6s %-5s", m.period.c_str(), m.cycle.c_str());
+    for (const Money& v : m.values) std::printf(" %14s", v.toText(2).c_str());
+    std::printf("\n");
+  }
+  return 0;
+}
+
 const bool registeredIr8s = RegisterCommand(
     {"ir8s",
      "ir8s show|new|delete EMP [--refunds] | ir8s set EMP PERIOD FIELD=VALUE ... | ir8s refund add EMP "
@@ -272,6 +307,11 @@ const bool registeredShares = RegisterCommand(
      "shares set "
      "EMP --group N --type TYPE --row K FIELD=VALUE ... | shares recalc   the stock options of an employee",
      Shares});
+const bool registeredBonus = RegisterCommand({"bonus",
+                                              "bonus show EMP | bonus set EMP PERIOD [--cycle C] FIELD=VALUE "
+                                              "...   the bonus and voluntary columns of the "
+                                              "pay history",
+                                              Bonus});
 const bool registeredImportShares = RegisterCommand(
     {"import-shares", "import-shares FILE.csv   replace the year's stock options by the exercises of a file",
      ImportShares});

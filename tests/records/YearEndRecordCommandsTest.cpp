@@ -60,6 +60,12 @@ TEST_F(RecordCommandTest, Ir8sMonthsAndRefunds) {
   EXPECT_EQ(run({"ir8s", "delete", "E2"}, true).status, 0);
   EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM IR8S").asInteger(), 0);
   EXPECT_EQ(run({"ir8s", "show", "NOBODY"}).status, 1);
+
+  const CommandResult bonus = run({"bonus", "set", "E2", "200905", "NSPDAILY=1.5"});
+  ASSERT_EQ(bonus.status, 0) << bonus.err;
+  EXPECT_TRUE(Has(bonus.out, "200905 E")) << bonus.out;
+  EXPECT_EQ(company.db().scalar("SELECT NSPDAILY FROM YTDEMPL WHERE EMPCODE = 'E2'").asMoney(),
+            Money::FromText("1.5"));
 }
 
 TEST_F(RecordCommandTest, SharesAndTheirImport) {

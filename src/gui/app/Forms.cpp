@@ -8,6 +8,7 @@
 #include "gui/esubmission/TFormCheckIRAS.h"
 #include "gui/esubmission/TFormGenerate.h"
 #include "gui/esubmission/TFormIRMenu.h"
+#include "gui/records/TFormBonus1.h"
 #include "gui/records/TFormCodeSetup.h"
 #include "gui/records/TFormEmpLink.h"
 #include "gui/records/TFormEmpRec.h"
@@ -127,6 +128,7 @@ const std::map<std::string, FormAction>& Forms() {
       {"TFormGlobal", OpenForm<TFormGlobal>},
       {"TFormCodeSetup", OpenForm<TFormCodeSetup>},
       {"TFormQuery", QueryExpert},
+      {"TFormBonus1", OpenForm<TFormBonus1>},
       {"TQrFormMenu", PrintDialog},
       {"CpfExcessReport", CpfExcessReport},
       {"TFormIRMenu", GenerationDialog<TFormIRMenu>},

@@ -30,8 +30,9 @@ class TFormYearEndRecordsTest : public QObject {
 
  private slots:
   void mainWindowEntriesOpenTheForms() {
-    for (const char* caption : {"Modify IR8S ", "Shares Option", "Global Allowance", "VUVUVERA Country Code Setup",
-                                "VUVUVERA Code Setup", "Linked Employee Setup", "Query Expert", "Parameters"}) {
+    for (const char* caption : {"Modify IR8S ", "Shares Option", "Global Allowance",
+                                "VUVUVERA Country Code Setup", "VUVUVERA Code Setup", "Linked Employee Setup",
+                                "Query Expert", "Parameters", "Modify Bonus Record"}) {
       const app::Command* command = app::FindCommand(caption);
       QVERIFY2(command && gui::Forms().count(command->action) == 1, caption);
     }
