@@ -7,6 +7,8 @@
 #include "gui/esubmission/TFormCheckIRAS.h"
 #include "gui/esubmission/TFormIRMenu.h"
 #include "gui/records/TFormEmpRec.h"
+#include "gui/reports/TFormVolRpt.h"
+#include "gui/reports/TQRprnForm.h"
 #include "gui/yearend/TFormAllowCode.h"
 #include "gui/yearend/TFormLEvySetup.h"
 #include "gui/yearend/TFormMOSQ.h"
@@ -98,6 +100,8 @@ const std::map<std::string, FormAction>& Forms() {
       {"CpfExcessReport", CpfExcessReport},
       {"TFormIRMenu", IncomeTaxFormat},
       {"TFormCheckIRAS", FileChecker},
+      {"TFormVolRpt", OpenForm<TFormVolRpt>},
+      {"TQRprnForm", OpenForm<TQRprnForm>},
   };
   return forms;
 }
