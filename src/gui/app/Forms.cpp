@@ -7,6 +7,8 @@
 #include "gui/esubmission/TFormCheckIRAS.h"
 #include "gui/esubmission/TFormIRMenu.h"
 #include "gui/records/TFormEmpRec.h"
+#include "gui/reports/AfterRunForms.h"
+#include "gui/reports/TFormRPT.h"
 #include "gui/reports/TFormVolRpt.h"
 #include "gui/reports/TQRprnForm.h"
 #include "gui/yearend/TFormAllowCode.h"
@@ -56,6 +58,7 @@ void OpenForm(FormContext& context) {
 void PrintDialog(FormContext& context) {
   TQrFormMenu form(context.company.db(), context.company.session(), context.ui, context.command.reportMode,
                    context.parent);
+  AttachAfterRunForms(form, context.company.db(), context.company.session(), context.ui);
   form.exec();
 }
 
@@ -102,6 +105,7 @@ const std::map<std::string, FormAction>& Forms() {
       {"TFormCheckIRAS", FileChecker},
       {"TFormVolRpt", OpenForm<TFormVolRpt>},
       {"TQRprnForm", OpenForm<TQRprnForm>},
+      {"TFormRPT", OpenForm<TFormRPT>},
   };
   return forms;
 }
