@@ -123,7 +123,7 @@ class Page {
     page_.Text(kLeft, 27, "Tax Ref No : ", true, Align::Left, 8);
     page_.Field(kLeft + 20, 26.5, 45, 4.5, Identification(employee), Align::Left, true);
     page_.Text(kLeft + 70, 27, "Name of Employee", true, Align::Left, 8);
-    page_.Field(kLeft + 98, 26.5, 92, 4.5, employee.text("EMP_NAME"), Align::Left, true);
+    page_.Field(kLeft + 103, 26.5, 87, 4.5, employee.text("EMP_NAME"), Align::Left, true);
 
     y_ = 33;
     // Item 1: the place of residence.
@@ -141,12 +141,12 @@ class Page {
     // Item 2: furniture and fittings, driver, upkeep and other benefits of the residence.
     Heading("2. Value of Furniture & Fitting and Driver / Gardener etc.");
     page_.Text(112, y_ - 4, "Units", true, Align::Left, 6.5);
-    page_.Text(153, y_ - 4, "Rate p.m. $", true, Align::Left, 6.5);
+    page_.Text(149, y_ - 4, "Rate p.m. $", true, Align::Left, 6.5);
     Money furnitureTotal;
     for (const auto& [code, line] : furniture) furnitureTotal += line.total;
     for (const FurnitureGroup& group : FurnitureGroups()) {
       const Money sum = GroupSum(furniture, group);
-      page_.TextIn(kLeft + 3, y_, 98, 4.5, group.caption, false, Align::Left, 6.5);
+      page_.TextIn(kLeft + 3, y_, 90, 4.5, group.caption, false, Align::Left, 6);
       double x = 104;
       for (const char* code : group.codes) {
         auto line = furniture.find(code);
@@ -154,9 +154,9 @@ class Page {
         // The cross box of an item is ticked when it has units.
         page_.Box(x, y_ + 0.5, 3, 3, units.isZero() ? "" : "X", Align::Center, true, 5.5);
         page_.Field(x + 3, y_, 6, 4.5, Units(units), Align::Left, false, 6.5);
-        x += 9.5;
+        x += 8.8;
       }
-      page_.Text(153, y_, group.rate, false, Align::Left, 6.5);
+      page_.Text(149, y_, group.rate, false, Align::Left, 6.5);
       AmountAt(sum);
       y_ += 4.6;
     }

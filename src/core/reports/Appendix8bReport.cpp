@@ -215,11 +215,11 @@ void PageFrame(FormPageBuilder& page, const app::Session& session, const Appendi
   // The employee's particulars.
   page.Box(kLeft, 36, 277, 26);
   page.Text(kLeft + 2, 38, "Tax Ref.(NRIC/FIN) :", true, Align::Left, 8);
-  page.Field(kLeft + 32, 37.5, 60, 4.5, block.taxReference, Align::Left, false, 8);
+  page.Field(kLeft + 38, 37.5, 60, 4.5, block.taxReference, Align::Left, false, 8);
   page.Text(kLeft + 2, 44, "Name of employee  :  ", true, Align::Left, 8);
-  page.Field(kLeft + 32, 43.5, 150, 4.5, block.name, Align::Left, false, 8);
+  page.Field(kLeft + 38, 43.5, 150, 4.5, block.name, Align::Left, false, 8);
   page.Text(kLeft + 2, 50, "Nationality :  ", true, Align::Left, 8);
-  page.Field(kLeft + 32, 49.5, 70, 4.5, block.nationality, Align::Left, false, 8);
+  page.Field(kLeft + 38, 49.5, 70, 4.5, block.nationality, Align::Left, false, 8);
   page.Text(kLeft + 110, 50, "Date of Birth :  ", true, Align::Left, 8);
   page.Field(kLeft + 135, 49.5, 30, 4.5, block.birth, Align::Left, false, 8);
   page.Text(kLeft + 180, 50, "Sex :  ", true, Align::Left, 8);

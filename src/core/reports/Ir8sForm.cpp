@@ -172,11 +172,11 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
   double y = head + 12 + 13 * row + 3;
   auto c = data.current.find(empNo);
   page.Text(kLeft, y, "Excess/voluntary contribution to CPF :", true, Align::Left, 7.5);
-  page.Text(kLeft + 55, y, "Employer's Contribution :", false, Align::Left, 7.5);
-  page.Field(kLeft + 88, y - 0.5, 30, 4.5, c == data.current.end() ? "" : FormatAmount(c->second.paymentInLieu),
+  page.Text(kLeft + 62, y, "Employer's Contribution :", false, Align::Left, 7.5);
+  page.Field(kLeft + 92, y - 0.5, 28, 4.5, c == data.current.end() ? "" : FormatAmount(c->second.paymentInLieu),
              Align::Right, true);
-  page.Text(kLeft + 122, y, "Employee's Contribution :", false, Align::Left, 7.5);
-  page.Field(kLeft + 155, y - 0.5, 30, 4.5, c == data.current.end() ? "" : FormatAmount(c->second.voluntaryEmployee),
+  page.Text(kLeft + 126, y, "Employee's Contribution :", false, Align::Left, 7.5);
+  page.Field(kLeft + 158, y - 0.5, 28, 4.5, c == data.current.end() ? "" : FormatAmount(c->second.voluntaryEmployee),
              Align::Right, true);
 
   // Section B: refunds claimed.
@@ -186,7 +186,7 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
                 session.PayYear,
             true, Align::Left, 8);
   y += 5;
-  const double widths[] = {20, 36, 18, 19, 17, 18, 19, 17, 18};
+  const double widths[] = {19, 36, 17, 22, 16, 17, 22, 16, 17};
   const char* captions[] = {"AMOUNT", "PERIOD", "DATE PAID", "CONTRIBUTION", "INTEREST", "DATE",
                             "CONTRIBUTION", "INTEREST", "DATE"};
   const char* groups[] = {"ADDITIONAL WAGES", "REFUND CLAIMED BY EMPLOYER", "REFUND CLAIMED BY EMPLOYEE"};
@@ -196,7 +196,7 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
     page.Box(x, y, width, 5, groups[g], Align::Center, true, 6.5);
     double cx = x;
     for (int k = 0; k < 3; ++k) {
-      page.Box(cx, y + 5, widths[3 * g + k], 5, captions[3 * g + k], Align::Center, true, 6.5);
+      page.Box(cx, y + 5, widths[3 * g + k], 5, captions[3 * g + k], Align::Center, true, 6);
       cx += widths[3 * g + k];
     }
     x += width;
