@@ -127,6 +127,14 @@ ReportRows RunIr8aEmployeeQuery(data::Database& db, const app::Session& session,
   return ReportRows(db, sql, params);
 }
 
+std::vector<std::pair<std::string, std::string>> CodeChoices(data::Database& db, const std::string& category) {
+  const ReportRows rows(db, "SELECT CODE, \"DESC\" FROM CODE WHERE CATEGORY = :CATEGORY ORDER BY CODE",
+                        {{"CATEGORY", category}});
+  std::vector<std::pair<std::string, std::string>> choices;
+  for (std::size_t i = 0; i < rows.size(); ++i) choices.emplace_back(rows.row(i).text("CODE"), rows.row(i).text("DESC"));
+  return choices;
+}
+
 // ---- ReportRows ----
 
 ReportRows::ReportRows(data::Database& db, const std::string& sql, const data::Params& params) {

@@ -73,6 +73,10 @@ struct SelectionClauses {
 SelectionClauses BuildSelectionClauses(const app::Session& session, const Ir8aSelection& selection,
                                        const SelectionOptions& options = {});
 
+// The rows a print dialog's grid offers: CODE rows of a category ("DEP" departments, "CST" cost centres) as
+// code and description, by code.
+std::vector<std::pair<std::string, std::string>> CodeChoices(data::Database& db, const std::string& category);
+
 // The "order by" columns of a sort choice, e.g. "employee.department_code, employee.emp_name".
 std::string SortColumns(Ir8aSort sort);
 
