@@ -15,6 +15,10 @@
 #include "gui/records/TFormGlobal.h"
 #include "gui/records/TFormIR8SS.h"
 #include "gui/records/TFormShare.h"
+#include "gui/reports/AfterRunForms.h"
+#include "gui/reports/TFormRPT.h"
+#include "gui/reports/TFormVolRpt.h"
+#include "gui/reports/TQRprnForm.h"
 #include "gui/yearend/TFormAllowCode.h"
 #include "gui/yearend/TFormLEvySetup.h"
 #include "gui/yearend/TFormMOSQ.h"
@@ -63,6 +67,7 @@ void OpenForm(FormContext& context) {
 void PrintDialog(FormContext& context) {
   TQrFormMenu form(context.company.db(), context.company.session(), context.ui, context.command.reportMode,
                    context.parent);
+  AttachAfterRunForms(form, context.company.db(), context.company.session(), context.ui);
   form.exec();
 }
 
@@ -134,6 +139,9 @@ const std::map<std::string, FormAction>& Forms() {
       {"TFormIRMenu", GenerationDialog<TFormIRMenu>},
       {"TFormGenerate", GenerationDialog<TFormGenerate>},
       {"TFormCheckIRAS", FileChecker},
+      {"TFormVolRpt", OpenForm<TFormVolRpt>},
+      {"TQRprnForm", OpenForm<TQRprnForm>},
+      {"TFormRPT", OpenForm<TFormRPT>},
   };
   return forms;
 }
