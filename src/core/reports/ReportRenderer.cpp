@@ -11,6 +11,7 @@
 #include <QIODevice>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 
@@ -246,8 +247,12 @@ void PaintListingPage(Canvas& canvas, const layout::ListingLayout& layout, int p
 }
 
 void PaintFormPage(Canvas& canvas, const FormPage& page) {
+  // A form page uses a handful of fonts for hundreds of texts.
+  std::map<std::tuple<double, bool, bool>, QFont> fonts;
   for (const FormItem& item : page.items) {
-    QFont font = ReportFont(item.fontPt, item.bold, item.strikeOut);
+    auto [slot, made] = fonts.try_emplace({item.fontPt, item.bold, item.strikeOut});
+    if (made) slot->second = ReportFont(item.fontPt, item.bold, item.strikeOut);
+    const QFont& font = slot->second;
     QString text = Q(item.text);
     switch (item.kind) {
       case FormItem::Kind::Line:
