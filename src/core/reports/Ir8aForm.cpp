@@ -98,30 +98,31 @@ class Ir8aPage {
     const int endedYear = session().PayYearNumber - (supplementary_ ? 1 : 0);
     form_.Box(kLeft, 8, 24, 10, year, Align::Center, true, 15);
     form_.Text(105, 8.5, options_.ir8e ? "FORM IR8E" : "FORM IR8A", true, Align::Center, 14);
-    if (supplementary_ && supplementaryMark_) form_.Value(kRight, 8, "Supplementary", true, Align::Right, 10);
+    // The marks of this copy sit beside the year box and at the right, clear of the title and heading.
+    if (supplementary_ && supplementaryMark_) form_.Value(kLeft + 27, 10, "Supplementary", true, Align::Left, 10);
     const bool employeeNumber = checking_ || options_.employeeNumber;
-    if (employeeNumber) form_.Value(kRight, 13.5, "Employee No : " + empNo_, false, Align::Right, kValuePt);
+    if (employeeNumber) form_.Value(kRight, 10.5, "Employee No : " + empNo_, false, Align::Right, kValuePt);
     form_.Text(105, 15, "Return of Employee's Remuneration for the year ended 31 Dec " + std::to_string(endedYear),
                true, Align::Center, 10);
     if (checking_) return;
     if (options_.ir8e) {
-      form_.TextIn(kLeft + 10, 20, kWidth - 20, 0, kIr8eStatement, true, Align::Center, 7.5);
+      form_.TextIn(kLeft + 10, 19.5, kWidth - 20, 0, kIr8eStatement, true, Align::Center, 7.5);
       return;
     }
-    form_.TextIn(kLeft + 26, 19.5, kWidth - 52, 0,
+    form_.TextIn(kLeft + 20, 19.5, kWidth - 40, 0,
                  "Fill in this form and give it to your employee/pensioner by 1 Mar " + session().AssessmentYear +
                      " for his submission together with his Income Tax Return",
-                 true, Align::Center, 7.5);
-    form_.TextIn(kLeft, 24.6, kWidth, 0,
+                 true, Align::Center, 7);
+    form_.TextIn(kLeft, 26.2, kWidth, 0,
                  "This Form will take about 10 minutes to complete. Please get ready the employee's personal "
                  "particulars and details of his/her employment income. Please read the explanatory notes when "
                  "completing this form.",
-                 false, Align::Center, kSmallPt);
+                 false, Align::Center, 6);
   }
 
   void Particulars() {
     const EmployerParticulars employer = data_.Employer(options_.postalCode);
-    double y = 31;
+    double y = 32.5;
     Particular(kLeft, y, 95, 9, "Employer's Tax Ref. No. / UEN / RCB No.", employer.taxReference);
     form_.Box(105, y, 95, 9);
     const bool nric = IsNric(row_.text("NEW_IC"));
@@ -156,7 +157,7 @@ class Ir8aPage {
   }
 
   void Income() {
-    double y = 73;
+    double y = 74.5;
     SectionBar(y, "INCOME", true);
     y += 5.5;
     const double top = y;
