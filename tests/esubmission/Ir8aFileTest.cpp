@@ -61,8 +61,11 @@ TEST(Ir8aLayouts, FillTheirRecordsWithoutGaps) {
   EXPECT_EQ(Ir8aDetailLayout().size(), 73u);
 }
 
-TEST(Ir8aFile, WritesHeaderDetailAndTrailerAsLaidOut) {
-  EsubmissionCompany c;
+class Ir8aFileOnEngine : public yearend::testing::EngineTest {};
+
+// The whole file, written from a company on either engine.
+TEST_P(Ir8aFileOnEngine, WritesHeaderDetailAndTrailerAsLaidOut) {
+  EsubmissionCompany c({}, GetParam());
   c.employee("E1",
              {{"EMP_NAME", "Tan Ah Kow"},
               {"NEW_IC", "S1234567/D"},
@@ -390,6 +393,9 @@ TEST(Ir8aFile, AnUnreadableCommissionPeriodEndsTheRunAndRemovesTheFile) {
   EXPECT_THROW(c.Run(), EsubmissionError);
   EXPECT_FALSE(std::filesystem::exists(c.options.paths.ir8a));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Ir8aFileOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
 
 }  // namespace
 }  // namespace yearend::esubmission
