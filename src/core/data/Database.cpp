@@ -200,9 +200,7 @@ Value Database::scalar(std::string_view sql, const Params& params) {
 void Database::begin() { engine_->begin(); }
 void Database::commit() { engine_->commit(); }
 void Database::rollback() {
-  if (!inTransaction()) return;
-  engine_->rollback();
-  catalogue_.clear();  // tables created in the transaction are gone
+  if (inTransaction()) engine_->rollback();
 }
 bool Database::inTransaction() const { return engine_ && engine_->inTransaction(); }
 
@@ -253,7 +251,16 @@ void Database::addMissingFields(const TableLayout& layout) {
 
 void Database::setUser(const std::string& userId) { engine_->setUser(userId); }
 
-void Database::emptyTable(std::string_view table) { engine_->emptyTable(tableInfo(table).name, ""); }
+void Database::holdTable(std::string_view table) { engine_->holdTable(tableInfo(table).name); }
+
+void Database::emptyTable(std::string_view table) {
+  const std::string name = tableInfo(table).name;
+  // Alone, the emptying holds the table for its own short transaction only.
+  Transaction transaction(*this);
+  engine_->holdTable(name);
+  execute("DELETE FROM " + QuoteIdentifier(name));
+  transaction.commit();
+}
 
 Appender Database::appender(std::string_view table, const std::vector<std::string>& columns) {
   const TableInfo& info = tableInfo(table);

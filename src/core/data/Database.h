@@ -169,8 +169,10 @@ class Database {
 
   // The logged-in user, so that another officer who meets a held work table learns who holds it.
   void setUser(const std::string& userId);
-  // Deletes every row of a work table and keeps it from other users until the transaction ends; a second
-  // user waits a while, then gets a message naming the table and the user holding it.
+  // Keeps other users from writing a table until the transaction ends; a second user waits a while
+  // (on a server), then gets a message naming the table and the user holding it. Call it in a transaction.
+  void holdTable(std::string_view table);
+  // Deletes every row of a work table, held as holdTable holds it.
   void emptyTable(std::string_view table);
   // Bulk appends of the given columns (field names of the table).
   Appender appender(std::string_view table, const std::vector<std::string>& columns);

@@ -56,8 +56,9 @@ class ConnectionEngine {
   virtual std::optional<TableInfo> readTableInfo(const std::string& canonicalName) = 0;
   virtual void createTable(const TableLayout& layout) = 0;
   virtual void addField(const std::string& table, const FieldLayout& field) = 0;
-  // Deletes every row, holding the table against other users until the transaction ends.
-  virtual void emptyTable(const std::string& table, const std::string& userId) = 0;
+  // Keeps other users from writing the table until the transaction ends (they wait, then are told who
+  // holds it); starts a transaction when none is open.
+  virtual void holdTable(const std::string& table) = 0;
   virtual std::unique_ptr<BulkAppender> appender(const std::string& table, const std::vector<std::string>& columns) = 0;
   // After rows were copied in with their own autoincrement values.
   virtual void resetAutoincrement(const std::string& table, const std::string& field) = 0;

@@ -296,7 +296,7 @@ class PgConnection : public ConnectionEngine {
     loaded_ = false;
   }
 
-  void emptyTable(const std::string& table, const std::string&) override;
+  void holdTable(const std::string& table) override;
   std::unique_ptr<BulkAppender> appender(const std::string& table, const std::vector<std::string>& columns) override;
 
   void resetAutoincrement(const std::string& table, const std::string& field) override {
@@ -523,10 +523,9 @@ std::unique_ptr<BulkAppender> PgConnection::appender(const std::string& table, c
   return std::make_unique<PgAppender>(*this, table, columns);
 }
 
-void PgConnection::emptyTable(const std::string& table, const std::string&) {
-  // Outside a run's transaction the lock would end with the statement: hold it for a short one.
-  bool own = !inTransaction();
-  if (own) begin();
+void PgConnection::holdTable(const std::string& table) {
+  // Outside a run's transaction the lock would end with the statement: the hold opens one.
+  if (!inTransaction()) begin();
   RunAndClear("SAVEPOINT yearend_empty");
   // lock_timeout 0 would mean "wait for ever".
   RunAndClear("SET LOCAL lock_timeout = '" + std::to_string(std::max(1, waitSeconds_ * 1000)) + "ms'");
@@ -552,7 +551,6 @@ void PgConnection::emptyTable(const std::string& table, const std::string&) {
       }
       PQclear(who);
     }
-    if (own) rollback();
     if (state == "55P03")
       throw DatabaseError("The table " + table + " is in use by " + holder + ", who is writing it at this moment. " +
                           "Please try again when that run has finished.");
@@ -560,8 +558,6 @@ void PgConnection::emptyTable(const std::string& table, const std::string&) {
   }
   RunAndClear("RELEASE SAVEPOINT yearend_empty");
   RunAndClear("SET LOCAL lock_timeout = DEFAULT");
-  RunAndClear("DELETE FROM " + QuoteLower(table));
-  if (own) commit();
 }
 
 PgStatement::PgStatement(PgConnection& connection, std::string_view sql)

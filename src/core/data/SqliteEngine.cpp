@@ -257,10 +257,8 @@ class SqliteConnection : public ConnectionEngine {
         DeclaredType(field));
   }
 
-  // A run holds the whole file for its transaction (BEGIN IMMEDIATE), so emptying needs no lock of its own.
-  void emptyTable(const std::string& table, const std::string&) override {
-    run("DELETE FROM " + QuoteIdentifier(table));
-  }
+  // A transaction holds the whole file from its start (BEGIN IMMEDIATE): no table needs a lock of its own.
+  void holdTable(const std::string&) override {}
 
   std::unique_ptr<BulkAppender> appender(const std::string& table, const std::vector<std::string>& columns) override {
     return std::make_unique<SqliteAppender>(db_, table, columns);
