@@ -23,10 +23,8 @@ std::map<std::string, CommandDefinition, std::less<>>& Registry() {
   return registry;
 }
 
-std::string ReadPassword() {
-  if (const char* env = std::getenv("YEAREND_PASSWORD")) return env;
-  if (!isatty(STDIN_FILENO)) throw UsageError("No password: set YEAREND_PASSWORD or run on a terminal.");
-  std::cerr << "Password: ";
+std::string ReadHidden(const std::string& prompt) {
+  std::cerr << prompt;
   termios old{};
   tcgetattr(STDIN_FILENO, &old);
   termios silent = old;
@@ -39,7 +37,18 @@ std::string ReadPassword() {
   return password;
 }
 
+std::string ReadPassword() {
+  if (const char* env = std::getenv("YEAREND_PASSWORD")) return env;
+  if (!isatty(STDIN_FILENO)) throw UsageError("No password: set YEAREND_PASSWORD or run on a terminal.");
+  return ReadHidden("Password: ");
+}
+
 }  // namespace
+
+std::optional<std::string> AskServerPassword(const std::string& server, const std::string& user) {
+  if (!isatty(STDIN_FILENO)) return std::nullopt;
+  return ReadHidden("Password of " + user + " on the " + server + ": ");
+}
 
 std::filesystem::path ProgramDirectory(const GlobalOptions& options) { return app::ProgramDirectory(options.base); }
 

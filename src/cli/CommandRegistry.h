@@ -34,6 +34,9 @@ struct CommandDefinition {
 // The folder whose KAVOS.ini is read: --base, else the program folder (app::ProgramDirectory).
 std::filesystem::path ProgramDirectory(const GlobalOptions& options);
 
+// The server password libpq's own sources lack, asked on the terminal without echo; nullopt without one.
+std::optional<std::string> AskServerPassword(const std::string& server, const std::string& user);
+
 // For static registration: `static const bool registered = RegisterCommand({...});`
 bool RegisterCommand(CommandDefinition definition);
 const CommandDefinition* FindCommand(std::string_view name);

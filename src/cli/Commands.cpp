@@ -95,6 +95,7 @@ int Companies(CommandContext& context) {
 
 int Init(CommandContext& context) {
   ArgumentReader arguments(context.line.arguments);
+  std::optional<std::string> server = arguments.option("--server");
   std::vector<std::string> names = arguments.positionals();
   arguments.finish();
   if (names.size() != 2) throw UsageError("The command init takes CODE and NAME.");
@@ -102,6 +103,12 @@ int Init(CommandContext& context) {
     app::CheckCompanyCode(names[0]);
   } catch (const std::invalid_argument& e) {
     throw UsageError(e.what());
+  }
+  if (server) {
+    data::ServerAddress address = data::ParseServerAddress(*server);
+    app::InitServerCompany(context.settings, names[0], names[1], address);
+    std::cerr << "Company " << names[0] << " created on the " << address.describe() << '\n';
+    return 0;
   }
   app::InitCompany(context.settings, names[0], names[1]);
   std::cerr << "Company " << names[0] << " created in "
@@ -120,7 +127,10 @@ const bool registeredHelp = RegisterCommand({"help", "help   list the commands (
 const bool registeredCompanies =
     RegisterCommand({"companies", "companies   list the companies of the installation with their staff", Companies});
 const bool registeredInit =
-    RegisterCommand({"init", "init CODE NAME   create the installation files and an empty company", Init});
+    RegisterCommand({"init",
+                     "init CODE NAME [--server URL]   create the installation files and an empty company (in an "
+                     "empty server database with --server)",
+                     Init});
 
 }  // namespace
 

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     const cli::CommandDefinition* command = cli::FindCommand(line.command);
     if (!command) throw cli::UnknownCommand(line.command);
     app::InstallationSettings settings = app::ReadInstallationSettings(cli::ProgramDirectory(line.options));
+    settings.connection.askServerPassword = cli::AskServerPassword;
     cli::CommandContext context{line, settings, ui};
     return command->run(context);
   } catch (const cli::UsageError& e) {
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const app::LoginRefused& e) {
     std::cerr << e.what() << '\n';
+    return 3;
+  } catch (const data::ServerLoginRefused& e) {
+    std::cerr << "Error: " << e.what() << '\n';
     return 3;
   } catch (const std::exception& e) {
     std::cerr << "Error: " << e.what() << '\n';

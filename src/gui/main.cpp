@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <exception>
 #include <filesystem>
 
@@ -39,7 +41,18 @@ int main(int argc, char** argv) {
 
   try {
     std::filesystem::path programDir = app::ProgramDirectory(parser.value(base).toStdString());
-    gui::TFormCompany form(title, app::ReadInstallationSettings(programDir), ui);
+    app::InstallationSettings settings = app::ReadInstallationSettings(programDir);
+    // A server password libpq's own sources (PGPASSFILE, ~/.pgpass, PGPASSWORD) lack is asked here.
+    settings.connection.askServerPassword = [](const std::string& server,
+                                               const std::string& user) -> std::optional<std::string> {
+      bool ok = false;
+      QString password = QInputDialog::getText(
+          nullptr, QStringLiteral("Database server"),
+          QString::fromStdString("Password of " + user + " on the " + server + ":"), QLineEdit::Password, {}, &ok);
+      if (!ok) return std::nullopt;
+      return password.toStdString();
+    };
+    gui::TFormCompany form(title, settings, ui);
     QObject::connect(&form, &QDialog::finished, &app, &QCoreApplication::quit);
     form.show();
     return app.exec();

@@ -3,18 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <thread>
 #include <tuple>
 
 #include "data/Database.h"
 #include "data/Query.h"
+#include "data/PostgresEngine.h"
 #include "data/SqlDialect.h"
 #include "data/Table.h"
 #include "support/CompanyBuilder.h"
+#include "support/EngineTest.h"
 
 namespace yearend::data {
 namespace {
 
+using testing::BothEngines;
 using testing::CompanyBuilder;
+using testing::Engine;
+using testing::EngineLabel;
+using testing::EngineTest;
 using testing::IsoDate;
 
 TEST(SqlDialectTest, TranslatesTheSuitesDialectAndLeavesLiteralsAlone) {
@@ -36,8 +44,10 @@ TEST(SqlDialectTest, TranslatesTheSuitesDialectAndLeavesLiteralsAlone) {
   for (const auto& c : cases) EXPECT_EQ(TranslateSql(c.in), c.out) << c.in;
 }
 
-TEST(DatabaseTest, TablesAreNamedInAnyCaseWithOrWithoutExtension) {
-  CompanyBuilder company;
+using DatabaseTest = EngineTest;
+
+TEST_P(DatabaseTest, TablesAreNamedInAnyCaseWithOrWithoutExtension) {
+  CompanyBuilder company(GetParam());
   for (const char* name : {"PAYPARA1", "paypara1.adt", "Paypara1.DB", "PAYPARA1.ADT"}) {
     Table t(company.db(), name);
     EXPECT_EQ(t.name(), "PAYPARA1") << name;
@@ -54,8 +64,8 @@ TEST(DatabaseTest, TablesAreNamedInAnyCaseWithOrWithoutExtension) {
   EXPECT_EQ(q.field("PAYPARA1.COMPANY").asText(), "ABC PTE LTD");
 }
 
-TEST(DatabaseTest, FieldValuesKeepTheirTypes) {
-  CompanyBuilder company;
+TEST_P(DatabaseTest, FieldValuesKeepTheirTypes) {
+  CompanyBuilder company(GetParam());
   company.insert("IR8AR", {{"USERID", "MASTER"},
                            {"EMPCODE", "E0001   "},
                            {"TYPE", "C"},
@@ -78,13 +88,16 @@ TEST(DatabaseTest, FieldValuesKeepTheirTypes) {
   EXPECT_TRUE(irdx8a.field("OCCP_TO").asDate().isNull());
 }
 
-class TableWalkTest : public ::testing::Test {
+class TableWalkTest : public EngineTest {
  protected:
   void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) return;
+    company.emplace(GetParam());
     // Inserted out of order, with a duplicate key part, so index order is visible.
     for (auto [emp, period, cycle] : {std::tuple{"E2", "200902", "E"}, {"E1", "200903", "E"}, {"E1", "200901", "E"},
                                       {"E3", "200901", "E"}, {"E1", "200901", "M"}})
-      company.insert("YTDEMPL", {{"EMPCODE", emp}, {"PERIOD", period}, {"CYCLE", cycle}, {"CPFOWWAGE", 1000}});
+      company->insert("YTDEMPL", {{"EMPCODE", emp}, {"PERIOD", period}, {"CYCLE", cycle}, {"CPFOWWAGE", 1000}});
   }
   static std::vector<std::string> Walk(Table& t) {
     std::vector<std::string> seen;
@@ -92,11 +105,11 @@ class TableWalkTest : public ::testing::Test {
       seen.push_back(t.field("EMPCODE").asText() + "/" + t.field("PERIOD").asText() + t.field("CYCLE").asText());
     return seen;
   }
-  CompanyBuilder company;
+  std::optional<CompanyBuilder> company;
 };
 
-TEST_F(TableWalkTest, WalksInIndexOrderWithRangesAndFilters) {
-  Table t(company.db(), "YTDEMPL");
+TEST_P(TableWalkTest, WalksInIndexOrderWithRangesAndFilters) {
+  Table t(company->db(), "YTDEMPL");
   t.setIndex("EMPCODE;PERIOD;CYCLE");
   EXPECT_EQ(Walk(t), (std::vector<std::string>{"E1/200901E", "E1/200901M", "E1/200903E", "E2/200902E", "E3/200901E"}));
   t.setRange({"E1"}, {"E1"});
@@ -111,8 +124,8 @@ TEST_F(TableWalkTest, WalksInIndexOrderWithRangesAndFilters) {
   EXPECT_EQ(t.field("EMPCODE").asText(), "E2");
 }
 
-TEST_F(TableWalkTest, FindsExactAndNearestKeys) {
-  Table t(company.db(), "YTDEMPL");
+TEST_P(TableWalkTest, FindsExactAndNearestKeys) {
+  Table t(company->db(), "YTDEMPL");
   t.setIndex("EMPCODE;PERIOD;CYCLE");
   EXPECT_TRUE(t.findKey({"E1", "200903"}));
   EXPECT_EQ(t.field("CYCLE").asText(), "E");
@@ -126,8 +139,8 @@ TEST_F(TableWalkTest, FindsExactAndNearestKeys) {
   EXPECT_TRUE(t.eof());
 }
 
-TEST_F(TableWalkTest, EditsAppendsAndDeletesKeepIndexOrder) {
-  Table t(company.db(), "YTDEMPL");
+TEST_P(TableWalkTest, EditsAppendsAndDeletesKeepIndexOrder) {
+  Table t(company->db(), "YTDEMPL");
   t.setIndex("EMPCODE;PERIOD;CYCLE");
   ASSERT_TRUE(t.findKey({"E3"}));
   t.edit();
@@ -149,8 +162,8 @@ TEST_F(TableWalkTest, EditsAppendsAndDeletesKeepIndexOrder) {
   EXPECT_THROW(t.set("CYCLE", "X"), DatabaseError);  // not in edit mode
 }
 
-TEST(DatabaseTest, UniqueKeysAndAutoincrement) {
-  CompanyBuilder company;
+TEST_P(DatabaseTest, UniqueKeysAndAutoincrement) {
+  CompanyBuilder company(GetParam());
   company.insert("IR8AREC", {{"EMPCODE", "E1"}, {"YEAR", "2009"}, {"REC_ID", "1"}, {"CODE", "SOFA"}});
   company.insert("IR8AREC", {{"EMPCODE", "E1"}, {"YEAR", "2009"}, {"REC_ID", "1"}, {"CODE", "BED"}});
   Table t(company.db(), "IR8AREC");
@@ -161,8 +174,8 @@ TEST(DatabaseTest, UniqueKeysAndAutoincrement) {
                DatabaseError);
 }
 
-TEST(DatabaseTest, TransactionsRollBackUnlessCommitted) {
-  CompanyBuilder company;
+TEST_P(DatabaseTest, TransactionsRollBackUnlessCommitted) {
+  CompanyBuilder company(GetParam());
   {
     Transaction t(company.db());
     company.db().execute("INSERT INTO ERRORLOG (USERID, MSG) VALUES ('MASTER', 'lost')");
@@ -179,7 +192,116 @@ TEST(DatabaseTest, TransactionsRollBackUnlessCommitted) {
   EXPECT_EQ(q.field("MSG").asText(), "kept");
 }
 
-TEST(DatabaseTest, OpeningSomethingThatIsNotADatabaseSaysSo) {
+TEST_P(DatabaseTest, MoneyIsExactDatesAreDatesAndNullsSortFirst) {
+  CompanyBuilder company(GetParam());
+  company.employee("E3", "2009-03-01", {{"MID_MTH_AMT", Money::FromText("123456789012.3456")}});
+  company.employee("E1", "", {{"MID_MTH_AMT", Money::FromText("0.0001")}});
+  company.employee("E2", "2008-12-31", {{"MID_MTH_AMT", Money::FromText("-2500.5")}});
+  Query q(company.db(), "SELECT EMP_NO, HIRED_DATE, MID_MTH_AMT FROM EMPLOYEE ORDER BY HIRED_DATE");
+  q.open();
+  std::vector<std::string> order;
+  for (; !q.eof(); q.next()) order.push_back(q.field("EMP_NO").asText());
+  EXPECT_EQ(order, (std::vector<std::string>{"E1", "E2", "E3"}));  // the empty date first, as on SQLite
+  Query descending(company.db(), "select EMP_NO from EMPLOYEE order by HIRED_DATE desc, EMP_NO");
+  descending.open();
+  descending.first();
+  EXPECT_EQ(descending.field("EMP_NO").asText(), "E3");
+  Table t(company.db(), "EMPLOYEE");
+  t.setIndex("EMP_NO");
+  ASSERT_TRUE(t.findKey({"E3"}));
+  EXPECT_EQ(t.field("MID_MTH_AMT").asMoney(), Money::FromText("123456789012.3456"));
+  EXPECT_EQ(t.field("HIRED_DATE").asDate(), Date::FromYmd(2009, 3, 1));
+  ASSERT_TRUE(t.findKey({"E1"}));
+  EXPECT_EQ(t.field("MID_MTH_AMT").asMoney(), Money::FromText("0.0001"));
+  EXPECT_TRUE(t.field("HIRED_DATE").isNull());  // an empty date is stored as NULL
+  EXPECT_EQ(company.db().scalar("SELECT SUM(MID_MTH_AMT) FROM EMPLOYEE").asMoney(),
+            Money::FromText("123456786511.8457"));
+  // Dates compare with bound dates, the year comes out whole, LIKE ignores case as the suite's engine did.
+  EXPECT_EQ(company.db()
+                .scalar("SELECT COUNT(*) FROM EMPLOYEE WHERE HIRED_DATE <= :D AND extract(year from HIRED_DATE) = "
+                        ":Y AND EMP_NAME LIKE 'employee%'",
+                        {{"D", IsoDate("2009-12-31")}, {"Y", 2009}})
+                .asInteger(),
+            1);
+  EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM EMPLOYEE WHERE EMP_NO = ? OR EMP_NO = ?",
+                                {}).asInteger(), 0);
+}
+
+TEST_P(DatabaseTest, BulkAppendsArriveWholeBeforeTheTableIsRead) {
+  CompanyBuilder company(GetParam());
+  Database& db = company.db();
+  Transaction transaction(db);
+  db.emptyTable("IRASTXT");
+  {
+    Appender log = db.appender("irastxt", {"ITEM", "TYPE", "FILE", "EMPCODE", "VALUE", "FORMAT_RESULT", "TOTAL_LEN"});
+    for (int i = 1; i <= 2500; ++i)
+      log.add({i, "D", "IR8A", "E" + std::to_string(i), "tab\there\nand 'quote' \\ back", "  padded  ",
+               Value()});
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IRASTXT").asInteger(), 2500);  // reading sends what is held
+    log.add({2501, "T", "IR8A", "", Value(), "", 10});
+    log.finish();
+  }
+  transaction.commit();
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IRASTXT").asInteger(), 2501);
+  EXPECT_EQ(db.scalar("SELECT VALUE FROM IRASTXT WHERE ITEM = 7").asText(), "tab\there\nand 'quote' \\ back");
+  EXPECT_EQ(db.scalar("SELECT FORMAT_RESULT FROM IRASTXT WHERE ITEM = 7").asText(), "  padded  ");
+  EXPECT_TRUE(db.scalar("SELECT VALUE FROM IRASTXT WHERE ITEM = 2501").isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, DatabaseTest, BothEngines(), EngineLabel);
+INSTANTIATE_TEST_SUITE_P(BothEngines, TableWalkTest, BothEngines(), EngineLabel);
+
+TEST(SqlDialectTest, TranslatesForTheServer) {
+  struct Case {
+    const char* in;
+    const char* out;
+    std::vector<std::string> parameters;
+  } cases[] = {
+      {R"(SELECT "AV/RENT_EMPLOYER", "DESC" FROM "IRDX8A.ADT" IRDX8A WHERE YEAR = :YEAR AND X = :year)",
+       R"(SELECT "av/rent_employer", "desc" FROM "irdx8a" IRDX8A WHERE YEAR = $1 AND X = $1)",
+       {"YEAR"}},
+      {"UPDATE IR8AR SET A = ?1, B = ?2 WHERE rowid = ?3", "UPDATE IR8AR SET A = $1, B = $2 WHERE rowid = $3",
+       {"", "", ""}},
+      {"INSERT INTO T (A, B) VALUES (?, ?)", "INSERT INTO T (A, B) VALUES ($1, $2)", {"", ""}},
+      {"WHERE X = ':NOT' AND Y::text = 'it''s :Y'", "WHERE X = ':NOT' AND Y::text = 'it''s :Y'", {}},
+      {"SELECT extract (year from DOB) FROM ytdempl.ADT", "SELECT CAST(extract(year from DOB) AS INTEGER) FROM ytdempl",
+       {}},
+      {"SELECT IFNULL(A, 0) FROM T WHERE N LIKE 'a%'", "SELECT COALESCE(A, 0) FROM T WHERE N ILIKE 'a%'", {}},
+      {"SELECT A FROM T ORDER BY A, B DESC", "SELECT A FROM T ORDER BY A NULLS FIRST , B DESC NULLS LAST ", {}},
+      {"SELECT A FROM T ORDER BY D DESC, CASE WHEN D = :E THEN ID ELSE -ID END LIMIT 1",
+       "SELECT A FROM T ORDER BY D DESC NULLS LAST , CASE WHEN D = $1 THEN ID ELSE -ID END NULLS FIRST LIMIT 1",
+       {"E"}},
+      {"SELECT (SELECT MAX(B) FROM U ORDER BY B) FROM T ORDER BY 1",
+       "SELECT (SELECT MAX(B) FROM U ORDER BY B NULLS FIRST ) FROM T ORDER BY 1 NULLS FIRST ", {}},
+  };
+  for (const auto& c : cases) {
+    ServerSql sql = TranslateSqlForServer(c.in);
+    EXPECT_EQ(sql.text, c.out) << c.in;
+    EXPECT_EQ(sql.parameters, c.parameters) << c.in;
+  }
+}
+
+TEST(ServerAddressTest, ReadsUrlsAndRefusesPasswords) {
+  ServerAddress a = ParseServerAddress("postgresql://officer@db.example.com:5433/acme");
+  EXPECT_EQ(a.host, "db.example.com");
+  EXPECT_EQ(a.port, 5433);
+  EXPECT_EQ(a.database, "acme");
+  EXPECT_EQ(a.user, "officer");
+  ServerAddress socket = ParseServerAddress("postgresql:///acme?host=/run/pg&port=6000");
+  EXPECT_EQ(socket.host, "/run/pg");
+  EXPECT_EQ(socket.port, 6000);
+  try {
+    ParseServerAddress("postgresql://officer:secret@db/acme");
+    FAIL() << "a password in the address was taken";
+  } catch (const DatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos);  // never echoed
+  }
+  EXPECT_THROW(ParseServerAddress("postgresql://db.example.com/"), DatabaseError);  // no database
+  EXPECT_NE(ServerVersionProblem(110005, "server db:5432 database acme").find("PostgreSQL 11.5"), std::string::npos);
+  EXPECT_EQ(ServerVersionProblem(150018, "x"), "");
+}
+
+TEST(SqliteTest, OpeningSomethingThatIsNotADatabaseSaysSo) {
   testing::TempFolder folder;
   std::filesystem::path bogus = folder.path() / "company.db";
   { std::ofstream(bogus) << "this is not a database at all, just some text that is long enough"; }

@@ -35,8 +35,11 @@ TEST(Appendix8aLayouts, FillTheirRecordsWithoutGaps) {
   EXPECT_EQ(Appendix8aDetailLayout().size(), 83u);
 }
 
-TEST(Appendix8aFile, WritesHeaderAndDetailAsLaidOut) {
-  EsubmissionCompany c;
+class Appendix8aFileOnEngine : public yearend::testing::EngineTest {};
+
+// The whole file, written from a company on either engine.
+TEST_P(Appendix8aFileOnEngine, WritesHeaderAndDetailAsLaidOut) {
+  EsubmissionCompany c({}, GetParam());
   c.employee("E1", {}, {{"VALUEINKIND", 1.0}});
   c.appendix("E1", {{"RESIDENCE_VALUE", 12000.0},
                     {"ADDR1", "10 Nassim Road"},
@@ -184,6 +187,9 @@ TEST(Appendix8aFile, ExistsOnlyWithBenefitsInKind) {
   EXPECT_EQ(other.counts.at(OutputFile::Appendix8a), 0);
   EXPECT_EQ(d.monitor.counts[OutputFile::Appendix8a], "Total AP8A Employee Count : 0");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Appendix8aFileOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
 
 }  // namespace
 }  // namespace yearend::esubmission

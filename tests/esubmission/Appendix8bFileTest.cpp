@@ -32,8 +32,11 @@ TEST(Appendix8bLayouts, FillTheirRecordsWithoutGaps) {
   CheckLayout(Appendix8bTrailerLayout(), kAppendix8bRecordLength);
 }
 
-TEST(Appendix8bFile, WritesHeaderDetailAndTrailerAsLaidOut) {
-  EsubmissionCompany c(yearend::testing::Fields{{"ERIS_DATE", IsoDate("2008-07-01")}});
+class Appendix8bFileOnEngine : public yearend::testing::EngineTest {};
+
+// The whole file, written from a company on either engine.
+TEST_P(Appendix8bFileOnEngine, WritesHeaderDetailAndTrailerAsLaidOut) {
+  EsubmissionCompany c(yearend::testing::Fields{{"ERIS_DATE", IsoDate("2008-07-01")}}, GetParam());
   c.employee("E1");
   Option(c, "E1", "A_ESOP",
          {{"RCB_NO", "19871234.K"},
@@ -245,6 +248,9 @@ TEST(Appendix8bFile, OnlyFifteenOptionsOfAPlanAreWrittenAndSummed) {
   EXPECT_EQ(Field(detail, RecordKind::Detail, "ESOP total 1"), "0000001500");
   EXPECT_EQ(detail.size(), static_cast<std::size_t>(kAppendix8bRecordLength));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Appendix8bFileOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
 
 }  // namespace
 }  // namespace yearend::esubmission

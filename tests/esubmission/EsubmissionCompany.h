@@ -16,6 +16,7 @@
 #include "esubmission/IncomeTaxRun.h"
 #include "esubmission/SubmissionFile.h"
 #include "support/CompanyBuilder.h"
+#include "support/EngineTest.h"
 
 namespace yearend::esubmission::testing {
 
@@ -48,7 +49,9 @@ struct EsubmissionCompany {
   RecordingMonitor monitor;
   IncomeTaxOptions options;
 
-  explicit EsubmissionCompany(const Fields& parameters = {}) {
+  explicit EsubmissionCompany(const Fields& parameters = {},
+                              yearend::testing::Engine engine = yearend::testing::Engine::Sqlite)
+      : company(engine) {
     session.UserId = "MASTER";
     session.CompanyCode = "ABC";
     session.BaseDir = company.base();

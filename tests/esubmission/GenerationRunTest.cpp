@@ -46,8 +46,11 @@ TEST(GenerationRun, StatusTextsFollowTheFiles) {
   EXPECT_EQ(c.monitor.statuses, expected);
 }
 
-TEST(GenerationRun, SupplementWritesPriorYearBonusRows) {
-  EsubmissionCompany c(yearend::testing::Fields{{"1997_BONUS_DECLARED", IsoDate("2008-12-01")}});
+class GenerationRunOnEngine : public yearend::testing::EngineTest {};
+
+// The whole file, written from a company on either engine.
+TEST_P(GenerationRunOnEngine, SupplementWritesPriorYearBonusRows) {
+  EsubmissionCompany c(yearend::testing::Fields{{"1997_BONUS_DECLARED", IsoDate("2008-12-01")}}, GetParam());
   c.options.supplement = true;
   c.employee("E1", {{"NEW_IC", ""}}).ir8ar("E1", "L", {{"BONUS", 5000.8}, {"CPFEE", 600.0}});
   c.employee("E2");
@@ -170,8 +173,8 @@ TEST(GenerationRun, CreationChecksTheYearAndClearsTheUsersErrors) {
   EXPECT_EQ(c.company.db().scalar("SELECT POSTAL_CODE FROM IRAS_ADDR").asText(), "");
 }
 
-TEST(GenerationRun, FormatLogHoldsEveryFieldOfTheLastRunOnly) {
-  EsubmissionCompany c;
+TEST_P(GenerationRunOnEngine, FormatLogHoldsEveryFieldOfTheLastRunOnly) {
+  EsubmissionCompany c({}, GetParam());
   c.employee("E1");
   c.Run();
   const RunResult second = c.Run();
@@ -240,6 +243,9 @@ TEST(OutputPaths, DefaultsAndTheNamesOfAChosenFolder) {
   EXPECT_EQ(FileNamePart(".."), "__");
   EXPECT_EQ(FileNamePart("A/B\\C:D"), "A_B_C_D");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, GenerationRunOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
 
 }  // namespace
 }  // namespace yearend::esubmission

@@ -65,8 +65,11 @@ TEST(Ir8aLayouts, FillTheirRecordsWithoutGaps) {
   EXPECT_EQ(Ir8aDetailLayout().size(), 73u);
 }
 
-TEST(Ir8aFile, WritesHeaderDetailAndTrailerAsLaidOut) {
-  EsubmissionCompany c;
+class Ir8aFileOnEngine : public yearend::testing::EngineTest {};
+
+// The whole file, written from a company on either engine.
+TEST_P(Ir8aFileOnEngine, WritesHeaderDetailAndTrailerAsLaidOut) {
+  EsubmissionCompany c({}, GetParam());
   c.employee("E1",
              {{"EMP_NAME", "Tan Ah Kow"},
               {"NEW_IC", "S1234567/D"},
@@ -399,6 +402,9 @@ TEST(Ir8aFile, AnUnreadableCommissionPeriodEndsTheRunAndLeavesThePreviousFileWho
   for (const auto& entry : std::filesystem::directory_iterator(c.options.paths.ir8a.parent_path()))
     EXPECT_FALSE(IsTemporaryName(entry.path().filename().string())) << entry.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Ir8aFileOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
 
 }  // namespace
 }  // namespace yearend::esubmission

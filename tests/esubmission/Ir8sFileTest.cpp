@@ -37,8 +37,11 @@ TEST(Ir8sLayouts, FillTheirRecordsWithoutGaps) {
   CheckLayout(Ir8sDetailLayout(), kIr8sRecordLength);
 }
 
-TEST(Ir8sFile, WritesHeaderAndDetailAsLaidOut) {
-  EsubmissionCompany c;
+class Ir8sFileOnEngine : public yearend::testing::EngineTest {};
+
+// The whole file, written from a company on either engine.
+TEST_P(Ir8sFileOnEngine, WritesHeaderAndDetailAsLaidOut) {
+  EsubmissionCompany c({}, GetParam());
   c.options.batchIndicator = "A";  // the IR8S header says "O" whatever the dialog chose
   c.employee("E1", {{"PR_APPROVE_DATE", IsoDate("2008-03-01")}, {"FUND_LEVY", "PR_ER"}},
              {{"VARIANCE", 50.0}, {"VOLEMPEE", 120.7}, {"PAYMENT_IN_LIEU", 300.5}});
@@ -185,6 +188,9 @@ TEST(Ir8sFile, HeaderChecksAndMissingIdentification) {
   EXPECT_EQ(std::count(errors.begin(), errors.end(), "Employee E1 ID NOS cannot be blank !"),
             2);  // IR8A and IR8S
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Ir8sFileOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
 
 }  // namespace
 }  // namespace yearend::esubmission

@@ -33,11 +33,21 @@ static app::InstallationSettings SettingsFor(const fs::path& base) {
 }
 
 CompanyBuilder::CompanyBuilder(std::string code, std::string name, std::string masterPassword)
+    : CompanyBuilder(Engine::Sqlite, std::move(code), std::move(name), std::move(masterPassword)) {}
+
+CompanyBuilder::CompanyBuilder(Engine engine, std::string code, std::string name, std::string masterPassword)
     : settings_(SettingsFor(folder_.path())), code_(code) {
-  app::InitCompany(settings_, code_, name);
+  if (engine == Engine::Postgres) {
+    server_ = std::make_unique<ServerDatabase>();
+    app::InitServerCompany(settings_, code_, name, server_->address());
+  } else {
+    app::InitCompany(settings_, code_, name);
+  }
   db_ = app::OpenCompany(settings_, code_);
   insert("PAYPARA1", {{"YEAR", "2009"}, {"COMPANY", name}, {"MASTER", masterPassword}});
 }
+
+CompanyBuilder::~CompanyBuilder() { db_.close(); }
 
 CompanyBuilder& CompanyBuilder::insert(const std::string& table, const Fields& fields) {
   data::Table t(db_, table);

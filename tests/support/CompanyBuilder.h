@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "app/Installation.h"
 #include "data/Database.h"
+#include "support/PostgresCluster.h"
 
 namespace yearend::testing {
 
@@ -34,6 +36,15 @@ class CompanyBuilder {
   // Creates the installation and the company with its PAYPARA1 row of 2009 (MASTER password given).
   explicit CompanyBuilder(std::string code = "ABC", std::string name = "ABC PTE LTD",
                           std::string masterPassword = "master");
+  // The same company on either engine: on the server in a database of its own on the test cluster (the
+  // test must have skipped when EngineMissing says the engine cannot run).
+  explicit CompanyBuilder(Engine engine, std::string code = "ABC", std::string name = "ABC PTE LTD",
+                          std::string masterPassword = "master");
+  ~CompanyBuilder();
+  Engine engine() const { return server_ ? Engine::Postgres : Engine::Sqlite; }
+  // The server database's address (empty on SQLite).
+  data::ServerAddress serverAddress() const { return server_ ? server_->address() : data::ServerAddress(); }
+  std::string serverUrl() const { return server_ ? server_->url() : std::string(); }
 
   data::Database& db() { return db_; }
   const app::InstallationSettings& settings() const { return settings_; }
@@ -59,6 +70,7 @@ class CompanyBuilder {
   TempFolder folder_;
   app::InstallationSettings settings_;
   std::string code_;
+  std::unique_ptr<ServerDatabase> server_;
   data::Database db_;
 };
 

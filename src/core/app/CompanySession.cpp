@@ -10,7 +10,10 @@ CompanySession::CompanySession(const InstallationSettings& settings, const std::
   session_.CompanyCode = companyCode;
   session_.BaseDir = settings.BaseDir;
   session_.UseDictionary = settings.UseDictionary;
-  session_.CompanyDbPath = CompanyDbPath(settings.BaseDir, companyCode, settings.UseDictionary);
+  if (auto entry = FindCompany(settings, companyCode))
+    session_.CompanyDbPath = entry->onServer() ? std::filesystem::path() : CompanyDbPath(settings, *entry);
+  else
+    session_.CompanyDbPath = CompanyDbPath(settings.BaseDir, companyCode, settings.UseDictionary);
   session_.TempDir = ResolveTempDir();
   // Quietly: the main window says so when it is shown, and the command line when it opens.
   session_.CompanyName = FindCompanyName(db_, session_.PayYear).value_or("");
@@ -29,6 +32,7 @@ ServiceRecordResult CompanySession::AfterLogin() {
     ui_.Error(kNoAccessMessage);
     throw LoginRefused(kNoAccessMessage);
   }
+  db_.setUser(session_.UserId);
   return PrepareServiceRecords(db_, session_, ui_);
 }
 

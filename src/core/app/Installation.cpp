@@ -28,6 +28,10 @@ InstallationSettings ReadInstallationSettings(const fs::path& programDir) {
   setting("DICTIONARYUSER", s.connection.dictionaryUser);
   setting("DICTIONARYPASSWORD", s.connection.dictionaryPassword);
   setting("SUPERMASPASSWORD", s.supervisorPassword);
+  if (ini.has("SETTING", "WORKTABLEWAIT")) {
+    int seconds = std::atoi(ini.value("SETTING", "WORKTABLEWAIT").c_str());
+    if (seconds >= 0) s.connection.workTableWaitSeconds = seconds;
+  }
   s.connection.useDictionary = s.UseDictionary;
   s.connection.remoteOnly = s.RemoteOnly;
   return s;
@@ -63,16 +67,72 @@ data::Database OpenCompanyList(const InstallationSettings& settings, bool create
   if (create) fs::create_directories(settings.BaseDir);
   data::Database db = data::Database::Open(path, create ? data::Database::Mode::Create : data::Database::Mode::ReadOnly,
                                            settings.connection);
-  if (create) db.createTable(data::CompanyListLayout());
+  // A list made before companies could live on a server gains the fields that say where each one lives.
+  if (create) db.addMissingFields(data::CompanyListLayout());
   return db;
 }
 
-CompanyList::CompanyList(const InstallationSettings& settings) {
-  if (!fs::exists(CompanyListPath(settings.BaseDir))) return;  // an empty installation lists nothing
+namespace {
+
+std::vector<CompanyEntry> ReadCompanyList(const InstallationSettings& settings, const std::string& onlyCode = {}) {
+  std::vector<CompanyEntry> entries;
+  if (!fs::exists(CompanyListPath(settings.BaseDir))) return entries;  // an empty installation lists nothing
   data::Database db = OpenCompanyList(settings, false);
-  data::Statement s = db.prepare("SELECT COMPANY_CODE, COMPANY_NAME, TOTAL_STAFF FROM MCOMPANY ORDER BY COMPANY_CODE");
-  while (s.step())
-    companies_.push_back({s.column(0).asText(), s.column(1).asText(), static_cast<long>(s.column(2).asInteger())});
+  bool located = db.hasField("MCOMPANY", "SERVER_DATABASE") && db.hasField("MCOMPANY", "DATA_FOLDER");
+  std::string sql = "SELECT COMPANY_CODE, COMPANY_NAME, TOTAL_STAFF" +
+                    std::string(located ? ", DATA_FOLDER, SERVER_HOST, SERVER_PORT, SERVER_DATABASE" : "") +
+                    " FROM MCOMPANY" + (onlyCode.empty() ? "" : " WHERE COMPANY_CODE = :CODE") +
+                    " ORDER BY COMPANY_CODE";
+  data::Statement s = db.prepare(sql);
+  if (!onlyCode.empty()) s.bind("CODE", onlyCode);
+  while (s.step()) {
+    CompanyEntry entry;
+    entry.code = RightTrimSpaces(s.column(0).asText());
+    entry.name = s.column(1).asText();
+    entry.totalStaff = static_cast<long>(s.column(2).asInteger());
+    if (located) {
+      entry.folder = RightTrimSpaces(s.column(3).asText());
+      entry.server.host = RightTrimSpaces(s.column(4).asText());
+      entry.server.port = static_cast<int>(s.column(5).asInteger());
+      entry.server.database = RightTrimSpaces(s.column(6).asText());
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+}  // namespace
+
+CompanyList::CompanyList(const InstallationSettings& settings) : companies_(ReadCompanyList(settings)) {}
+
+std::optional<CompanyEntry> FindCompany(const InstallationSettings& settings, const std::string& code) {
+  auto entries = ReadCompanyList(settings, code);
+  if (entries.empty()) return std::nullopt;
+  return entries.front();
+}
+
+fs::path CompanyDbPath(const InstallationSettings& settings, const CompanyEntry& entry) {
+  if (entry.folder.empty()) return CompanyDbPath(settings.BaseDir, entry.code, settings.UseDictionary);
+  return settings.UseDictionary ? entry.folder / (entry.code + ".ADD") : entry.folder / "company.db";
+}
+
+void AddToCompanyList(const InstallationSettings& settings, const CompanyEntry& entry) {
+  data::Database list = OpenCompanyList(settings, true);
+  data::Table companies(list, "mcompany");
+  companies.setIndex("PRIMARY");
+  if (companies.findKey({entry.code})) {
+    companies.edit();
+  } else {
+    companies.append();
+    companies.set("COMPANY_CODE", entry.code);
+  }
+  companies.set("COMPANY_NAME", entry.name);
+  companies.set("TOTAL_STAFF", static_cast<long long>(entry.totalStaff));
+  companies.set("DATA_FOLDER", entry.folder.string());
+  companies.set("SERVER_HOST", entry.server.host);
+  companies.set("SERVER_PORT", entry.server.port);
+  companies.set("SERVER_DATABASE", entry.server.database);
+  companies.post();
 }
 
 long CompanyList::totalStaff() const {
@@ -88,9 +148,30 @@ int CompanyList::search(const std::string& prefix) const {
   return -1;
 }
 
+namespace {
+
+// Server credentials never come from the list: libpq's own sources (PGUSER, ~/.pgpass) or the question.
+data::Database OpenServerCompany(const InstallationSettings& settings, const CompanyEntry& entry) {
+  data::Database db = data::Database::Connect(entry.server, settings.connection);
+  if (!db.hasTable("PAYPARA1"))
+    throw data::DatabaseError("The " + db.describe() + " holds no tables of company " + entry.code +
+                              ". Create them with: yearend init " + entry.code +
+                              " NAME --server URL, or correct the company list.");
+  for (const auto& layout : data::CompanyTableLayouts()) db.createTable(layout);
+  return db;
+}
+
+}  // namespace
+
 data::Database OpenCompany(const InstallationSettings& settings, const std::string& code) {
   CheckCompanyCode(code);
-  fs::path path = CompanyDbPath(settings.BaseDir, code, settings.UseDictionary);
+  std::optional<CompanyEntry> entry = FindCompany(settings, code);
+  if (entry && entry->onServer()) return OpenServerCompany(settings, *entry);
+  fs::path path = entry ? CompanyDbPath(settings, *entry) : CompanyDbPath(settings.BaseDir, code, settings.UseDictionary);
+  if (settings.RemoteOnly)
+    throw data::DatabaseError("Company " + code + " is kept in a folder (" + path.string() +
+                              "), but KAVOS.ini sets SERVERTYPE=REMOTE: only companies on a database server open "
+                              "here. Move it with: yearend copy-company " + code + " NEWCODE --to URL");
   if (!fs::exists(path)) throw data::DatabaseError("Company database not found: " + path.string());
   data::Database db = data::Database::Open(path, data::Database::Mode::ReadWrite, settings.connection);
   for (const auto& layout : data::CompanyTableLayouts()) db.createTable(layout);
@@ -119,6 +200,30 @@ void InitCompany(const InstallationSettings& settings, const std::string& code, 
   }
   companies.set("COMPANY_NAME", name);
   companies.post();
+}
+
+void InitServerCompany(const InstallationSettings& settings, const std::string& code, const std::string& name,
+                       const data::ServerAddress& server) {
+  CheckCompanyCode(code);
+  if (FindCompany(settings, code))
+    throw data::DatabaseError("Company " + code + " is already in the company list; choose another code.");
+  data::Database company = data::Database::Connect(server, settings.connection);
+  CreateCompanyTables(company);
+  CompanyEntry entry{code, name, 0, {}, server};
+  entry.server.user.clear();  // the list never holds a login
+  AddToCompanyList(settings, entry);
+}
+
+void CreateCompanyTables(data::Database& company) {
+  for (const auto& layout : data::CompanyTableLayouts())
+    if (company.hasTable(layout.name))
+      throw data::DatabaseError("The " + company.describe() + " already holds the table " + layout.name +
+                                ": a company needs a database of its own. Create an empty one (createdb) and "
+                                "give its name.");
+  // One transaction: a failure part way leaves the database as empty as it was.
+  data::Transaction transaction(company);
+  for (const auto& layout : data::CompanyTableLayouts()) company.createTable(layout);
+  transaction.commit();
 }
 
 }  // namespace yearend::app

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,14 @@ std::filesystem::path CompanyDbPath(const std::filesystem::path& baseDir, const 
 // The scratch folder: the system temporary folder, else REVADOVI under it (created).
 std::filesystem::path ResolveTempDir();
 
+// Where a company lives: its folder (SQLite file) or a database on a server, never both.
 struct CompanyEntry {
   std::string code;
   std::string name;
   long totalStaff = 0;
+  std::filesystem::path folder;  // empty: BaseDir/COMPANY/<code>
+  data::ServerAddress server;    // empty unless the company is on a server
+  bool onServer() const { return !server.empty(); }
 };
 
 // The company list (mcompany), ordered by code.
@@ -49,6 +54,19 @@ class CompanyList {
 // Creates the installation files when missing, adds the company to the list and creates every table of
 // the company database, empty. Refuses a code that is not a plain folder name.
 void InitCompany(const InstallationSettings& settings, const std::string& code, const std::string& name);
+// The same on an existing empty server database (one database per company); refuses a database that
+// already holds tables of a company or a code already in the list. Nothing is left half-created.
+void InitServerCompany(const InstallationSettings& settings, const std::string& code, const std::string& name,
+                       const data::ServerAddress& server);
+// Creates every table of a company in an empty database (one transaction on a server); refuses a database
+// that already holds one of them.
+void CreateCompanyTables(data::Database& company);
+// The list's entry of a code; nullopt when the list lacks it.
+std::optional<CompanyEntry> FindCompany(const InstallationSettings& settings, const std::string& code);
+// Adds (or replaces) a company's row in the list, creating the list when missing.
+void AddToCompanyList(const InstallationSettings& settings, const CompanyEntry& entry);
+// The company file of an entry: its folder's company.db (or <code>.ADD in dictionary mode).
+std::filesystem::path CompanyDbPath(const InstallationSettings& settings, const CompanyEntry& entry);
 // Opens (creating when asked) the company list database with its table.
 data::Database OpenCompanyList(const InstallationSettings& settings, bool create);
 // Opens the company database of a code; creates missing tables of the layout (older files stay usable).

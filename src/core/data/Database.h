@@ -1,9 +1,11 @@
-// The database layer: one SQLite connection to a company (or the company list), prepared statements,
-// transactions and the table catalogue read back from the database itself.
+// The database layer: one connection to a company (or the company list), an SQLite file or a PostgreSQL
+// database, with prepared statements, transactions and the table catalogue read back from the database.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -15,14 +17,21 @@
 #include "data/TableLayout.h"
 #include "data/Value.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace yearend::data {
+
+class StatementEngine;
+class ConnectionEngine;
+class BulkAppender;
 
 class DatabaseError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The server refused the user name or password (the command line exits with status 3).
+class ServerLoginRefused : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
 };
 
 using Params = std::vector<std::pair<std::string, Value>>;
@@ -35,7 +44,24 @@ struct ConnectionSettings {
   std::string dictionaryPassword = "GATEKEYWORD";
   bool useDictionary = false;
   bool remoteOnly = false;
+  // How long a run waits for a work table another user is writing before it gives up with a message.
+  int workTableWaitSeconds = 120;
+  // Asks for the server password when libpq's own sources have none; nullopt when the user declines.
+  std::function<std::optional<std::string>(const std::string& server, const std::string& user)> askServerPassword;
 };
+
+// Where a server company lives: host (or socket folder), port and database; never a user or password.
+struct ServerAddress {
+  std::string host;
+  int port = 0;  // 0: libpq's default
+  std::string database;
+  std::string user;  // only when given on the command line (PGUSER otherwise); never stored
+  bool empty() const { return database.empty(); }
+  std::string describe() const;  // "server HOST:PORT database NAME"
+};
+
+// A libpq URL or key=value string; refuses a password in it. Throws DatabaseError.
+ServerAddress ParseServerAddress(std::string_view text);
 
 struct FieldInfo {
   std::string name;  // spelling of the layout
@@ -54,7 +80,7 @@ struct TableInfo {
 
 class Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);
+  explicit Statement(std::unique_ptr<StatementEngine> engine, std::string sql = {});
   ~Statement();
   Statement(Statement&& other) noexcept;
   Statement& operator=(Statement&& other) noexcept;
@@ -79,36 +105,53 @@ class Statement {
   int columnIndex(std::string_view name) const;  // -1 when missing
 
  private:
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* stmt_ = nullptr;
+  std::unique_ptr<StatementEngine> engine_;
   std::string sql_;
+};
+
+// Rows for one table, sent in bulk (COPY on a server); call finish() before reading the table back.
+class Appender {
+ public:
+  explicit Appender(std::unique_ptr<BulkAppender> engine);
+  ~Appender();
+  Appender(Appender&&) noexcept;
+  void add(const std::vector<Value>& row);
+  void finish();
+
+ private:
+  std::unique_ptr<BulkAppender> engine_;
 };
 
 class Database {
  public:
   enum class Mode { ReadWrite, ReadOnly, Create };
 
-  Database() = default;
+  Database();
   // Throws DatabaseError with a message a user understands (missing file, locked, not a database).
   static Database Open(const std::filesystem::path& path, Mode mode = Mode::ReadWrite,
                        ConnectionSettings settings = {});
+  // A company on a PostgreSQL server; credentials come from libpq's own sources or are asked.
+  // Throws ServerLoginRefused when the server refuses the login, DatabaseError otherwise.
+  static Database Connect(const ServerAddress& address, ConnectionSettings settings = {});
   ~Database();
   Database(Database&& other) noexcept;
   Database& operator=(Database&& other) noexcept;
 
-  bool isOpen() const { return db_ != nullptr; }
+  bool isOpen() const { return engine_ != nullptr; }
+  bool isServer() const;
+  // The file or the server and database, for messages.
+  std::string describe() const;
   const std::filesystem::path& path() const { return path_; }
   const ConnectionSettings& settings() const { return settings_; }
   void close();
 
-  // SQL in the suite's dialect is translated before it reaches SQLite.
+  // SQL in the suite's dialect is translated before it reaches the engine.
   Statement prepare(std::string_view sql);
   // A statement kept prepared for reuse (reset and unbound on each call); for hot loops.
   Statement& cached(std::string_view sql);
   int execute(std::string_view sql, const Params& params = {});
   // First column of the first row, or null.
   Value scalar(std::string_view sql, const Params& params = {});
-  std::int64_t lastInsertRowId() const;
 
   void begin();
   void commit();
@@ -120,13 +163,24 @@ class Database {
   const TableInfo& tableInfo(std::string_view name);  // throws when the table does not exist
   bool hasField(std::string_view table, std::string_view field);
   void createTable(const TableLayout& layout);  // no-op when it exists
+  // Adds the layout's fields a table made by an older version lacks.
+  void addMissingFields(const TableLayout& layout);
   std::vector<std::string> tableNames();
 
-  sqlite3* handle() const { return db_; }
+  // The logged-in user, so that another officer who meets a held work table learns who holds it.
+  void setUser(const std::string& userId);
+  // Keeps other users from writing a table until the transaction ends; a second user waits a while
+  // (on a server), then gets a message naming the table and the user holding it. Call it in a transaction.
+  void holdTable(std::string_view table);
+  // Deletes every row of a work table, held as holdTable holds it.
+  void emptyTable(std::string_view table);
+  // Bulk appends of the given columns (field names of the table).
+  Appender appender(std::string_view table, const std::vector<std::string>& columns);
+  // After rows were copied in with their own values of the autoincrement field.
+  void resetAutoincrement(std::string_view table);
 
  private:
-  void check(int rc, std::string_view what) const;
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<ConnectionEngine> engine_;
   std::filesystem::path path_;
   ConnectionSettings settings_;
   std::map<std::string, TableInfo, std::less<>> catalogue_;  // by upper-case name

@@ -1,5 +1,5 @@
-// Navigational table access over SQLite: the row ids of the current index order are held in memory and
-// each row is read by id, so lookups are binary searches and walking costs one point query a row.
+// Navigational table access on either engine: the row ids of the current index order are held in memory
+// and each row is read by id, so lookups are binary searches and walking costs one point query a row.
 #include "data/Table.h"
 
 #include <algorithm>
@@ -147,7 +147,9 @@ size_t Table::lowerBound(const std::vector<Value>& key) const {
 void Table::load(size_t position) {
   position_ = position;
   current_ = rows_[position];
-  Statement& s = db_.cached("SELECT * FROM " + QuoteIdentifier(name()) + " WHERE rowid = ?1");
+  std::string columns;
+  for (const auto& f : info_->fields) columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(f.name);
+  Statement& s = db_.cached("SELECT " + columns + " FROM " + QuoteIdentifier(name()) + " WHERE rowid = ?1");
   s.bind(1, Value(static_cast<long long>(current_)));
   values_.assign(info_->fields.size(), Value());
   if (s.step())
@@ -321,10 +323,11 @@ void Table::post() {
       values += (bound.empty() ? "?" : ", ?");
       bound.push_back(i);
     }
-    Statement& s = db_.cached("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")");
+    Statement& s =
+        db_.cached("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ") RETURNING rowid");
     for (size_t k = 0; k < bound.size(); ++k) s.bind(static_cast<int>(k + 1), values_[bound[k]]);
-    s.execute();
-    current_ = db_.lastInsertRowId();
+    current_ = s.step() ? s.column(0).asInteger() : 0;
+    s.reset();
   } else {
     if (changed_.empty()) {
       state_ = State::Browse;
@@ -396,7 +399,7 @@ void Table::remove() {
 
 void Table::emptyTable() {
   state_ = State::Browse;
-  db_.execute("DELETE FROM " + QuoteIdentifier(name()));
+  db_.emptyTable(name());
   rows_.clear();
   first();
 }

@@ -293,7 +293,7 @@ constexpr CompactTable kTables[] = {
 constexpr CompactTable kCompanyList = {
     "MCOMPANY",
     "COMPANY_CODE C8, COMPANY_NAME C40, TOTAL_STAFF I, PAYROLL_ACCESS_NO I, MERGE C1, BACKUPDATE2 DATE, "
-    "BACKUPDATE DATE",
+    "BACKUPDATE DATE, DATA_FOLDER C254, SERVER_HOST C254, SERVER_PORT I, SERVER_DATABASE C63",
     "COMPANY_CODE", ""};
 
 std::string_view Trim(std::string_view s) {

@@ -17,23 +17,17 @@ long ActualLength(std::string_view s) {
 
 }  // namespace
 
-void FormatLog::Empty() { db_.execute("DELETE FROM IRASTXT"); }
+// Another officer's run meets the held table (waits, then is told who holds it) and never mixes rows in.
+void FormatLog::Empty() { db_.emptyTable("IRASTXT"); }
 
 void FormatLog::Append(FormatLogContext& context, std::string_view value, std::string_view result) {
   ++context.ITEM;
-  // The hot path of a run: several hundred rows per employee through one prepared statement.
-  data::Statement& insert = db_.cached(
-      "INSERT INTO IRASTXT (ITEM, TYPE, FILE, EMPCODE, VALUE, FORMAT_RESULT, TOTAL_LEN, ACTUAL_LEN) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-  insert.bind(1, context.ITEM)
-      .bind(2, context.TYPE)
-      .bind(3, context.FILE)
-      .bind(4, context.EMPCODE)
-      .bind(5, value)
-      .bind(6, result)
-      .bind(7, static_cast<long>(result.size()))
-      .bind(8, ActualLength(result));
-  insert.execute();
+  // The hot path of a run: several hundred rows per employee, appended in bulk (COPY on a server).
+  if (!appender_)
+    appender_.emplace(db_.appender(
+        "IRASTXT", {"ITEM", "TYPE", "FILE", "EMPCODE", "VALUE", "FORMAT_RESULT", "TOTAL_LEN", "ACTUAL_LEN"}));
+  appender_->add({context.ITEM, context.TYPE, context.FILE, context.EMPCODE, value, result,
+                  static_cast<long>(result.size()), ActualLength(result)});
   ++rows_;
 }
 

@@ -2,6 +2,7 @@
 // the record builders set) and the user's error table ERRORLOG with its printed error listing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ class FormatLog {
 
  private:
   data::Database& db_;
+  std::optional<data::Appender> appender_;
   long rows_ = 0;
 };
 

@@ -53,6 +53,8 @@ MosqSplit::MosqSplit(data::Database& db, const app::Session& session, Ui& ui)
 void MosqSplit::Regenerate() {
   const std::string& year = session_.PayYear;
   data::Transaction transaction(db_);
+  // Another officer's regeneration of the same rows waits for this one (on a server).
+  db_.holdTable("CONTR_FUND");
   // Only the MOSQ rows are this split's; rows marked "Overwrite?" are the user's and stay.
   db_.execute(
       "DELETE FROM CONTR_FUND WHERE \"YEAR\" = :YEAR AND CATEGORY = 'MOSQ' AND (ADJUST IS NULL OR ADJUST <> "

@@ -6,7 +6,9 @@
 namespace yearend::ir8a {
 
 void DiagnosticLog::Reset() {
-  db_.execute("DELETE FROM IRASDIAGNOSTIC");
+  // Held until the preparation commits: a second officer's preparation of the company waits for it
+  // (on a server) instead of writing the same appendix rows at the same time.
+  db_.emptyTable("IRASDIAGNOSTIC");
   const std::string equals(120, '=');
   const std::string dashes(116, '-');
   const char* const header[] = {

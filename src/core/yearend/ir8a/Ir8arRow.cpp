@@ -107,10 +107,11 @@ void Ir8arStore::Post(Ir8arRow& row) {
   if (row.rowId == 0) {
     std::string placeholders;
     for (int i = 1; i <= count; ++i) placeholders += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    data::Statement& s = db_.cached("INSERT INTO IR8AR (" + ColumnList() + ") VALUES (" + placeholders + ")");
+    data::Statement& s =
+        db_.cached("INSERT INTO IR8AR (" + ColumnList() + ") VALUES (" + placeholders + ") RETURNING rowid");
     bindAll(s);
-    s.execute();
-    row.rowId = db_.lastInsertRowId();
+    row.rowId = s.step() ? s.column(0).asInteger() : 0;
+    s.reset();
     return;
   }
   std::string assignments = "USERID = ?1, EMPCODE = ?2, TYPE = ?3";

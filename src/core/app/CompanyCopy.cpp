@@ -1,0 +1,142 @@
+// Company copy across engines: rows are read in stored order and appended in bulk in one transaction.
+#include "app/CompanyCopy.h"
+
+#include <system_error>
+
+#include "common/TextUtils.h"
+#include "data/Table.h"
+
+namespace yearend::app {
+
+namespace fs = std::filesystem;
+
+CopyTarget ParseCopyTarget(const std::string& text) {
+  bool server = text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0 ||
+                text.find("dbname=") != std::string::npos;
+  if (server) return data::ParseServerAddress(text);
+  return fs::absolute(fs::path(text));
+}
+
+namespace {
+
+// A value as the target field takes it: the layout's width and type, whatever the source file held.
+data::Value ForField(const data::FieldInfo& field, const data::Value& v) {
+  if (v.isNull()) return v;
+  switch (field.type) {
+    case data::FieldType::Character: {
+      std::string text = RightTrimSpaces(v.asText());
+      if (field.size > 0 && static_cast<int>(text.size()) > field.size) text = RightTrimSpaces(text.substr(0, field.size));
+      return data::Value(text);
+    }
+    case data::FieldType::Money:
+    case data::FieldType::Double:
+      if (v.isText() && TrimSpaces(v.asText()).empty()) return data::Value();
+      return v.isText() ? data::Value(v.asDouble()) : v;
+    case data::FieldType::Integer:
+    case data::FieldType::ShortInteger:
+    case data::FieldType::Autoincrement:
+      if (v.isText() && TrimSpaces(v.asText()).empty()) return data::Value();
+      return data::Value(static_cast<long long>(v.asInteger()));
+    case data::FieldType::Logical: return data::Value(v.asBool());
+    case data::FieldType::Date: return data::Value(v.asDate());
+    default: return v;
+  }
+}
+
+long CountRows(data::Database& db, const std::string& table) {
+  return static_cast<long>(db.scalar("SELECT COUNT(*) FROM " + data::QuoteIdentifier(table)).asInteger());
+}
+
+CopyResult CopyTables(data::Database& source, data::Database& target) {
+  CopyResult result;
+  data::Transaction transaction(target);
+  CreateCompanyTables(target);
+  for (const auto& layout : data::CompanyTableLayouts()) {
+    const data::TableInfo& from = source.tableInfo(layout.name);
+    const data::TableInfo& to = target.tableInfo(layout.name);
+    std::vector<std::string> columns;
+    std::vector<const data::FieldInfo*> fields;
+    std::string select;
+    for (const auto& f : to.fields) {
+      if (!from.field(f.name)) continue;  // a field the older source lacks keeps its default
+      columns.push_back(f.name);
+      fields.push_back(&f);
+      select += (select.empty() ? "" : ", ") + data::QuoteIdentifier(from.field(f.name)->name);
+    }
+    // In stored order, so that rows keep their order wherever the system reads "in the order written".
+    data::Statement rows = source.prepare("SELECT " + select + " FROM " + data::QuoteIdentifier(from.name) + " ORDER BY rowid");
+    data::Appender appender = target.appender(to.name, columns);
+    long count = 0;
+    std::vector<data::Value> row(columns.size());
+    while (rows.step()) {
+      for (size_t i = 0; i < columns.size(); ++i) row[i] = ForField(*fields[i], rows.column(static_cast<int>(i)));
+      appender.add(row);
+      ++count;
+    }
+    appender.finish();
+    target.resetAutoincrement(to.name);
+    long copied = CountRows(target, to.name);
+    long expected = CountRows(source, from.name);
+    if (copied != expected || copied != count)
+      throw data::DatabaseError("The copy of table " + layout.name + " holds " + std::to_string(copied) +
+                                " rows where the company holds " + std::to_string(expected) +
+                                "; nothing was copied.");
+    result.rowsByTable[layout.name] = copied;
+    result.rows += copied;
+  }
+  transaction.commit();
+  return result;
+}
+
+}  // namespace
+
+CopyResult CopyCompany(const InstallationSettings& settings, const std::string& code, const std::string& newCode,
+                       const CopyTarget& target) {
+  CheckCompanyCode(code);
+  CheckCompanyCode(newCode);
+  std::optional<CompanyEntry> entry = FindCompany(settings, code);
+  if (!entry) throw data::DatabaseError("Company " + code + " is not in the company list.");
+  if (FindCompany(settings, newCode))
+    throw data::DatabaseError("Company " + newCode + " is already in the company list; choose another code.");
+  // The source is opened as the program opens it, but a REMOTE installation may still move folder
+  // companies onto its server.
+  InstallationSettings sourceSettings = settings;
+  sourceSettings.RemoteOnly = false;
+  data::Database source = OpenCompany(sourceSettings, code);
+
+  CompanyEntry copy{newCode, entry->name, entry->totalStaff, {}, {}};
+  CopyResult result;
+  if (const auto* server = std::get_if<data::ServerAddress>(&target)) {
+    data::Database db = data::Database::Connect(*server, settings.connection);
+    result = CopyTables(source, db);  // one transaction: a failure leaves the database empty
+    result.target = db.describe();
+    copy.server = *server;
+    copy.server.user.clear();  // the list never holds a login
+  } else {
+    const fs::path& folder = std::get<fs::path>(target);
+    std::error_code ec;
+    if (fs::exists(folder) && !fs::is_empty(folder, ec))
+      throw data::DatabaseError("The folder " + folder.string() + " is not empty; give a new or empty folder.");
+    bool created = !fs::exists(folder);
+    copy.folder = folder;
+    fs::path file = CompanyDbPath(settings, copy);
+    try {
+      fs::create_directories(folder);
+      data::Database db = data::Database::Open(file, data::Database::Mode::Create, settings.connection);
+      result = CopyTables(source, db);
+      result.target = file.string();
+    } catch (...) {
+      // Nothing half-made stays: the file (with its journal) or the folder this copy created.
+      if (created) {
+        fs::remove_all(folder, ec);
+      } else {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file.string() + suffix, ec);
+      }
+      throw;
+    }
+  }
+  AddToCompanyList(settings, copy);
+  return result;
+}
+
+}  // namespace yearend::app

@@ -1,0 +1,306 @@
+// SQLite connection, statements, transactions and the catalogue read back from declared column types.
+#include "data/SqliteEngine.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "common/TextUtils.h"
+#include "data/SqlDialect.h"
+
+namespace yearend::data {
+
+namespace {
+
+std::string DeclaredType(const FieldLayout& f) {
+  switch (f.type) {
+    case FieldType::Character: return "CHARACTER(" + std::to_string(f.size) + ") DEFAULT ''";
+    case FieldType::Money: return "NUMERIC(19,4) DEFAULT 0";
+    case FieldType::Double: return "DOUBLE DEFAULT 0";
+    case FieldType::Integer: return "INTEGER DEFAULT 0";
+    case FieldType::ShortInteger: return "SMALLINT DEFAULT 0";
+    case FieldType::Date: return "DATE";
+    case FieldType::Time: return "TIME";
+    case FieldType::Logical: return "LOGICAL DEFAULT 0";
+    case FieldType::Autoincrement: return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    case FieldType::Blob: return "BLOB";
+    case FieldType::Memo: return "TEXT";
+  }
+  return "TEXT";
+}
+
+FieldInfo FieldFromDeclared(std::string name, std::string declared, bool primaryKey) {
+  FieldInfo info{std::move(name), FieldType::Memo, 0};
+  std::string t = UpperCase(declared);
+  if (t.rfind("CHARACTER(", 0) == 0) {
+    info.type = FieldType::Character;
+    info.size = std::atoi(t.c_str() + 10);
+  } else if (t.rfind("NUMERIC(19,4)", 0) == 0) {
+    info.type = FieldType::Money;
+  } else if (t == "DOUBLE") {
+    info.type = FieldType::Double;
+  } else if (t == "INTEGER") {
+    info.type = primaryKey ? FieldType::Autoincrement : FieldType::Integer;
+  } else if (t == "SMALLINT") {
+    info.type = FieldType::ShortInteger;
+  } else if (t == "DATE") {
+    info.type = FieldType::Date;
+  } else if (t == "TIME") {
+    info.type = FieldType::Time;
+  } else if (t == "LOGICAL") {
+    info.type = FieldType::Logical;
+  } else if (t == "BLOB") {
+    info.type = FieldType::Blob;
+  }
+  return info;
+}
+
+class SqliteStatement : public StatementEngine {
+ public:
+  SqliteStatement(sqlite3* db, const std::string& sql) : db_(db), sql_(sql) {
+    int rc = sqlite3_prepare_v2(db, sql_.data(), static_cast<int>(sql_.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string message = sqlite3_errmsg(db);
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+      throw DatabaseError(message + "\n" + sql_);
+    }
+  }
+  ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+
+  int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
+  std::string parameterName(int position) const override {
+    const char* p = sqlite3_bind_parameter_name(stmt_, position);
+    if (!p || !(*p == ':' || *p == '@' || *p == '$')) return {};
+    return p + 1;
+  }
+
+  void bind(int position, const Value& value) override {
+    int rc = SQLITE_OK;
+    const auto& s = value.storage();
+    switch (s.index()) {
+      case 0: rc = sqlite3_bind_null(stmt_, position); break;
+      case 1: rc = sqlite3_bind_int64(stmt_, position, std::get<std::int64_t>(s)); break;
+      case 2: rc = sqlite3_bind_double(stmt_, position, std::get<double>(s)); break;
+      case 3: {
+        const auto& t = std::get<std::string>(s);
+        rc = sqlite3_bind_text(stmt_, position, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      default: {
+        const auto& b = std::get<Blob>(s);
+        rc = sqlite3_bind_blob(stmt_, position, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+      }
+    }
+    if (rc != SQLITE_OK) throw DatabaseError(std::string("Cannot bind a parameter: ") + sqlite3_errmsg(db_));
+  }
+
+  bool step() override {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) {
+      changes_ = sqlite3_changes(db_);
+      return false;
+    }
+    std::string message = sqlite3_errmsg(db_);
+    sqlite3_reset(stmt_);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+      throw DatabaseError("The company database is in use by another user; please try again later.\n" + message);
+    throw DatabaseError(message + "\n" + sql_);
+  }
+
+  void reset() override {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  int changes() const override { return changes_; }
+
+  int columnCount() const override { return sqlite3_column_count(stmt_); }
+  std::string columnName(int column) const override {
+    const char* n = sqlite3_column_name(stmt_, column);
+    return n ? n : "";
+  }
+  Value column(int column) const override {
+    switch (sqlite3_column_type(stmt_, column)) {
+      case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt_, column)));
+      case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, column));
+      case SQLITE_TEXT: {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return Value(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))));
+      }
+      case SQLITE_BLOB: {
+        auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, column));
+        return Value(Blob(data, data + sqlite3_column_bytes(stmt_, column)));
+      }
+      default: return Value();
+    }
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  std::string sql_;
+  int changes_ = 0;
+};
+
+// One cached insert per row: SQLite inside a transaction is as fast as any bulk path.
+class SqliteAppender : public BulkAppender {
+ public:
+  SqliteAppender(sqlite3* db, const std::string& table, const std::vector<std::string>& columns) {
+    std::string names, marks;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      names += (i ? ", " : "") + QuoteIdentifier(columns[i]);
+      marks += i ? ", ?" : "?";
+    }
+    insert_ = std::make_unique<SqliteStatement>(db, "INSERT INTO " + QuoteIdentifier(table) + " (" + names +
+                                                        ") VALUES (" + marks + ")");
+  }
+  void add(const std::vector<Value>& row) override {
+    for (size_t i = 0; i < row.size(); ++i) insert_->bind(static_cast<int>(i + 1), row[i]);
+    while (insert_->step()) {
+    }
+    insert_->reset();
+  }
+  void flush() override {}
+
+ private:
+  std::unique_ptr<SqliteStatement> insert_;
+};
+
+class SqliteConnection : public ConnectionEngine {
+ public:
+  SqliteConnection(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
+  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+  bool isServer() const override { return false; }
+  std::string describe() const override { return path_.string(); }
+
+  std::unique_ptr<StatementEngine> prepare(std::string_view sql) override {
+    return std::make_unique<SqliteStatement>(db_, TranslateSql(sql));
+  }
+  void run(const std::string& sql) {
+    SqliteStatement s(db_, sql);
+    while (s.step()) {
+    }
+  }
+
+  void begin() override { run("BEGIN IMMEDIATE"); }
+  void commit() override { run("COMMIT"); }
+  void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+  bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
+
+  std::vector<std::string> tableNames() override {
+    std::vector<std::string> names;
+    SqliteStatement s(db_, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    while (s.step()) names.push_back(s.column(0).asText());
+    return names;
+  }
+
+  std::optional<TableInfo> readTableInfo(const std::string& canonical) override {
+    TableInfo info;
+    {
+      SqliteStatement s(db_, "SELECT name FROM sqlite_master WHERE type='table' AND upper(name)=?1");
+      s.bind(1, canonical);
+      if (!s.step()) return std::nullopt;
+      info.name = s.column(0).asText();
+    }
+    {
+      SqliteStatement s(db_, "SELECT name, type, pk FROM pragma_table_info(?1)");
+      s.bind(1, info.name);
+      while (s.step()) {
+        bool pk = s.column(2).asInteger() != 0;
+        info.fields.push_back(FieldFromDeclared(s.column(0).asText(), s.column(1).asText(), pk));
+        if (info.fields.back().type == FieldType::Autoincrement) info.autoincrementField = info.fields.back().name;
+      }
+    }
+    {
+      // Index names are stored as "TABLE$NAME"; the part after '$' is the name the code uses.
+      SqliteStatement s(db_, "SELECT name, \"unique\" FROM pragma_index_list(?1)");
+      s.bind(1, info.name);
+      while (s.step()) {
+        std::string stored = s.column(0).asText();
+        IndexLayout index;
+        auto dollar = stored.find('$');
+        index.name = dollar == std::string::npos ? stored : stored.substr(dollar + 1);
+        index.unique = s.column(1).asInteger() != 0;
+        SqliteStatement c(db_, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
+        c.bind(1, stored);
+        while (c.step()) index.fields.push_back(c.column(0).asText());
+        if (!index.fields.empty()) info.indexes.push_back(std::move(index));
+      }
+    }
+    return info;
+  }
+
+  void createTable(const TableLayout& layout) override {
+    std::string sql = "CREATE TABLE " + QuoteIdentifier(layout.name) + " (";
+    bool first = true;
+    for (const auto& f : layout.fields) {
+      sql += (first ? "" : ", ") + QuoteIdentifier(f.name) + " " + DeclaredType(f);
+      first = false;
+    }
+    run(sql + ")");
+    auto createIndex = [&](const std::string& name, const std::vector<std::string>& fields, bool unique) {
+      std::string index = "CREATE " + std::string(unique ? "UNIQUE " : "") + "INDEX " +
+                          QuoteIdentifier(layout.name + "$" + name) + " ON " + QuoteIdentifier(layout.name) + " (";
+      for (size_t i = 0; i < fields.size(); ++i) index += (i ? ", " : "") + QuoteIdentifier(fields[i]);
+      run(index + ")");
+    };
+    if (!layout.primaryKey.empty()) createIndex("PRIMARY", layout.primaryKey, true);
+    for (const auto& i : layout.indexes) createIndex(i.name, i.fields, i.unique);
+  }
+
+  void addField(const std::string& table, const FieldLayout& field) override {
+    run("ALTER TABLE " + QuoteIdentifier(table) + " ADD COLUMN " + QuoteIdentifier(field.name) + " " +
+        DeclaredType(field));
+  }
+
+  // A transaction holds the whole file from its start (BEGIN IMMEDIATE): no table needs a lock of its own.
+  void holdTable(const std::string&) override {}
+
+  std::unique_ptr<BulkAppender> appender(const std::string& table, const std::vector<std::string>& columns) override {
+    return std::make_unique<SqliteAppender>(db_, table, columns);
+  }
+
+  void resetAutoincrement(const std::string&, const std::string&) override {}  // AUTOINCREMENT follows max
+  void setUser(const std::string&) override {}
+
+ private:
+  sqlite3* db_;
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+std::unique_ptr<ConnectionEngine> OpenSqlite(const std::filesystem::path& path, Database::Mode mode) {
+  if (mode != Database::Mode::Create && !std::filesystem::exists(path))
+    throw DatabaseError("Database not found: " + path.string());
+  int flags = mode == Database::Mode::ReadOnly
+                  ? SQLITE_OPEN_READONLY
+                  : (SQLITE_OPEN_READWRITE | (mode == Database::Mode::Create ? SQLITE_OPEN_CREATE : 0));
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.string().c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw DatabaseError("Cannot open " + path.string() + ": " + message);
+  }
+  auto connection = std::make_unique<SqliteConnection>(db, path);
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_extended_result_codes(db, 0);
+  try {
+    // Reading the schema proves the file is a database before anything else is done with it.
+    connection->run("SELECT count(*) FROM sqlite_master");
+    if (mode != Database::Mode::ReadOnly) {
+      connection->run("PRAGMA journal_mode=WAL");
+      connection->run("PRAGMA synchronous=NORMAL");
+    }
+  } catch (const DatabaseError& e) {
+    throw DatabaseError("Cannot open " + path.string() + ": " + e.what());
+  }
+  return connection;
+}
+
+}  // namespace yearend::data
