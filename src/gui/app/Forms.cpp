@@ -1,9 +1,11 @@
 // The registry of forms and actions behind the command map.
 #include <QApplication>
+#include <QCheckBox>
 
 #include "gui/app/FormRegistry.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
+#include "gui/eiras/TForm1.h"
 #include "gui/esubmission/TFormCheckIRAS.h"
 #include "gui/esubmission/TFormIRMenu.h"
 #include "gui/records/TFormEmpRec.h"
@@ -14,6 +16,8 @@
 #include "gui/yearend/TFormVol.h"
 #include "gui/yearend/cpf/TFormPrdInit.h"
 #include "gui/yearend/ir8a/TQrFormMenu.h"
+#include "eiras/DocumentStore.h"
+#include "eiras/Generation.h"
 #include "reports/Report.h"
 #include "yearend/CpfAdjustmentListing.h"
 #include "yearend/TDataModule2.h"
@@ -76,6 +80,43 @@ void CpfExcessReport(FormContext& context) {
   context.ui.ShowReport(reports::Report{CpfAdjustmentListing(module, context.company.session())});
 }
 
+// "E - IR8A Report" and the other generation commands: the print dialog of the kind with only its
+// generate button, which stores one PDF per employee. Rows without a code never stay, however it closes.
+void EIrasGenerate(FormContext& context) {
+  static const std::map<std::string, std::pair<eiras::DocumentKind, int>> kinds{
+      {"EIrasIR8A", {eiras::DocumentKind::Ir8a, TQrFormMenu::kEIr8a}},
+      {"EIrasIR8S", {eiras::DocumentKind::Ir8s, TQrFormMenu::kEIr8s}},
+      {"EIrasAppendix8A", {eiras::DocumentKind::Appendix8a, TQrFormMenu::kEAppendix8A}},
+      {"EIrasAppendix8B", {eiras::DocumentKind::Appendix8b, TQrFormMenu::kEAppendix8B}},
+  };
+  const auto& [kind, mode] = kinds.at(context.command.action);
+  data::Database& db = context.company.db();
+  app::Session& session = context.company.session();
+  TQrFormMenu form(db, session, context.ui, mode, context.parent);
+  std::unique_ptr<eiras::DocumentProducer> producer = eiras::MakeDocumentProducer(kind, db, session, context.ui);
+  if (producer) {
+    form.setReportProducer([&](reports::ReportDevice) {
+      const ir8a::Ir8aRunOptions run = form.RunOptions();
+      eiras::GenerationOptions options;
+      options.prepared = true;
+      options.from = run.employeeFrom;
+      options.to = run.employeeTo;
+      options.residenceAutoCompute = run.residenceAutoCompute;
+      options.keepFundCents = run.keepFundCents;
+      options.zeroSubmission = run.zeroSubmission;
+      options.supplementaryOnly =
+          form.CheckBoxSupplementaryOnly->isVisible() && form.CheckBoxSupplementaryOnly->isChecked();
+      try {
+        eiras::RunGeneration(db, session, context.ui, *producer, options);
+      } catch (const std::exception& e) {
+        context.ui.Error(e.what());
+      }
+    });
+  }
+  form.exec();
+  eiras::DocumentStore(db).RemoveRowsWithoutCode();
+}
+
 // Entries that exist and deliberately do nothing ("Select Company", the hidden address checker).
 void Nothing(FormContext&) {}
 
@@ -98,6 +139,11 @@ const std::map<std::string, FormAction>& Forms() {
       {"CpfExcessReport", CpfExcessReport},
       {"TFormIRMenu", IncomeTaxFormat},
       {"TFormCheckIRAS", FileChecker},
+      {"TFormEIras", OpenForm<TForm1>},
+      {"EIrasIR8A", EIrasGenerate},
+      {"EIrasIR8S", EIrasGenerate},
+      {"EIrasAppendix8A", EIrasGenerate},
+      {"EIrasAppendix8B", EIrasGenerate},
   };
   return forms;
 }
