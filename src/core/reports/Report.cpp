@@ -23,4 +23,10 @@ Listing& Listing::total(std::vector<std::string> cells) {
   return *this;
 }
 
+FormPage FormDocument::pageAt(int index) const {
+  if (index < 0 || index >= pageCount()) throw ReportError("The report has no page " + std::to_string(index + 1) + ".");
+  if (source) return source->build(index);
+  return pages[static_cast<std::size_t>(index)];
+}
+
 }  // namespace yearend::reports

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -60,6 +62,7 @@ struct Listing {
   std::vector<ListingLine> lines;
   std::vector<std::string> closingLines;  // after the last line, e.g. "-- COMPLETED PROCESS --"
   PageSetup page;
+  std::string caption;  // of the preview window; the title when empty
 
   // Conveniences for builders.
   Listing& detail(std::vector<std::string> cells);
@@ -89,10 +92,22 @@ struct FormPage {
   std::vector<FormItem> items;
 };
 
+// Pages of a long form document built one at a time when they are painted, so that thousands of forms
+// never sit in memory together. build(i) must give the same page each time it is asked.
+struct FormPageSource {
+  int count = 0;
+  std::function<FormPage(int index)> build;
+};
+
 struct FormDocument {
-  std::string title;
+  std::string title;    // also the caption of the preview window
   PageSetup page;
-  std::vector<FormPage> pages;
+  std::vector<FormPage> pages;                   // the pages, when they are made up front
+  std::shared_ptr<const FormPageSource> source;  // else: pages made on demand
+
+  int pageCount() const { return source ? source->count : static_cast<int>(pages.size()); }
+  // Page i (0-based), built when the document has a source.
+  FormPage pageAt(int index) const;
 };
 
 struct Report {

@@ -10,6 +10,8 @@
 #include <QPdfWriter>
 #include <QIODevice>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 
@@ -245,8 +247,12 @@ void PaintListingPage(Canvas& canvas, const layout::ListingLayout& layout, int p
 }
 
 void PaintFormPage(Canvas& canvas, const FormPage& page) {
+  // A form page uses a handful of fonts for hundreds of texts.
+  std::map<std::tuple<double, bool, bool>, QFont> fonts;
   for (const FormItem& item : page.items) {
-    QFont font = ReportFont(item.fontPt, item.bold, item.strikeOut);
+    auto [slot, made] = fonts.try_emplace({item.fontPt, item.bold, item.strikeOut});
+    if (made) slot->second = ReportFont(item.fontPt, item.bold, item.strikeOut);
+    const QFont& font = slot->second;
     QString text = Q(item.text);
     switch (item.kind) {
       case FormItem::Kind::Line:
@@ -282,7 +288,7 @@ class PreparedReport {
 
   int pageCount() const {
     if (listing_) return static_cast<int>(listing_->pages().size());
-    return static_cast<int>(std::get<FormDocument>(report_.content).pages.size());
+    return std::get<FormDocument>(report_.content).pageCount();
   }
 
   void paint(QPainter& painter, int page) const {
@@ -290,7 +296,7 @@ class PreparedReport {
     if (listing_)
       PaintListingPage(canvas, *listing_, page);
     else
-      PaintFormPage(canvas, std::get<FormDocument>(report_.content).pages[static_cast<size_t>(page)]);
+      PaintFormPage(canvas, std::get<FormDocument>(report_.content).pageAt(page));
   }
 
  private:
@@ -326,6 +332,23 @@ void EnsureGuiApplication() {
     throw ReportError("Reports cannot be drawn in this program: it runs without graphics support.");
   // Lives until the end of the process: later reports reuse it.
   static std::unique_ptr<QGuiApplication> application = StartOffscreenApplication();
+}
+
+double TextWidthMm(const std::string& text, double fontPt, bool bold) {
+  EnsureGuiApplication();
+  // Measured on a device of the PDF's resolution, as the painter will lay the text out; metrics of a font
+  // are costly to make and a form asks for hundreds of widths a page.
+  constexpr int kDotsPerInch = 1200;
+  static QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(kDotsPerInch / 0.0254));
+    image.setDotsPerMeterY(qRound(kDotsPerInch / 0.0254));
+    return image;
+  }();
+  static std::map<std::pair<double, bool>, std::unique_ptr<QFontMetricsF>> metrics;
+  auto& found = metrics[{fontPt, bold}];
+  if (!found) found = std::make_unique<QFontMetricsF>(ReportFont(fontPt, bold), &device);
+  return found->horizontalAdvance(Q(text)) / (device.logicalDpiX() / 25.4);
 }
 
 QSizeF PageSizeMm(const Report& report) { return layout::PaperSizeMm(SetupOf(report)); }

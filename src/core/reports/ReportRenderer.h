@@ -28,6 +28,10 @@ std::string RenderText(const Report& report);
 void WriteText(const Report& report, const std::filesystem::path& file);
 
 int PageCount(const Report& report);
+
+// Width in millimetres of one line of text in the report font, for builders that set texts one after
+// another on a line of a form.
+double TextWidthMm(const std::string& text, double fontPt, bool bold = false);
 QSizeF PageSizeMm(const Report& report);  // the paper, turned for landscape
 
 // Paints pages firstPage .. lastPage (0-based; -1: the last page) on a printer or PDF writer, setting its

@@ -191,12 +191,12 @@ std::string FormPageText(const FormPage& formPage) {
 
 std::string FormText(const FormDocument& document) {
   std::string out;
-  const size_t count = document.pages.size();
-  for (size_t i = 0; i < count; ++i) {
+  const int count = document.pageCount();
+  for (int i = 0; i < count; ++i) {
     if (count > 1)
       out +=
           (i > 0 ? "\n" : "") + QStringLiteral("-- Page %1 of %2 --\n").arg(i + 1).arg(count).toStdString();
-    out += FormPageText(document.pages[i]);
+    out += FormPageText(document.pageAt(i));
   }
   return out;
 }

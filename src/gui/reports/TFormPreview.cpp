@@ -23,8 +23,10 @@ namespace yearend::gui {
 namespace {
 
 QString Title(const reports::Report& report) {
-  const std::string& title =
-      std::visit([](const auto& content) -> const std::string& { return content.title; }, report.content);
+  std::string title =
+      std::visit([](const auto& content) -> std::string { return content.title; }, report.content);
+  if (const auto* listing = std::get_if<reports::Listing>(&report.content); listing && !listing->caption.empty())
+    title = listing->caption;
   return title.empty() ? QStringLiteral("Report Preview") : QString::fromStdString(title);
 }
 

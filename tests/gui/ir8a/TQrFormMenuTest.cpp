@@ -1,7 +1,9 @@
 // IR8A Form Dialog: caption and lookups, the residence default kept in PAYPARA, the range check, the
-// diagnostic run and listing, report buttons held back, and the user's rows removed on closing.
+// diagnostic run and listing, the IR8A-type reports on their devices (printer then preview), the selection
+// grids, report buttons held back in the modes without a report yet, and the user's rows removed on closing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -54,9 +56,78 @@ class TQrFormMenuTest : public QObject {
     QCOMPARE(dialog.paypara(), std::string("T"));
     QVERIFY(form.CheckBoxResidence->isChecked());
     QVERIFY(form.CheckBoxSupplementary->isChecked());
-    QVERIFY(!form.BitBtnPreview->isEnabled());
-    QVERIFY(!form.BitBtnPrint->isEnabled());
+    QVERIFY(form.BitBtnPreview->isEnabled());
+    QVERIFY(form.BitBtnPrint->isEnabled());
     QVERIFY(form.BitBtnDiagnostic->isEnabled());
+  }
+
+  void previewShowsTheFormsAndPrintPrintsThenPreviews() {
+    Dialog dialog;
+    TQrFormMenu& form = *dialog.form;
+    QTest::mouseClick(form.BitBtnPreview, Qt::LeftButton);
+    auto& ui = dialog.company.ui;
+    QCOMPARE(ui.shownReports.size(), size_t(1));
+    QVERIFY(ui.printedReports.empty());
+    const auto& document = std::get<reports::FormDocument>(ui.shownReports[0].content);
+    QCOMPARE(document.title, std::string("IR8A Report"));
+    QCOMPARE(document.pageCount(), 3);
+    QTest::mouseClick(form.BitBtnPrint, Qt::LeftButton);
+    QCOMPARE(ui.printedReports.size(), size_t(1));
+    QCOMPARE(ui.shownReports.size(), size_t(2));
+    QCOMPARE(ui.printerIndexes.back(), -1);
+  }
+
+  void gridsNarrowTheFormsAndTheCheckingReportIgnoresThem() {
+    Dialog dialog;
+    TQrFormMenu& form = *dialog.form;
+    QCOMPARE(form.wwDBGridEmployee->count(), 3);
+    form.wwDBGridEmployee->item(1)->setSelected(true);  // E2
+    const reports::Ir8aReportRequest request = form.ReportRequest();
+    QCOMPARE(request.selection.employees, std::vector<std::string>{"E2"});
+    QCOMPARE(int(request.selection.rowTypes), int(reports::Ir8aRowTypes::All));
+    QTest::mouseClick(form.BitBtnPreview, Qt::LeftButton);
+    QCOMPARE(std::get<reports::FormDocument>(dialog.company.ui.shownReports.at(0).content).pageCount(), 1);
+
+    form.CheckBoxSupplementaryOnly->setChecked(true);
+    QCOMPARE(int(form.ReportRequest().selection.rowTypes), int(reports::Ir8aRowTypes::SupplementaryOnly));
+
+    Dialog checking(TQrFormMenu::kChecking);
+    checking.form->wwDBGridEmployee->item(1)->setSelected(true);
+    QTest::mouseClick(checking.form->BitBtnPreview, Qt::LeftButton);
+    QCOMPARE(std::get<reports::FormDocument>(checking.company.ui.shownReports.at(0).content).pageCount(), 3);
+  }
+
+  void listingsOfTheirModes() {
+    for (int mode : {int(TQrFormMenu::kGrandTotal), int(TQrFormMenu::kMedisave), int(TQrFormMenu::kFormE),
+                     int(TQrFormMenu::kCheckingLandscape)}) {
+      Dialog dialog(mode);
+      QVERIFY(dialog.form->BitBtnPreview->isEnabled());
+      QTest::mouseClick(dialog.form->BitBtnPreview, Qt::LeftButton);
+      QCOMPARE(dialog.company.ui.shownReports.size(), size_t(1));
+      QVERIFY(std::holds_alternative<reports::Listing>(dialog.company.ui.shownReports[0].content));
+      QVERIFY(dialog.company.ui.texts("error").empty());
+    }
+    // A mode whose report is not here yet keeps its buttons disabled.
+    Dialog ir8s(TQrFormMenu::kIr8s);
+    QVERIFY(!ir8s.form->BitBtnPreview->isEnabled());
+  }
+
+  void dosModeHidesThePreview() {
+    Dialog dialog;
+    TQrFormMenu& form = *dialog.form;
+    form.show();
+    QVERIFY(form.BitBtnPreview->isVisible());
+    form.CheckBox1->setChecked(true);
+    form.CheckBoxDos->setChecked(true);
+    QVERIFY(!form.BitBtnPreview->isVisible());
+    const reports::Ir8aReportRequest request = form.ReportRequest();
+    QVERIFY(request.dosPrint());
+    form.CheckBoxDos->setChecked(false);
+    QVERIFY(form.BitBtnPreview->isVisible());
+    // The presealed print previews the values only.
+    QTest::mouseClick(form.BitBtnPreview, Qt::LeftButton);
+    const auto& page = std::get<reports::FormDocument>(dialog.company.ui.shownReports.at(0).content).pageAt(0);
+    for (const auto& item : page.items) QVERIFY(item.kind != reports::FormItem::Kind::Line);
   }
 
   void captionsByMode_data() {

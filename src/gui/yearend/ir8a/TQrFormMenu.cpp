@@ -7,7 +7,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "yearend/ir8a/DiagnosticLog.h"
@@ -135,8 +137,24 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
     button->setAutoDefault(false);
     buttons->addWidget(button);
   }
+  PageControlSelect = new QTabWidget(this);
+  PageControlSelect->setObjectName("PageControlSelect");
+  wwDBGridEmployee = new QListWidget(this);
+  wwDBGridEmployee->setObjectName("wwDBGridEmployee");
+  wwDBGridDepartment = new QListWidget(this);
+  wwDBGridDepartment->setObjectName("wwDBGridDepartment");
+  wwDBGridCostCentre = new QListWidget(this);
+  wwDBGridCostCentre->setObjectName("wwDBGridCostCentre");
+  for (QListWidget* grid : {wwDBGridEmployee, wwDBGridDepartment, wwDBGridCostCentre})
+    grid->setSelectionMode(QAbstractItemView::MultiSelection);
+  PageControlSelect->addTab(wwDBGridEmployee, "EMPLOYEE");
+  PageControlSelect->addTab(wwDBGridDepartment, "DEPARTMENT");
+  PageControlSelect->addTab(wwDBGridCostCentre, "COST CENTRE");
+  PageControlSelect->setVisible(m != kGrandTotal && m != kChecking);
+
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(range);
+  layout->addWidget(PageControlSelect);
   layout->addWidget(run);
   layout->addLayout(options);
   layout->addLayout(buttons);
@@ -144,6 +162,9 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   residenceAtOpen_ = ir8a::ResidenceAutoComputeSetting(db_);
   CheckBoxResidence->setChecked(residenceAtOpen_);
   FillEmployeeLookups();
+  FillSelectionGrids();
+  if (m == kIr8a || m == kChecking || m == kGrandTotal || m == kMedisave || m == kFormE || m == kCheckingLandscape)
+    producer_ = [this](reports::ReportDevice device) { ProduceIr8aReport(device); };
   UpdateButtons();
 
   connect(ComboBoxSort, &QComboBox::currentIndexChanged, this, &TQrFormMenu::FillEmployeeLookups);

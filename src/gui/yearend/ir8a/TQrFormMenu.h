@@ -8,13 +8,16 @@
 #include "app/Session.h"
 #include "common/Ui.h"
 #include "data/Database.h"
+#include "reports/Ir8aReports.h"
 #include "reports/ReportOutput.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
+class QTabWidget;
 
 namespace yearend::gui {
 
@@ -47,6 +50,10 @@ class TQrFormMenu : public QDialog {
   void setReportProducer(ReportProducer producer);
   // The options of the dialog as the run takes them.
   ir8a::Ir8aRunOptions RunOptions() const;
+  // The dialog's choices as the IR8A-type reports take them.
+  reports::Ir8aReportRequest ReportRequest() const;
+  // Shows a text print (the DOS print) in the "Report Viewer"; tests replace it.
+  std::function<void(const QString& text)> showTextPrint;
 
   QComboBox* wwDBLookupComboFrom = nullptr;  // "Employee"
   QComboBox* wwDBLookupComboTo = nullptr;    // "To"
@@ -65,6 +72,11 @@ class TQrFormMenu : public QDialog {
   QCheckBox* CheckBox12Cpi = nullptr;
   QCheckBox* CheckBoxDirect = nullptr;
   QComboBox* ComboBoxFund = nullptr;  // "Name of CPF Fund"
+  // Pages "EMPLOYEE", "DEPARTMENT", "COST CENTRE": the rows chosen narrow the reports that use them.
+  QTabWidget* PageControlSelect = nullptr;
+  QListWidget* wwDBGridEmployee = nullptr;
+  QListWidget* wwDBGridDepartment = nullptr;
+  QListWidget* wwDBGridCostCentre = nullptr;
   QPushButton* BitBtnPreview = nullptr;
   QPushButton* BitBtnPrint = nullptr;
   QPushButton* BitBtnGenerate = nullptr;
@@ -88,6 +100,9 @@ class TQrFormMenu : public QDialog {
   void Produce(reports::ReportDevice device);
   void UpdateButtons();
   std::string LookupCode(const QComboBox* lookup) const;
+  void FillSelectionGrids();
+  // The IR8A-type reports of modes 1, 4, 5, 50, 99 and 100.
+  void ProduceIr8aReport(reports::ReportDevice device);
 
   data::Database& db_;
   app::Session& session_;

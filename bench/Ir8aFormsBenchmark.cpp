@@ -1,0 +1,81 @@
+// The IR8A forms of the 9,999-employee demo company as one PDF: the seconds of the preparation and of the
+// PDF apart, and the peak resident memory while the forms are built and painted page by page.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/CompanySession.h"
+#include "app/Installation.h"
+#include "app/Login.h"
+#include "common/ScriptedUi.h"
+#include "demo/DemoInstallation.h"
+#include "reports/Ir8aReports.h"
+#include "reports/ReportRenderer.h"
+#include "yearend/ir8a/Ir8aPreparation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace yearend;
+
+// Peak resident memory of the process (VmHWM), in megabytes.
+double PeakResidentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// Starts the peak over from the memory in use now, so that writing the demo company does not count.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void Ir8aFormsPdf(benchmark::State& state) {
+  const int employees = static_cast<int>(state.range(0));
+  const fs::path base = fs::temp_directory_path() / ("yearend-reports-bench-" + std::to_string(employees));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  app::InstallationSettings settings = app::ReadInstallationSettings(base);
+  const demo::DemoSummary summary = demo::WriteDemoInstallation(settings, {.employees = employees, .seed = 1});
+  ScriptedUi ui;
+  app::NoPrinters printers;
+  app::CompanySession company = app::CompanySession::Open(
+      settings, {summary.companyCode, "MASTER", summary.masterPassword, Date::Today()}, ui, printers);
+
+  double preparationSeconds = 0, pdfSeconds = 0, peak = 0;
+  int pages = 0;
+  std::uintmax_t bytes = 0;
+  for (auto _ : state) {
+    auto started = std::chrono::steady_clock::now();
+    ir8a::RunIr8aPreparation(company.db(), company.session(), ui, {});
+    preparationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    reports::EnsureGuiApplication();
+    ResetPeakResident();
+    started = std::chrono::steady_clock::now();
+    const reports::Report report =
+        reports::BuildIr8aReport(company.db(), company.session(), ui, reports::Ir8aReportRequest{});
+    reports::WritePdf(report, base / "IR8A.pdf");
+    pdfSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    peak = std::max(peak, PeakResidentMb());
+    pages = reports::PageCount(report);
+    bytes = fs::file_size(base / "IR8A.pdf");
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["pages"] = pages;
+  state.counters["preparation_s"] = preparationSeconds / iterations;
+  state.counters["pdf_s"] = pdfSeconds / iterations;
+  state.counters["pages_per_s"] = pages * iterations / pdfSeconds;
+  state.counters["peak_rss_mb"] = peak;
+  state.counters["pdf_mb"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+  fs::remove_all(base);
+}
+
+BENCHMARK(Ir8aFormsPdf)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

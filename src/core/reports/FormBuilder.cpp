@@ -1,0 +1,119 @@
+// Form page assembly.
+#include "reports/FormBuilder.h"
+
+#include "reports/ReportRenderer.h"
+
+namespace yearend::reports {
+
+void FormBuilder::Add(FormItem item) {
+  if (valuesOnly_) {
+    if (item.kind == FormItem::Kind::Line) return;
+    if (item.kind == FormItem::Kind::Box) {
+      if (item.text.empty()) return;
+      // The stationery has the box; only its value is printed, where the box is.
+      item.kind = FormItem::Kind::Text;
+    }
+  }
+  page_.items.push_back(std::move(item));
+}
+
+void FormBuilder::Value(double x, double y, const std::string& text, bool bold, Align align, double fontPt) {
+  const bool valuesOnly = valuesOnly_;
+  valuesOnly_ = false;
+  Text(x, y, text, bold, align, fontPt);
+  valuesOnly_ = valuesOnly;
+}
+
+void FormBuilder::Text(double x, double y, const std::string& text, bool bold, Align align, double fontPt) {
+  if (text.empty() || valuesOnly_) return;
+  FormItem item;
+  item.kind = FormItem::Kind::Text;
+  item.xMm = x;
+  item.yMm = y;
+  item.text = text;
+  item.fontPt = Size(fontPt);
+  item.bold = bold;
+  item.align = align;
+  page_.items.push_back(std::move(item));
+}
+
+void FormBuilder::TextIn(double x, double y, double width, double height, const std::string& text, bool bold,
+                         Align align, double fontPt) {
+  if (text.empty() || valuesOnly_) return;
+  FormItem item;
+  item.kind = FormItem::Kind::Text;
+  item.xMm = x;
+  item.yMm = y;
+  item.widthMm = width;
+  item.heightMm = height;
+  item.text = text;
+  item.fontPt = Size(fontPt);
+  item.bold = bold;
+  item.align = align;
+  Add(std::move(item));
+}
+
+void FormBuilder::Struck(double x, double y, const std::string& text, bool struck, double fontPt) {
+  if (text.empty() || valuesOnly_) return;
+  Text(x, y, text, false, Align::Left, fontPt);
+  page_.items.back().strikeOut = struck;
+}
+
+double FormBuilder::Flow(double x, double y, const std::vector<CaptionPiece>& pieces, double fontPt) {
+  const double size = Size(fontPt);
+  for (const CaptionPiece& piece : pieces) {
+    if (piece.text.empty()) continue;
+    if (!valuesOnly_) {
+      Text(x, y, piece.text, piece.bold, Align::Left, size);
+      page_.items.back().strikeOut = piece.struck;
+    }
+    // Values that follow a caption stay where they would be beside it.
+    x += TextWidthMm(piece.text, size, piece.bold);
+  }
+  return x;
+}
+
+void FormBuilder::Box(double x, double y, double width, double height, const std::string& text, Align align,
+                      bool bold, double fontPt) {
+  FormItem item;
+  item.kind = FormItem::Kind::Box;
+  item.xMm = x;
+  item.yMm = y;
+  item.widthMm = width;
+  item.heightMm = height;
+  item.text = text;
+  item.fontPt = Size(fontPt);
+  item.bold = bold;
+  item.align = align;
+  Add(std::move(item));
+}
+
+void FormBuilder::Field(double x, double y, double width, double height, const std::string& text, Align align,
+                        bool bold, double fontPt) {
+  const bool valuesOnly = valuesOnly_;
+  valuesOnly_ = false;
+  TextIn(x, y, width, height, text, bold, align, fontPt);
+  valuesOnly_ = valuesOnly;
+}
+
+void FormBuilder::HorizontalRule(double x, double y, double width, bool bold) {
+  FormItem item;
+  item.kind = FormItem::Kind::Line;
+  item.xMm = x;
+  item.yMm = y;
+  item.widthMm = width;
+  item.bold = bold;
+  Add(std::move(item));
+}
+
+void FormBuilder::VerticalRule(double x, double y, double height, bool bold) {
+  FormItem item;
+  item.kind = FormItem::Kind::Line;
+  item.xMm = x;
+  item.yMm = y;
+  item.heightMm = height;
+  item.bold = bold;
+  Add(std::move(item));
+}
+
+}  // namespace yearend::reports

@@ -1,0 +1,230 @@
+// Listings over the IR8A figures.
+#include "reports/Ir8aListings.h"
+
+#include <iterator>
+#include <optional>
+
+#include "common/TextUtils.h"
+
+namespace yearend::reports {
+
+namespace {
+
+std::string DateText(const Date& date) { return date.isNull() ? std::string() : date.dmy(); }
+
+Listing Titled(const app::Session& session, std::string title) {
+  Listing listing;
+  listing.companyName = session.CompanyName;
+  listing.title = std::move(title);
+  listing.printDate = session.PrintDate;
+  return listing;
+}
+
+}  // namespace
+
+Listing GrandTotalListing(data::Database& db, const app::Session& session, const Ir8aSelection& selection) {
+  SelectionOptions options;
+  options.useLists = false;
+  options.useRowTypes = false;
+  const SelectionClauses clauses = BuildSelectionClauses(session, selection, options);
+  const std::string employees =
+      "FROM \"EMPLOYEE.ADT\" EMPLOYEE, \"EMPSERV.ADT\" EMPSERV, \"IR8AR.ADT\" IR8AR\n"
+      "WHERE ( EMPLOYEE.EMP_NO = EMPSERV.EMP_NO )  AND ( IR8AR.EMPCODE = EMPLOYEE.EMP_NO )\n"
+      "AND (EMPSERV.USERID=:USERID)\nAND (IR8AR.USERID=:USERID)\n" +
+      clauses.where;
+  static const char* const kSums[] = {"BONUS",    "GROSSWAGE",  "ENTERAMT",      "TRANSAMT",  "OTHERAMT",
+                                      "MOSQ",     "FUNDAMT",    "GRATUITYAMT",   "RETIREAMT", "PENSIONAMT",
+                                      "COMMISSIONAMT", "TOTAL", "VALUEINKIND",   "DIRECTORFEE", "VARIANCE",
+                                      "CPFEE",    "VOLEMPEE",   "VOLEMPER",      "PROFIT"};
+  std::string sql = "SELECT IR8AR.TYPE AS TYPE";
+  for (const char* field : kSums) sql += std::string(", SUM(IR8AR.") + field + ") AS " + field;
+  sql += "\n" + employees + "\nGROUP BY IR8AR.TYPE";
+  const ReportRows groups(db, sql, clauses.params);
+
+  // The previous year's bonus and its CPF come from the "L" group; everything else from "C".
+  Money previousBonus, previousCpf;
+  std::optional<ReportRows::Row> current;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const ReportRows::Row group = groups.row(i);
+    if (group.text("TYPE") == "L") {
+      previousBonus = group.money("BONUS");
+      previousCpf = group.money("CPFEE");
+    } else if (group.text("TYPE") == "C") {
+      current = group;
+    }
+  }
+  const ReportRows overseas(db,
+                            "SELECT SUM(FUND_PAID_EMPLOYER) AS FUND_PAID_EMPLOYER, SUM(OVERSEA_CONT_EE) AS "
+                            "OVERSEA_CONT_EE FROM IRDX8A WHERE IRDX8A.\"YEAR\" = :YEAR AND IRDX8A.EMPCODE IN "
+                            "(SELECT DISTINCT EMPLOYEE.EMP_NO " +
+                                employees + ")",
+                            [&] {
+                              data::Params params = clauses.params;
+                              params.emplace_back("YEAR", session.PayYear);
+                              return params;
+                            }());
+  auto sum = [&](const char* field) { return current ? current->money(field) : Money(); };
+  auto amount = [](Money value, const char* picture = "###,##0.00") { return FormatPicture(value, picture); };
+  const ReportRows parameters(db, "SELECT * FROM IR8APARA WHERE \"YEAR\" = :YEAR", {{"YEAR", session.PayYear}});
+  auto parameter = [&](const char* field) {
+    return parameters.empty() ? std::string() : parameters.row(0).text(field);
+  };
+  auto parameterDate = [&](const char* field) {
+    return parameters.empty() ? std::string() : DateText(parameters.row(0).date(field));
+  };
+
+  Listing listing = Titled(session, "GRAND TOTAL FOR THE COMPANY");
+  listing.caption = "Grand Total Report";
+  listing.columns = {{"", 95}, {"", 50}, {"", 35, Align::Right}};
+  listing.page.fontPt = 9;
+  const Money bonus = sum("BONUS");
+  listing.detail({"Gross Salary, Fees, Leave pay etc.", "", amount(sum("GROSSWAGE"))});
+  listing.detail({"Bonus for period " + (bonus.isZero() ? std::string() : parameter("BONUS_FROM")),
+                  bonus.isZero() ? "" : " to " + parameter("BONUS_TO"), amount(bonus)});
+  listing.detail({"Previous Year's Bonus declared on " +
+                      (previousBonus.isZero() ? std::string() : parameterDate("1997_BONUS_DECLARED")),
+                  "", amount(previousBonus)});
+  listing.detail({"Previous Year's Employee's CPF Conribution", "", amount(previousCpf, "###0.00")});
+  listing.detail({"Director's Fees", "", amount(sum("DIRECTORFEE"))});
+  listing.detail({"OTHERS  :           Gross Commision", "", amount(sum("COMMISSIONAMT"))});
+  listing.detail({"Pension", "", amount(sum("PENSIONAMT"))});
+  listing.detail({"Transport", "", amount(sum("TRANSAMT"))});
+  listing.detail({"Entertainment", "", amount(sum("ENTERAMT"))});
+  listing.detail({"Others", "", amount(sum("OTHERAMT"))});
+  listing.detail({"Gratuity / Compensation", "", amount(sum("GRATUITYAMT"))});
+  listing.detail({"Retirement Benefits", "", amount(sum("RETIREAMT"))});
+  listing.detail({"Employer Contribution.Outside Singapore", "",
+                  overseas.empty() || overseas.row(0).value("FUND_PAID_EMPLOYER").isNull()
+                      ? "0.00"
+                      : amount(overseas.row(0).money("FUND_PAID_EMPLOYER"))});
+  listing.detail({"Voluntary / Excess Employer CPF", "", amount(sum("VARIANCE"))});
+  listing.detail({"Gains and Profits from share amount", "", amount(sum("PROFIT"))});
+  listing.detail({"Value of Benefits - in - kind", "", amount(sum("VALUEINKIND"))});
+  listing.total({"GRAND TOTAL OF OTHERS", "", amount(sum("TOTAL"))});
+  listing.lines.push_back({ListingLine::Kind::Blank, {}, false});
+  listing.text("DEDUCTIONS : -", true);
+  listing.detail({"ACTUAL EMPLOYEE CPF", "", amount(sum("CPFEE") + sum("VOLEMPEE"), "#,###.00")});
+  listing.detail({"Voluntary Employee CPF", "", amount(sum("VOLEMPEE"))});
+  listing.detail({"EMPLOYEE'S COMPULSORY Contribution to CPF ", "", amount(sum("CPFEE"))});
+  listing.detail({"Employee Contribution to Overseas posting ", "",
+                  amount(overseas.empty() ? Money() : overseas.row(0).money("OVERSEA_CONT_EE"))});
+  listing.detail({"MOSQ / COMM CHEST / SINDA / CDAC / ECF ", "", amount(sum("FUNDAMT") + sum("MOSQ"))});
+  return listing;
+}
+
+Listing MedisaveListing(const ReportRows& rows, const app::Session& session) {
+  Listing listing = Titled(session, "MEDISAVE REPORT");
+  listing.caption = "IR8A Report";
+  listing.columns = {{"SEQNO", 14, Align::Right}, {"EMP NO", 24},           {"FULL NAME", 62},
+                     {"  Variance", 24, Align::Right}, {"Medisave", 24, Align::Right},
+                     {"  Adju Er1", 22, Align::Right}, {"  Adju Er2", 22, Align::Right}};
+  const char* const picture = "#,#.#00";
+  Money variance, medisave, first, second;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ReportRows::Row row = rows.row(i);
+    variance += row.money("VARIANCE");
+    medisave += row.money("VOLEMPER");
+    first += row.money("FOOD");
+    second += row.money("LEAVEPAY");
+    listing.detail({std::to_string(i + 1), row.text("EMP_NO"), row.text("EMP_NAME"),
+                    FormatPicture(row.money("VARIANCE"), picture), FormatPicture(row.money("VOLEMPER"), picture),
+                    FormatPicture(row.money("FOOD"), picture), FormatPicture(row.money("LEAVEPAY"), picture)});
+  }
+  listing.total({"", "", "Grand Total", FormatPicture(variance, picture), FormatPicture(medisave, picture),
+                 FormatPicture(first, picture), FormatPicture(second, picture)});
+  return listing;
+}
+
+Listing FormEListing(const ReportRows& rows, const Ir8aReportData& data, const std::string& printTime) {
+  const app::Session& session = data.session();
+  Listing listing = Titled(session, "RETURN OF EMPLOYEE REMUNERATION");
+  listing.caption = "IR8A Report";
+  listing.subtitles = {"FORM E"};
+  listing.printTime = printTime;
+  listing.page.orientation = Orientation::Landscape;
+  listing.columns = {{"SEQNO", 14, Align::Right},
+                     {"INCOME TAX REF", 30},
+                     {"NRIC/PASSPORT", 30},
+                     {"FULL NAME", 70},
+                     {"SEX", 10},
+                     {"TOTAL \nREMUNERATION", 28, Align::Right},
+                     {"EMPLOYEE \nCPF", 24, Align::Right},
+                     {"DATE\nCOMMENCE", 21},
+                     {"DATE\nCESSATION", 21},
+                     {"EMP NO", 24}};
+  const char* const picture = "#,#.#00";
+  Money remuneration, cpf;
+  std::string group;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ReportRows::Row row = rows.row(i);
+    const std::string type = row.text("TYPE");
+    if (i == 0 || type != group) {
+      group = type;
+      listing.groupHeader(type == "2" ? "NON SINGAPOREAN CITIZEN" : "SINGAPOREAN CITIZEN INCLUDING PERMANENT RESIDENT");
+    }
+    std::string document;
+    if (TrimSpaces(row.text("FUND_AC_NO")).empty()) {
+      document = row.text("PASSPORT_NO");
+      if (TrimSpaces(document).empty()) document = row.text("EMP_PASS_AC_NO");
+    }
+    remuneration += row.money("GROSSWAGE");
+    cpf += row.money("CPFEE");
+    listing.detail({std::to_string(i + 1), IdentificationNumber(row), document, row.text("EMP_NAME"), row.text("SEX"),
+                    FormatPicture(row.money("GROSSWAGE"), picture), FormatPicture(row.money("CPFEE"), picture),
+                    DateText(row.date("HIRED_DATE")), DateText(row.date("TERMINATION_DATE")), row.text("EMP_NO")});
+  }
+  listing.total({"", "", "", "Grand Total", "", FormatPicture(remuneration, picture), FormatPicture(cpf, picture)});
+  return listing;
+}
+
+Listing RemunerationListing(const ReportRows& rows, const app::Session& session) {
+  Listing listing = Titled(session, "EMPLOYEE REMUNERATION REPORT");
+  listing.caption = "IR8A Report";
+  listing.page.orientation = Orientation::Landscape;
+  listing.page.marginMm = 8;
+  listing.page.fontPt = 6;
+  struct AmountColumn {
+    const char* caption;
+    const char* field;
+  };
+  static const AmountColumn kColumns[] = {
+      {"GrossWage", "GROSSWAGE"},        {"Bonus", "BONUS"},
+      {"Commission", "COMMISSIONAMT"},   {"Director Fees", "DIRECTORFEE"},
+      {"Transport", "TRANSAMT"},         {"Entertain", "ENTERAMT"},
+      {"Other", "OTHERAMT"},             {"Pension", "PENSIONAMT"},
+      {"Gratuity", "GRATUITYAMT"},       {"Retired\nBenefit", "RETIREAMT"},
+      {"Value in\nKind", "VALUEINKIND"}, {"CPF\n Variance", "VARIANCE"},
+      {"Gain/Loss", "PROFIT"},           {"Item D1 to D9\nTotal", "TOTAL"},
+      {"Employee\nCPF", "CPFEE"},        {"FUND", "FUNDAMT"},
+      {"MOSQ", "MOSQ"},                  {"NSP", "NSPAMT"},
+  };
+  constexpr std::size_t kCount = std::size(kColumns);
+  listing.columns.push_back({"", 6});  // the row type under the employee's line
+  for (const AmountColumn& column : kColumns) listing.columns.push_back({column.caption, 15.1, Align::Right});
+  std::vector<Money> totals(kCount);
+  std::string employee;
+  int count = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ReportRows::Row row = rows.row(i);
+    if (i == 0 || row.text("EMP_NO") != employee) {
+      employee = row.text("EMP_NO");
+      listing.text(std::to_string(++count) + "   " + employee + "   " + row.text("EMP_NAME") +
+                       "      HIRED DATE : " + DateText(row.date("HIRED_DATE")) +
+                       "      CESSATION DATE : " + DateText(row.date("TERMINATION_DATE")),
+                   true);
+    }
+    std::vector<std::string> cells{row.text("TYPE")};
+    for (std::size_t c = 0; c < kCount; ++c) {
+      const Money value = row.money(kColumns[c].field);
+      totals[c] += value;
+      cells.push_back(FormatPicture(value, "0.00"));
+    }
+    listing.detail(std::move(cells));
+  }
+  std::vector<std::string> totalCells{""};
+  for (const Money& total : totals) totalCells.push_back(FormatPicture(total, "0.00"));
+  listing.total(std::move(totalCells));
+  return listing;
+}
+
+}  // namespace yearend::reports
