@@ -4,7 +4,9 @@
 namespace yearend::data {
 
 TDM_Report::TDM_Report(Database& db, const app::Session& session)
-    : TableP_Hist1(db, "P_HIST1"),
+    : db_(db),
+      session_(session),
+      TableP_Hist1(db, "P_HIST1"),
       TableHTRX(db, "P_HTRX"),
       PAYPARA1(db, "PAYPARA1"),
       CODE(db, "CODE"),

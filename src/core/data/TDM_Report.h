@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/Session.h"
+#include "common/Ui.h"
+#include "data/PayHistory.h"
 #include "data/Query.h"
 #include "data/Table.h"
 
@@ -18,7 +20,15 @@ class TDM_Report {
   Query& BonusByPeriod(const std::string& empCode, const std::string& period1, const std::string& period2);
   bool hasCompanyYear() const { return hasCompanyYear_; }
 
+  // Rebuilds the user's P_HIST1 rows for the request: one line per pay item of each employee, its
+  // amounts in the month columns of the range. Returns the number of employees built (fewer than chosen
+  // when the user stopped the progress window). Throws PayHistoryError when the employee conditions
+  // cannot be read; the user's old rows are gone by then.
+  int BuildPayHistory(Ui& ui, const PayHistoryRequest& request);
+
  private:
+  Database& db_;
+  const app::Session& session_;
   bool hasCompanyYear_ = false;
 
  public:

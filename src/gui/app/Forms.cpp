@@ -9,6 +9,10 @@
 #include "gui/esubmission/TFormCheckIRAS.h"
 #include "gui/esubmission/TFormIRMenu.h"
 #include "gui/records/TFormEmpRec.h"
+#include "gui/reports/AfterRunForms.h"
+#include "gui/reports/TFormRPT.h"
+#include "gui/reports/TFormVolRpt.h"
+#include "gui/reports/TQRprnForm.h"
 #include "gui/yearend/TFormAllowCode.h"
 #include "gui/yearend/TFormLEvySetup.h"
 #include "gui/yearend/TFormMOSQ.h"
@@ -58,6 +62,7 @@ void OpenForm(FormContext& context) {
 void PrintDialog(FormContext& context) {
   TQrFormMenu form(context.company.db(), context.company.session(), context.ui, context.command.reportMode,
                    context.parent);
+  AttachAfterRunForms(form, context.company.db(), context.company.session(), context.ui);
   form.exec();
 }
 
@@ -139,6 +144,9 @@ const std::map<std::string, FormAction>& Forms() {
       {"CpfExcessReport", CpfExcessReport},
       {"TFormIRMenu", IncomeTaxFormat},
       {"TFormCheckIRAS", FileChecker},
+      {"TFormVolRpt", OpenForm<TFormVolRpt>},
+      {"TQRprnForm", OpenForm<TQRprnForm>},
+      {"TFormRPT", OpenForm<TFormRPT>},
       {"TFormEIras", OpenForm<TForm1>},
       {"EIrasIR8A", EIrasGenerate},
       {"EIrasIR8S", EIrasGenerate},

@@ -1,0 +1,62 @@
+// Per-employee PDFs for the E-IRAS store.
+#include "reports/EmployeePdfs.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+
+#include "reports/ReportRenderer.h"
+
+namespace yearend::reports {
+
+std::string RenderPdf(const Report& report) {
+  EnsureGuiApplication();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("Year End"));
+    Paint(report, writer);
+  }
+  const QByteArray& bytes = buffer.data();
+  if (bytes.isEmpty()) throw ReportError("The document is empty.");
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session, Ui& ui, const std::string& kind,
+                                 const std::vector<std::string>& employees,
+                                 const std::function<Report(const std::string& empNo)>& build) {
+  EmployeePdfRun run;
+  ProgressScope progress(ui, static_cast<int>(employees.size()), "Preparing");
+  for (const std::string& empNo : employees) {
+    ui.ProgressStart(static_cast<int>(employees.size()), "Generating PDF file for: " + empNo);
+    if (!progress.Step()) {
+      run.stopped = true;
+      break;
+    }
+    try {
+      const std::string pdf = RenderPdf(build(empNo));
+      const data::Params key{{"EMPNO", empNo}, {"YEAR", session.PayYear}, {"TYPE", kind}};
+      data::Transaction transaction(db);
+      db.execute("DELETE FROM E_IRAS WHERE EMPNO = :EMPNO AND YEAR = :YEAR AND TYPE = :TYPE", key);
+      data::Params row = key;
+      row.emplace_back("USERID", session.UserId);
+      row.emplace_back("REPORT", data::Blob(pdf.begin(), pdf.end()));
+      db.execute("INSERT INTO E_IRAS (EMPNO, YEAR, TYPE, USERID, REPORT) VALUES (:EMPNO, :YEAR, :TYPE, :USERID, :REPORT)",
+                 row);
+      transaction.commit();
+      ++run.stored;
+    } catch (const std::exception& e) {
+      run.failed.push_back(empNo + ": " + e.what());
+    }
+  }
+  return run;
+}
+
+std::string EmployeePdfSummary(const EmployeePdfRun& run) {
+  if (run.failed.empty()) return run.stopped ? "Stopped: " + std::to_string(run.stored) + " document(s) stored." : "Done";
+  std::string text = std::to_string(run.stored) + " document(s) stored; these employees have none:";
+  for (const std::string& failure : run.failed) text += "\n" + failure;
+  return text;
+}
+
+}  // namespace yearend::reports

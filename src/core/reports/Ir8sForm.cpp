@@ -1,0 +1,288 @@
+// IR8S form.
+#include "reports/Ir8sForm.h"
+
+#include <map>
+
+#include "app/ReportSelection.h"
+#include "common/TextUtils.h"
+#include "reports/FormPageBuilder.h"
+#include "reports/Formats.h"
+#include "reports/Ir8aDisplay.h"
+#include "reports/Ir8sFigures.h"
+
+namespace yearend::reports {
+
+namespace {
+
+std::string EmployeeSql(const app::Session& session, const SelectionClauses& clauses) {
+  const std::string columns =
+      "employee.cost_centre_code,employee.hired_date,employee.termination_date,employee.INCOME_TAX_AC_NO,"
+      "employee.EMP_NO,employee.EMP_NAME, employee.NEW_IC,employee.EMP_PASS_AC_NO,employee.PASSPORT_NO ,"
+      "employee.FUND_AC_NO, DOB, EMPLOYEE.\"PR_APPROVE_DATE\",EMPLOYEE.\"SEX\",employee.\"category_code\","
+      "employee.\"department_code\"";
+  // Employees whose wages the user may not see are left out, as in every other report.
+  return "select " + columns +
+         ", sum(YTDEMPL.\"CPFOWWAGE\") as CPFOWWAGE ,sum(YTDEMPL.\"CPFAWWAGE\") as CPFAWWAGE "
+         "from \"employee.adt\" EMPLOYEE,\"empserv.adt\" EMPSERV ,\"YTDEMPL.adt\" YTDEMPL "
+         "where empserv.userid = :userid and employee.emp_no = empserv.emp_no and "
+         "employee.emp_no = YTDEMPL.EMPCODE and YTDEMPL.period >= :period1 and YTDEMPL.period <= :period2 " +
+         clauses.where + " " + app::WageVisibilityCondition(session) + " group by " + columns + clauses.orderBy;
+}
+
+struct Ir8arFigures {
+  Money variance, paymentInLieu, voluntaryEmployee;
+};
+
+// Everything the pages read besides the employee query, loaded once.
+class Ir8sData {
+ public:
+  Ir8sData(data::Database& db, const app::Session& session)
+      : appendix(db, session), figures(db, session) {
+    data::Statement ir8ar =
+        db.prepare("SELECT EMPCODE, VARIANCE, PAYMENT_IN_LIEU, VOLEMPEE FROM IR8AR WHERE USERID = :USERID AND TYPE = 'C'");
+    ir8ar.bind("USERID", session.UserId);
+    while (ir8ar.step())
+      current[RightTrimSpaces(ir8ar.column(0).asText())] = {
+          ir8ar.column(1).asMoney(), ir8ar.column(2).asMoney(), ir8ar.column(3).asMoney()};
+    refunds = ReportRows(db, "SELECT * FROM IRREFUND WHERE YEAR1 = :YEAR1 ORDER BY EMPCODE, YEAR1, RECNO",
+                         {{"YEAR1", session.PayYear}});
+    for (std::size_t i = 0; i < refunds.size(); ++i) refundIndex[refunds.row(i).text("EMPCODE")].push_back(i);
+    data::Statement merged = db.prepare("SELECT EMP_NO2, HIRED_DATE FROM EMPMERGE ORDER BY EMP_NO2, rowid");
+    while (merged.step()) mergedHire.emplace(RightTrimSpaces(merged.column(0).asText()), merged.column(1).asDate());
+  }
+
+  // The check box "Print CPF wages  exceed 76,500 or Voluntary Contribution ?".
+  bool ExceedsOrVoluntary(const ReportRows::Row& employee) const {
+    const std::string empNo = employee.text("EMP_NO");
+    if (appendix.appendixMoney(empNo, "OVERSEA_CONT_EE") > Money()) return true;
+    if (employee.money("CPFOWWAGE") + employee.money("CPFAWWAGE") >= Money::Whole(76500)) return true;
+    auto it = current.find(empNo);
+    return it != current.end() && it->second.variance + it->second.paymentInLieu > Money();
+  }
+
+  Ir8aReportData appendix;
+  Ir8sSources figures;
+  std::map<std::string, Ir8arFigures> current;
+  ReportRows refunds;
+  std::map<std::string, std::vector<std::size_t>> refundIndex;
+  std::map<std::string, Date> mergedHire;
+};
+
+std::string Identification(const ReportRows::Row& employee) {
+  std::string id = employee.text("INCOME_TAX_AC_NO");
+  if (IsNric(employee.text("NEW_IC"))) id = employee.text("NEW_IC");
+  for (const char* fallback : {"EMP_PASS_AC_NO", "INCOME_TAX_AC_NO", "PASSPORT_NO"})
+    if (id.empty()) id = employee.text(fallback);
+  return id;
+}
+
+std::string DateIf(const Date& date, bool shown) { return shown && !date.isNull() ? date.dmy() : std::string(); }
+bool InYear(const Date& date, int year) { return !date.isNull() && date.year() == year; }
+
+constexpr double kLeft = 12, kWidth = 186;
+
+FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRows::Row& employee) {
+  const std::string empNo = employee.text("EMP_NO");
+  FormPageBuilder page(8);
+  // Heading.
+  page.Text(kLeft, 8, "IR8S", true, Align::Left, 20);
+  page.Box(150, 8, 48, 6, "YEAR OF ASSESSMENT", Align::Center, true, 7);
+  page.Box(150, 14, 48, 8, session.AssessmentYear, Align::Center, true, 13);
+  page.TextIn(kLeft, 24, kWidth, 9,
+              "DETAILS OF EMPLOYER'S / EMPLOYEE'S CONTRIBUTION TO CPF FOR THE YEAR ENDED 31 DEC " + session.PayYear,
+              true, Align::Center, 9.5);
+  page.TextIn(kLeft, 32, kWidth, 8,
+              "Fill in this form, if applicable and give it to your employee by 1 Mar " + session.AssessmentYear +
+                  " for his submission together with his Income Tax Return",
+              false, Align::Center, 7.5);
+
+  // Particulars.
+  const double top = 41;
+  page.Box(kLeft, top, kWidth, 50);
+  page.Text(kLeft + 2, top + 2, "Employer's Tax Ref. No. / UEN", false, Align::Left, 7.5);
+  page.Field(kLeft + 58, top + 1.5, 60, 4.5, data.appendix.companyText("CO_REG"), Align::Left, true);
+  page.Text(kLeft + 2, top + 8, "Employee's Tax Ref. No. : ", false, Align::Left, 7.5);
+  const bool nric = IsNric(employee.text("NEW_IC"));
+  const double after = page.Flow(kLeft + 36, top + 8,
+                                 {{"*NRIC", !nric}, {" / "}, {"FIN(Foreign Identification No.)", nric}}, 7.5);
+  page.Field(after + 3, top + 7.5, 60, 4.5, Identification(employee), Align::Left, true);
+  page.Text(kLeft + 2, top + 14, "Full Name of Employee :", false, Align::Left, 7.5);
+  page.Field(kLeft + 58, top + 13.5, 125, 4.5, employee.text("EMP_NAME"), Align::Left, true);
+  page.Text(kLeft + 2, top + 20, "Date of Birth :", false, Align::Left, 7.5);
+  page.Field(kLeft + 58, top + 19.5, 30, 4.5, DateIf(employee.date("DOB"), true), Align::Left, true);
+  page.Text(kLeft + 95, top + 20, "Name of Employer :", false, Align::Left, 7.5);
+  page.Field(kLeft + 120, top + 19.5, 64, 4.5, data.appendix.companyText("COMPANY"), Align::Left, true, 7);
+  // A linked employee's first hire always prints; otherwise only a hire in the pay year.
+  std::string commenced;
+  if (auto merged = data.mergedHire.find(empNo); merged != data.mergedHire.end())
+    commenced = DateIf(merged->second, true);
+  else
+    commenced = DateIf(employee.date("HIRED_DATE"), InYear(employee.date("HIRED_DATE"), session.PayYearNumber));
+  const Date terminated = employee.date("TERMINATION_DATE");
+  page.Text(kLeft + 2, top + 26, "Date of Commencement :", false, Align::Left, 7.5);
+  page.Field(kLeft + 58, top + 25.5, 30, 4.5, commenced, Align::Left, true);
+  page.Text(kLeft + 95, top + 26, "Date of Cessation :", false, Align::Left, 7.5);
+  page.Field(kLeft + 120, top + 25.5, 30, 4.5, DateIf(terminated, InYear(terminated, session.PayYearNumber)),
+             Align::Left, true);
+  const Date granted = employee.date("PR_APPROVE_DATE");
+  page.Text(kLeft + 2, top + 32,
+            "Date Singapore Permanent Resident (SPR) status was granted (if granted on or after 1 Jan 2006) :", false,
+            Align::Left, 7.5);
+  page.Field(kLeft + 132, top + 31.5, 30, 4.5,
+             DateIf(granted, !granted.isNull() && !(granted < Date::FromYmd(2002, 12, 31))), Align::Left, true);
+  page.Text(kLeft + 2, top + 38, "Date of renouncement of SPR status :", false, Align::Left, 7.5);
+  page.Field(kLeft + 58, top + 37.5, 30, 4.5, DateIf(data.appendix.appendixDate(empNo, "RENOUNCEMENT_SPR"), true),
+             Align::Left, true);
+  const std::string capping = data.appendix.appendixText(empNo, "IS_CAPPING");
+  const std::string status = data.appendix.appendixText(empNo, "PR_CONT_STATUS");
+  page.Text(kLeft + 2, top + 44,
+            "Has approval been obtained from CPF Board for full employer and employee contributions?", false,
+            Align::Left, 7.5);
+  page.Box(kLeft + 128, top + 43.5, 4, 4, capping == "T" && status == "T" ? "X" : "", Align::Center, true, 7);
+  page.Text(kLeft + 134, top + 44, "Yes", false, Align::Left, 7.5);
+  page.Box(kLeft + 146, top + 43.5, 4, 4, status == "F" ? "X" : "", Align::Center, true, 7);
+  page.Text(kLeft + 152, top + 44, "No", false, Align::Left, 7.5);
+
+  // Section A: the monthly table.
+  const double table = 95;
+  page.Text(kLeft, table, "SECTION A :       Details of Employer's and Employee's Contribution to CPF", true,
+            Align::Left, 8.5);
+  const double head = table + 5, month = 18, column = 28, row = 5.2;
+  page.Box(kLeft, head, month, 12, "MONTH", Align::Center, true, 7);
+  const char* wages[] = {"ORDINARY WAGES", "#ADDITIONAL WAGES"};
+  for (int half = 0; half < 2; ++half) {
+    const double x = kLeft + month + half * 3 * column;
+    page.Box(x, head, column, 12, wages[half], Align::Center, true, 7);
+    page.Box(x + column, head, 2 * column, 6, "CPF CONTRIBUTION", Align::Center, true, 7);
+    page.Box(x + column, head + 6, column, 6, "EMPLOYER", Align::Center, true, 7);
+    page.Box(x + 2 * column, head + 6, column, 6, "EMPLOYEE", Align::Center, true, 7);
+  }
+  const Ir8sTable figures = data.figures.Table(empNo);
+  static const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  for (int m = 0; m <= 12; ++m) {
+    const double y = head + 12 + m * row;
+    const Ir8sLine& line = m < 12 ? figures.months[static_cast<std::size_t>(m)] : figures.total;
+    page.Box(kLeft, y, month, row, m < 12 ? kMonths[m] : "TOTAL", Align::Center, m == 12, 7.5);
+    for (int c = 0; c < Ir8sColumnCount; ++c)
+      page.Box(kLeft + month + c * column, y, column, row, FormatAmount(line[static_cast<std::size_t>(c)]),
+               Align::Right, m == 12, 7.5);
+  }
+
+  // Excess or voluntary contributions: the IR8A run's figures.
+  double y = head + 12 + 13 * row + 3;
+  auto c = data.current.find(empNo);
+  page.Text(kLeft, y, "Excess/voluntary contribution to CPF :", true, Align::Left, 7.5);
+  page.Text(kLeft + 62, y, "Employer's Contribution :", false, Align::Left, 7.5);
+  page.Field(kLeft + 92, y - 0.5, 28, 4.5, c == data.current.end() ? "" : FormatAmount(c->second.paymentInLieu),
+             Align::Right, true);
+  page.Text(kLeft + 126, y, "Employee's Contribution :", false, Align::Left, 7.5);
+  page.Field(kLeft + 158, y - 0.5, 28, 4.5, c == data.current.end() ? "" : FormatAmount(c->second.voluntaryEmployee),
+             Align::Right, true);
+
+  // Section B: refunds claimed.
+  y += 7;
+  page.Text(kLeft - 3, y,
+            "   SECTION B :       Details of Refund claimed/to be claimed on excess CPF contributions made in " +
+                session.PayYear,
+            true, Align::Left, 8);
+  y += 5;
+  const double widths[] = {19, 36, 17, 22, 16, 17, 22, 16, 17};
+  const char* captions[] = {"AMOUNT", "PERIOD", "DATE PAID", "CONTRIBUTION", "INTEREST", "DATE",
+                            "CONTRIBUTION", "INTEREST", "DATE"};
+  const char* groups[] = {"ADDITIONAL WAGES", "REFUND CLAIMED BY EMPLOYER", "REFUND CLAIMED BY EMPLOYEE"};
+  double x = kLeft;
+  for (int g = 0; g < 3; ++g) {
+    const double width = widths[3 * g] + widths[3 * g + 1] + widths[3 * g + 2];
+    page.Box(x, y, width, 5, groups[g], Align::Center, true, 6.5);
+    double cx = x;
+    for (int k = 0; k < 3; ++k) {
+      page.Box(cx, y + 5, widths[3 * g + k], 5, captions[3 * g + k], Align::Center, true, 6);
+      cx += widths[3 * g + k];
+    }
+    x += width;
+  }
+  std::vector<std::size_t> refunds;
+  if (auto it = data.refundIndex.find(empNo); it != data.refundIndex.end()) refunds = it->second;
+  for (int slot = 0; slot < 3; ++slot) {
+    std::vector<std::string> cells(9);
+    cells[0] = cells[3] = cells[4] = cells[6] = cells[7] = "0.00";
+    if (static_cast<std::size_t>(slot) < refunds.size()) {
+      const ReportRows::Row r = data.refunds.row(refunds[static_cast<std::size_t>(slot)]);
+      cells[0] = FormatAmount(r.money("ADD_WAGES"));
+      const Date from = r.date("ADD_FROM_DATE"), to = r.date("ADD_TO_DATE");
+      if (!from.isNull()) cells[1] = from.dmy() + (to.isNull() ? "" : " to " + to.dmy());
+      cells[2] = FormatDate(r.date("ADD_PAY_DATE"));
+      cells[3] = FormatAmount(r.money("ER_REFUND"));
+      cells[4] = FormatAmount(r.money("ER_INT"));
+      cells[5] = FormatDate(r.date("REFUND_ER_DATE"));
+      cells[6] = FormatAmount(r.money("EE_REFUND"));
+      cells[7] = FormatAmount(r.money("EE_INT"));
+      cells[8] = FormatDate(r.date("REFUND_EE_DATE"));
+    }
+    double cx = kLeft;
+    for (int k = 0; k < 9; ++k) {
+      page.Box(cx, y + 10 + slot * 5, widths[k], 5, cells[static_cast<std::size_t>(k)],
+               k == 1 ? Align::Center : Align::Right, false, 6.5);
+      cx += widths[k];
+    }
+  }
+  y += 10 + 15 + 2;
+  page.TextIn(kLeft, y, kWidth, 7,
+              "# Indicate the year for which payment is made if it is other than for " + session.PayYear +
+                  ". Where payment in respect of more than one year was made in any month in " + session.PayYear + ".",
+              false, Align::Left, 6.5);
+
+  // Remarks and declaration.
+  y += 9;
+  page.Text(kLeft, y, "Remarks :", true, Align::Left, 7.5);
+  page.TextIn(kLeft + 16, y, kWidth - 16, 9, data.appendix.appendixText(empNo, "REMARK"), false, Align::Left, 7.5);
+  y += 12;
+  page.Box(kLeft, y, kWidth, 18);
+  page.Text(kLeft + 2, y + 2, "DECLARATION", true, Align::Left, 7.5);
+  page.Text(kLeft + 2, y + 8, "Name of Employer : " + data.appendix.companyText("COMPANY"), false, Align::Left, 7.5);
+  page.Text(kLeft + 130, y + 8, "Date : " + session.PrintDate.dmy(), false, Align::Left, 7.5);
+  page.Text(kLeft + 2, y + 13, "This is a computer generated document, no signature is required.", false,
+            Align::Left, 7);
+  page.Text(kLeft, 287, "IR8S(1/" + session.AssessmentYear + ")", true, Align::Left, 7);
+  return page.Take();
+}
+
+ReportRows EmployeeRows(data::Database& db, const app::Session& session, const Ir8sFormOptions& options) {
+  SelectionOptions selectionOptions;
+  selectionOptions.useRowTypes = false;
+  SelectionClauses clauses = BuildSelectionClauses(session, options.selection, selectionOptions);
+  clauses.params.emplace_back("period1", session.PayYear + "01");
+  clauses.params.emplace_back("period2", session.PayYear + "12");
+  return ReportRows(db, EmployeeSql(session, clauses), clauses.params);
+}
+
+}  // namespace
+
+FormDocument Ir8sForms(data::Database& db, const app::Session& session, Ui& ui, const Ir8sFormOptions& options) {
+  ReportRows employees = EmployeeRows(db, session, options);
+  Ir8sData data(db, session);
+  if (!data.appendix.hasCompanyYear()) ui.Information("Unable to locate Company Year Database!");
+  if (!data.appendix.hasParameterYear()) ui.Information("Unable to locate IR8Apara Year Database!");
+  FormDocument document;
+  document.title = "IR8S Report";
+  ProgressScope progress(ui, static_cast<int>(employees.size()), "Preparing Report....");
+  for (std::size_t i = 0; i < employees.size(); ++i) {
+    const ReportRows::Row employee = employees.row(i);
+    if (options.cpfWagesOrVoluntaryOnly && !data.ExceedsOrVoluntary(employee)) continue;
+    document.pages.push_back(Page(session, data, employee));
+  }
+  return document;
+}
+
+std::vector<std::string> Ir8sEmployees(data::Database& db, const app::Session& session,
+                                       const Ir8sFormOptions& options) {
+  ReportRows employees = EmployeeRows(db, session, options);
+  Ir8sData data(db, session);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < employees.size(); ++i)
+    if (!options.cpfWagesOrVoluntaryOnly || data.ExceedsOrVoluntary(employees.row(i)))
+      out.push_back(employees.row(i).text("EMP_NO"));
+  return out;
+}
+
+}  // namespace yearend::reports

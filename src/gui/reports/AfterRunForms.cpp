@@ -1,0 +1,85 @@
+// IR8S and Appendix 8A forms of the IR8A Form Dialog.
+#include "gui/reports/AfterRunForms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLayout>
+
+#include "reports/Appendix8aForm.h"
+#include "reports/EmployeePdfs.h"
+#include "reports/Ir8sForm.h"
+
+namespace yearend::gui {
+
+namespace {
+
+reports::Ir8aSelection SelectionOf(const TQrFormMenu& dialog) {
+  reports::Ir8aSelection selection;
+  selection.employeeFrom = dialog.wwDBLookupComboFrom->currentData().toString().toStdString();
+  selection.employeeTo = dialog.wwDBLookupComboTo->currentData().toString().toStdString();
+  // The sort list holds the choices in the order of Ir8aSort.
+  selection.sort = static_cast<reports::Ir8aSort>(std::max(0, dialog.ComboBoxSort->currentIndex()));
+  return selection;
+}
+
+// Screen: the preview; Printer: printed, then previewed as well; File: one PDF per employee in the
+// E-IRAS store.
+void Send(Ui& ui, const app::Session& session, reports::ReportDevice device, const reports::Report& report) {
+  if (device == reports::ReportDevice::Printer) ui.PrintReport(report, session.PrinterIndex);
+  ui.ShowReport(report);
+}
+
+}  // namespace
+
+void AttachAfterRunForms(TQrFormMenu& dialog, data::Database& db, app::Session& session, Ui& ui) {
+  if (dialog.reportMode() == TQrFormMenu::kIr8s) {
+    auto* box = new QCheckBox("Print CPF wages  exceed 76,500 or Voluntary Contribution ?", &dialog);
+    box->setObjectName("CheckBoxCpfWages");
+    if (QLayout* layout = dialog.layout()) layout->addWidget(box);
+    dialog.setReportProducer([&dialog, &db, &session, &ui, box](reports::ReportDevice device) {
+      try {
+        reports::Ir8sFormOptions options;
+        options.selection = SelectionOf(dialog);
+        options.cpfWagesOrVoluntaryOnly = box->isChecked();
+        if (device == reports::ReportDevice::File) {
+          const auto run = reports::StoreEmployeePdfs(
+              db, session, ui, "2", reports::Ir8sEmployees(db, session, options), [&](const std::string& empNo) {
+                reports::Ir8sFormOptions one = options;
+                one.selection.employeeFrom = one.selection.employeeTo = empNo;
+                return reports::Report{reports::Ir8sForms(db, session, ui, one)};
+              });
+          ui.Information(reports::EmployeePdfSummary(run));
+          return;
+        }
+        Send(ui, session, device, reports::Report{reports::Ir8sForms(db, session, ui, options)});
+      } catch (const std::exception& e) {
+        ui.Error(e.what());
+      }
+    });
+  } else if (dialog.reportMode() == TQrFormMenu::kAppendix8A) {
+    dialog.setReportProducer([&dialog, &db, &session, &ui](reports::ReportDevice device) {
+      try {
+        reports::Appendix8aFormOptions options;
+        options.selection = SelectionOf(dialog);
+        options.postalCodeWording = dialog.CheckBoxPostal->isChecked();
+        if (device == reports::ReportDevice::File) {
+          options.forPdf = true;
+          const auto run = reports::StoreEmployeePdfs(
+              db, session, ui, "3", reports::Appendix8aEmployees(db, session, options),
+              [&](const std::string& empNo) {
+                reports::Appendix8aFormOptions one = options;
+                one.selection.employeeFrom = one.selection.employeeTo = empNo;
+                return reports::Report{reports::Appendix8aForms(db, session, ui, one)};
+              });
+          ui.Information(reports::EmployeePdfSummary(run));
+          return;
+        }
+        Send(ui, session, device, reports::Report{reports::Appendix8aForms(db, session, ui, options)});
+      } catch (const std::exception& e) {
+        ui.Error(e.what());
+      }
+    });
+  }
+}
+
+}  // namespace yearend::gui

@@ -1,0 +1,92 @@
+// The report dialogs of the "Reports" menu: pay history, CPF voluntary report and Appendix 8B.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/ScriptedUi.h"
+#include "gui/reports/TFormRPT.h"
+#include "gui/reports/TFormVolRpt.h"
+#include "gui/reports/TQRprnForm.h"
+#include "reports/Report.h"
+#include "support/CompanyBuilder.h"
+
+using namespace yearend;
+
+namespace {
+
+struct Company {
+  testing::CompanyBuilder company;
+  app::Session session;
+  ScriptedUi ui;
+
+  Company() {
+    session.UserId = "MASTER";
+    session.CompanyName = "ABC PTE LTD";
+    for (const char* e : {"E1", "E2"}) {
+      company.employee(e, "2005-01-01", {{"EMP_NAME", std::string("NAME ") + e}, {"HIDE_WAGE", "N"}});
+      company.insert("EMPSERV", {{"EMP_NO", e}, {"USERID", "MASTER"}});
+      company.insert("P_HTRX", {{"EMPCODE", e}, {"PERIOD", "200903"}, {"CYCLE", "E"}, {"BASIC", 1000.0}});
+      company.insert("YTDEMPL", {{"EMPCODE", e}, {"PERIOD", "200903"}, {"CYCLE", "E"}, {"NSPRATE", 5.0}});
+      company.insert("APPD8B", {{"EMP_NO", e}, {"YEAR", "2009"}, {"GRPID", 1}, {"TYPE", "A_ESOP"},
+                                {"NUM_SHARE_ACQ", 100.0}, {"GROSS_SOG", 50.0}});
+    }
+  }
+};
+
+}  // namespace
+
+class ReportDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void payHistoryRefusesThirteenMonthsAndShowsTheReport() {
+    Company c;
+    gui::TQRprnForm form(c.company.db(), c.session, c.ui);
+    QCOMPARE(form.objectName(), QString("TQRprnForm"));
+    QCOMPARE(form.windowTitle(), QString("Reports  Parameter"));
+    QCOMPARE(form.ComboBoxFormat->currentText(), QString("Landscape Format"));
+    QVERIFY(!form.ComboBoxCycle->isEnabled());
+    QCOMPARE(form.wwDBLookupComboTo->currentData().toString(), QString("E2"));
+    form.ComboBoxFrom->setCurrentText("200801");  // the year before, thirteen months to December
+    form.BitBtnProcess->click();
+    QVERIFY(c.ui.saw("Sorry,Period Selected cannot greater than 12 month !"));
+    QVERIFY(c.ui.shownReports.empty());
+    form.ComboBoxFrom->setCurrentText("200901");
+    form.BitBtnProcess->click();
+    QCOMPARE(c.ui.shownReports.size(), size_t(1));
+    const auto& listing = std::get<reports::Listing>(c.ui.shownReports[0].content);
+    QCOMPARE(QString::fromStdString(listing.title), QString("PAY HISTORY BY EMPLOYEE FROM PERIOD 200901 To 200912"));
+  }
+
+  void voluntaryReportOfOneMonth() {
+    Company c;
+    gui::TFormVolRpt form(c.company.db(), c.session, c.ui);
+    QCOMPARE(form.ComboBoxPeriod->currentText(), QString("DETAIL"));
+    form.ComboBoxPeriod->setCurrentText("200903");
+    form.CheckBoxVoluntary->setChecked(true);
+    form.BitBtnPreviewClick();
+    QCOMPARE(c.ui.shownReports.size(), size_t(1));
+    const auto& listing = std::get<reports::Listing>(c.ui.shownReports[0].content);
+    QCOMPARE(QString::fromStdString(listing.title), QString("MONTHLY CPF VOLUNTARY REPORT AS AT PERIOD 03"));
+  }
+
+  void appendix8bPreviewAndOnePdfPerEmployee() {
+    Company c;
+    gui::TFormRPT form(c.company.db(), c.session, c.ui);
+    QCOMPARE(form.windowTitle(), QString("Report Printing"));
+    form.CheckBoxRevised->setChecked(true);
+    form.BitBtnPreview->click();
+    QCOMPARE(c.ui.shownReports.size(), size_t(1));
+    QCOMPARE(std::get<reports::FormDocument>(c.ui.shownReports[0].content).pages.size(), size_t(2));
+    form.BitBtnPdf->click();
+    QVERIFY(c.ui.saw("Done"));
+    data::Statement stored = c.company.db().prepare("SELECT COUNT(*), MIN(LENGTH(REPORT)) FROM E_IRAS WHERE TYPE = '5'");
+    QVERIFY(stored.step());
+    QCOMPARE(stored.column(0).asInteger(), 2);
+    QVERIFY(stored.column(1).asInteger() > 1000);
+  }
+};
+
+QTEST_MAIN(ReportDialogsTest)
+#include "ReportDialogsTest.moc"

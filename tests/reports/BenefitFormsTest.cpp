@@ -1,0 +1,113 @@
+// The IR8S and Appendix 8A forms printed after the IR8A run: who gets a form, what it shows.
+#include <gtest/gtest.h>
+
+#include "common/ScriptedUi.h"
+#include "reports/Appendix8aForm.h"
+#include "reports/Ir8sForm.h"
+#include "support/CompanyBuilder.h"
+
+namespace yearend::testing {
+namespace {
+
+struct AfterRun {
+  CompanyBuilder company;
+  app::Session session;
+  ScriptedUi ui;
+
+  AfterRun() {
+    session.UserId = "MASTER";
+    session.PrintDate = Date::FromYmd(2010, 2, 1);
+    company.insert("IR8APARA", {{"YEAR", "2009"}});
+  }
+  // An employee with the IR8A run's current-year row.
+  void employee(const std::string& empNo, const Fields& more = {}, const Fields& ir8ar = {}) {
+    Fields fields{{"EMP_NAME", "NAME " + empNo}, {"HIDE_WAGE", "N"}, {"NEW_IC", "S000000" + empNo.substr(1) + "A"}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    company.employee(empNo, "2005-01-01", fields);
+    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", "MASTER"}});
+    Fields row{{"USERID", "MASTER"}, {"EMPCODE", empNo}, {"TYPE", "C"}};
+    row.insert(row.end(), ir8ar.begin(), ir8ar.end());
+    company.insert("IR8AR", row);
+  }
+  void wages(const std::string& empNo, double ordinary, double additional) {
+    company.insert("YTDEMPL", {{"EMPCODE", empNo}, {"PERIOD", "200906"}, {"CYCLE", "E"},
+                               {"CPFOWWAGE", ordinary}, {"CPFAWWAGE", additional}});
+  }
+};
+
+bool Has(const reports::FormPage& page, const std::string& text) {
+  for (const auto& item : page.items)
+    if (item.text == text) return true;
+  return false;
+}
+
+std::vector<std::string> Names(const reports::FormDocument& doc) {
+  std::vector<std::string> out;
+  for (const auto& page : doc.pages)
+    for (const auto& item : page.items)
+      if (item.text.rfind("NAME E", 0) == 0) out.push_back(item.text.substr(5));
+  return out;
+}
+
+TEST(Ir8sFormTest, WhoGetsAFormAndTheRefundSlots) {
+  AfterRun r;
+  r.employee("E1");
+  r.wages("E1", 70000, 6500);  // exactly 76,500
+  r.employee("E2");
+  r.wages("E2", 70000, 6499);
+  r.employee("E3", {}, {{"VARIANCE", 10.0}});
+  r.wages("E3", 1000, 0);
+  r.employee("E4");
+  r.wages("E4", 1000, 0);
+  r.company.insert("IRDX8A", {{"EMPCODE", "E4"}, {"YEAR", "2009"}, {"REC_ID", "O"}, {"OVERSEA_CONT_EE", 5.0}});
+  r.employee("E5");  // no YTDEMPL rows: no IR8S
+  r.employee("E6", {{"HIDE_WAGE", "T"}});
+  r.wages("E6", 90000, 0);
+  for (int i = 1; i <= 4; ++i)
+    r.company.insert("IRREFUND", {{"EMPCODE", "E1"}, {"YEAR1", "2009"}, {"ADD_WAGES", 1000.0 * i}});
+
+  reports::Ir8sFormOptions options;
+  EXPECT_EQ(Names(reports::Ir8sForms(r.company.db(), r.session, r.ui, options)),
+            (std::vector<std::string>{"E1", "E2", "E3", "E4", "E6"}));
+  options.cpfWagesOrVoluntaryOnly = true;
+  const reports::FormDocument doc = reports::Ir8sForms(r.company.db(), r.session, r.ui, options);
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"E1", "E3", "E4", "E6"}));
+  r.session.HideWage = "T";
+  EXPECT_EQ(Names(reports::Ir8sForms(r.company.db(), r.session, r.ui, options)),
+            (std::vector<std::string>{"E1", "E3", "E4"}));
+
+  const reports::FormPage& e1 = doc.pages[0];
+  EXPECT_TRUE(Has(e1, "S0000001A"));
+  EXPECT_TRUE(Has(e1, "3,000.00"));
+  EXPECT_FALSE(Has(e1, "4,000.00"));  // a fourth claim of the year does not print
+  EXPECT_TRUE(Has(e1, "70,000.00"));
+}
+
+TEST(Appendix8aFormTest, WhoGetsAFormFurnitureGroupsAndTotals) {
+  AfterRun r;
+  r.employee("E1", {}, {{"VALUEINKIND", 1.0}});
+  // A supplementary row of the same employee must not print a second form.
+  r.company.insert("IR8AR", {{"USERID", "MASTER"}, {"EMPCODE", "E1"}, {"TYPE", "L"}, {"VALUEINKIND", 1.0}});
+  r.company.insert("IRDX8A", {{"EMPCODE", "E1"}, {"YEAR", "2009"}, {"REC_ID", "O"}, {"INTEREST_PAYMENT", 100.0},
+                              {"INTEREST_PAYMENT1", 50.0}, {"RESIDENCE_VALUE", 1000.0}});
+  // Group b. has a line for its second code only; it still counts.
+  r.company.insert("IR8AREC", {{"EMPCODE", "E1"}, {"YEAR", "2009"}, {"REC_ID", "O"}, {"CODE", "B-2"},
+                               {"UNIT", 2.0}, {"TOTAL", 240.0}});
+  r.company.insert("IR8AREC", {{"EMPCODE", "E1"}, {"YEAR", "2009"}, {"REC_ID", "O"}, {"CODE", "A-1"},
+                               {"UNIT", 1.0}, {"TOTAL", 120.0}});
+  r.employee("E2");  // a residence value only
+  r.company.insert("IRDX8A", {{"EMPCODE", "E2"}, {"YEAR", "2009"}, {"REC_ID", "O"}, {"RESIDENCE_VALUE", 500.0}});
+  r.employee("E3");  // neither
+
+  const reports::FormDocument doc = reports::Appendix8aForms(r.company.db(), r.session, r.ui, {});
+  EXPECT_EQ(Names(doc), (std::vector<std::string>{"E1", "E2"}));
+  const reports::FormPage& e1 = doc.pages[0];
+  EXPECT_TRUE(Has(e1, "240.00"));    // line b.
+  EXPECT_TRUE(Has(e1, "360.00"));    // item 2 total
+  EXPECT_TRUE(Has(e1, "150.00"));    // interest, both fields
+  EXPECT_TRUE(Has(e1, "1,510.00"));  // grand total: residence + item 2 + interest
+  EXPECT_TRUE(Has(e1, "2"));         // units of B-2
+}
+
+}  // namespace
+}  // namespace yearend::testing
