@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "cli/CommandRegistry.h"
 #include "common/TextUtils.h"
+#include "data/PayHistory.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/EirasError.h"
 #include "eiras/Generation.h"
@@ -62,11 +63,27 @@ int Generate(CommandContext& context, ArgumentReader& arguments) {
   const bool noResidence = arguments.flag("--no-residence");
   options.zeroSubmission = arguments.flag("--zero");
   options.supplementaryOnly = arguments.flag("--supplementary-only");
+  options.fromPeriod = arguments.option("--period-from").value_or("");
+  options.toPeriod = arguments.option("--period-to").value_or("");
+  options.cycle = arguments.option("--cycle").value_or("");
   arguments.finish();
   if (kinds.size() != 1 || !eiras::KindFromCliName(kinds[0]))
     throw UsageError("eiras generate wants one of ir8a, ir8s, appendix-8a, appendix-8b, pay-history.");
   const eiras::DocumentKind kind = *eiras::KindFromCliName(kinds[0]);
   options.residenceAutoCompute = !noResidence;
+  if (kind == eiras::DocumentKind::PayHistory) {
+    data::PayHistoryRequest request;
+    request.fromPeriod = options.fromPeriod.empty() ? std::to_string(app::kPayYear) + "01" : options.fromPeriod;
+    request.toPeriod = options.toPeriod.empty() ? std::to_string(app::kPayYear) + "12" : options.toPeriod;
+    request.fromEmployee = options.from.value_or("");
+    request.toEmployee = options.to.value_or("");
+    try {
+      data::CheckPayHistoryRequest(request);
+    } catch (const data::PayHistoryError& refused) {
+      context.ui.Error(refused.what());
+      return 1;
+    }
+  }
 
   app::CompanySession company = context.OpenCompany();
   std::unique_ptr<eiras::DocumentProducer> producer =
@@ -79,6 +96,7 @@ int Generate(CommandContext& context, ArgumentReader& arguments) {
     eiras::GenerationResult result =
         eiras::RunGeneration(company.db(), company.session(), context.ui, *producer, options);
     std::printf("Employees: %d\nStored: %d\n", result.visited, result.stored);
+    if (!result.failed.empty()) return 1;
   } catch (const YearEndError& stop) {
     context.ui.Error(stop.what());
     return 1;
@@ -255,7 +273,8 @@ int Profile(CommandContext& context) {
 const bool registeredEiras = RegisterCommand(
     {"eiras",
      "eiras generate ir8a|ir8s|appendix-8a|appendix-8b|pay-history [--from EMP] [--to EMP] [--year YYYY] "
-     "[--keep-fund-cents] [--no-residence] [--zero] [--supplementary-only] | eiras list | eiras mail "
+     "[--keep-fund-cents] [--no-residence] [--zero] [--supplementary-only] [--period-from YYYYMM] "
+     "[--period-to YYYYMM] [--cycle C] | eiras list | eiras mail "
      "[--employees E1,E2 ...|--all] [--passwords] [--year YYYY] | eiras passwords | eiras clear   the E-IRAS "
      "documents: generate, list, mail (SMTP password of the profile, or YEAREND_SMTP_PASSWORD), give every "
      "employee a new mail password, clear",

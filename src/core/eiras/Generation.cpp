@@ -66,11 +66,21 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
         break;
       }
       ++result.visited;
-      std::optional<ProducedDocument> document = producer.Produce(code, options);
-      if (!document || document->empNo.empty() || document->pdf.empty()) continue;
-      store.Put(document->empNo, year, producer.kind(), session.UserId, document->pdf);
-      ++result.stored;
+      // One employee's failure is named at the end and never stops the others.
+      try {
+        std::optional<ProducedDocument> document = producer.Produce(code, options);
+        if (!document || document->empNo.empty() || document->pdf.empty()) continue;
+        store.Put(document->empNo, year, producer.kind(), session.UserId, document->pdf);
+        ++result.stored;
+      } catch (const std::exception& e) {
+        result.failed.push_back(code + ": " + e.what());
+      }
     }
+  }
+  if (!result.failed.empty()) {
+    std::string text = "No document was stored for these employees:";
+    for (const std::string& failure : result.failed) text += "\n" + failure;
+    ui.Warning(text);
   }
   ui.Information("Done");
   return result;

@@ -24,6 +24,8 @@ struct GenerationOptions {
   bool zeroSubmission = false;
   bool supplementaryOnly = false;       // IR8A: only the "L" rows
   bool prepared = false;                // the dialog already ran the preparation with these options
+  std::string fromPeriod, toPeriod;     // pay history: "YYYYMM", the pay year when empty
+  std::string cycle;                    // pay history: one pay run; empty: the full month
 };
 
 struct ProducedDocument {
@@ -71,6 +73,7 @@ struct GenerationResult {
   int visited = 0;
   int stored = 0;
   bool cancelled = false;
+  std::vector<std::string> failed;  // "E00012: <reason>"
 };
 
 // The whole run: preparation, the employees with progress ("Generating PDF file..." + code, or
