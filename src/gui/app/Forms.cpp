@@ -1,6 +1,8 @@
 // The registry of forms and actions behind the command map.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
+#include <QPushButton>
 
 #include "gui/app/FormRegistry.h"
 #include "gui/app/TLookupDialog.h"
@@ -20,6 +22,7 @@
 #include "gui/yearend/TFormVol.h"
 #include "gui/yearend/cpf/TFormPrdInit.h"
 #include "gui/yearend/ir8a/TQrFormMenu.h"
+#include "data/PayHistory.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/Generation.h"
 #include "reports/Report.h"
@@ -122,6 +125,47 @@ void EIrasGenerate(FormContext& context) {
   eiras::DocumentStore(db).RemoveRowsWithoutCode();
 }
 
+// "E - Pay History": the preparation runs first (residence computed), then the pay-history parameters with
+// only a "Generate" button.
+void EIrasPayHistory(FormContext& context) {
+  data::Database& db = context.company.db();
+  app::Session& session = context.company.session();
+  try {
+    ir8a::Ir8aRunOptions prepare;
+    prepare.residenceAutoCompute = true;
+    ir8a::RunIr8aPreparation(db, session, context.ui, prepare);
+  } catch (const std::exception& e) {
+    context.ui.Error(e.what());
+    return;
+  }
+  TQRprnForm form(db, session, context.ui, context.parent);
+  form.BitBtnProcess->setVisible(false);
+  form.BitBtnPrinter->setVisible(false);
+  auto* generate = new QPushButton("Generate", &form);
+  generate->setObjectName("BitBtnGenerate");
+  if (QLayout* layout = form.layout()) layout->addWidget(generate);
+  QObject::connect(generate, &QPushButton::clicked, &form, [&] {
+    const reports::PayHistoryOptions chosen = form.Options();
+    try {
+      data::CheckPayHistoryRequest(chosen.request);
+      std::unique_ptr<eiras::DocumentProducer> producer =
+          eiras::MakeDocumentProducer(eiras::DocumentKind::PayHistory, db, session, context.ui);
+      eiras::GenerationOptions options;
+      options.prepared = true;
+      options.from = chosen.request.fromEmployee;
+      options.to = chosen.request.toEmployee;
+      options.fromPeriod = chosen.request.fromPeriod;
+      options.toPeriod = chosen.request.toPeriod;
+      options.cycle = chosen.request.cycle;
+      eiras::RunGeneration(db, session, context.ui, *producer, options);
+    } catch (const std::exception& e) {
+      context.ui.Error(e.what());
+    }
+  });
+  form.exec();
+  eiras::DocumentStore(db).RemoveRowsWithoutCode();
+}
+
 // Entries that exist and deliberately do nothing ("Select Company", the hidden address checker).
 void Nothing(FormContext&) {}
 
@@ -152,6 +196,7 @@ const std::map<std::string, FormAction>& Forms() {
       {"EIrasIR8S", EIrasGenerate},
       {"EIrasAppendix8A", EIrasGenerate},
       {"EIrasAppendix8B", EIrasGenerate},
+      {"EIrasPayHistory", EIrasPayHistory},
   };
   return forms;
 }
