@@ -54,7 +54,6 @@ std::vector<std::string> SplitList(const std::string& text) {
 }
 
 int Generate(CommandContext& context, ArgumentReader& arguments) {
-  std::vector<std::string> kinds = arguments.positionals();
   eiras::GenerationOptions options;
   options.from = arguments.option("--from");
   options.to = arguments.option("--to");
@@ -66,6 +65,7 @@ int Generate(CommandContext& context, ArgumentReader& arguments) {
   options.fromPeriod = arguments.option("--period-from").value_or("");
   options.toPeriod = arguments.option("--period-to").value_or("");
   options.cycle = arguments.option("--cycle").value_or("");
+  const std::vector<std::string> kinds = arguments.positionals();
   arguments.finish();
   if (kinds.size() != 1 || !eiras::KindFromCliName(kinds[0]))
     throw UsageError("eiras generate wants one of ir8a, ir8s, appendix-8a, appendix-8b, pay-history.");

@@ -41,7 +41,7 @@ TEST_F(GenerationTest, StoresOneDocumentPerEmployeeAndNamesTheFailures) {
   RunGeneration(company.db(), session, ui, producer, {});
   auto documents = DocumentStore(company.db()).Documents("E001", "2009");
   ASSERT_EQ(documents.size(), 4u);  // IR8A, IR8S, pay history, Appendix 8B
-  EXPECT_EQ(documents[1].bytes, "%PDF-1.4 E001 5");
+  EXPECT_EQ(documents[1].bytes, "%PDF-1.4 E001 4");
   EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM E_IRAS WHERE TYPE='2'").asInteger(), 2);
   EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM E_IRAS WHERE EMPNO=''").asInteger(), 0);
 

@@ -9,6 +9,7 @@
 #include "reports/Ir8aReports.h"
 #include "reports/Ir8sForm.h"
 #include "reports/PayHistoryReport.h"
+#include "reports/ReportRenderer.h"
 
 namespace yearend::eiras {
 
@@ -28,10 +29,10 @@ reports::Ir8aSelection Selection(data::Database& db, const app::Session& session
   return selection;
 }
 
+// Forms may build their pages only when painted: ask the renderer. A listing without lines is empty.
 bool HasPages(const reports::Report& report) {
-  if (const auto* form = std::get_if<reports::FormDocument>(&report.content)) return !form->pages.empty();
   if (const auto* listing = std::get_if<reports::Listing>(&report.content)) return !listing->lines.empty();
-  return true;
+  return reports::PageCount(report) > 0;
 }
 
 // The user's employees with an IR8AR row, in code order within the range.
