@@ -1,10 +1,14 @@
 // The registry of forms and actions behind the command map.
 #include <QApplication>
+#include <QCheckBox>
+#include <QLayout>
+#include <QPushButton>
 
 #include "gui/app/FormRegistry.h"
 #include "gui/app/TFormQuery.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
+#include "gui/eiras/TForm1.h"
 #include "gui/esubmission/TFormCheckIRAS.h"
 #include "gui/esubmission/TFormGenerate.h"
 #include "gui/esubmission/TFormIRMenu.h"
@@ -27,6 +31,9 @@
 #include "gui/yearend/cpf/TFormPrdInit.h"
 #include "gui/yearend/ir8a/TQrFormMenu.h"
 #include "records/EmployeeLinks.h"
+#include "data/PayHistory.h"
+#include "eiras/DocumentStore.h"
+#include "eiras/Generation.h"
 #include "reports/Report.h"
 #include "yearend/CpfAdjustmentListing.h"
 #include "yearend/TDataModule2.h"
@@ -108,6 +115,84 @@ void QueryExpert(FormContext& context) {
   if (!session.ProfileCondition.empty()) session.QueryName = form.usedQuery + " (AR)";
 }
 
+// "E - IR8A Report" and the other generation commands: the print dialog of the kind with only its
+// generate button, which stores one PDF per employee. Rows without a code never stay, however it closes.
+void EIrasGenerate(FormContext& context) {
+  static const std::map<std::string, std::pair<eiras::DocumentKind, int>> kinds{
+      {"EIrasIR8A", {eiras::DocumentKind::Ir8a, TQrFormMenu::kEIr8a}},
+      {"EIrasIR8S", {eiras::DocumentKind::Ir8s, TQrFormMenu::kEIr8s}},
+      {"EIrasAppendix8A", {eiras::DocumentKind::Appendix8a, TQrFormMenu::kEAppendix8A}},
+      {"EIrasAppendix8B", {eiras::DocumentKind::Appendix8b, TQrFormMenu::kEAppendix8B}},
+  };
+  const auto& [kind, mode] = kinds.at(context.command.action);
+  data::Database& db = context.company.db();
+  app::Session& session = context.company.session();
+  TQrFormMenu form(db, session, context.ui, mode, context.parent);
+  std::unique_ptr<eiras::DocumentProducer> producer = eiras::MakeDocumentProducer(kind, db, session, context.ui);
+  if (producer) {
+    form.setReportProducer([&](reports::ReportDevice) {
+      const ir8a::Ir8aRunOptions run = form.RunOptions();
+      eiras::GenerationOptions options;
+      options.prepared = true;
+      options.from = run.employeeFrom;
+      options.to = run.employeeTo;
+      options.residenceAutoCompute = run.residenceAutoCompute;
+      options.keepFundCents = run.keepFundCents;
+      options.zeroSubmission = run.zeroSubmission;
+      options.supplementaryOnly =
+          form.CheckBoxSupplementaryOnly->isVisible() && form.CheckBoxSupplementaryOnly->isChecked();
+      try {
+        eiras::RunGeneration(db, session, context.ui, *producer, options);
+      } catch (const std::exception& e) {
+        context.ui.Error(e.what());
+      }
+    });
+  }
+  form.exec();
+  eiras::DocumentStore(db).RemoveRowsWithoutCode();
+}
+
+// "E - Pay History": the preparation runs first (residence computed), then the pay-history parameters with
+// only a "Generate" button.
+void EIrasPayHistory(FormContext& context) {
+  data::Database& db = context.company.db();
+  app::Session& session = context.company.session();
+  try {
+    ir8a::Ir8aRunOptions prepare;
+    prepare.residenceAutoCompute = true;
+    ir8a::RunIr8aPreparation(db, session, context.ui, prepare);
+  } catch (const std::exception& e) {
+    context.ui.Error(e.what());
+    return;
+  }
+  TQRprnForm form(db, session, context.ui, context.parent);
+  form.BitBtnProcess->setVisible(false);
+  form.BitBtnPrinter->setVisible(false);
+  auto* generate = new QPushButton("Generate", &form);
+  generate->setObjectName("BitBtnGenerate");
+  if (QLayout* layout = form.layout()) layout->addWidget(generate);
+  QObject::connect(generate, &QPushButton::clicked, &form, [&] {
+    const reports::PayHistoryOptions chosen = form.Options();
+    try {
+      data::CheckPayHistoryRequest(chosen.request);
+      std::unique_ptr<eiras::DocumentProducer> producer =
+          eiras::MakeDocumentProducer(eiras::DocumentKind::PayHistory, db, session, context.ui);
+      eiras::GenerationOptions options;
+      options.prepared = true;
+      options.from = chosen.request.fromEmployee;
+      options.to = chosen.request.toEmployee;
+      options.fromPeriod = chosen.request.fromPeriod;
+      options.toPeriod = chosen.request.toPeriod;
+      options.cycle = chosen.request.cycle;
+      eiras::RunGeneration(db, session, context.ui, *producer, options);
+    } catch (const std::exception& e) {
+      context.ui.Error(e.what());
+    }
+  });
+  form.exec();
+  eiras::DocumentStore(db).RemoveRowsWithoutCode();
+}
+
 // Entries that exist and deliberately do nothing ("Select Company", the hidden address checker).
 void Nothing(FormContext&) {}
 
@@ -142,6 +227,12 @@ const std::map<std::string, FormAction>& Forms() {
       {"TFormVolRpt", OpenForm<TFormVolRpt>},
       {"TQRprnForm", OpenForm<TQRprnForm>},
       {"TFormRPT", OpenForm<TFormRPT>},
+      {"TFormEIras", OpenForm<TForm1>},
+      {"EIrasIR8A", EIrasGenerate},
+      {"EIrasIR8S", EIrasGenerate},
+      {"EIrasAppendix8A", EIrasGenerate},
+      {"EIrasAppendix8B", EIrasGenerate},
+      {"EIrasPayHistory", EIrasPayHistory},
   };
   return forms;
 }

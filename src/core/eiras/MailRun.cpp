@@ -1,0 +1,334 @@
+// The mail screen's sends, list and passwords.
+#include "eiras/MailRun.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/QueryCondition.h"
+#include "common/AtomicFile.h"
+#include "common/TextUtils.h"
+#include "eiras/DocumentStore.h"
+#include "eiras/EirasError.h"
+#include "eiras/OfficeTransports.h"
+#include "eiras/PdfEncryption.h"
+#include "eiras/SecureRandom.h"
+
+namespace fs = std::filesystem;
+
+namespace yearend::eiras {
+
+PrivateFolder::PrivateFolder(const fs::path& parent) {
+  fs::path base = parent.empty() ? fs::temp_directory_path() : parent;
+  fs::create_directories(base);
+  std::string pattern = (base / "yearend-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw EirasError("A private folder could not be made in " + base.string() + ".");
+  path_ = pattern;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+PrivateFolder::~PrivateFolder() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+EirasMailer::EirasMailer(data::Database& db, const app::Session& session, Ui& ui, MailSettings& settings)
+    : year(session.PayYear), db_(db), session_(session), ui_(ui), settings_(settings) {}
+
+void EirasMailer::Status(const std::string& text) {
+  if (onStatus) onStatus(text);
+}
+
+void EirasMailer::RefreshQuery(const std::string& code) {
+  const std::string c = TrimSpaces(code);
+  savedCondition_ =
+      c.empty() || UpperCase(c) == "ALL" ? std::string() : app::BuildQueryCondition(db_, "QUERY", c, session_.EditPeriod());
+}
+
+std::vector<Recipient> EirasMailer::Recipients(const std::string& sort) {
+  static const std::set<std::string> columns{"EMP_NO", "EMP_NAME", "EMAIL_AC_NO", "DEPARTMENT_CODE"};
+  const std::string order = columns.count(UpperCase(sort)) ? UpperCase(sort) : "EMP_NO";
+  // The user's employees joined once, so the saved query, the profile and the access conditions apply to
+  // both tables wherever they point; the mail password is not selected.
+  const std::string sql =
+      "select employee.email_ac_no, employee.department_code, employee.emp_name, employee.emp_no "
+      "From \"employee.adt\" employee, \"empserv.adt\" empserv "
+      "where empserv.emp_no=employee.emp_no and (empserv.USERID=:USERID) "
+      "and employee.emp_no in (Select E_IRAS.empno from \"E_IRAS.adt\" E_IRAS where E_IRAS.year=:year) " +
+      savedCondition_ + " " + session_.ProfileCondition + " " + session_.AccessCondition +
+      " AND (employee.email_ac_no<>'') order by employee." + order;
+  std::vector<Recipient> out;
+  try {
+    data::Statement s = db_.prepare(sql);
+    s.bind("USERID", session_.UserId).bind("year", year);
+    while (s.step())
+      out.push_back({s.column(3).asText(), s.column(2).asText(), s.column(0).asText(), s.column(1).asText()});
+  } catch (const data::DatabaseError&) {
+    throw EirasError("Please correct Query expert formula. Error found in query selection : \n" + savedCondition_);
+  }
+  return out;
+}
+
+std::vector<std::string> EirasMailer::SelectByQuery(const std::string& code, const std::vector<Recipient>& listed) {
+  // The same checked condition builder as the list, so a query line can never change the statement.
+  const std::string c = TrimSpaces(code);
+  const std::string condition =
+      c.empty() || UpperCase(c) == "ALL" ? std::string(" ") : app::BuildQueryCondition(db_, "QUERY", c, session_.EditPeriod());
+  data::Statement s = db_.prepare(
+      "select employee.emp_no from \"employee.adt\" employee,\"empserv.adt\" empserv where (employee.emp_no = "
+      "empSERV.emp_no and EMPSERV.USERID = :USERID)" +
+      condition);
+  s.bind("USERID", session_.UserId);
+  std::set<std::string> chosen;
+  while (s.step()) chosen.insert(s.column(0).asText());
+  std::vector<std::string> out;
+  for (const Recipient& r : listed)
+    if (chosen.count(r.empNo)) out.push_back(r.empNo);
+  return out;
+}
+
+std::optional<MergeValues> EirasMailer::Employee(const std::string& empNo, std::string& email) {
+  data::Statement s = db_.prepare(
+      "SELECT EMP_NAME, EMP_NO, E_PASS, EMP_ALIAS, DEPARTMENT_CODE, SEX_TITLE, NEW_IC, ADDR1, ADDR2, ADDR3, "
+      "POSTAL_CODE, EMAIL_AC_NO FROM EMPLOYEE WHERE EMP_NO=:EMP_NO");
+  s.bind("EMP_NO", empNo);
+  if (!s.step()) return std::nullopt;
+  MergeValues v;
+  v.name = s.column(0).asText();
+  v.empNo = s.column(1).asText();
+  v.mailPassword = s.column(2).asText();
+  v.alias = s.column(3).asText();
+  v.department = s.column(4).asText();
+  v.genderTitle = s.column(5).asText();
+  v.nric = s.column(6).asText();
+  v.address1 = s.column(7).asText();
+  v.address2 = s.column(8).asText();
+  v.address3 = s.column(9).asText();
+  v.postalCode = s.column(10).asText();
+  email = TrimSpaces(s.column(11).asText());
+  return v;
+}
+
+std::unique_ptr<MailTransport> EirasMailer::TransportFor(const MailProfile& profile) {
+  switch (profile.protocol()) {
+    case Protocol::Exchange:
+      return std::make_unique<ExchangeTransport>();
+    case Protocol::LotusNotes:
+      return std::make_unique<LotusNotesTransport>();
+    case Protocol::Smtp:
+      break;
+  }
+  return std::make_unique<SmtpTransport>();
+}
+
+TransportSettings EirasMailer::SettingsFor(const MailProfile& profile) {
+  TransportSettings t;
+  SecretBox ownKey;
+  SecretBox& box = secrets ? *secrets : ownKey;
+  const bool lotus = profile.protocol() == Protocol::LotusNotes;
+  t.server = TrimSpaces(profile.get(lotus ? "LOTUS_SERVER_NAME" : "IP"));
+  t.security = profile.get("SMTP_SECURITY");
+  t.caFile = TrimSpaces(profile.get("SMTP_CAFILE"));
+  t.allowPlainAuth = UpperCase(TrimSpaces(profile.get("PLAIN_AUTH"))) == "TRUE";
+  const std::string login = profile.get("LOGIN_REQUIRED");
+  t.loginRequired = (login.empty() ? "FALSE" : login) == "TRUE";
+  t.loginName = lotus ? profile.get("LOTUS_USER_NAME") : profile.get("USERID");
+  if (smtpPassword && !lotus)
+    t.password = *smtpPassword;
+  else if (t.loginRequired)
+    t.password = box.Open(profile.get(lotus ? "LOTUS_PASSWORD" : "PWD"));
+  t.senderName = profile.get("NAME");
+  t.senderAddress = TrimSpaces(profile.get("EMAIL"));
+  return t;
+}
+
+SendSummary EirasMailer::SendDocuments(MailTransport& transport, const std::vector<std::string>& chosen) {
+  return Send(transport, chosen, false);
+}
+
+SendSummary EirasMailer::SendPasswords(MailTransport& transport, const std::vector<std::string>& chosen) {
+  return Send(transport, chosen, true);
+}
+
+SendSummary EirasMailer::Send(MailTransport& transport, const std::vector<std::string>& chosen, bool passwords) {
+  SendSummary summary;
+  if (chosen.empty()) {
+    ui_.Information("No employee has been selected.");
+    return summary;
+  }
+  std::optional<MailProfile> profile;
+  TransportSettings settings;
+  std::string subject;
+  try {
+    profile = MailProfileStore(db_).Load();
+    CheckProfileForSending(profile);
+    settings = SettingsFor(*profile);
+    subject = passwords ? profile->passwordSubject() : profile->documentSubject();
+    MailMessage probe;
+    probe.subject = subject;
+    probe.senderName = settings.senderName;
+    probe.senderAddress = settings.senderAddress;
+    if (std::string fault = HeaderFault(probe); !fault.empty()) throw EirasError(fault);
+  } catch (const EirasError& stop) {
+    ui_.Error(stop.what());
+    return summary;
+  }
+  settings_.fileType = "PDF";
+  settings_.dataPath = profile->get("DATAPATH");
+
+  std::set<std::string> sent;
+  try {
+    if (!transport.BeginSend(settings, ui_)) return summary;
+    DocumentStore store(db_);
+    for (const std::string& code : chosen) {
+      transport.StartMessage();
+      transport.SetSender(settings.senderName, settings.senderAddress, settings.password);
+      std::string email;
+      std::optional<MergeValues> employee = Employee(code, email);
+      if (!employee) {
+        ui_.Error("Employee " + code + " can not located, execution aborted !");
+        transport.EndSend(ui_);
+        return summary;
+      }
+      transport.SetBody(MergeTemplate(profile->get(passwords ? "MEMO2" : "MEMO"), *employee));
+      transport.SetSubject(subject);
+      Status("Sending To Employee(" + code + ")");
+      if (employee->mailPassword.empty() && (passwords || settings_.encryptedPdf)) {
+        if (ui_.Ask("Password for " + code + " is blank. " + "Cancel Operation?", "", Buttons::YesNo) ==
+            Answer::Yes) {
+          summary.cancelled = true;
+          break;
+        }
+        continue;
+      }
+      bool ready = true;
+      if (passwords) {
+        const std::string file = MergeTemplate(profile->get("MEMO3"), *employee);
+        transport.AddAttachment({CleanedCode(code) + year + ".txt", file, "text/plain; charset=UTF-8"});
+      } else {
+        // Rendered and encrypted in memory: no unencrypted document is ever written anywhere.
+        for (const StoredDocument& document : store.Documents(code, year)) {
+          try {
+            transport.AddAttachment(
+                {AttachmentName(code, document.kind), EncryptPdf(document.bytes, employee->mailPassword)});
+          } catch (const EirasError& e) {
+            ui_.Error("The documents of " + code + " could not be encrypted, so nothing was sent to " + code +
+                      ". " + e.what());
+            ready = false;
+            break;
+          }
+        }
+      }
+      if (!ready) {
+        summary.failed.push_back(code);
+        continue;
+      }
+      transport.SetRecipient(email);
+      transport.SetServer(settings.server, settings.loginRequired);
+      transport.Connect();
+      SendResult result = transport.Send();
+      if (result.ok) {
+        sent.insert(code);
+      } else {
+        ui_.Error("Error #" + std::to_string(result.errorNumber) + ", " + result.errorText + " Email# " + email);
+        summary.failed.push_back(code);
+      }
+      transport.Disconnect();
+    }
+    transport.EndSend(ui_);
+  } catch (const std::exception& e) {
+    ui_.Error(transport.ConfigurationMessage() + "\n" + e.what());
+    transport.EndSend(ui_);
+    summary.sent.assign(sent.begin(), sent.end());
+    return summary;
+  }
+
+  summary.sent.assign(sent.begin(), sent.end());
+  summary.completed = true;
+  if (passwords)
+    ui_.Information("Password Sending completed.");
+  else
+    ui_.ShowReport(SentListing(summary.sent, false));
+  if (!summary.failed.empty())
+    ui_.Warning(std::to_string(summary.failed.size()) + " of the selected employees could not be sent their " +
+                (passwords ? "password" : "documents") + ": " + [&] {
+                  std::string list;
+                  for (const auto& c : summary.failed) list += (list.empty() ? "" : ", ") + c;
+                  return list;
+                }() + ".");
+  Status("Send Completed");
+  return summary;
+}
+
+bool EirasMailer::GeneratePasswords() {
+  if (ui_.Ask("It will overwrites all the passwords, Continue?", "", Buttons::YesNo) != Answer::Yes) return false;
+  std::vector<std::string> codes;
+  data::Statement all = db_.prepare("SELECT EMP_NO FROM EMPLOYEE");
+  while (all.step()) codes.push_back(all.column(0).asText());
+  data::Transaction transaction(db_);
+  data::Statement& update = db_.cached("UPDATE EMPLOYEE SET E_PASS=:E_PASS WHERE EMP_NO=:EMP_NO");
+  for (const std::string& code : codes) {
+    update.reset();
+    update.bind("E_PASS", NewMailPassword()).bind("EMP_NO", code);
+    update.execute();
+  }
+  transaction.commit();
+  return true;
+}
+
+std::vector<EirasMailer::PasswordRow> EirasMailer::PasswordRows(const std::vector<Recipient>& listed) {
+  std::set<std::string> codes;
+  for (const Recipient& r : listed) codes.insert(r.empNo);
+  const Date today = Date::Today();
+  const Date monthStart = Date::FromYmd(today.year(), today.month(), 1);
+  data::Statement s =
+      db_.prepare("SELECT EMP_NO, EMP_NAME, E_PASS, TERMINATION_DATE FROM EMPLOYEE ORDER BY EMP_NAME, EMP_NO");
+  std::vector<PasswordRow> out;
+  while (s.step()) {
+    if (!codes.count(s.column(0).asText())) continue;
+    const Date terminated = s.column(3).asDate();
+    if (!terminated.isNull() && terminated < monthStart) continue;
+    out.push_back({s.column(0).asText(), s.column(1).asText(), s.column(2).asText()});
+  }
+  return out;
+}
+
+void EirasMailer::SetPassword(const std::string& empNo, const std::string& password) {
+  db_.execute("UPDATE EMPLOYEE SET E_PASS=:E_PASS WHERE EMP_NO=:EMP_NO", {{"E_PASS", password}, {"EMP_NO", empNo}});
+}
+
+std::vector<fs::path> EirasMailer::WritePreview(const std::string& empNo, PrivateFolder& folder) {
+  std::vector<fs::path> files;
+  for (const StoredDocument& d : DocumentStore(db_).Documents(empNo, year)) {
+    fs::path file = folder.path() / AttachmentName(empNo, d.kind);
+    WriteFileAtomically(file, d.bytes);
+    files.push_back(file);
+  }
+  return files;
+}
+
+reports::Report EirasMailer::SentListing(const std::vector<std::string>& sent, bool passwords) {
+  static const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const Date today = Date::Today();
+  const Date monthStart = Date::FromYmd(today.year(), today.month(), 1);
+  reports::Listing listing;
+  listing.companyName = session_.CompanyName;
+  listing.title = std::string(passwords ? "Mail IRAS Password " : "Mail IRAS Form ") + months[today.month() - 1] +
+                  " " + std::to_string(today.year()) + " " + "successful send out employee listing";
+  listing.printDate = session_.PrintDate;
+  listing.columns = {{"Employee No", 30}, {"Employee Name", 80}, {"Email Address", 70}};
+  std::set<std::string> codes(sent.begin(), sent.end());
+  data::Statement s =
+      db_.prepare("SELECT EMP_NO, EMP_NAME, EMAIL_AC_NO, TERMINATION_DATE FROM EMPLOYEE ORDER BY EMP_NO");
+  while (s.step()) {
+    if (!codes.count(s.column(0).asText())) continue;
+    const Date terminated = s.column(3).asDate();
+    if (!terminated.isNull() && terminated < monthStart) continue;
+    listing.detail({s.column(0).asText(), s.column(1).asText(), s.column(2).asText()});
+  }
+  return reports::Report{listing};
+}
+
+}  // namespace yearend::eiras

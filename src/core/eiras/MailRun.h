@@ -1,0 +1,100 @@
+// The mail screen's work without widgets: the recipient list and its selection, the sends of documents
+// and passwords through a transport, mail passwords, preview files and the checking listing.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "common/Ui.h"
+#include "data/Database.h"
+#include "eiras/MailMerge.h"
+#include "eiras/MailProfile.h"
+#include "eiras/MailSettings.h"
+#include "eiras/MailTransport.h"
+#include "reports/Report.h"
+
+namespace yearend::eiras {
+
+// One row of the recipient grid; the mail password is never part of it.
+struct Recipient {
+  std::string empNo, name, email, department;
+};
+
+struct SendSummary {
+  std::vector<std::string> sent;    // codes the transport confirmed, sorted
+  std::vector<std::string> failed;  // codes whose message was refused or could not be built
+  bool completed = false;           // false: the send ended early without its closing steps
+  bool cancelled = false;           // the user cancelled at a blank password
+};
+
+// A private folder (mode 0700) for unencrypted preview files, removed with everything in it.
+class PrivateFolder {
+ public:
+  explicit PrivateFolder(const std::filesystem::path& parent = {});
+  ~PrivateFolder();
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class EirasMailer {
+ public:
+  EirasMailer(data::Database& db, const app::Session& session, Ui& ui, MailSettings& settings);
+
+  std::string year;                           // the selected year; the pay year at start
+  std::optional<std::string> smtpPassword;    // used instead of the profile's stored one when given
+  std::function<void(const std::string&)> onStatus;  // status line ("Sending To Employee(E1)", ...)
+  SecretBox* secrets = nullptr;               // the key of the stored passwords; the user's own by default
+
+  // "Refresh Query": the saved query's condition for the list (empty code or "ALL": none).
+  void RefreshQuery(const std::string& code);
+  const std::string& savedCondition() const { return savedCondition_; }
+  // The user's employees with a stored document of the year and an e-mail address; sort is one of the
+  // grid's columns (EMP_NO, EMP_NAME, EMAIL_AC_NO, DEPARTMENT_CODE). Throws EirasError for a bad query.
+  std::vector<Recipient> Recipients(const std::string& sort = "EMP_NO");
+  // "Select" / "&All": the listed codes the saved query chooses (all of them for a query without lines).
+  std::vector<std::string> SelectByQuery(const std::string& code, const std::vector<Recipient>& listed);
+
+  SendSummary SendDocuments(MailTransport& transport, const std::vector<std::string>& chosen);
+  SendSummary SendPasswords(MailTransport& transport, const std::vector<std::string>& chosen);
+
+  // "Generate password for all employees": asks, then gives every employee a new 8-digit password.
+  bool GeneratePasswords();
+  // "Mail Password": the listed employees not terminated before this month, by name, with passwords.
+  struct PasswordRow {
+    std::string empNo, name, password;
+  };
+  std::vector<PasswordRow> PasswordRows(const std::vector<Recipient>& listed);
+  void SetPassword(const std::string& empNo, const std::string& password);
+
+  // "Preview": the employee's stored documents written unencrypted into the private folder.
+  std::vector<std::filesystem::path> WritePreview(const std::string& empNo, PrivateFolder& folder);
+
+  // "Mail IRAS Checking Report" of the codes sent.
+  reports::Report SentListing(const std::vector<std::string>& sent, bool passwords);
+
+  // The transport the profile's PROTOCAL names.
+  static std::unique_ptr<MailTransport> TransportFor(const MailProfile& profile);
+  // The send settings of the profile: server (Lotus: its own server), login, security, password.
+  TransportSettings SettingsFor(const MailProfile& profile);
+
+ private:
+  SendSummary Send(MailTransport& transport, const std::vector<std::string>& chosen, bool passwords);
+  void Status(const std::string& text);
+  std::optional<MergeValues> Employee(const std::string& empNo, std::string& email);
+
+  data::Database& db_;
+  const app::Session& session_;
+  Ui& ui_;
+  MailSettings& settings_;
+  std::string savedCondition_;
+};
+
+}  // namespace yearend::eiras

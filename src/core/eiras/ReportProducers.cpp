@@ -1,0 +1,136 @@
+// The printed forms behind each E-IRAS document kind: each employee's document is the form printed for
+// him alone, drawn in memory.
+#include <set>
+
+#include "eiras/Generation.h"
+#include "reports/Appendix8aForm.h"
+#include "reports/Appendix8bReport.h"
+#include "reports/EmployeeRange.h"
+#include "reports/Ir8aReports.h"
+#include "reports/Ir8sForm.h"
+#include "reports/PayHistoryReport.h"
+#include "reports/ReportRenderer.h"
+
+namespace yearend::eiras {
+
+namespace {
+
+std::pair<std::string, std::string> Range(data::Database& db, const app::Session& session,
+                                          const GenerationOptions& o) {
+  const auto employees = reports::ReportEmployees(db, session);
+  const std::string first = employees.empty() ? std::string() : employees.front().empNo;
+  const std::string last = employees.empty() ? std::string() : employees.back().empNo;
+  return {o.from.value_or(first), o.to.value_or(last)};
+}
+
+reports::Ir8aSelection Selection(data::Database& db, const app::Session& session, const GenerationOptions& o) {
+  reports::Ir8aSelection selection;
+  std::tie(selection.employeeFrom, selection.employeeTo) = Range(db, session, o);
+  return selection;
+}
+
+// Forms may build their pages only when painted: ask the renderer. A listing without lines is empty.
+bool HasPages(const reports::Report& report) {
+  if (const auto* listing = std::get_if<reports::Listing>(&report.content)) return !listing->lines.empty();
+  return reports::PageCount(report) > 0;
+}
+
+// The user's employees with an IR8AR row, in code order within the range.
+std::vector<std::string> Ir8arEmployees(data::Database& db, const app::Session& session, const GenerationOptions& o,
+                                        bool supplementaryOnly) {
+  const auto [from, to] = Range(db, session, o);
+  data::Statement s = db.prepare(
+      std::string("SELECT DISTINCT EMPCODE FROM IR8AR WHERE USERID=:USERID AND EMPCODE>=:FROM AND EMPCODE<=:TO") +
+      (supplementaryOnly ? " AND TYPE='L'" : " AND TYPE IN ('C','L')") + " ORDER BY EMPCODE");
+  s.bind("USERID", session.UserId).bind("FROM", from).bind("TO", to);
+  std::vector<std::string> out;
+  while (s.step()) out.push_back(s.column(0).asText());
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<DocumentProducer> MakeDocumentProducer(DocumentKind kind, data::Database& db,
+                                                       const app::Session& session, Ui& ui) {
+  using Result = std::optional<std::pair<std::string, reports::Report>>;
+  switch (kind) {
+    case DocumentKind::Ir8a:
+      // The employee's statement: the IR8E variant of the form.
+      return std::make_unique<ReportProducer>(
+          kind, [&](const GenerationOptions& o) { return Ir8arEmployees(db, session, o, o.supplementaryOnly); },
+          [&](const std::string& code, const GenerationOptions& o) -> Result {
+            reports::Ir8aReportRequest request;
+            request.mode = reports::Ir8aReportMode::Form;
+            request.selection.employeeFrom = request.selection.employeeTo = code;
+            request.selection.rowTypes =
+                o.supplementaryOnly ? reports::Ir8aRowTypes::SupplementaryOnly : reports::Ir8aRowTypes::All;
+            request.form.ir8e = true;
+            reports::Report report = reports::BuildIr8aReport(db, session, ui, request);
+            if (!HasPages(report)) return std::nullopt;
+            return std::make_pair(code, std::move(report));
+          });
+    case DocumentKind::Ir8s:
+      return std::make_unique<ReportProducer>(
+          kind,
+          [&](const GenerationOptions& o) {
+            reports::Ir8sFormOptions options;
+            options.selection = Selection(db, session, o);
+            return reports::Ir8sEmployees(db, session, options);
+          },
+          [&](const std::string& code, const GenerationOptions&) -> Result {
+            reports::Ir8sFormOptions options;
+            options.selection.employeeFrom = options.selection.employeeTo = code;
+            reports::Report report{reports::Ir8sForms(db, session, ui, options)};
+            if (!HasPages(report)) return std::nullopt;
+            return std::make_pair(code, std::move(report));
+          });
+    case DocumentKind::Appendix8a:
+      return std::make_unique<ReportProducer>(
+          kind,
+          [&](const GenerationOptions& o) {
+            reports::Appendix8aFormOptions options;
+            options.selection = Selection(db, session, o);
+            options.forPdf = true;
+            return reports::Appendix8aEmployees(db, session, options);
+          },
+          [&](const std::string& code, const GenerationOptions&) -> Result {
+            reports::Appendix8aFormOptions options;
+            options.selection.employeeFrom = options.selection.employeeTo = code;
+            options.forPdf = true;
+            reports::Report report{reports::Appendix8aForms(db, session, ui, options)};
+            if (!HasPages(report)) return std::nullopt;
+            return std::make_pair(code, std::move(report));
+          });
+    case DocumentKind::Appendix8b:
+      return std::make_unique<ReportProducer>(
+          kind,
+          [&](const GenerationOptions& o) {
+            reports::Appendix8bOptions options;
+            std::tie(options.fromEmployee, options.toEmployee) = Range(db, session, o);
+            return reports::Appendix8bEmployees(db, session, options);
+          },
+          [&](const std::string& code, const GenerationOptions&) -> Result {
+            reports::Appendix8bOptions options;
+            options.fromEmployee = options.toEmployee = code;
+            reports::Report report{reports::Appendix8bReport(db, session, options)};
+            if (!HasPages(report)) return std::nullopt;
+            return std::make_pair(code, std::move(report));
+          });
+    case DocumentKind::PayHistory:
+      return std::make_unique<ReportProducer>(
+          kind, [&](const GenerationOptions& o) { return Ir8arEmployees(db, session, o, false); },
+          [&](const std::string& code, const GenerationOptions& o) -> Result {
+            reports::PayHistoryOptions options;
+            options.request.fromEmployee = options.request.toEmployee = code;
+            options.request.fromPeriod = o.fromPeriod.empty() ? session.PayYear + "01" : o.fromPeriod;
+            options.request.toPeriod = o.toPeriod.empty() ? session.PayYear + "12" : o.toPeriod;
+            options.request.cycle = o.cycle;
+            reports::Report report{reports::PayHistoryReport(db, session, ui, options)};
+            if (!HasPages(report)) return std::nullopt;
+            return std::make_pair(code, std::move(report));
+          });
+  }
+  return nullptr;
+}
+
+}  // namespace yearend::eiras

@@ -1,0 +1,359 @@
+// The E-IRAS mail screen.
+#include "gui/eiras/TForm1.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "common/AtomicFile.h"
+#include "eiras/EirasError.h"
+#include "eiras/OfficeTransports.h"
+#include "gui/eiras/TfrmChgPass.h"
+#include "gui/eiras/TfrmUserProfile.h"
+
+namespace fs = std::filesystem;
+
+namespace yearend::gui {
+
+namespace {
+const char* kSortFields[] = {"EMP_NO", "EMP_NO", "EMP_NAME", "EMAIL_AC_NO", "DEPARTMENT_CODE"};
+}
+
+TForm1::TForm1(data::Database& db, app::Session& session, Ui& ui, QWidget* parent, fs::path settingsFile)
+    : QDialog(parent), db_(db), session_(session), ui_(ui), settingsFile_(std::move(settingsFile)) {
+  setObjectName("TForm1");
+  setWindowTitle("Kavos Software : Mail E - IRAS");
+  if (settingsFile_.empty()) settingsFile_ = eiras::MailSettings::DefaultPath();
+  settings_ = eiras::MailSettings::Load(settingsFile_, session_.UserId);
+  mailer_ = std::make_unique<eiras::EirasMailer>(db_, session_, ui_, settings_);
+
+  BuildMenus();
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  auto page = [this](const char* name, const char* caption, const char* sendName, const char* passName) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    auto* send = new QPushButton("Send IRAS Form", w);
+    send->setObjectName(sendName);
+    auto* pass = new QPushButton("Send Password", w);
+    pass->setObjectName(passName);
+    connect(send, &QPushButton::clicked, this, &TForm1::SendDocuments);
+    connect(pass, &QPushButton::clicked, this, &TForm1::SendPasswords);
+    auto* l = new QHBoxLayout(w);
+    l->addWidget(send);
+    l->addWidget(pass);
+    l->addStretch();
+    PageControl1->addTab(w, caption);
+    return w;
+  };
+  TabSMTP = page("TabSMTP", "SMTP", "BtnSmtpSend", "BtnSmtpPassword");
+  TabExchange = page("TabExchange", "MS Exchange", "BtnExchangeSend", "BtnExchangePassword");
+  TabLotus = page("TabLotus", "Lotus Notes", "BtnLotusSend", "BtnLotusPassword");
+
+  cbQuery = new QComboBox(this);
+  cbQuery->setObjectName("wwDBLookupCombo1");
+  cbQuery->addItem("ALL", "ALL");
+  data::Statement q = db_.prepare("SELECT CODE, DESCRIPTION FROM QUERYHD ORDER BY CODE");
+  while (q.step()) {
+    const QString code = QString::fromStdString(q.column(0).asText());
+    if (code == "ALL") continue;
+    cbQuery->addItem(code + "  " + QString::fromStdString(q.column(1).asText()), code);
+  }
+  BtnRefreshQuery = new QPushButton("Refresh Query", this);
+  BtnRefreshQuery->setObjectName("BtnRefreshQuery");
+  BtnSelectAll = new QPushButton("Select\n&All", this);
+  BtnSelectAll->setObjectName("BtnSelectAll");
+  BtnClearSelection = new QPushButton("Clea&r\nSelection", this);
+  BtnClearSelection->setObjectName("BtnClearSelection");
+  BtnPreview = new QPushButton("Preview", this);
+  BtnPreview->setObjectName("BtnPreview");
+  connect(BtnRefreshQuery, &QPushButton::clicked, this, &TForm1::RefreshQueryClick);
+  connect(BtnSelectAll, &QPushButton::clicked, this, &TForm1::SelectByQueryClick);
+  connect(BtnClearSelection, &QPushButton::clicked, this, &TForm1::ClearChoice);
+  connect(BtnPreview, &QPushButton::clicked, this, &TForm1::PreviewClick);
+
+  wwDBGrid1 = new QTableWidget(0, 5, this);
+  wwDBGrid1->setObjectName("wwDBGrid1");
+  wwDBGrid1->setHorizontalHeaderLabels({"Send To?", "Employee No", "Employee Name", "Email Address", "Dept. Code"});
+  wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  wwDBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
+  wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  wwDBGrid1->setStyleSheet("QTableWidget::item:selected { background: yellow; color: black; }");
+  wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
+  connect(wwDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { RefreshList(kSortFields[column]); });
+  connect(wwDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction("Select All", this, &TForm1::ChooseAll);
+    menu.addAction("Unselect All", this, &TForm1::ClearChoice);
+    menu.exec(wwDBGrid1->viewport()->mapToGlobal(at));
+  });
+  connect(wwDBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { PaintChoice(); });
+  auto* selectAll = new QShortcut(QKeySequence("Ctrl+A"), this);
+  connect(selectAll, &QShortcut::activated, this, &TForm1::ChooseAll);
+  auto* clear = new QShortcut(QKeySequence("Ctrl+Q"), this);
+  connect(clear, &QShortcut::activated, this, &TForm1::ClearChoice);
+
+  auto* status = new QStatusBar(this);
+  StatusSend = new QLabel("Ready to send", this);
+  StatusServer = new QLabel("Server:" + QString::fromStdString(settings_.smtpServer), this);
+  StatusPeriod = new QLabel("Period: " + QString::fromStdString(session_.EditPeriod()), this);
+  status->addWidget(StatusSend, 1);
+  status->addWidget(StatusServer, 1);
+  status->addWidget(StatusPeriod, 1);
+  mailer_->onStatus = [this](const std::string& text) { StatusSend->setText(QString::fromStdString(text)); };
+
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(new QLabel("Select Query", this));
+  tools->addWidget(cbQuery, 1);
+  tools->addWidget(BtnRefreshQuery);
+  tools->addWidget(BtnSelectAll);
+  tools->addWidget(BtnClearSelection);
+  tools->addWidget(BtnPreview);
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(MainMenu1);
+  layout->addWidget(PageControl1);
+  layout->addLayout(tools);
+  layout->addWidget(wwDBGrid1, 1);
+  layout->addWidget(status);
+  resize(820, 560);
+
+  if (!settings_.tempDir.empty()) {
+    std::ifstream memo(settings_.tempDir / "MPysMemo.txt");
+    std::stringstream text;
+    text << memo.rdbuf();
+    memoText_ = text.str();
+  }
+  // However the screen closes (Exit, the close box, Esc), it keeps its settings and removes its previews.
+  connect(this, &QDialog::finished, this, &TForm1::SaveOnClose);
+  ShowTransport();
+  RefreshList();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildMenus() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  QMenu* file = MainMenu1->addMenu("&File");
+  auto add = [this](QMenu* menu, const char* caption, auto slot) {
+    QAction* a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  smtpActions = {add(file, "IRAS By SMTP", [this] { SendDocuments(); }),
+                 add(file, "Password By SMTP", [this] { SendPasswords(); })};
+  auto exchangeSettings = [this] {
+    auto profile = eiras::MailProfileStore(db_).Load();
+    return mailer_->SettingsFor(profile.value_or(eiras::MailProfile{}));
+  };
+  exchangeActions = {add(file, "IRAS By Exchange Server", [this] { SendDocuments(); }),
+                     add(file, "Password By Exchange Server", [this] { SendPasswords(); }),
+                     add(file, "Login to MS Exchange",
+                         [this, exchangeSettings] {
+                           if (auto* e = dynamic_cast<eiras::ExchangeTransport*>(transport_.get())) {
+                             try {
+                               e->Login(exchangeSettings(), ui_);
+                             } catch (const std::exception& error) {
+                               ui_.Error(error.what());
+                             }
+                             StatusSend->setText(QString::fromStdString(e->status()));
+                           }
+                         }),
+                     add(file, "Log off MS Exchange Server", [this] {
+                       if (auto* e = dynamic_cast<eiras::ExchangeTransport*>(transport_.get())) {
+                         e->Logoff(ui_);
+                         StatusSend->setText(QString::fromStdString(e->status()));
+                       }
+                     })};
+  lotusActions = {add(file, "IRAS By Lotus Note", [this] { SendDocuments(); }),
+                  add(file, "Password By Lotus Notes", [this] { SendPasswords(); })};
+  file->addSeparator();
+  add(file, "Exit", [this] { close(); });
+
+  QMenu* setting = MainMenu1->addMenu("&Setting");
+  add(setting, "SMTP Server", [this] {
+    bool ok = false;
+    QString s = QInputDialog::getText(this, "SMTP Server", "Enter your company SMTP Server", QLineEdit::Normal,
+                                      QString::fromStdString(settings_.smtpServer), &ok);
+    if (ok) {
+      settings_.smtpServer = s.toStdString();
+      StatusServer->setText("Server:" + s);
+    }
+  });
+  add(setting, "User Name", [this] {
+    bool ok = false;
+    QString s = QInputDialog::getText(this, "User Name", "Enter your name here : ", QLineEdit::Normal,
+                                      QString::fromStdString(settings_.senderName), &ok);
+    if (ok) settings_.senderName = s.toStdString();
+  });
+  add(setting, "User Email", [this] {
+    bool ok = false;
+    QString s = QInputDialog::getText(this, "User Email", "Enter your email address here : ", QLineEdit::Normal,
+                                      QString::fromStdString(settings_.senderEmail), &ok);
+    if (ok) settings_.senderEmail = s.toStdString();
+  });
+  add(setting, "Temporary Directory", [this] {
+    bool ok = false;
+    QString s = QInputDialog::getText(this, "Temporary Directory", "Enter a dir for processing files : ",
+                                      QLineEdit::Normal, QString::fromStdString(settings_.tempDir.string()), &ok);
+    // An empty answer: the private temporary folder.
+    if (ok) settings_.tempDir = eiras::LocalFolder(s.toStdString());
+  });
+  add(setting, "User Profile", [this] {
+    TfrmUserProfile profile(db_, ui_, this);
+    profile.exec();
+    ShowTransport();
+  });
+  add(setting, "Edit Mail Message", [this] {
+    bool ok = false;
+    QString s = QInputDialog::getMultiLineText(this, "Mail Message", "", QString::fromStdString(memoText_), &ok);
+    if (ok) memoText_ = s.toStdString();
+  });
+  setting->addSeparator();
+  add(setting, "Generate password for all employees", [this] { mailer_->GeneratePasswords(); });
+  add(setting, "Mail Password", [this] {
+    TfrmChgPass grid(*mailer_, listed_, this);
+    grid.exec();
+  });
+}
+
+void TForm1::ShowTransport() {
+  auto profile = eiras::MailProfileStore(db_).Load();
+  const eiras::Protocol protocol = profile ? profile->protocol() : eiras::Protocol::Smtp;
+  const bool keepExchange = dynamic_cast<eiras::ExchangeTransport*>(transport_.get()) != nullptr &&
+                            protocol == eiras::Protocol::Exchange;
+  if (!keepExchange) transport_ = eiras::EirasMailer::TransportFor(profile.value_or(eiras::MailProfile{}));
+  PageControl1->setTabVisible(0, protocol == eiras::Protocol::Smtp);
+  PageControl1->setTabVisible(1, protocol == eiras::Protocol::Exchange);
+  PageControl1->setTabVisible(2, protocol == eiras::Protocol::LotusNotes);
+  PageControl1->setCurrentIndex(protocol == eiras::Protocol::Smtp ? 0 : protocol == eiras::Protocol::Exchange ? 1 : 2);
+  for (QAction* a : smtpActions) a->setVisible(protocol == eiras::Protocol::Smtp);
+  for (QAction* a : exchangeActions) a->setVisible(protocol == eiras::Protocol::Exchange);
+  for (QAction* a : lotusActions) a->setVisible(protocol == eiras::Protocol::LotusNotes);
+}
+
+void TForm1::RefreshList(const std::string& sort) {
+  sort_ = sort;
+  try {
+    listed_ = mailer_->Recipients(sort_);
+  } catch (const eiras::EirasError& e) {
+    ui_.Error(e.what());
+    listed_.clear();
+  }
+  chosenOrder_.clear();
+  wwDBGrid1->clearSelection();
+  wwDBGrid1->setRowCount(static_cast<int>(listed_.size()));
+  for (int r = 0; r < static_cast<int>(listed_.size()); ++r) {
+    const auto& rec = listed_[static_cast<size_t>(r)];
+    const QString cells[] = {"", QString::fromStdString(rec.empNo), QString::fromStdString(rec.name),
+                             QString::fromStdString(rec.email), QString::fromStdString(rec.department)};
+    for (int c = 0; c < 5; ++c) wwDBGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+  }
+}
+
+void TForm1::PaintChoice() {
+  std::set<int> rows;
+  for (const QModelIndex& i : wwDBGrid1->selectionModel()->selectedRows()) rows.insert(i.row());
+  std::vector<std::string> order;
+  for (const std::string& code : chosenOrder_)
+    for (int r : rows)
+      if (listed_[static_cast<size_t>(r)].empNo == code) order.push_back(code);
+  for (int r : rows) {
+    const std::string& code = listed_[static_cast<size_t>(r)].empNo;
+    if (std::find(order.begin(), order.end(), code) == order.end()) order.push_back(code);
+  }
+  chosenOrder_ = order;
+  for (int r = 0; r < wwDBGrid1->rowCount(); ++r)
+    if (auto* item = wwDBGrid1->item(r, 0)) item->setText(rows.count(r) ? "Yes" : "");
+}
+
+std::vector<std::string> TForm1::ChosenCodes() const { return chosenOrder_; }
+
+void TForm1::ChooseAll() { wwDBGrid1->selectAll(); }
+
+void TForm1::ClearChoice() { wwDBGrid1->clearSelection(); }
+
+void TForm1::RefreshQueryClick() {
+  try {
+    mailer_->RefreshQuery(cbQuery->currentData().toString().toStdString());
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+    return;
+  }
+  RefreshList(sort_);
+}
+
+void TForm1::SelectByQueryClick() {
+  std::vector<std::string> codes;
+  try {
+    codes = mailer_->SelectByQuery(cbQuery->currentData().toString().toStdString(), listed_);
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+    return;
+  }
+  std::set<std::string> wanted(codes.begin(), codes.end());
+  wwDBGrid1->clearSelection();
+  for (int r = 0; r < static_cast<int>(listed_.size()); ++r)
+    if (wanted.count(listed_[static_cast<size_t>(r)].empNo)) wwDBGrid1->selectRow(r);
+}
+
+void TForm1::Send(bool passwords) {
+  const std::vector<std::string> chosen = ChosenCodes();
+  eiras::SendSummary summary =
+      passwords ? mailer_->SendPasswords(*transport_, chosen) : mailer_->SendDocuments(*transport_, chosen);
+  if (summary.completed || summary.cancelled) ClearChoice();
+  if (summary.completed) StatusSend->setText("Send Completed");
+}
+
+void TForm1::SendDocuments() { Send(false); }
+
+void TForm1::SendPasswords() { Send(true); }
+
+void TForm1::PreviewClick() {
+  const int row = wwDBGrid1->currentRow();
+  if (row < 0 || row >= static_cast<int>(listed_.size())) return;
+  try {
+    // Unencrypted copies live only in a private folder, removed when the screen closes.
+    if (!previewFolder_) previewFolder_ = std::make_unique<eiras::PrivateFolder>(settings_.tempDir);
+    for (const fs::path& file : mailer_->WritePreview(listed_[static_cast<size_t>(row)].empNo, *previewFolder_)) {
+      if (settings_.pdfReader.empty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+      else
+        QProcess::startDetached(QString::fromStdString(settings_.pdfReader), {QString::fromStdString(file.string())});
+    }
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+}
+
+void TForm1::SaveOnClose() {
+  try {
+    if (!settings_.tempDir.empty() && !memoText_.empty())
+      WriteFileAtomically(settings_.tempDir / "MPysMemo.txt", memoText_);
+    settings_.Save(settingsFile_);
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+  previewFolder_.reset();
+}
+
+}  // namespace yearend::gui

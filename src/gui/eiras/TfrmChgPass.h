@@ -1,0 +1,29 @@
+// TfrmChgPass: "Change Password", the mail passwords of the listed employees, edited in a grid; an edit
+// is kept as soon as it is made.
+#pragma once
+
+#include <QDialog>
+
+#include "eiras/MailRun.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace yearend::gui {
+
+class TfrmChgPass : public QDialog {
+  Q_OBJECT
+
+ public:
+  TfrmChgPass(eiras::EirasMailer& mailer, const std::vector<eiras::Recipient>& listed, QWidget* parent = nullptr);
+
+  QTableWidget* wwDBGrid1 = nullptr;
+  QPushButton* BtnReport = nullptr;
+  QPushButton* BtnReset = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+
+ private:
+  eiras::EirasMailer& mailer_;
+};
+
+}  // namespace yearend::gui

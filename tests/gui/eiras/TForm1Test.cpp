@@ -1,0 +1,134 @@
+// The mail screen and its two dialogs: the transport shown follows the profile, the grid lists the
+// employees with documents and an address, the choice keys work, and the profile screen keeps passwords
+// masked and sealed.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/ServiceRecords.h"
+#include "common/ScriptedUi.h"
+#include "eiras/DocumentStore.h"
+#include "eiras/MailProfile.h"
+#include "gui/eiras/TForm1.h"
+#include "gui/eiras/TfrmChgPass.h"
+#include "gui/eiras/TfrmUserProfile.h"
+#include "support/CompanyBuilder.h"
+
+using namespace yearend;
+using yearend::gui::TForm1;
+using yearend::gui::TfrmChgPass;
+using yearend::gui::TfrmUserProfile;
+
+class TForm1Test : public QObject {
+  Q_OBJECT
+
+  struct Company {
+    testing::CompanyBuilder builder;
+    app::Session session;
+    ScriptedUi ui;
+    Company() {
+      setenv("XDG_CONFIG_HOME", (builder.base() / "config").c_str(), 1);
+      session.UserId = "MASTER";
+      builder.employee("E1", "2001-01-01", {{"EMP_NAME", "Zed"}, {"EMAIL_AC_NO", "z@example.com"}, {"E_PASS", "1"}});
+      builder.employee("E2", "2001-01-01", {{"EMP_NAME", "Amy"}, {"EMAIL_AC_NO", "a@example.com"}, {"E_PASS", "2"}});
+      builder.employee("E3", "2001-01-01", {{"EMP_NAME", "No Document"}, {"EMAIL_AC_NO", "n@example.com"}});
+      app::PrepareServiceRecords(builder.db(), session, ui);
+      eiras::DocumentStore store(builder.db());
+      store.Put("E1", "2009", eiras::DocumentKind::Ir8a, "MASTER", "%PDF-1.4");
+      store.Put("E2", "2009", eiras::DocumentKind::Ir8a, "MASTER", "%PDF-1.4");
+    }
+    void Protocol(const char* code) {
+      eiras::MailProfileStore store(builder.db());
+      std::optional<eiras::MailProfile> loaded = store.Load();
+      eiras::MailProfile p = loaded ? *loaded : store.Create();
+      p.set("PROTOCAL", code);
+      store.Save(p);
+    }
+  };
+
+ private slots:
+  void showsOnlyTheProfilesTransportAndListsRecipients() {
+    Company company;
+    company.Protocol("1");
+    TForm1 form(company.builder.db(), company.session, company.ui, nullptr, company.builder.base() / "dovuzedi.ini");
+    QCOMPARE(form.objectName(), QString("TForm1"));
+    QCOMPARE(form.windowTitle(), QString("Kavos Software : Mail E - IRAS"));
+    QVERIFY(!form.PageControl1->isTabVisible(0));
+    QVERIFY(!form.PageControl1->isTabVisible(1));
+    QVERIFY(form.PageControl1->isTabVisible(2));
+    for (QAction* a : form.lotusActions) QVERIFY(a->isVisible());
+    for (QAction* a : form.smtpActions) QVERIFY(!a->isVisible());
+    for (QAction* a : form.exchangeActions) QVERIFY(!a->isVisible());
+    QCOMPARE(form.lotusActions[0]->text(), QString("IRAS By Lotus Note"));
+
+    QCOMPARE(form.wwDBGrid1->rowCount(), 2);  // E3 has no document
+    QCOMPARE(form.wwDBGrid1->horizontalHeaderItem(0)->text(), QString("Send To?"));
+    QCOMPARE(form.wwDBGrid1->item(0, 1)->text(), QString("E1"));
+    // A click on the name title orders by name.
+    QTest::mouseClick(form.wwDBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(form.wwDBGrid1->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    QCOMPARE(form.wwDBGrid1->item(0, 1)->text(), QString("E2"));
+
+    form.wwDBGrid1->selectRow(1);
+    form.wwDBGrid1->selectRow(0);
+    QCOMPARE(form.ChosenCodes(), (std::vector<std::string>{"E1", "E2"}));  // in the order chosen
+    QCOMPARE(form.wwDBGrid1->item(0, 0)->text(), QString("Yes"));
+    form.ClearChoice();
+    QVERIFY(form.ChosenCodes().empty());
+    form.ChooseAll();
+    QCOMPARE(form.ChosenCodes().size(), size_t(2));
+
+    form.ClearChoice();
+    form.SendDocuments();
+    QVERIFY(company.ui.saw("No employee has been selected."));
+    form.done(0);
+    QVERIFY(std::filesystem::exists(company.builder.base() / "dovuzedi.ini"));
+  }
+
+  void profileScreenMasksAndSealsPasswords() {
+    Company company;
+    TfrmUserProfile form(company.builder.db(), company.ui);
+    QCOMPARE(form.windowTitle(), QString("Kavos Software : User Profile "));
+    QVERIFY(!form.BtnSave->isEnabled());
+    QTest::mouseClick(form.BtnNew, Qt::LeftButton);
+    QVERIFY(form.editing());
+    QVERIFY(!form.loginRequired->isChecked());  // a new row starts with "FALSE"
+    QCOMPARE(form.edits["PWD"]->echoMode(), QLineEdit::Password);
+    form.edits["IP"]->setText("mail.example.com");
+    form.edits["PWD"]->setText("s3cret");
+    QTest::mouseClick(form.BtnSave, Qt::LeftButton);
+    const std::string stored = company.builder.db().scalar("SELECT PWD FROM EMAILPROFILE").asText();
+    QVERIFY(eiras::SecretBox::IsSealed(stored));
+    QVERIFY(stored.find("s3cret") == std::string::npos);
+    QCOMPARE(form.edits["PWD"]->text(), QString());  // never shown again
+    // Saving again with the field left empty keeps the password.
+    QTest::mouseClick(form.BtnEdit, Qt::LeftButton);
+    QTest::mouseClick(form.BtnSave, Qt::LeftButton);
+    QCOMPARE(company.builder.db().scalar("SELECT PWD FROM EMAILPROFILE").asText(), stored);
+    QTest::mouseClick(form.BtnNew, Qt::LeftButton);
+    QVERIFY(company.ui.saw("System only allow one User Profile for administrator."));
+  }
+
+  void passwordGridEditsTheMailPassword() {
+    Company company;
+    eiras::MailSettings settings;
+    eiras::EirasMailer mailer(company.builder.db(), company.session, company.ui, settings);
+    TfrmChgPass grid(mailer, mailer.Recipients());
+    QCOMPARE(grid.windowTitle(), QString("Change Password"));
+    QCOMPARE(grid.wwDBGrid1->rowCount(), 2);
+    QCOMPARE(grid.wwDBGrid1->item(0, 1)->text(), QString("Amy"));  // by name
+    grid.wwDBGrid1->item(0, 2)->setText("99990000");
+    QCOMPARE(company.builder.db().scalar("SELECT E_PASS FROM EMPLOYEE WHERE EMP_NO='E2'").asText(),
+             std::string("99990000"));
+  }
+};
+
+QTEST_MAIN(TForm1Test)
+#include "TForm1Test.moc"
