@@ -9,6 +9,7 @@
 #include "common/Ui.h"
 #include "data/Database.h"
 #include "esubmission/IncomeTaxRun.h"
+#include "esubmission/Validation.h"
 #include "reports/Report.h"
 
 class QCheckBox;
@@ -36,6 +37,8 @@ class TFormIRMenu : public QDialog {
   std::function<void(const reports::Report&)> previewErrorListing;
   // The folder of the last path selection, for the main window to remember; empty when none.
   QString lastFolder;
+  // Shows the validator's findings; the default opens them in the findings grid.
+  std::function<void(const std::vector<esubmission::Finding>&)> showFindings;
 
   QGroupBox* GroupBox1 = nullptr;
   QLineEdit* Edit1 = nullptr;
@@ -56,6 +59,7 @@ class TFormIRMenu : public QDialog {
   QLabel* LabelCountAP8A = nullptr;
   QLabel* LabelCountIR8AB = nullptr;
   QLabel* LabelIR8ASUP = nullptr;
+  QPushButton* BitBtnValidate = nullptr;
   QPushButton* BitBtnGenerate = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
@@ -65,11 +69,14 @@ class TFormIRMenu : public QDialog {
  public slots:
   void Button3Click();
   void BitBtnGenerateClick();
+  void BitBtnValidateClick();
 
  private:
   data::Database& db_;
   const app::Session& session_;
   Ui& ui_;
+
+  std::vector<esubmission::Finding> ValidateChosen() const;
 };
 
 }  // namespace yearend::gui
