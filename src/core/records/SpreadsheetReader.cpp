@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,11 @@
 namespace yearend::records {
 
 namespace {
+
+constexpr size_t kMaxRows = 1048576;
+constexpr size_t kMaxColumns = 16384;
+// The largest part of an .xlsx read into memory; a larger one is refused before it is allocated.
+constexpr zip_uint64_t kMaxEntrySize = 256u * 1024 * 1024;
 
 std::string NumberText(double value) {
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
@@ -81,6 +87,7 @@ std::string ReadEntry(zip_t* archive, const std::string& name, bool required,
     if (required) NotAWorkbook(file, name + " is missing");
     return {};
   }
+  if (stat.size > kMaxEntrySize) NotAWorkbook(file, name + " is too large");
   zip_file_t* entry = zip_fopen(archive, name.c_str(), 0);
   if (!entry) NotAWorkbook(file, name + " cannot be read");
   std::string data(static_cast<size_t>(stat.size), '\0');
@@ -190,14 +197,16 @@ Worksheet ReadXlsx(const std::filesystem::path& file) {
 
 const std::string& Worksheet::cell(size_t row, size_t column) const {
   static const std::string empty;
-  if (row >= cells_.size() || column >= cells_[row].size()) return empty;
-  return cells_[row][column];
+  const auto it = cells_.find({row, column});
+  return it == cells_.end() ? empty : it->second;
 }
 
 void Worksheet::set(size_t row, size_t column, std::string text) {
-  if (row >= cells_.size()) cells_.resize(row + 1);
-  if (column >= cells_[row].size()) cells_[row].resize(column + 1);
-  cells_[row][column] = std::move(text);
+  // A row number of 0, a cell before its row or a reference past the sheet's edge: a damaged sheet.
+  if (row >= kMaxRows || column >= kMaxColumns)
+    throw ImportError("The worksheet has a cell outside its rows and columns; the file is damaged.");
+  rows_ = std::max(rows_, row + 1);
+  cells_[{row, column}] = std::move(text);
 }
 
 Worksheet ReadFirstWorksheet(const std::filesystem::path& file) {
