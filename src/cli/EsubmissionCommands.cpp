@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "cli/CommandRegistry.h"
 #include "common/TextUtils.h"
 #include "data/Table.h"
 #include "esubmission/FileChecker.h"
+#include "esubmission/CrimsonRun.h"
 #include "esubmission/IncomeTaxRun.h"
 #include "reports/ReportRenderer.h"
 
@@ -23,7 +25,7 @@ class ConsoleMonitor : public esubmission::RunMonitor {
   ~ConsoleMonitor() override {
     if (started_) ui_.ProgressClose();
   }
-  void Attach(esubmission::IncomeTaxRun& run) { run_ = &run; }
+  void Attach(esubmission::GenerationRun& run) { run_ = &run; }
 
   void Status(std::string_view text) override { status_ = text; }
   void ProgressStart(int maximum) override {
@@ -38,7 +40,7 @@ class ConsoleMonitor : public esubmission::RunMonitor {
 
  private:
   Ui& ui_;
-  esubmission::IncomeTaxRun* run_ = nullptr;
+  esubmission::GenerationRun* run_ = nullptr;
   std::string status_;
   bool started_ = false;
   std::map<OutputFile, std::string> counts_;
@@ -74,30 +76,38 @@ bool SupplementByDefault(data::Database& db, const app::Session& session) {
   return ir8apara.findKey({session.PayYear}) && ir8apara.field("PAID_1997_1998").asText() == "T";
 }
 
-int GenerateIncomeTax(CommandContext& context, ArgumentReader& arguments) {
+// Both formats: the same options and output; the Crimson Logic Format also reads the fund name.
+int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crimson) {
+  const char* command = crimson ? "generate crimson" : "generate income-tax";
   const std::optional<std::string> out = arguments.option("--out");
   const bool supplementOn = arguments.flag("--supplement");
   const bool supplementOff = arguments.flag("--no-supplement");
-  esubmission::IncomeTaxOptions options;
+  esubmission::GenerationOptions options;
   options.zeroSubmission = arguments.flag("--zero");
   options.residenceAutoCompute = !arguments.flag("--no-residence");
   options.batchIndicator = Choice(arguments, "--batch", {"O", "A"}, "O");
-  Choice(arguments, "--cpf-fund", {"0", "1"}, "0");  // the dialog shows it; this format does not read it
+  options.cpfFund = Choice(arguments, "--cpf-fund", {"0", "1"}, "0");
+  options.cpfFundText = options.cpfFund == "0" ? "CPF " : "Designated Pension/Provident Fund";
   arguments.finish();
-  if (!out) throw UsageError("generate income-tax needs --out DIR, the folder for the five files.");
+  if (!out) throw UsageError(std::string(command) + " needs --out DIR, the folder for the five files.");
   if (supplementOn && supplementOff) throw UsageError("Choose one of --supplement and --no-supplement.");
 
   app::CompanySession company = context.OpenCompany();
   const app::Session& session = company.session();
   options.supplement = supplementOn || (!supplementOff && SupplementByDefault(company.db(), session));
   fs::create_directories(*out);
-  options.paths = esubmission::ChosenFolderPaths("INCOMETAX", *out, session.CompanyCode);
+  options.paths = esubmission::ChosenFolderPaths(crimson ? "CRIMSON" : "INCOMETAX", *out, session.CompanyCode);
   options.today = session.PrintDate;
 
   ConsoleMonitor monitor(context.ui);
-  esubmission::IncomeTaxRun run(company.db(), session, context.ui, monitor);
-  monitor.Attach(run);
-  const esubmission::RunResult result = run.Run(options);
+  std::unique_ptr<esubmission::GenerationRun> run;
+  if (crimson) {
+    run = std::make_unique<esubmission::CrimsonRun>(company.db(), session, context.ui, monitor);
+  } else {
+    run = std::make_unique<esubmission::IncomeTaxRun>(company.db(), session, context.ui, monitor);
+  }
+  monitor.Attach(*run);
+  const esubmission::RunResult result = run->Run(options);
   for (const auto& [file, label] : monitor.counts()) std::printf("%s\n", label.c_str());
   for (const fs::path& file : result.files)
     std::printf("Written: %s (%ld records)\n", file.string().c_str(), RecordCount(file));
@@ -105,7 +115,7 @@ int GenerateIncomeTax(CommandContext& context, ArgumentReader& arguments) {
   context.ui.Information(result.status);
 
   // The listing is printed whenever the run logged a message, not only when it would be previewed.
-  const std::vector<std::string> errors = run.Errors();
+  const std::vector<std::string> errors = run->Errors();
   if (!errors.empty() || result.errorListing) {
     std::fputs(
         reports::RenderText(reports::Report{esubmission::ErrorListing(errors, session.PrintDate)}).c_str(),
@@ -123,8 +133,8 @@ int Generate(CommandContext& context) {
   const std::string format = all.front();
   std::vector<std::string> rest(all.begin() + 1, all.end());
   ArgumentReader options(rest);
-  if (format == "income-tax") return GenerateIncomeTax(context, options);
-  if (format == "crimson") throw UsageError("The Crimson Logic Format is not available in this version.");
+  if (format == "income-tax") return GenerateFiles(context, options, false);
+  if (format == "crimson") return GenerateFiles(context, options, true);
   throw UsageError("generate knows the formats income-tax and crimson, not " + format + ".");
 }
 
@@ -153,8 +163,8 @@ const bool registeredGenerate = RegisterCommand(
     {"generate",
      "generate income-tax|crimson --out DIR [--supplement|--no-supplement] [--zero] [--no-residence] "
      "[--batch O|A] [--cpf-fund 0|1]   prepare the IR8A figures and write the five e-Submission files into "
-     "DIR "
-     "(DIR/<code>_IR8A.txt, ...), then print the counts and the error listing",
+     "DIR (income-tax: DIR/<code>_IR8A.txt, ...; crimson: DIR/<code>_IRAS_IR8A.txt, ...), then print the counts "
+     "and the error listing",
      Generate});
 const bool registeredCheck = RegisterCommand(
     {"check",

@@ -6,6 +6,7 @@
 
 #include "common/TextUtils.h"
 #include "demo/DemoCompany.h"
+#include "demo/DemoIr8s.h"
 #include "demo/DemoPayroll.h"
 #include "demo/DemoStaff.h"
 
@@ -72,6 +73,7 @@ DemoSummary WriteDemoInstallation(const app::InstallationSettings& settings, con
       Append(summary.rowsWritten, WriteCompanyTables(db, company, users));
       Append(summary.rowsWritten, WriteStaff(db, staff, company));
       Append(summary.rowsWritten, WritePayHistory(db, staff, company, options.seed));
+      Append(summary.rowsWritten, WriteIr8sEntries(db, staff));
     }
     summary.employeesOfYear = static_cast<int>(
         std::count_if(staff.begin(), staff.end(), [](const Employee& e) { return e.ofPayYear(); }));

@@ -371,15 +371,40 @@ void WriteYearEndRecords(data::Database& db, const std::vector<Employee>& staff,
   }
   counts.emplace_back(furniture.table(), furniture.rows());
 
-  RowWriter shares(
-      db, "APPD8B",
-      {"EMP_NO", "YEAR", "GRPID", "TYPE", "RCB_NO", "COMPY_NAME", "SHARE_TYPE", "DATE_SOG", "DATE_ESO",
-       "PRICE_SO", "MKT_VAL_SOG", "MKT_VAL_ESO", "NUM_SHARE_ACQ", "GROSS_NQTE", "GROSS_SOG"});
-  // 10,000 shares granted at $1.20 in 2006 and exercised at a market value of $2.05.
-  Money gain = Money::FromDouble((2.05 - 1.20) * 10000);
-  shares.insert({options.empNo, std::to_string(kPayYear), 1, "A_ESOP", company.registration, company.name,
-                 "ESOP", Ymd(2006, 3, 1), Ymd(kPayYear, 8, 20), Money::FromDouble(1.20),
-                 Money::FromDouble(1.25), Money::FromDouble(2.05), 10000.0, gain, gain});
+  RowWriter shares(db, "APPD8B",
+                   {"EMP_NO", "YEAR", "GRPID", "TYPE", "RCB_NO", "COMPY_NAME", "SHARE_TYPE", "DATE_SOG", "DATE_ESO",
+                    "PRICE_SO", "MKT_VAL_SOG", "MKT_VAL_ESO", "NUM_SHARE_ACQ", "GROSS_NQTE", "GROSS_SOG", "REMARK1",
+                    "REMARK2"});
+  struct Exercise {
+    int group;
+    Date granted, exercised;
+    double price, grantValue, exerciseValue, shares;
+    const char* remark;
+  };
+  // Two grants, each in its own group item laid out as the entry form lays one out: 10,000 shares granted at
+  // $1.20 in 2006 exercised at $2.05, and 4,000 granted at $1.60 in 2007 exercised at $2.10.
+  const Exercise exercises[] = {
+      {1, Ymd(2006, 3, 1), Ymd(kPayYear, 8, 20), 1.20, 1.25, 2.05, 10000, "ESOP 2006 GRANT"},
+      {2, Ymd(2007, 4, 2), Ymd(kPayYear, 11, 16), 1.60, 1.70, 2.10, 4000, "ESOP 2007 GRANT"}};
+  for (const Exercise& x : exercises) {
+    for (const char* type : {"A_ESOP", "B_EESOP", "C_CSOP", "D_ERIS", "REM"}) {
+      const bool remark = std::string(type) == "REM";
+      for (int row = 0; row < (remark ? 1 : 3); ++row) {
+        if (remark) {
+          shares.insert({options.empNo, std::to_string(kPayYear), x.group, type, company.registration, company.name,
+                         "", Date(), Date(), 0.0, 0.0, 0.0, 0.0, Money(), Money(), x.remark, "EXERCISED IN 2009"});
+        } else if (std::string(type) == "A_ESOP" && row == 0) {
+          const Money gain = Money::FromDouble(RoundDigits((x.exerciseValue - x.price) * x.shares, 2));
+          shares.insert({options.empNo, std::to_string(kPayYear), x.group, type, company.registration, company.name,
+                         "ESOP", x.granted, x.exercised, x.price, x.grantValue, x.exerciseValue, x.shares, gain, gain,
+                         "", ""});
+        } else {
+          shares.insert({options.empNo, std::to_string(kPayYear), x.group, type, company.registration, company.name,
+                         "", Date(), Date(), 0.0, 0.0, 0.0, 0.0, Money(), Money(), "", ""});
+        }
+      }
+    }
+  }
   counts.emplace_back(shares.table(), shares.rows());
 }
 

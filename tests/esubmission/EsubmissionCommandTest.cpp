@@ -41,5 +41,31 @@ TEST(EsubmissionCommands, GenerateOnTheDemoCompanyThenCheckItsFiles) {
             2);
 }
 
+TEST(EsubmissionCommands, GenerateCrimsonOnTheDemoCompany) {
+  yearend::testing::TempFolder base;
+  const auto settings = app::ReadInstallationSettings(base.path());
+  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 60, .seed = 7});
+  const std::string out = (base.path() / "CrimsonLogic").string();
+  const std::vector<std::string> env{"YEAREND_PASSWORD=" + demo.masterPassword};
+  const auto run = RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "--print-date",
+                               "15/02/2010", "generate", "crimson", "--out", out, "--supplement", "--cpf-fund", "1"},
+                              env);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Total IR8A Employee Count : "), std::string::npos);
+  for (const char* file : {"DEMO_IRAS_IR8A.txt", "DEMO_IRAS_IR8S.txt", "DEMO_IRAS_App8A.txt", "DEMO_IRAS_APP8B.txt"})
+    EXPECT_NE(run.out.find("Written: " + out + "/" + file), std::string::npos) << file;
+  EXPECT_NE(run.out.find("VUVUVERA ERROR LISTING"), std::string::npos);
+  EXPECT_NE(run.out.find("Sex cannot be blank !"), std::string::npos);
+
+  const auto check = RunYearend({"check", out + "/DEMO_IRAS_IR8A.txt", "--line", "2", "--start", "1", "--end", "28"});
+  ASSERT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.out, "Result : UNH" + std::string(16, ' ') + "IREERN011\nRecord Length : 28\n");
+  EXPECT_EQ(RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "generate", "crimson",
+                        "--cpf-fund", "2", "--out", out},
+                       env)
+                .status,
+            2);
+}
+
 }  // namespace
 }  // namespace yearend::esubmission

@@ -12,6 +12,7 @@
 #include "app/Session.h"
 #include "common/ScriptedUi.h"
 #include "common/TextUtils.h"
+#include "esubmission/CrimsonRun.h"
 #include "esubmission/IncomeTaxRun.h"
 #include "esubmission/SubmissionFile.h"
 #include "support/CompanyBuilder.h"
@@ -27,7 +28,7 @@ class RecordingMonitor : public RunMonitor {
   std::vector<std::string> statuses;
   std::map<OutputFile, std::string> counts;
   std::vector<int> cancelAtSteps;
-  IncomeTaxRun* run = nullptr;
+  GenerationRun* run = nullptr;
   int steps = 0;
 
   void Status(std::string_view text) override { statuses.emplace_back(text); }
@@ -121,6 +122,18 @@ struct EsubmissionCompany {
     monitor.run = nullptr;
     return result;
   }
+
+  // The same with the Crimson Logic generator, into the names its path dialog gives the folder.
+  RunResult RunCrimson() {
+    GenerationOptions crimson = options;
+    crimson.paths = ChosenFolderPaths("CRIMSON", options.paths.ir8a.parent_path(), "ABC");
+    CrimsonRun run(company.db(), session, ui, monitor, Preparation());
+    monitor.run = &run;
+    RunResult result = run.Run(crimson);
+    monitor.run = nullptr;
+    return result;
+  }
+  OutputPaths crimsonPaths() const { return ChosenFolderPaths("CRIMSON", options.paths.ir8a.parent_path(), "ABC"); }
 
   std::vector<std::string> Errors() { return ErrorLog(company.db(), session.UserId).Messages(); }
 };

@@ -90,7 +90,8 @@ constexpr CompactTable kTables[] = {
     // Generation finds the (employee, year, kind) row before appending, so that triple stays unique.
     {"E_IRAS", "EMPNO C15, YEAR C4, REPORT BLOB, TYPE C2, USERID C8", "EMPNO;YEAR;TYPE",
      "!EMPNO=EMPNO;YEAR;TYPE|EMPNO_YEAR=EMPNO;YEAR"},
-    {"IR8ACODE", "NATIONAL_CODE C8, CODE C3, DESC C30", "NATIONAL_CODE", ""},
+    // DESC holds the whole COUNTRY of the IRAS code picked (up to 40 characters).
+    {"IR8ACODE", "NATIONAL_CODE C8, CODE C3, DESC C40", "NATIONAL_CODE", ""},
     {"IRAS_NAT_2007", "IRAS_NAT_CODE C3, NATIONALITY C30, COUNTRY C40", "", ""},
     {"IR8ATBL", "CODE C8, ID I, DESC C30, RATE M", "CODE;ID", ""},
     // Several adjustments (current and last year) may exist per employee and year.

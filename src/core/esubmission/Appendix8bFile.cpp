@@ -111,6 +111,11 @@ Money GrandTotal(const S& s, std::size_t kind) {
 
 }  // namespace
 
+bool GrantedBefore2003(const Row& row) {
+  const Date granted = row.date("DATE_SOG");
+  return row.text("SHARE_TYPE") == "ESOP" && (granted.isNull() || granted < Date::FromYmd(2003, 1, 1));
+}
+
 std::vector<Money> SectionTotals(Section section, const SectionSums& sums) {
   std::vector<Money> totals;
   if (section != Esop) totals = {sums.plan[From2003], sums.plan[Before2003]};
@@ -126,10 +131,7 @@ Row Appendix8bDetailSource::Slot(Section section, int slot) const {
 
 void Appendix8bDetailSource::AddToGroups(Section section, int slot) {
   const Row row = Slot(section, slot);
-  const Date granted = row.date("DATE_SOG");
-  const bool before2003 =
-      row.text("SHARE_TYPE") == "ESOP" && (granted.isNull() || granted < Date::FromYmd(2003, 1, 1));
-  const Group group = before2003 ? Before2003 : From2003;
+  const Group group = GrantedBefore2003(row) ? Before2003 : From2003;
   SectionSums& sum = sums[section];
   if (section != Esop) sum.plan[group] += row.money(kPlanColumns[section]);
   sum.grossNotQualifying[group] += row.money("GROSS_NQTE");

@@ -21,6 +21,10 @@ struct SectionSums {
   std::array<Money, 2> plan{}, grossNotQualifying{}, grossGain{};
 };
 
+// An ESOP share granted before 1 January 2003 (an empty grant date counts as before) belongs to the group
+// before 2003; every other row to the group 2003 and later.
+bool GrantedBefore2003(const Row& row);
+
 // The totals a section writes, in order (ESOP: the last four of these), before clamping.
 std::vector<Money> SectionTotals(Section section, const SectionSums& sums);
 

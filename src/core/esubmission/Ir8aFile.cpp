@@ -72,11 +72,7 @@ std::string Nationality(S& s) {
   return "";
 }
 
-std::string TaxBorne(S& s) {
-  const std::string borne = s.appendix.text("INCOME_TAX");
-  if (!borne.empty()) return borne == "F" || borne == "P" || borne == "H" ? borne : "N";
-  return s.run.data.ir8apara().text("INCOME_TAX") == "T" ? "F" : "N";
-}
+std::string TaxBorne(S& s) { return TaxBorneCode(s.appendix, s.run.data.ir8apara()); }
 
 std::string Compensation(S& s) {
   const Money compensation = s.figures.money("GRATUITY2");
@@ -100,21 +96,6 @@ std::string CessationProvisions(S& s) {
   return "N";
 }
 
-// "YYYYMM" followed by the number of days of that month; the record keeps its width whatever the text.
-std::string CommissionPeriodEnd(const std::string& period) {
-  auto number = [&](std::string_view digits) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-      throw EsubmissionError("'" + std::string(digits) + "' is not a valid integer value");
-    return value;
-  };
-  const int year = number(LeftText(period, 4));
-  const int month = number(RightText(period, 2));
-  if (month < 1 || month > 12) throw EsubmissionError("'" + period + "' is not a valid commission period");
-  return period + std::to_string(MonthDays(year, month));
-}
-
 std::string CommissionIndicator(S& s) {
   if (s.figures.money("COMMISSIONAMT") <= Money()) return "";
   std::string indicator = s.run.data.ir8apara().text("COMM_PAYMENT");
@@ -131,13 +112,6 @@ std::string ParameterDate(S& s, const char* field, const std::string& what) {
     s.run.errorListing = true;
   }
   return CompactDate(date);
-}
-
-std::string BankCode(const std::string& bank) {
-  if (bank == "7171" || bank == "9812") return "1";
-  if (bank == "7375") return "2";
-  if (bank == "7339") return "3";
-  return "4";
 }
 
 std::string CommencementDate(S& s) {

@@ -19,14 +19,6 @@ const char* const kMonthlyCaptions[] = {
 
 std::string TrueFalse(const std::string& flag) { return flag == "T" ? "Y" : flag == "F" ? "N" : ""; }
 
-std::string PrFullContribution(S& s) {
-  const std::string status = s.appendix.text("PR_CONT_STATUS");
-  if (status == "T") return "Y";
-  if (status == "F") return "N";
-  if (!status.empty()) return "";
-  if (s.employee.date("PR_APPROVE_DATE").isNull()) return "";
-  return s.employee.text("FUND_LEVY") == "PR_ER" ? "Y" : "N";
-}
 
 // The refund slots hold the first three refunds; an empty slot has zero amounts and blank dates.
 Row Refund(const S& s, std::size_t slot) { return slot < s.refunds.size() ? s.refunds[slot] : Row(); }
@@ -156,7 +148,8 @@ Layout<Ir8sDetailSource> Ir8sDetailLayout() {
          const Date since = Date::FromYmd(s.run.session.PayYearNumber - 2, 1, 1);
          return !approved.isNull() && approved >= since ? "Y" : "N";
        }},
-      {804, 1, kLeft, "PR full contribution status", PrFullContribution},
+      {804, 1, kLeft, "PR full contribution status",
+       [](S& s) { return PrFullContribution(s.appendix, s.employee); }},
   };
   layout.insert(layout.end(), rest.begin(), rest.end());
   layout.push_back({805, 7, kRightZeroOrBlank, "Payment in lieu", [](S& s) {
@@ -205,6 +198,7 @@ bool Ir8sFile::Detail(const Row& employee, RecordBuilder& record) {
   if (!selected) return false;
   record.Start("D", empNo);
   ++count_;
+  CheckRefundCount(run_, empNo, refunds.size());
   S source{run_, employee, figures, appendix, empNo, IdentifyEmployee(employee), std::move(refunds)};
   Write(detail_, source, record);
   return true;

@@ -40,10 +40,22 @@ std::string RecordBuilder::FormatRight(std::string_view value, int width, char p
   return result;
 }
 
+bool BlankLineBreaks(std::string& value) {
+  bool found = false;
+  for (char& c : value) {
+    if (c == '\r' || c == '\n') {
+      c = ' ';
+      found = true;
+    }
+  }
+  return found;
+}
+
 namespace detail {
 
 void WriteField(RecordBuilder& record, int position, int width, WriterSpec writer, const std::string& name,
-                const std::string& value, const OverflowReport& overflow) {
+                std::string value, const OverflowReport& overflow, const LineBreakReport& lineBreak) {
+  if (BlankLineBreaks(value) && lineBreak) lineBreak(name);
   if (writer.pad == '\0') writer.pad = value.empty() ? ' ' : '0';
   if (static_cast<int>(record.record().size()) + 1 != position)
     throw std::logic_error("Field " + name + " does not start at column " + std::to_string(position));

@@ -75,18 +75,25 @@ using Layout = std::vector<Field<Source>>;
 using OverflowReport =
     std::function<void(const std::string& field, std::string_view value, const std::string& written)>;
 
+// Called with the field's name when a line break in its value was written as a blank.
+using LineBreakReport = std::function<void(const std::string& field)>;
+
+// The value with every carriage return and line feed made a blank, which would otherwise end the record
+// or line early; true when there was one.
+bool BlankLineBreaks(std::string& value);
+
 namespace detail {
 // Writes one field into the record (fillers wider than a writer takes go as 250-character pieces).
 void WriteField(RecordBuilder& record, int position, int width, WriterSpec writer, const std::string& name,
-                const std::string& value, const OverflowReport& overflow);
+                std::string value, const OverflowReport& overflow, const LineBreakReport& lineBreak);
 }  // namespace detail
 
 template <class Source>
 void WriteLayout(const Layout<Source>& layout, Source& source, RecordBuilder& record,
-                 const OverflowReport& overflow) {
+                 const OverflowReport& overflow, const LineBreakReport& lineBreak = {}) {
   for (const Field<Source>& field : layout) {
     detail::WriteField(record, field.position, field.width, field.writer, field.name, field.content(source),
-                       overflow);
+                       overflow, lineBreak);
   }
 }
 

@@ -2,7 +2,10 @@
 #include "esubmission/SubmissionData.h"
 
 #include "common/TextUtils.h"
+#include <charconv>
+
 #include "esubmission/FieldWriter.h"
+#include "esubmission/RecordWriter.h"
 
 namespace yearend::esubmission {
 
@@ -265,10 +268,55 @@ ServiceDates ServiceDatesOf(const Row& employee, const SubmissionData& data, con
   auto inYear = [&](const Date& d) { return !d.isNull() && d >= session.YearStart && d <= session.YearEnd; };
   dates.hiredInYear = inYear(dates.hired);
   dates.terminatedInYear = inYear(dates.terminated);
+  dates.longServiceLeaver = HiredBefore(dates, "19691231") && dates.terminatedInYear;
+  return dates;
+}
+
+std::string TaxBorneCode(const Row& appendix, const Row& ir8apara) {
+  const std::string borne = appendix.text("INCOME_TAX");
+  if (!borne.empty()) return borne == "F" || borne == "P" || borne == "H" ? borne : "N";
+  return ir8apara.text("INCOME_TAX") == "T" ? "F" : "N";
+}
+
+std::string BankCode(const std::string& bank) {
+  if (bank == "7171" || bank == "9812") return "1";
+  if (bank == "7375") return "2";
+  if (bank == "7339") return "3";
+  return "4";
+}
+
+// "YYYYMM" followed by the number of days of that month; the record keeps its width whatever the text.
+std::string CommissionPeriodEnd(const std::string& period) {
+  auto number = [&](std::string_view digits) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+      throw EsubmissionError("'" + std::string(digits) + "' is not a valid integer value");
+    return value;
+  };
+  const int year = number(LeftText(period, 4));
+  const int month = number(RightText(period, 2));
+  if (month < 1 || month > 12) throw EsubmissionError("'" + period + "' is not a valid commission period");
+  return period + std::to_string(MonthDays(year, month));
+}
+
+std::string PrFullContribution(const Row& appendix, const Row& employee) {
+  const std::string status = appendix.text("PR_CONT_STATUS");
+  if (status == "T") return "Y";
+  if (status == "F") return "N";
+  if (!status.empty()) return "";
+  if (employee.date("PR_APPROVE_DATE").isNull()) return "";
+  return employee.text("FUND_LEVY") == "PR_ER" ? "Y" : "N";
+}
+
+bool HiredBefore(const ServiceDates& dates, std::string_view cutOff) {
   // Compared as "YYYYMMDD" texts; an empty hire date reads as the date system's day 0, 30 December 1899.
   const std::string hired = dates.hired.isNull() ? "18991230" : dates.hired.compact();
-  dates.longServiceLeaver = hired < "19691231" && dates.terminatedInYear;
-  return dates;
+  return hired < cutOff;
+}
+
+bool SameYear(const Date& date, int year) {
+  return !date.isNull() && date >= Date::FromYmd(year, 1, 1) && date <= Date::FromYmd(year, 12, 31);
 }
 
 }  // namespace yearend::esubmission

@@ -146,4 +146,19 @@ struct ServiceDates {
 };
 ServiceDates ServiceDatesOf(const Row& employee, const SubmissionData& data, const app::Session& session);
 
+// True when H is before the cut-off "YYYYMMDD" (an empty H counts as day 0 of the date system).
+bool HiredBefore(const ServiceDates& dates, std::string_view cutOff);
+// The date lies in the calendar year.
+bool SameYear(const Date& date, int year);
+
+// Employee's income tax borne by employer: the appendix code "F", "P", "H" (others "N"), else the
+// parameters' "T" gives "F".
+std::string TaxBorneCode(const Row& appendix, const Row& ir8apara);
+// "7171" or "9812" give "1", "7375" "2", "7339" "3", anything else "4".
+std::string BankCode(const std::string& bank);
+// "YYYYMM" followed by the number of days of that month; throws EsubmissionError when it is no period.
+std::string CommissionPeriodEnd(const std::string& period);
+// PR full contribution status: "Y", "N" or blank.
+std::string PrFullContribution(const Row& appendix, const Row& employee);
+
 }  // namespace yearend::esubmission

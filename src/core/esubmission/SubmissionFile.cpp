@@ -9,13 +9,26 @@ void RunContext::LogOncePerFile(const std::string& message) {
   if (loggedThisFile_.insert(message).second) LogError(message);
 }
 
+std::string RecordName(const FormatLogContext& where) {
+  return !where.EMPCODE.empty() ? "Employee " + where.EMPCODE
+         : where.TYPE == "H"    ? where.FILE + " header"
+                                : where.FILE + " trailer";
+}
+
 void RunContext::ReportOverflow(const FormatLogContext& where, const std::string& field,
                                 std::string_view value, const std::string& written) {
-  const std::string record = !where.EMPCODE.empty() ? "Employee " + where.EMPCODE
-                             : where.TYPE == "H"    ? where.FILE + " header"
-                                                    : where.FILE + " trailer";
-  LogError(record + " " + field + " " + std::string(value) + " is too long for its field, written as " +
-           written + " !");
+  ReportCut(RecordName(where), field, value, written);
+}
+
+void RunContext::ReportCut(const std::string& where, const std::string& field, std::string_view value,
+                           const std::string& written) {
+  LogError(where + " " + field + " " + std::string(value) + " is too long for its field, written as " + written +
+           " !");
+  errorListing = true;
+}
+
+void RunContext::ReportLineBreak(const std::string& where, const std::string& field) {
+  LogError(where + " " + field + " holds a line break, written as a blank !");
   errorListing = true;
 }
 
@@ -33,6 +46,13 @@ std::string SexOf(RunContext& run, const Row& employee, const std::string& empNo
     run.errorListing = true;
   }
   return sex;
+}
+
+void CheckRefundCount(RunContext& run, const std::string& empNo, std::size_t refunds) {
+  if (refunds <= kRefundSlots) return;
+  run.LogError("Employee " + empNo + " has " + std::to_string(refunds) +
+               " CPF refund records, only the first 3 are written !");
+  run.errorListing = true;
 }
 
 }  // namespace yearend::esubmission

@@ -9,6 +9,7 @@
 
 #include "app/Session.h"
 #include "common/Date.h"
+#include "esubmission/GenerationRun.h"
 #include "esubmission/RecordWriter.h"
 #include "esubmission/SubmissionData.h"
 
@@ -18,6 +19,8 @@ struct RunSettings {
   std::string batchIndicator = "O";  // "O" original, "A" amendment
   bool zeroSubmission = false;
   Date today = Date::Today();
+  std::string cpfFund = "0";         // the "Name of CPF Fund" choice
+  std::string cpfFundText = "CPF ";  // and its displayed text
 };
 
 class RunContext {
@@ -32,6 +35,11 @@ class RunContext {
   // A number cut to its field: logged with where it was, and the run ends with the error listing.
   void ReportOverflow(const FormatLogContext& where, const std::string& field, std::string_view value,
                       const std::string& written);
+  // The same for a value cut anywhere else; where names the record or line ("Employee E1", "IR8S header").
+  void ReportCut(const std::string& where, const std::string& field, std::string_view value,
+                 const std::string& written);
+  // A line break inside a value would split the line it is written in: it went out as a blank.
+  void ReportLineBreak(const std::string& where, const std::string& field);
 
   const app::Session& session;
   const SubmissionData& data;
@@ -42,6 +50,9 @@ class RunContext {
  private:
   std::set<std::string> loggedThisFile_;
 };
+
+// "Employee E1", "IR8A header", "IR8A trailer": the record a message is about.
+std::string RecordName(const FormatLogContext& where);
 
 enum class RecordKind { Header, Detail, Trailer };
 
@@ -85,11 +96,42 @@ class SubmissionFile {
         layout, source, record,
         [this, &record](const std::string& field, std::string_view value, const std::string& written) {
           run_.ReportOverflow(record.context(), field, value, written);
+        },
+        [this, &record](const std::string& field) {
+          run_.ReportLineBreak(RecordName(record.context()), field);
         });
   }
 
   RunContext& run_;
   int count_ = 0;
+};
+
+// A fixed-width file as the run writes it: one record per call, every field in the format log.
+class RecordProducer : public FileProducer {
+ public:
+  RecordProducer(SubmissionFile& file, FormatLog& log) : file_(file), record_(log, context_) {
+    context_.FILE = file.tag();
+  }
+  void Header(std::vector<std::string>& lines) override {
+    file_.Header(record_);
+    lines.push_back(record_.record());
+  }
+  bool Detail(const Row& employee, std::vector<std::string>& lines) override {
+    if (!file_.Detail(employee, record_)) return false;
+    lines.push_back(record_.record());
+    return true;
+  }
+  void Trailer(std::vector<std::string>& lines) override {
+    if (!file_.hasTrailer()) return;
+    file_.Trailer(record_);
+    lines.push_back(record_.record());
+  }
+  int count() const override { return file_.count(); }
+
+ private:
+  SubmissionFile& file_;
+  FormatLogContext context_;
+  RecordBuilder record_;
 };
 
 // Money as the layouts sum it: whole dollars in an integer.
@@ -98,6 +140,9 @@ inline Money Dollars(std::int64_t whole) { return Money::Whole(whole); }
 // Checks several files share.
 std::string AuthorisedPerson(RunContext& run, const Row& ir8apara);                 // logged when blank
 std::string SexOf(RunContext& run, const Row& employee, const std::string& empNo);  // sets the listing flag
+// A file holds three refunds of an employee: more are logged rather than dropped unseen.
+inline constexpr std::size_t kRefundSlots = 3;
+void CheckRefundCount(RunContext& run, const std::string& empNo, std::size_t refunds);
 // The date as "YYYYMMDD", or blanks for the empty date.
 inline std::string CompactDate(const Date& d) { return d.compact(); }
 

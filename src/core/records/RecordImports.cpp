@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/TextUtils.h"
+#include "records/CsvText.h"
 #include "records/SpreadsheetReader.h"
 
 namespace yearend::records {
@@ -82,29 +83,6 @@ class LineFault : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Fields end at each comma, except inside double quotes: spreadsheets quote a value that holds a comma
-// (an address "Blk 5, Jalan Besar"), and splitting it would shift every later field into the wrong column.
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"') {
-      if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else {
-        quoted = !quoted;
-      }
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
 // The value a text stores into a field of the given type, as the field's own text conversion reads it.
 data::Value FieldValue(data::FieldType type, const std::string& text) {
   const std::string t = TrimSpaces(text);
@@ -139,28 +117,6 @@ data::Value FieldValue(data::FieldType type, const std::string& text) {
     default:
       return data::Value(text);
   }
-}
-
-std::string ReadTextFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ImportError("The file " + file.string() + " cannot be opened.");
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ImportError("The file " + file.string() + " cannot be read.");
-  // Workbooks, archives and other binary files hold zero bytes; a text file of values never does.
-  if (content.find('\0') != std::string::npos || content.rfind("PK\x03\x04", 0) == 0)
-    throw ImportError("The file " + file.string() + " is not a comma-separated text file.");
-  if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
-  return content;
-}
-
-std::vector<std::string> Lines(const std::string& content) {
-  std::vector<std::string> lines;
-  std::istringstream in(content);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  return lines;
 }
 
 void StoreBenefitLine(AdditionalEmployeeRecord& record, const std::vector<std::string>& fields) {
@@ -226,14 +182,14 @@ std::string CleanNumber(const std::string& text) {
 std::filesystem::path ImportFileName(const std::string& chosen) { return RemoveChars(chosen, "\""); }
 
 ImportResult ImportBenefitsCsv(AdditionalEmployeeRecord& record, const std::filesystem::path& file) {
-  const std::vector<std::string> lines = Lines(ReadTextFile(file));
+  const std::vector<std::string> lines = TextLines(ReadTextFile(file));
   if (record.employees().empty()) record.RebuildEmployeeList(false);
   ImportResult result;
   Ui& ui = record.ui();
   ProgressScope progress(ui, static_cast<int>(lines.size()), "Update Value In Kind record :");
   for (size_t i = 0; i < lines.size(); ++i) {
     if (TrimSpaces(lines[i]).empty()) continue;
-    const std::vector<std::string> fields = SplitFields(lines[i]);
+    const std::vector<std::string> fields = SplitCsvFields(lines[i]);
     ++result.lines;
     ui.ProgressStart(static_cast<int>(lines.size()), "Update Value In Kind record :" + fields[0]);
     const std::string where = "Line " + std::to_string(i + 1) + " (" + TrimSpaces(fields[0]) + ")";

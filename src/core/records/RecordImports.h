@@ -15,6 +15,7 @@ struct ImportResult {
   int stored = 0;  // lines stored
   int failed = 0;  // lines refused, each with its message
   bool cancelled = false;
+  bool declined = false;  // the user answered No before anything was read
 };
 
 // "Benefit In Kind": one employee a line, fields split at commas (a quoted value keeps its commas).

@@ -2,11 +2,19 @@
 #include <QApplication>
 
 #include "gui/app/FormRegistry.h"
+#include "gui/app/TFormQuery.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
 #include "gui/esubmission/TFormCheckIRAS.h"
+#include "gui/esubmission/TFormGenerate.h"
 #include "gui/esubmission/TFormIRMenu.h"
+#include "gui/records/TFormBonus1.h"
+#include "gui/records/TFormCodeSetup.h"
+#include "gui/records/TFormEmpLink.h"
 #include "gui/records/TFormEmpRec.h"
+#include "gui/records/TFormGlobal.h"
+#include "gui/records/TFormIR8SS.h"
+#include "gui/records/TFormShare.h"
 #include "gui/yearend/TFormAllowCode.h"
 #include "gui/yearend/TFormLEvySetup.h"
 #include "gui/yearend/TFormMOSQ.h"
@@ -14,6 +22,7 @@
 #include "gui/yearend/TFormVol.h"
 #include "gui/yearend/cpf/TFormPrdInit.h"
 #include "gui/yearend/ir8a/TQrFormMenu.h"
+#include "records/EmployeeLinks.h"
 #include "reports/Report.h"
 #include "yearend/CpfAdjustmentListing.h"
 #include "yearend/TDataModule2.h"
@@ -57,11 +66,13 @@ void PrintDialog(FormContext& context) {
   form.exec();
 }
 
-void IncomeTaxFormat(FormContext& context) {
-  TFormIRMenu form(context.company.db(), context.company.session(), context.ui, context.parent);
-  // The folder chosen last is kept in the session for the next run, as the scratch folder.
+// Either format's dialog; the folder chosen last is kept in the session for the next run, as the scratch
+// folder.
+template <typename Dialog>
+void GenerationDialog(FormContext& context) {
+  Dialog form(context.company.db(), context.company.session(), context.ui, context.parent);
   form.lastFolder = QString::fromStdString(context.company.session().TempDir.string());
-  QObject::connect(&form, &TFormIRMenu::folderChosen,
+  QObject::connect(&form, &GeneratorDialog::folderChosen,
                    [&context](const QString& folder) { context.company.session().TempDir = folder.toStdString(); });
   form.exec();
 }
@@ -74,6 +85,22 @@ void FileChecker(FormContext& context) {
 void CpfExcessReport(FormContext& context) {
   TDataModule2 module(context.company.db(), context.company.session(), context.ui);
   context.ui.ShowReport(reports::Report{CpfAdjustmentListing(module, context.company.session())});
+}
+
+// "Parameters": links are generated first when there are none, since the preparation reads them.
+void Parameters(FormContext& context) {
+  records::EmployeeLinks(context.company.db(), context.company.session(), context.ui).GenerateWhenEmpty();
+  OpenForm<TFormParam>(context);
+}
+
+// "Query Expert": a query put in use also shows in the main window's status panel.
+void QueryExpert(FormContext& context) {
+  TFormQuery form(context.company.db(), context.company.session(), context.ui, context.parent);
+  form.exec();
+  if (form.usedQuery.empty()) return;
+  context.window.SelectQuery(form.usedQuery);
+  app::Session& session = context.company.session();
+  if (!session.ProfileCondition.empty()) session.QueryName = form.usedQuery + " (AR)";
 }
 
 // Entries that exist and deliberately do nothing ("Select Company", the hidden address checker).
@@ -89,14 +116,23 @@ const std::map<std::string, FormAction>& Forms() {
       {"Nothing", Nothing},
       {"TFormPrdInit", OpenForm<TFormPrdInit>},
       {"TFormAllowCode", OpenForm<TFormAllowCode>},
-      {"TFormParam", OpenForm<TFormParam>},
+      {"TFormParam", Parameters},
       {"TFormMOSQ", OpenForm<TFormMOSQ>},
       {"TFormVol", OpenForm<TFormVol>},
       {"TFormLEvySetup", OpenForm<TFormLEvySetup>},
       {"TFormEmpRec", OpenForm<TFormEmpRec>},
+      {"TFormIR8SS", OpenForm<TFormIR8SS>},
+      {"TFormShare", OpenForm<TFormShare>},
+      {"TFormImportShare", OpenForm<TFormImportShare>},
+      {"TFormEmpLink", OpenForm<TFormEmpLink>},
+      {"TFormGlobal", OpenForm<TFormGlobal>},
+      {"TFormCodeSetup", OpenForm<TFormCodeSetup>},
+      {"TFormQuery", QueryExpert},
+      {"TFormBonus1", OpenForm<TFormBonus1>},
       {"TQrFormMenu", PrintDialog},
       {"CpfExcessReport", CpfExcessReport},
-      {"TFormIRMenu", IncomeTaxFormat},
+      {"TFormIRMenu", GenerationDialog<TFormIRMenu>},
+      {"TFormGenerate", GenerationDialog<TFormGenerate>},
       {"TFormCheckIRAS", FileChecker},
   };
   return forms;

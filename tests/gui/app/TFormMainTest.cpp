@@ -70,7 +70,7 @@ class TFormMainTest : public QObject {
     }
     QVERIFY(form.entry("Query Selection")->isEnabled());
     QVERIFY(form.entry("Clear All E-IRAS Records")->isEnabled());
-    QVERIFY(!form.entry("Crimson Logic Format")->isEnabled());  // no such form in this build
+    QVERIFY(form.entry("Crimson Logic Format")->isEnabled());
 
     if (qEnvironmentVariableIsSet("YEAREND_SCREENSHOTS")) {
       form.show();

@@ -8,11 +8,13 @@
 #include <filesystem>
 
 #include "esubmission/EsubmissionCompany.h"
+#include "gui/esubmission/TFormGenerate.h"
 #include "gui/esubmission/TFormIRMenu.h"
 #include "gui/esubmission/TFormValidation.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
+using yearend::gui::TFormGenerate;
 using yearend::gui::TFormIRMenu;
 using yearend::gui::TFormValidation;
 
@@ -35,6 +37,22 @@ class TFormValidationTest : public QObject {
     QCOMPARE(int(shown.size()), 1);
     QCOMPARE(shown[0].field, std::string("Sex"));
     QVERIFY(!std::filesystem::exists(c.options.paths.ir8a));
+  }
+
+  void crimsonDialogHoldsItsCharacterRule() {
+    EsubmissionCompany c;
+    c.employee("E1", {{"EMP_NAME", "Tan; Ah Kow"}});
+    std::vector<esubmission::Finding> shown;
+    TFormIRMenu incomeTax(c.company.db(), c.session, c.ui);
+    incomeTax.showFindings = [&](const std::vector<esubmission::Finding>& findings) { shown = findings; };
+    QTest::mouseClick(incomeTax.BitBtnValidate, Qt::LeftButton);
+    QVERIFY(shown.empty());
+    QCOMPARE(c.ui.texts("information").back(), std::string("No fault found: the files are fit to upload."));
+    TFormGenerate crimson(c.company.db(), c.session, c.ui);
+    crimson.showFindings = [&](const std::vector<esubmission::Finding>& findings) { shown = findings; };
+    QTest::mouseClick(crimson.BitBtnValidate, Qt::LeftButton);
+    QCOMPARE(int(shown.size()), 1);
+    QCOMPARE(shown[0].rule, std::string("crimson-char"));
   }
 
   void generateAsksFirstWhenTheValidatorFindsErrors() {

@@ -1,0 +1,25 @@
+// The Crimson Logic Format generation run: the IR8A figures prepared in whole dollars, then the IR8A,
+// IR8S, Appendix 8A, Appendix 8B and (when asked) IR8A supplement files as segment lines. It writes no
+// format log.
+#pragma once
+
+#include "esubmission/GenerationRun.h"
+
+namespace yearend::esubmission {
+
+class CrimsonRun : public GenerationRun {
+ public:
+  // The generator's creation: the year checks, the address work table and the user's error rows.
+  CrimsonRun(data::Database& db, const app::Session& session, Ui& ui, RunMonitor& monitor,
+             Preparation prepare = StandardPreparation())
+      : GenerationRun(db, session, ui, monitor, std::move(prepare), true) {}
+
+ protected:
+  void WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) override;
+};
+
+// The folder "CrimsonLogic" of the program folder and the default paths in it: <code>_CS_IR8A.txt ...
+std::filesystem::path CrimsonFolder(const app::Session& session);
+OutputPaths DefaultCrimsonPaths(const app::Session& session);
+
+}  // namespace yearend::esubmission

@@ -1,0 +1,128 @@
+// Linked employees.
+#include "records/EmployeeLinks.h"
+
+#include "common/TextUtils.h"
+#include "data/Query.h"
+
+namespace yearend::records {
+
+namespace {
+const char* const kReplaceQuestion =
+    "Generating the links deletes every link, those made by hand too, and links the records that share a tax "
+    "reference number again. Generate the links ?";
+const char* const kClearQuestion = "Delete every linked employee record ?";
+}  // namespace
+
+std::vector<EmployeeLink> EmployeeLinks::List() {
+  data::Query q(
+      db_,
+      "SELECT EMPMERGE.EMP_NO1, A.EMP_NAME AS NAME1, EMPMERGE.EMP_NO2, B.EMP_NAME AS NAME2, "
+      "EMPMERGE.HIRED_DATE FROM EMPMERGE LEFT JOIN EMPLOYEE A ON A.EMP_NO = EMPMERGE.EMP_NO1 "
+      "LEFT JOIN EMPLOYEE B ON B.EMP_NO = EMPMERGE.EMP_NO2 ORDER BY EMPMERGE.EMP_NO1, EMPMERGE.rowid");
+  q.open();
+  std::vector<EmployeeLink> links;
+  for (; !q.eof(); q.next())
+    links.push_back({q.field("EMP_NO1").asText(), q.field("NAME1").asText().substr(0, 30),
+                     q.field("EMP_NO2").asText(), q.field("NAME2").asText().substr(0, 30),
+                     q.field("HIRED_DATE").asDate()});
+  return links;
+}
+
+bool EmployeeLinks::empty() { return db_.scalar("SELECT COUNT(*) FROM EMPMERGE").asInteger() == 0; }
+
+bool EmployeeLinks::Generate(bool automatic) {
+  if (!automatic && !empty() && ui_.Ask(kReplaceQuestion, "Confirm", Buttons::YesNo) != Answer::Yes)
+    return false;
+  const data::Params year{{"DATE1", data::Value(session_.YearStart)},
+                          {"DATE2", data::Value(session_.YearEnd)}};
+  long long linked = 0;
+  try {
+    data::Transaction transaction(db_);
+    db_.execute("DELETE FROM EMPMERGE");
+    // A blank tax reference is no person: such records are never grouped.
+    data::Query numbers(db_,
+                        "select income_tax_ac_no from employee where income_tax_ac_no is not null "
+                        "and trim(income_tax_ac_no) <> '' group by income_tax_ac_no "
+                        "having (count(income_tax_ac_no) > 1)");
+    numbers.open();
+    if (numbers.eof()) {
+      transaction.commit();
+      ui_.Information(
+          "There is no redundant NIC / FIN number found in the database. You need not to link anything.");
+      return true;
+    }
+    data::Query ended(db_,
+                      "select emp_no, emp_name, hired_date, TERMINATION_DATE from employee   where "
+                      "(income_tax_ac_no = :NUMBER) and  (termination_date between :DATE1  and :DATE2)  and "
+                      "(hired_date is not null)  order by hired_date desc ");
+    data::Query continuing(db_,
+                           "select emp_no, emp_name, hired_date, TERMINATION_DATE from employee   where "
+                           "(income_tax_ac_no = :NUMBER) and  (hired_date between :DATE1 and :DATE2)   and "
+                           "(termination_date is null)  order by hired_date desc");
+    for (; !numbers.eof(); numbers.next()) {
+      const data::Value number = numbers.field("income_tax_ac_no");
+      ended.param("NUMBER", number).param("DATE1", year[0].second).param("DATE2", year[1].second);
+      ended.open();
+      if (ended.eof()) continue;
+      continuing.param("NUMBER", number).param("DATE1", year[0].second).param("DATE2", year[1].second);
+      continuing.open();
+      if (continuing.recordCount() == 0) continue;
+      const std::vector<data::Value>& earliest =
+          continuing.row(static_cast<size_t>(continuing.recordCount() - 1));
+      db_.execute("INSERT INTO EMPMERGE (EMP_NO1, EMP_NO2, HIRED_DATE) VALUES (:FROM, :TO, :HIRED)",
+                  {{"FROM", ended.field("emp_no")}, {"TO", earliest[0]}, {"HIRED", earliest[2]}});
+    }
+    linked = db_.scalar("SELECT COUNT(*) FROM EMPMERGE").asInteger();
+    transaction.commit();
+  } catch (const data::DatabaseError& e) {
+    ui_.Error(std::string("SQL Error : ") + e.what());
+    return false;
+  }
+  ui_.Information("Link process done.\nNumber of record(s) linked: " + std::to_string(linked));
+  return true;
+}
+
+void EmployeeLinks::GenerateWhenEmpty() {
+  WaitCursor wait(ui_);
+  if (empty()) Generate(true);
+}
+
+bool EmployeeLinks::ClearAll() {
+  if (empty()) return true;
+  if (ui_.Ask(kClearQuestion, "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  try {
+    data::Transaction transaction(db_);
+    db_.execute("DELETE FROM EMPMERGE");
+    transaction.commit();
+  } catch (const data::DatabaseError& e) {
+    ui_.Error(std::string("SQL Error : ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+void EmployeeLinks::Add(const std::string& from, const std::string& to) {
+  if (!from.empty() && from == to) throw RecordError("Duplicated From & To EmployeeNo#!");
+  for (const std::string& code : {from, to})
+    if (code.empty() ||
+        db_.scalar("SELECT COUNT(*) FROM EMPLOYEE WHERE EMP_NO = :E", {{"E", code}}).asInteger() == 0)
+      throw RecordError("Employee# " + code + " is not in the employee file.");
+  const data::Value linked = db_.scalar("SELECT EMP_NO2 FROM EMPMERGE WHERE EMP_NO1 = :E", {{"E", from}});
+  // One ended record continues under one record; a second link would count its pay twice.
+  if (!linked.isNull())
+    throw RecordError("Employee# " + from + " is linked to " + linked.asText() + " already.");
+  db_.execute(
+      "INSERT INTO EMPMERGE (EMP_NO1, EMP_NO2, HIRED_DATE) "
+      "SELECT :FROM, EMP_NO, HIRED_DATE FROM EMPLOYEE WHERE EMP_NO = :TO",
+      {{"FROM", from}, {"TO", to}});
+}
+
+bool EmployeeLinks::Remove(const std::string& from) {
+  if (db_.scalar("SELECT COUNT(*) FROM EMPMERGE WHERE EMP_NO1 = :E", {{"E", from}}).asInteger() == 0)
+    throw RecordError("Employee# " + from + " is not linked.");
+  if (ui_.Ask("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  db_.execute("DELETE FROM EMPMERGE WHERE EMP_NO1 = :E", {{"E", from}});
+  return true;
+}
+
+}  // namespace yearend::records

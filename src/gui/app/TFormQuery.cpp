@@ -1,0 +1,358 @@
+// Query generator form.
+#include "gui/app/TFormQuery.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "gui/app/TLookupDialog.h"
+#include "reports/QueryListing.h"
+
+namespace yearend::gui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString PickWithDialog(const app::ValueChooser& chooser, QWidget* parent) {
+  if (chooser.kind == app::ValueChooser::Kind::Calendar) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle("Date");
+    auto* calendar = new QCalendarWidget(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return calendar->selectedDate().toString("dd/MM/yyyy");
+  }
+  if (chooser.kind != app::ValueChooser::Kind::List) return {};
+  std::vector<TLookupDialog::Column> columns;
+  for (const std::string& h : chooser.headings)
+    columns.push_back({Q(h), h == "DESCRIPTION" || h == "DESC" ? 30 : 10});
+  std::vector<std::vector<std::string>> rows;
+  for (const app::ValueChoice& c : chooser.choices) rows.push_back(c.columns);
+  TLookupDialog dialog("Select", columns, rows, true, parent);
+  if (dialog.exec() != QDialog::Accepted || dialog.chosenRow() < 0) return {};
+  return Q(chooser.choices[static_cast<size_t>(dialog.chosenRow())].value);
+}
+
+}  // namespace
+
+TFormQuery::TFormQuery(data::Database& db, app::Session& session, Ui& ui, QWidget* parent)
+    : QDialog(parent), generator_(db, session, ui), session_(session), ui_(ui) {
+  setObjectName("TFormQuery");
+  setWindowTitle("Query Generator");
+  wwDBLookupComboQuery = new QComboBox(this);
+  wwDBLookupComboQuery->setObjectName("wwDBLookupComboQuery");
+  wwDBLookupComboQuery->setEditable(true);
+  wwDBLookupComboQuery->setInsertPolicy(QComboBox::NoInsert);
+  wwDBEditDescription = new QLineEdit(this);
+  wwDBEditDescription->setObjectName("wwDBEditDescription");
+  wwDBEditDescription->setMaxLength(30);
+
+  wwDBGridLines = new QTableWidget(0, 7, this);
+  wwDBGridLines->setObjectName("wwDBGridLines");
+  wwDBGridLines->setHorizontalHeaderLabels({"(", "NO", "DESCRIPTION", "OP", "VALUE", ")", "REL"});
+  const int widths[] = {3, 7, 26, 5, 44, 2, 6};
+  for (int c = 0; c < 7; ++c) wwDBGridLines->setColumnWidth(c, 8 * widths[c] + 16);
+  wwDBGridLines->setToolTip("Click grid Title to select code\nDate Format  DD/MM/YYYY");
+  wwDBGridLines->installEventFilter(this);
+  wwDBGridCatalogue = new QTableWidget(0, 2, this);
+  wwDBGridCatalogue->setObjectName("wwDBGridCatalogue");
+  wwDBGridCatalogue->setHorizontalHeaderLabels({"No", "HEADING"});
+  wwDBGridCatalogue->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  wwDBGridCatalogue->setColumnWidth(0, 90);
+  wwDBGridCatalogue->horizontalHeader()->setStretchLastSection(true);
+  const std::vector<app::CatalogueField>& catalogue = generator_.Catalogue();
+  wwDBGridCatalogue->setRowCount(static_cast<int>(catalogue.size()));
+  for (int r = 0; r < static_cast<int>(catalogue.size()); ++r) {
+    wwDBGridCatalogue->setItem(
+        r, 0, new QTableWidgetItem(QString::number(catalogue[static_cast<size_t>(r)].number)));
+    wwDBGridCatalogue->setItem(r, 1, new QTableWidgetItem(Q(catalogue[static_cast<size_t>(r)].heading)));
+  }
+
+  BitBtnNew = new QPushButton("&New", this);
+  BitBtnSave = new QPushButton("&Save ", this);
+  BitBtnDelete = new QPushButton("&Delete ", this);
+  BitBtnCancel = new QPushButton("&Cancel ", this);
+  BitBtnPreview = new QPushButton("Preview", this);
+  BitBtnClose = new QPushButton("&Close", this);
+  auto* buttons = new QHBoxLayout;
+  const char* names[] = {"BitBtnNew",    "BitBtnSave",    "BitBtnDelete",
+                         "BitBtnCancel", "BitBtnPreview", "BitBtnClose"};
+  int i = 0;
+  for (QPushButton* b : {BitBtnNew, BitBtnSave, BitBtnDelete, BitBtnCancel, BitBtnPreview, BitBtnClose}) {
+    b->setObjectName(names[i++]);
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  auto* header = new QFormLayout;
+  header->addRow("Query Name :", wwDBLookupComboQuery);
+  header->addRow("Description :", wwDBEditDescription);
+  auto* grids = new QHBoxLayout;
+  grids->addWidget(wwDBGridLines, 3);
+  grids->addWidget(wwDBGridCatalogue, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(header);
+  layout->addLayout(grids, 1);
+  layout->addLayout(buttons);
+  resize(1180, 520);
+
+  pickValue_ = [this](const app::ValueChooser& chooser) { return PickWithDialog(chooser, this); };
+  connect(wwDBLookupComboQuery, &QComboBox::activated, this,
+          [this](int index) { ChooseQuery(wwDBLookupComboQuery->itemData(index).toString()); });
+  connect(BitBtnNew, &QPushButton::clicked, this, &TFormQuery::BitBtnNewClick);
+  connect(BitBtnSave, &QPushButton::clicked, this, &TFormQuery::BitBtnSaveClick);
+  connect(BitBtnDelete, &QPushButton::clicked, this, &TFormQuery::BitBtnDeleteClick);
+  connect(BitBtnCancel, &QPushButton::clicked, this, &TFormQuery::BitBtnCancelClick);
+  connect(BitBtnPreview, &QPushButton::clicked, this, &TFormQuery::BitBtnPreviewClick);
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::close);
+  connect(wwDBGridLines, &QTableWidget::cellChanged, this, &TFormQuery::LineEdited);
+  connect(wwDBGridLines, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ChooseValue(row); });
+  connect(wwDBGridCatalogue, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { CatalogueChosen(row); });
+  FillQueries();
+  wwDBLookupComboQuery->setCurrentIndex(-1);
+  RefreshLines();
+}
+
+QString TFormQuery::currentCode() const {
+  return newQuery_ ? QString() : wwDBLookupComboQuery->currentData().toString();
+}
+
+void TFormQuery::FillQueries() {
+  wwDBLookupComboQuery->clear();
+  for (const app::SavedQuery& q : generator_.Queries()) wwDBLookupComboQuery->addItem(Q(q.code), Q(q.code));
+}
+
+bool TFormQuery::ChooseQuery(const QString& code) {
+  const std::optional<app::SavedQuery> query = generator_.Find(code.toStdString());
+  newQuery_ = false;
+  if (!query) {
+    ui_.Warning(code.trimmed().isEmpty() ? "empty code not accept" : "Invalid Query Code");
+    return false;
+  }
+  wwDBLookupComboQuery->setCurrentIndex(wwDBLookupComboQuery->findData(code));
+  wwDBEditDescription->setText(Q(query->description));
+  RefreshLines();
+  return true;
+}
+
+void TFormQuery::RefreshLines() {
+  refreshing_ = true;
+  lines_ =
+      currentCode().isEmpty() ? std::vector<app::QueryLine>{} : generator_.Lines(currentCode().toStdString());
+  wwDBGridLines->setRowCount(static_cast<int>(lines_.size()));
+  for (int r = 0; r < static_cast<int>(lines_.size()); ++r) {
+    const app::QueryLine& l = lines_[static_cast<size_t>(r)];
+    const QString cells[] = {Q(l.open),        l.fieldNumber ? QString::number(l.fieldNumber) : QString(),
+                             Q(l.description), Q(app::QueryGenerator::ShownOperator(l.op)),
+                             Q(l.value),       Q(l.close),
+                             Q(l.relation)};
+    for (int c = 0; c < 7; ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      if (c == ColDescription) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      wwDBGridLines->setItem(r, c, item);
+    }
+  }
+  refreshing_ = false;
+}
+
+void TFormQuery::LineEdited(int row, int column) {
+  if (refreshing_ || row < 0 || row >= static_cast<int>(lines_.size())) return;
+  app::QueryLine line = lines_[static_cast<size_t>(row)];
+  const QString text = wwDBGridLines->item(row, column)->text().trimmed();
+  Guarded([&] {
+    switch (column) {
+      case ColOpen:
+        line.open = text.toStdString();
+        break;
+      case ColNumber:
+        line.fieldNumber = text.toInt();
+        break;
+      case ColOperator:
+        line.op = text.toStdString();
+        break;
+      case ColValue:
+        line.value = wwDBGridLines->item(row, column)->text().toStdString();
+        break;
+      case ColClose:
+        line.close = text.toStdString();
+        break;
+      case ColRelation:
+        line.relation = text.toUpper().toStdString();
+        break;
+      default:
+        return;
+    }
+    generator_.SetLine(currentCode().toStdString(), line);
+    // A relation chosen on the last line opens the next one.
+    if (column == ColRelation && !line.relation.empty() && row == static_cast<int>(lines_.size()) - 1)
+      AddLine(0);
+  });
+  RefreshLines();
+}
+
+void TFormQuery::AddLine(int fieldNumber) {
+  if (currentCode().isEmpty()) return;
+  app::QueryLine line;
+  line.fieldNumber = fieldNumber;
+  generator_.AddLine(currentCode().toStdString(), line);
+}
+
+void TFormQuery::CatalogueChosen(int row) {
+  if (currentCode().isEmpty() || row < 0) return;
+  const int number = wwDBGridCatalogue->item(row, 0)->text().toInt();
+  const int lineRow = wwDBGridLines->currentRow();
+  Guarded([&] {
+    if (lineRow >= 0 && lineRow < static_cast<int>(lines_.size())) {
+      app::QueryLine line = lines_[static_cast<size_t>(lineRow)];
+      line.fieldNumber = number;
+      generator_.SetLine(currentCode().toStdString(), line);
+    } else {
+      AddLine(number);
+    }
+  });
+  RefreshLines();
+}
+
+void TFormQuery::ChooseValue(int row) {
+  if (row < 0 || row >= static_cast<int>(lines_.size())) return;
+  app::QueryLine line = lines_[static_cast<size_t>(row)];
+  const QString value = pickValue_(generator_.ValueChoices(line.field, line.type));
+  if (value.isEmpty()) return;
+  line.value = value.toStdString();
+  Guarded([&] { generator_.SetLine(currentCode().toStdString(), line); });
+  RefreshLines();
+}
+
+void TFormQuery::BitBtnNewClick() {
+  newQuery_ = true;
+  wwDBLookupComboQuery->setCurrentIndex(-1);
+  wwDBLookupComboQuery->setEditText(QString());
+  wwDBEditDescription->clear();
+  wwDBLookupComboQuery->setFocus();
+  RefreshLines();
+}
+
+void TFormQuery::BitBtnSaveClick() {
+  const QString code = newQuery_ ? wwDBLookupComboQuery->currentText().trimmed().toUpper() : currentCode();
+  bool saved = false;
+  Guarded([&] {
+    if (code.isEmpty()) throw app::QueryGeneratorError("Empty Query Name not allowed !");
+    if (newQuery_) {
+      generator_.NewQuery(code.toStdString(), wwDBEditDescription->text().toStdString());
+    } else {
+      generator_.SetDescription(code.toStdString(), wwDBEditDescription->text().toStdString());
+    }
+    saved = true;
+  });
+  if (!saved) return;
+  newQuery_ = false;
+  FillQueries();
+  ChooseQuery(code);
+  generator_.Test(code.toStdString());
+  RefreshLines();
+}
+
+void TFormQuery::BitBtnDeleteClick() {
+  if (newQuery_) {
+    BitBtnCancelClick();
+    return;
+  }
+  if (currentCode().isEmpty()) return;
+  bool deleted = false;
+  Guarded([&] { deleted = generator_.DeleteQuery(currentCode().toStdString()); });
+  if (!deleted) return;
+  FillQueries();
+  BitBtnCancelClick();
+}
+
+void TFormQuery::BitBtnCancelClick() {
+  newQuery_ = false;
+  wwDBLookupComboQuery->setCurrentIndex(-1);
+  wwDBLookupComboQuery->setEditText(QString());
+  wwDBEditDescription->clear();
+  RefreshLines();
+}
+
+void TFormQuery::BitBtnPreviewClick() {
+  if (currentCode().isEmpty()) return;
+  BitBtnPreview->setEnabled(false);
+  Guarded([&] {
+    const std::string code = currentCode().toStdString();
+    const std::vector<app::SelectedEmployee> employees = generator_.Preview(code);
+    ui_.ShowReport(
+        reports::Report{reports::QueryListing(session_, generator_.Find(code)->description, employees)});
+  });
+  BitBtnPreview->setEnabled(true);
+}
+
+void TFormQuery::closeEvent(QCloseEvent* event) {
+  const std::string code = currentCode().toStdString();
+  if (!code.empty()) {
+    if (!generator_.Test(code)) {
+      event->ignore();
+      return;
+    }
+    const int choice =
+        ui_.Choose("What to do with this query ?", "Query", {"Use Query", "Current Query remain unchanged."});
+    if (choice == 0)
+      Guarded([&] {
+        generator_.Use(code);
+        usedQuery = code;
+      });
+  }
+  QDialog::closeEvent(event);
+}
+
+bool TFormQuery::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != wwDBGridLines || event->type() != QEvent::KeyPress)
+    return QDialog::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const int row = wwDBGridLines->currentRow();
+  if (key == Qt::Key_F4 && row >= 0 && row < static_cast<int>(lines_.size())) {
+    Guarded([&] { generator_.DeleteLine(currentCode().toStdString(), lines_[static_cast<size_t>(row)].id); });
+    RefreshLines();
+    return true;
+  }
+  if (key == Qt::Key_F2 && wwDBGridLines->currentColumn() == ColValue) {
+    ChooseValue(row);
+    return true;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && wwDBGridLines->currentColumn() == ColRelation &&
+      row == static_cast<int>(lines_.size()) - 1) {  // while a cell is edited its editor has the keys
+    Guarded([&] { AddLine(0); });
+    RefreshLines();
+    return true;
+  }
+  if (key == Qt::Key_Insert) {
+    Guarded([&] { AddLine(0); });
+    RefreshLines();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormQuery::Guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+}
+
+}  // namespace yearend::gui

@@ -1,0 +1,79 @@
+// TFormQuery: the "Query Generator": saved queries, their condition lines, the field catalogue, the value
+// chooser, the listing of the employees a query selects, and making a query the session's selection.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "app/QueryGenerator.h"
+#include "app/Session.h"
+#include "common/Ui.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace yearend::gui {
+
+class TFormQuery : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum LineColumn { ColOpen, ColNumber, ColDescription, ColOperator, ColValue, ColClose, ColRelation };
+  // Chooses a value for a line: the default shows a calendar or a list; an empty text leaves it unchanged.
+  using ValuePicker = std::function<QString(const app::ValueChooser&)>;
+
+  TFormQuery(data::Database& db, app::Session& session, Ui& ui, QWidget* parent = nullptr);
+
+  app::QueryGenerator& generator() { return generator_; }
+  QString currentCode() const;
+  void setValuePicker(ValuePicker picker) { pickValue_ = std::move(picker); }
+  // Shows the query of that code (as choosing it in "Query Name :"); false when there is none.
+  bool ChooseQuery(const QString& code);
+  void RefreshLines();
+  // Opens the value chooser for a line.
+  void ChooseValue(int row);
+
+  QComboBox* wwDBLookupComboQuery = nullptr;  // "Query Name :"
+  QLineEdit* wwDBEditDescription = nullptr;   // "Description :"
+  QTableWidget* wwDBGridLines = nullptr;
+  QTableWidget* wwDBGridCatalogue = nullptr;
+  QPushButton* BitBtnNew = nullptr;
+  QPushButton* BitBtnSave = nullptr;
+  QPushButton* BitBtnDelete = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+  QPushButton* BitBtnPreview = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+  // The code chosen with "Use Query" on closing; empty when the selection stayed as it was.
+  std::string usedQuery;
+
+ public slots:
+  void BitBtnNewClick();
+  void BitBtnSaveClick();
+  void BitBtnDeleteClick();
+  void BitBtnCancelClick();
+  void BitBtnPreviewClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FillQueries();
+  void LineEdited(int row, int column);
+  void CatalogueChosen(int row);
+  void AddLine(int fieldNumber);
+  void Guarded(const std::function<void()>& action);
+
+  app::QueryGenerator generator_;
+  app::Session& session_;
+  Ui& ui_;
+  std::vector<app::QueryLine> lines_;
+  ValuePicker pickValue_;
+  bool newQuery_ = false;
+  bool refreshing_ = false;
+};
+
+}  // namespace yearend::gui

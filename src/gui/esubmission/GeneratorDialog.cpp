@@ -1,0 +1,269 @@
+// The options dialog of the generation runs.
+#include "gui/esubmission/GeneratorDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "data/Table.h"
+#include "gui/common/QtUi.h"
+#include "gui/esubmission/TForm5.h"
+#include "gui/esubmission/TFormValidation.h"
+#include "gui/records/TFormEmpRec.h"
+#include "gui/reports/TFormPreview.h"
+
+namespace yearend::gui {
+
+namespace {
+
+QString Path(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+QLabel* CountLabel(const char* name, const char* text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+}  // namespace
+
+GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session, Ui& ui, const Kind& kind,
+                                 GeneratorFactory generator, QWidget* parent)
+    : QDialog(parent),
+      db_(db),
+      session_(session),
+      ui_(ui),
+      mode_(kind.mode),
+      generator_(std::move(generator)) {
+  setObjectName(kind.objectName);
+  setWindowTitle(kind.caption);
+
+  GroupBox1 = new QGroupBox("File Detail", this);
+  auto edit = [this](const char* name) {
+    auto* e = new QLineEdit(GroupBox1);
+    e->setObjectName(name);
+    e->setMinimumWidth(380);
+    return e;
+  };
+  Edit1 = edit("Edit1");
+  ir8sEdit_ = edit(kind.ir8sEdit);
+  appendix8aEdit_ = edit(kind.appendix8aEdit);
+  supplementEdit_ = edit(kind.supplementEdit);
+  EditIR8AB = edit("EditIR8AB");
+  Button3 = new QPushButton("...", GroupBox1);
+  Button3->setObjectName("Button3");
+  Button3->setToolTip("Change Path");
+  Button3->setFixedWidth(32);
+  auto* files = new QGridLayout(GroupBox1);
+  const std::pair<const char*, QLineEdit*> rows[] = {{"IR8A", Edit1},
+                                                     {"IR8S", ir8sEdit_},
+                                                     {"Appendix 8A", appendix8aEdit_},
+                                                     {"IR8A Supplement", supplementEdit_},
+                                                     {"IR8AB ", EditIR8AB}};
+  int row = 0;
+  for (const auto& [caption, line] : rows) {
+    auto* label = new QLabel(caption, GroupBox1);
+    if (line == EditIR8AB) LabelIR8AB = label;
+    files->addWidget(label, row, 0);
+    files->addWidget(line, row, 1);
+    ++row;
+  }
+  files->addWidget(Button3, 0, 2);
+  // Hidden at design time; the dialog shows it as it opens.
+  EditIR8AB->setVisible(true);
+  LabelIR8AB->setVisible(true);
+
+  CheckBoxIr8s = new QCheckBox("Generate IR8S if CPF wage exceed 76,500", this);
+  CheckBoxIr8s->setObjectName("CheckBoxIr8s");
+  CheckBoxIr8a = new QCheckBox("Generate  IR8A Supplement File ?", this);
+  CheckBoxIr8a->setObjectName("CheckBoxIr8a");
+  CheckBoxResident = new QCheckBox("Auto Compute Residence Value", this);
+  CheckBoxResident->setObjectName("CheckBoxResident");
+  CheckBoxResident->setChecked(true);
+  chkZero = new QCheckBox("Global update IRAS submission to zero values?", this);
+  chkZero->setObjectName("chkZero");
+  wwDBComboBoxBATCH = new QComboBox(this);
+  wwDBComboBoxBATCH->setObjectName("wwDBComboBoxBATCH");
+  wwDBComboBoxBATCH->addItem("Original", "O");
+  wwDBComboBoxBATCH->addItem("Amendment", "A");
+  wwDBComboBoxCPF = new QComboBox(this);
+  wwDBComboBoxCPF->setObjectName("wwDBComboBoxCPF");
+  wwDBComboBoxCPF->addItem("CPF ", "0");
+  wwDBComboBoxCPF->addItem("Designated Pension/Provident Fund", "1");
+  auto* choices = new QFormLayout;
+  choices->addRow("Batch Indicator", wwDBComboBoxBATCH);
+  choices->addRow("Name of CPF Fund", wwDBComboBoxCPF);
+
+  LabelIR8A = CountLabel("LabelIR8A", "Total IR8A Employee Count : 0 ", this);
+  LabelCountIR8S = CountLabel("LabelCountIR8S", "Total IR8S Employee Count : 0 ", this);
+  LabelCountAP8A = CountLabel("LabelCountAP8A", "Total  AP8A  Employee Count :0 ", this);
+  LabelCountIR8AB = CountLabel("LabelCountIR8AB", "Total   IR8AB Employee Count :  0", this);
+  LabelIR8ASUP = CountLabel("LabelIR8ASUP", "Total IR8A Supplement Employee Count : 0 ", this);
+
+  BitBtnGenerate = new QPushButton("&Generate", this);
+  BitBtnGenerate->setObjectName("BitBtnGenerate");
+  BitBtnGenerate->setDefault(true);
+  BitBtnClose = new QPushButton("&Close", this);
+  BitBtnClose->setObjectName("BitBtnClose");
+  BitBtnClose->setAutoDefault(false);
+  BitBtnValidate = new QPushButton("Validate", this);
+  BitBtnValidate->setObjectName("BitBtnValidate");
+  BitBtnValidate->setAutoDefault(false);
+  BitBtnValidate->setToolTip("List what the upload would refuse, before any file is written");
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(BitBtnValidate);
+  bottom->addStretch();
+  bottom->addWidget(BitBtnGenerate);
+  bottom->addWidget(BitBtnClose);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(GroupBox1);
+  for (QWidget* w : {static_cast<QWidget*>(CheckBoxIr8s), static_cast<QWidget*>(CheckBoxIr8a),
+                     static_cast<QWidget*>(CheckBoxResident), static_cast<QWidget*>(chkZero)})
+    layout->addWidget(w);
+  layout->addLayout(choices);
+  for (QLabel* l : {LabelIR8A, LabelCountIR8S, LabelCountAP8A, LabelCountIR8AB, LabelIR8ASUP})
+    layout->addWidget(l);
+  layout->addLayout(bottom);
+
+  connect(Button3, &QPushButton::clicked, this, &GeneratorDialog::Button3Click);
+  connect(BitBtnGenerate, &QPushButton::clicked, this, &GeneratorDialog::BitBtnGenerateClick);
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BitBtnValidate, &QPushButton::clicked, this, &GeneratorDialog::BitBtnValidateClick);
+
+  data::Table ir8apara(db_, "IR8APARA");
+  ir8apara.setIndex("PRIMARY");
+  if (ir8apara.findKey({session_.PayYear})) {
+    const bool paid = ir8apara.field("PAID_1997_1998").asText() == "T";
+    CheckBoxIr8a->setEnabled(paid);
+    CheckBoxIr8a->setChecked(paid);
+  }
+  std::error_code error;
+  std::filesystem::create_directories(kind.folder, error);
+  SetPaths(kind.defaults);
+
+  previewErrorListing = [this](const reports::Report& report) {
+    TFormPreview preview(report, this);
+    preview.setWindowTitle("Error Report");
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+  };
+  showFindings = [this](const std::vector<esubmission::Finding>& findings) {
+    TFormValidation grid(findings, this);
+    grid.openEmployee = [this](const QString& employee) {
+      TFormEmpRec record(db_, session_, ui_, this);
+      record.PickEmployee(employee);
+      record.exec();
+    };
+    grid.exec();
+  };
+}
+
+QLineEdit* GeneratorDialog::PathEdit(esubmission::OutputFile file) const {
+  switch (file) {
+    case esubmission::OutputFile::Ir8a:
+      return Edit1;
+    case esubmission::OutputFile::Ir8s:
+      return ir8sEdit_;
+    case esubmission::OutputFile::Appendix8a:
+      return appendix8aEdit_;
+    case esubmission::OutputFile::Appendix8b:
+      return EditIR8AB;
+    case esubmission::OutputFile::Supplement:
+      break;
+  }
+  return supplementEdit_;
+}
+
+void GeneratorDialog::SetPaths(const esubmission::OutputPaths& paths) {
+  Edit1->setText(Path(paths.ir8a));
+  ir8sEdit_->setText(Path(paths.ir8s));
+  appendix8aEdit_->setText(Path(paths.appendix8a));
+  supplementEdit_->setText(Path(paths.supplement));
+  EditIR8AB->setText(Path(paths.appendix8b));
+}
+
+esubmission::GenerationOptions GeneratorDialog::options() const {
+  esubmission::GenerationOptions o;
+  o.paths = {Edit1->text().toStdString(), ir8sEdit_->text().toStdString(),
+             appendix8aEdit_->text().toStdString(), EditIR8AB->text().toStdString(),
+             supplementEdit_->text().toStdString()};
+  o.supplement = CheckBoxIr8a->isChecked();
+  o.residenceAutoCompute = CheckBoxResident->isChecked();
+  o.zeroSubmission = chkZero->isChecked();
+  o.batchIndicator = wwDBComboBoxBATCH->currentData().toString().toStdString();
+  o.cpfFund = wwDBComboBoxCPF->currentData().toString().toStdString();
+  o.cpfFundText = wwDBComboBoxCPF->currentText().toStdString();
+  o.today = Date::Today();
+  return o;
+}
+
+void GeneratorDialog::Button3Click() {
+  TForm5 form(QString::fromStdString(mode_), QString::fromStdString(session_.CompanyCode), lastFolder, this);
+  if (form.exec() != QDialog::Accepted) return;
+  SetPaths(form.paths());
+  lastFolder = form.folder();
+  emit folderChosen(lastFolder);
+}
+
+std::vector<esubmission::Finding> GeneratorDialog::ValidateChosen() const {
+  esubmission::ValidationOptions validation;
+  validation.format =
+      mode_ == "CRIMSON" ? esubmission::ValidationFormat::Crimson : esubmission::ValidationFormat::IncomeTax;
+  validation.batchIndicator = options().batchIndicator;
+  validation.today = session_.PrintDate;
+  return esubmission::Validate(db_, session_, ui_, validation);
+}
+
+void GeneratorDialog::BitBtnValidateClick() {
+  try {
+    const std::vector<esubmission::Finding> findings = ValidateChosen();
+    if (findings.empty()) {
+      ui_.Information("No fault found: the files are fit to upload.");
+    } else if (showFindings) {
+      showFindings(findings);
+    }
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+}
+
+void GeneratorDialog::BitBtnGenerateClick() {
+  BitBtnGenerate->setEnabled(false);
+  const esubmission::GenerationOptions chosen = options();
+  try {
+    // The validator reads the rows as they stand, before the run prepares them again: a fault it finds
+    // in the employee or parameter rows would go into the files.
+    const int errors = esubmission::ErrorCount(ValidateChosen());
+    if (errors > 0 &&
+        ui_.Ask("The validation found " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+                    " that the upload would refuse (\"Validate\" lists them). Generate the files anyway?",
+                "Confirm", Buttons::YesNo) != Answer::Yes) {
+      BitBtnGenerate->setEnabled(true);
+      return;
+    }
+    QLabel* labels[] = {LabelIR8A, LabelCountIR8S, LabelCountAP8A, LabelCountIR8AB, LabelIR8ASUP};
+    std::unique_ptr<GeneratorProgressForm> generator =
+        generator_(preparation, [labels](esubmission::OutputFile file, const QString& text) {
+          labels[static_cast<int>(file)]->setText(text);
+        });
+    hide();
+    generator->show();
+    const esubmission::RunResult result = generator->Generate(chosen);
+    generator->hide();
+    if (result.completed) generator->run().ShowOutcome(result, chosen.today, previewErrorListing);
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+  show();
+  BitBtnGenerate->setEnabled(true);
+}
+
+}  // namespace yearend::gui

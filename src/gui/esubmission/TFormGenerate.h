@@ -1,0 +1,20 @@
+// TFormGenerate: "IRAS Generator - Crimson Logic Format": the five file paths, the run's options (the
+// "Name of CPF Fund" is read by this format) and the counts of the last run.
+#pragma once
+
+#include "gui/esubmission/GeneratorDialog.h"
+
+namespace yearend::gui {
+
+class TFormGenerate : public GeneratorDialog {
+  Q_OBJECT
+
+ public:
+  TFormGenerate(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
+
+  QLineEdit* Edit2 = nullptr;  // IR8S
+  QLineEdit* Edit3 = nullptr;  // Appendix 8A
+  QLineEdit* Edit4 = nullptr;  // IR8A Supplement
+};
+
+}  // namespace yearend::gui

@@ -1,0 +1,45 @@
+// EmployeePickers: the two employee pickers (code and name, kept in step) and the four navigation
+// buttons of the entry forms, over an EmployeeList.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "records/EmployeeList.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace yearend::gui {
+
+class EmployeePickers : public QWidget {
+  Q_OBJECT
+
+ public:
+  EmployeePickers(records::EmployeeList& list, const QString& codeName, const QString& nameName,
+                  QWidget* parent = nullptr);
+
+  // Refills both pickers from the list and shows its current employee.
+  void Refill();
+  // Shows the list's current employee in both pickers.
+  void ShowCurrent();
+  QString typedCode() const;
+
+  QComboBox* code = nullptr;
+  QComboBox* name = nullptr;
+  QPushButton* first = nullptr;
+  QPushButton* prior = nullptr;
+  QPushButton* next = nullptr;
+  QPushButton* last = nullptr;
+
+ signals:
+  // A code picked or typed (it may not be in the list), or the list moved by a navigation button.
+  void picked(const QString& code);
+  void moved();
+
+ private:
+  records::EmployeeList& list_;
+  bool filling_ = false;
+};
+
+}  // namespace yearend::gui

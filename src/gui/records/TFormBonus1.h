@@ -1,0 +1,38 @@
+// TFormBonus1: the "Bonus Record" screen: an employee's bonus and voluntary-contribution columns of the
+// year-to-date rows of the year.
+#pragma once
+
+#include <QDialog>
+
+#include "app/Session.h"
+#include "common/Ui.h"
+#include "records/BonusRecord.h"
+
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+
+namespace yearend::gui {
+
+class TFormBonus1 : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFormBonus1(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
+
+  void ShowEmployee(int index);
+
+  QComboBox* wwDBLookupCombo1 = nullptr;  // "Employee#"
+  QTableWidget* wwDBGrid1 = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
+ private:
+  void CellEdited(int row, int column);
+  std::string currentEmployee() const;
+
+  records::BonusRecord bonus_;
+  Ui& ui_;
+  bool refreshing_ = false;
+};
+
+}  // namespace yearend::gui

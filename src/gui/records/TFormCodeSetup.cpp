@@ -1,0 +1,114 @@
+// Nationality code screen.
+#include "gui/records/TFormCodeSetup.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace yearend::gui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The IRAS code column drops down the IRAS codes with their nationality and country.
+class IrasCodeDelegate : public QStyledItemDelegate {
+ public:
+  IrasCodeDelegate(std::vector<records::IrasNationality> codes, QObject* parent)
+      : QStyledItemDelegate(parent), codes_(std::move(codes)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    for (const auto& c : codes_) box->addItem(Q(c.code + "  " + c.nationality + "  " + c.country), Q(c.code));
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* box = static_cast<QComboBox*>(editor);
+    box->setCurrentIndex(box->findData(index.data(Qt::EditRole)));
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentData(), Qt::EditRole);
+  }
+
+ private:
+  std::vector<records::IrasNationality> codes_;
+};
+
+}  // namespace
+
+TFormCodeSetup::TFormCodeSetup(data::Database& db, const app::Session&, Ui& ui, QWidget* parent)
+    : QDialog(parent), codes_(db, ui), ui_(ui) {
+  setObjectName("TFormCodeSetup");
+  setWindowTitle("Nationality Code Setup");
+  wwDBGrid1 = new QTableWidget(0, 3, this);
+  wwDBGrid1->setObjectName("wwDBGrid1");
+  wwDBGrid1->setHorizontalHeaderLabels({"TP CODE", "IRAS CODE", "DESCRIPTION"});
+  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
+  wwDBGrid1->installEventFilter(this);
+  BitBtnClose = new QPushButton("Close", this);
+  BitBtnClose->setObjectName("BitBtnClose");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(wwDBGrid1, 1);
+  layout->addWidget(BitBtnClose, 0, Qt::AlignRight);
+  resize(560, 460);
+
+  try {
+    wwDBGrid1->setItemDelegateForColumn(ColIras, new IrasCodeDelegate(codes_.IrasCodes(), this));
+    codes_.AddMissingCodes();
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());  // the screen goes on with what it could open
+  }
+  connect(wwDBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
+    if (!refreshing_ && column == ColIras) PickIrasCode(row, wwDBGrid1->item(row, column)->text());
+  });
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  Refresh();
+}
+
+void TFormCodeSetup::Refresh() {
+  refreshing_ = true;
+  const std::vector<records::NationalityMapping> rows = codes_.List();
+  wwDBGrid1->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const auto& m = rows[static_cast<size_t>(r)];
+    auto* payroll = new QTableWidgetItem(Q(m.payrollCode));
+    auto* description = new QTableWidgetItem(Q(m.description));
+    for (QTableWidgetItem* fixed : {payroll, description})
+      fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
+    wwDBGrid1->setItem(r, ColPayroll, payroll);
+    wwDBGrid1->setItem(r, ColIras, new QTableWidgetItem(Q(m.irasCode)));
+    wwDBGrid1->setItem(r, ColDescription, description);
+  }
+  refreshing_ = false;
+}
+
+void TFormCodeSetup::PickIrasCode(int row, const QString& irasCode) {
+  try {
+    codes_.Set(wwDBGrid1->item(row, ColPayroll)->text().toStdString(), irasCode.trimmed().toStdString());
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+  Refresh();
+}
+
+bool TFormCodeSetup::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == wwDBGrid1 && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+    const int row = wwDBGrid1->currentRow();
+    if (row >= 0) {
+      try {
+        codes_.Remove(wwDBGrid1->item(row, ColPayroll)->text().toStdString());
+      } catch (const std::exception& e) {
+        ui_.Error(e.what());
+      }
+      Refresh();
+    }
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace yearend::gui

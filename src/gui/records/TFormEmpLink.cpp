@@ -1,0 +1,136 @@
+// Linked employee screen.
+#include "gui/records/TFormEmpLink.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "data/Query.h"
+
+namespace yearend::gui {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+TFormEmpLink::TFormEmpLink(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
+    : QDialog(parent), links_(db, session, ui), ui_(ui) {
+  setObjectName("TFormEmpLink");
+  setWindowTitle("Linked Employee data record");
+  wwDBGrid1 = new QTableWidget(0, 5, this);
+  wwDBGrid1->setObjectName("wwDBGrid1");
+  wwDBGrid1->setHorizontalHeaderLabels(
+      {"Employee No ", "Name", "Linked  to Employee ", "Name", "HIRED_DATE"});
+  wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
+  wwDBGrid1->installEventFilter(this);
+
+  // Both codes are picked from the employee table, with the name and dates beside each.
+  ComboFrom = new QComboBox(this);
+  ComboFrom->setObjectName("ComboFrom");
+  ComboTo = new QComboBox(this);
+  ComboTo->setObjectName("ComboTo");
+  data::Query employees(
+      db, "SELECT EMP_NO, EMP_NAME, HIRED_DATE, LAST_PAYMENT_DATE FROM EMPLOYEE ORDER BY EMP_NO");
+  employees.open();
+  for (; !employees.eof(); employees.next()) {
+    const QString code = Q(employees.field("EMP_NO").asText());
+    const Date hired = employees.field("HIRED_DATE").asDate(),
+               last = employees.field("LAST_PAYMENT_DATE").asDate();
+    const QString text = code + "  " + Q(employees.field("EMP_NAME").asText()) + "  " +
+                         Q(hired.isNull() ? "" : hired.dmy()) + "  " + Q(last.isNull() ? "" : last.dmy());
+    ComboFrom->addItem(text, code);
+    ComboTo->addItem(text, code);
+  }
+  BitBtnAdd = new QPushButton("&Add", this);
+  BitBtnGenerate = new QPushButton("Generate", this);
+  BitBtnClear = new QPushButton("Clear All", this);
+  BitBtnClose = new QPushButton("Close", this);
+  const char* names[] = {"BitBtnAdd", "BitBtnGenerate", "BitBtnClear", "BitBtnClose"};
+  int i = 0;
+  for (QPushButton* b : {BitBtnAdd, BitBtnGenerate, BitBtnClear, BitBtnClose}) {
+    b->setObjectName(names[i++]);
+    b->setAutoDefault(false);
+  }
+  auto* add = new QHBoxLayout;
+  add->addWidget(new QLabel("Employee No ", this));
+  add->addWidget(ComboFrom, 1);
+  add->addWidget(new QLabel("Linked  to Employee ", this));
+  add->addWidget(ComboTo, 1);
+  add->addWidget(BitBtnAdd);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(BitBtnGenerate);
+  buttons->addWidget(BitBtnClear);
+  buttons->addStretch();
+  buttons->addWidget(BitBtnClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(wwDBGrid1, 1);
+  layout->addLayout(add);
+  layout->addLayout(buttons);
+  resize(820, 460);
+  designSize_ = size();
+
+  connect(BitBtnAdd, &QPushButton::clicked, this, [this] {
+    try {
+      links_.Add(ComboFrom->currentData().toString().toStdString(),
+                 ComboTo->currentData().toString().toStdString());
+    } catch (const std::exception& e) {
+      ui_.Error(e.what());
+    }
+    Refresh();
+  });
+  connect(BitBtnGenerate, &QPushButton::clicked, this, [this] {
+    links_.Generate();
+    Refresh();
+  });
+  connect(BitBtnClear, &QPushButton::clicked, this, [this] {
+    links_.ClearAll();
+    Refresh();
+  });
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  Refresh();
+}
+
+void TFormEmpLink::Refresh() {
+  const std::vector<records::EmployeeLink> rows = links_.List();
+  wwDBGrid1->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const records::EmployeeLink& l = rows[static_cast<size_t>(r)];
+    const QString cells[] = {Q(l.from), Q(l.fromName), Q(l.to), Q(l.toName),
+                             Q(l.hired.isNull() ? "" : l.hired.dmy())};
+    for (int c = 0; c < 5; ++c) wwDBGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+  }
+}
+
+void TFormEmpLink::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    resize(designSize_);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TFormEmpLink::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == wwDBGrid1 && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
+    const int row = wwDBGrid1->currentRow();
+    if (row >= 0) {
+      try {
+        links_.Remove(wwDBGrid1->item(row, 0)->text().toStdString());
+      } catch (const std::exception& e) {
+        ui_.Error(e.what());
+      }
+      Refresh();
+    }
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace yearend::gui

@@ -1,0 +1,297 @@
+// IR8S form.
+#include "gui/records/TFormIR8SS.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/TextUtils.h"
+#include "gui/records/EmployeePickers.h"
+
+namespace yearend::gui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Grid titles: "~" breaks the title into lines.
+QStringList Titles(const std::vector<const char*>& titles) {
+  QStringList out;
+  for (const char* t : titles) out << QString(t).replace('~', '\n');
+  return out;
+}
+
+const std::vector<const char*> kMonthTitles{
+    "Period",           "Ordinary~ Wages",     "Ordinary~ Er CPF",   "Ordinary~ Ee CPF",
+    "Additional~Wages", "Additional ~ Er CPF", "Additioanl~ Ee CPF", "Approved~Ord CPF",
+    "Approved~Add CPF"};
+const std::vector<const char*> kRefundTitles{"Additional~Wages",           "Additional~Wages~From Date",
+                                             "Additional~Wages~To Date",   "Additional~Wages~Paid Date",
+                                             "Employee's~Interest~Refund", "Employee's~Refund",
+                                             "Employer's~Interest",        "Employer's~Refund",
+                                             "Employee~Refund~date",       "Employer~Refund~Date"};
+
+bool IsDateField(const std::string& field) { return field.find("DATE") != std::string::npos; }
+
+QString Shown(const data::Value& v, const std::string& field) {
+  if (IsDateField(field)) return v.asDate().isNull() ? QString() : Q(v.asDate().dmy());
+  return Q(v.asMoney().toText(2));
+}
+
+// A typed cell as the field stores it; throws RecordError for text that is no date or amount.
+data::Value Typed(const QString& text, const std::string& field) {
+  const std::string t = TrimSpaces(text.toStdString());
+  if (IsDateField(field)) {
+    if (t.empty()) return {};
+    const auto date = Date::ParseDmy(t);
+    if (!date) throw records::RecordError("'" + t + "' is not a valid date");
+    return *date;
+  }
+  try {
+    return t.empty() ? Money() : Money::FromText(t);
+  } catch (const std::exception&) {
+    throw records::RecordError("'" + t + "' is not a valid amount");
+  }
+}
+
+QTableWidget* Grid(const char* name, const QStringList& titles, QWidget* parent) {
+  auto* grid = new QTableWidget(0, static_cast<int>(titles.size()), parent);
+  grid->setObjectName(name);
+  grid->setHorizontalHeaderLabels(titles);
+  grid->horizontalHeader()->setDefaultSectionSize(96);
+  return grid;
+}
+
+}  // namespace
+
+TFormIR8SS::TFormIR8SS(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
+    : QDialog(parent), entry_(db, session, ui), ui_(ui) {
+  setObjectName("TFormIR8SS");
+  setWindowTitle("IR8S FORM");
+  entry_.RebuildEmployeeList(false);
+  pickers = new EmployeePickers(entry_.employees(), "wwDBLookupComboEmpNo", "wwDBLookupComboEmpName", this);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  wwDBGridIR8S = Grid("wwDBGridIR8S", Titles(kMonthTitles), this);
+  wwDBGridRefund = Grid("wwDBGridRefund", Titles(kRefundTitles), this);
+  for (QTableWidget* grid : {wwDBGridIR8S, wwDBGridRefund}) grid->installEventFilter(this);
+  PageControl1->addTab(wwDBGridIR8S, "IR8S DETAILS");
+  PageControl1->addTab(wwDBGridRefund, "REFUND INFO");
+
+  BitBtnNew = new QPushButton("&New", this);
+  BitBtnDelete = new QPushButton("&Delete", this);
+  BitBtnSave = new QPushButton("&Save", this);
+  BitBtnCancel = new QPushButton("&Cancel", this);
+  BitBtnClose = new QPushButton("Close", this);
+  auto* buttons = new QHBoxLayout;
+  const char* names[] = {"BitBtnNew", "BitBtnDelete", "BitBtnSave", "BitBtnCancel", "BitBtnClose"};
+  int i = 0;
+  for (QPushButton* b : {BitBtnNew, BitBtnDelete, BitBtnSave, BitBtnCancel, BitBtnClose}) {
+    b->setObjectName(names[i++]);
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  buttons->insertStretch(4);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pickers);
+  layout->addWidget(PageControl1, 1);
+  layout->addLayout(buttons);
+  resize(1000, 560);
+  designSize_ = size();
+
+  connect(BitBtnNew, &QPushButton::clicked, this, &TFormIR8SS::BitBtnNewClick);
+  connect(BitBtnDelete, &QPushButton::clicked, this, &TFormIR8SS::BitBtnDeleteClick);
+  connect(BitBtnSave, &QPushButton::clicked, this, &TFormIR8SS::BitBtnSaveClick);
+  connect(BitBtnCancel, &QPushButton::clicked, this, &TFormIR8SS::BitBtnCancelClick);
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  connect(pickers, &EmployeePickers::picked, this, [this](const QString& code) { PickEmployee(code); });
+  connect(pickers, &EmployeePickers::moved, this, [this] {
+    Guarded([this] { entry_.Save(); });
+    entry_.LoadEmployee(entry_.employee()->empNo);
+    Refresh();
+  });
+  connect(wwDBGridIR8S, &QTableWidget::cellChanged, this, &TFormIR8SS::MonthEdited);
+  connect(wwDBGridRefund, &QTableWidget::cellChanged, this, &TFormIR8SS::RefundEdited);
+  pickers->Refill();
+}
+
+void TFormIR8SS::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (!entry_.employee()) entry_.First();
+  pickers->ShowCurrent();
+  Refresh();
+}
+
+bool TFormIR8SS::PickEmployee(const QString& code) {
+  try {
+    entry_.Save();  // the row being edited is posted before another employee is shown
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+    pickers->ShowCurrent();
+    return false;
+  }
+  const bool found = entry_.LoadEmployee(code.toStdString());
+  if (!found) ui_.Warning("Invalid Employee#");
+  pickers->ShowCurrent();
+  Refresh();
+  return found;
+}
+
+records::Ir8sEntry::Page TFormIR8SS::page() const {
+  return PageControl1->currentIndex() == 1 ? records::Ir8sEntry::Page::Refunds
+                                           : records::Ir8sEntry::Page::Months;
+}
+
+void TFormIR8SS::Refresh() {
+  refreshing_ = true;
+  data::Table& months = entry_.Months();
+  const auto& monthFields = records::Ir8sEntry::MonthFields();
+  wwDBGridIR8S->setRowCount(0);
+  int r = 0;
+  for (months.first(); !months.eof(); months.next(), ++r) {
+    wwDBGridIR8S->insertRow(r);
+    auto* period = new QTableWidgetItem(Q(months.field("PERIOD").asText()));
+    period->setFlags(period->flags() & ~Qt::ItemIsEditable);
+    wwDBGridIR8S->setItem(r, 0, period);
+    for (size_t c = 0; c < monthFields.size(); ++c)
+      wwDBGridIR8S->setItem(r, static_cast<int>(c) + 1,
+                            new QTableWidgetItem(Shown(months.field(monthFields[c]), monthFields[c])));
+  }
+  data::Table& refunds = entry_.Refunds();
+  const auto& refundFields = records::Ir8sEntry::RefundFields();
+  wwDBGridRefund->setRowCount(0);
+  r = 0;
+  for (refunds.first(); !refunds.eof(); refunds.next(), ++r) {
+    wwDBGridRefund->insertRow(r);
+    wwDBGridRefund->setVerticalHeaderItem(
+        r, new QTableWidgetItem(QString::number(refunds.field("RECNO").asInteger())));
+    for (size_t c = 0; c < refundFields.size(); ++c)
+      wwDBGridRefund->setItem(r, static_cast<int>(c),
+                              new QTableWidgetItem(Shown(refunds.field(refundFields[c]), refundFields[c])));
+  }
+  refreshing_ = false;
+}
+
+void TFormIR8SS::MonthEdited(int row, int column) {
+  if (refreshing_) return;
+  const QString period = wwDBGridIR8S->item(row, 0) ? wwDBGridIR8S->item(row, 0)->text() : QString();
+  const bool inserted =
+      entry_.Months().state() == data::Table::State::Insert && row == wwDBGridIR8S->rowCount() - 1;
+  Guarded([&] {
+    const QString text = wwDBGridIR8S->item(row, column)->text();
+    if (column == 0) {
+      entry_.SetMonthField("PERIOD", text.trimmed().toStdString());
+      return;
+    }
+    if (!inserted && !entry_.FindMonth(period.toStdString())) return;
+    const std::string& field = records::Ir8sEntry::MonthFields()[static_cast<size_t>(column - 1)];
+    entry_.SetMonthField(field, Typed(text, field));
+  });
+}
+
+void TFormIR8SS::RefundEdited(int row, int column) {
+  if (refreshing_) return;
+  const QTableWidgetItem* header = wwDBGridRefund->verticalHeaderItem(row);
+  const bool inserted =
+      entry_.Refunds().state() == data::Table::State::Insert && row == wwDBGridRefund->rowCount() - 1;
+  Guarded([&] {
+    if (!inserted && (!header || !entry_.FindRefund(header->text().toLongLong()))) return;
+    const std::string& field = records::Ir8sEntry::RefundFields()[static_cast<size_t>(column)];
+    entry_.SetRefundField(field, Typed(wwDBGridRefund->item(row, column)->text(), field));
+  });
+}
+
+void TFormIR8SS::BitBtnNewClick() {
+  const records::PickedEmployee* e = entry_.employee();
+  if (!e || pickers->typedCode() != QString::fromStdString(e->empNo)) return;
+  Guarded([&] { entry_.New(); });
+  Refresh();
+}
+
+void TFormIR8SS::BitBtnDeleteClick() {
+  Guarded([&] { entry_.DeleteAll(page()); });
+  Refresh();
+}
+
+void TFormIR8SS::BitBtnSaveClick() {
+  Guarded([&] { entry_.Save(); });
+  if (entry_.Months().state() == data::Table::State::Browse &&
+      entry_.Refunds().state() == data::Table::State::Browse)
+    Refresh();
+}
+
+void TFormIR8SS::BitBtnCancelClick() {
+  entry_.Cancel();
+  Refresh();
+}
+
+void TFormIR8SS::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    resize(designSize_);  // Esc restores the design size rather than closing
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TFormIR8SS::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const bool months = watched == wwDBGridIR8S;
+  if (key == Qt::Key_F4) {
+    QTableWidget* grid = months ? wwDBGridIR8S : wwDBGridRefund;
+    const int row = grid->currentRow();
+    if (row < 0) return true;
+    Guarded([&] {
+      if (months) {
+        if (entry_.Months().state() != data::Table::State::Insert &&
+            !entry_.FindMonth(grid->item(row, 0)->text().toStdString()))
+          return;
+        entry_.DeleteRow(records::Ir8sEntry::Page::Months);
+      } else {
+        if (entry_.Refunds().state() != data::Table::State::Insert &&
+            !entry_.FindRefund(grid->verticalHeaderItem(row)->text().toLongLong()))
+          return;
+        entry_.DeleteRow(records::Ir8sEntry::Page::Refunds);
+      }
+    });
+    Refresh();
+    return true;
+  }
+  if (key == Qt::Key_Insert) {
+    // A row of its own: the period of a new month is typed in its first column.
+    Guarded([&] {
+      if (months) {
+        entry_.AppendMonth();
+      } else {
+        entry_.AppendRefund();
+      }
+    });
+    QTableWidget* grid = months ? wwDBGridIR8S : wwDBGridRefund;
+    refreshing_ = true;
+    grid->insertRow(grid->rowCount());
+    for (int c = 0; c < grid->columnCount(); ++c)
+      grid->setItem(grid->rowCount() - 1, c, new QTableWidgetItem);
+    refreshing_ = false;
+    grid->setCurrentCell(grid->rowCount() - 1, 0);
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormIR8SS::Guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+}
+
+}  // namespace yearend::gui

@@ -1,0 +1,173 @@
+// The year-end record forms opened as a user opens them: the IR8S form's months and refunds, the stock
+// option pages with the gains worked out on save, links, nationality codes, the global remark and the
+// query generator from a new query to "Use Query".
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/CommandMap.h"
+#include "gui/app/FormRegistry.h"
+#include "gui/app/TFormQuery.h"
+#include "gui/records/EmployeePickers.h"
+#include "gui/records/TFormCodeSetup.h"
+#include "gui/records/TFormEmpLink.h"
+#include "gui/records/TFormGlobal.h"
+#include "gui/records/TFormIR8SS.h"
+#include "gui/records/TFormShare.h"
+#include "records/RecordsCompany.h"
+
+using namespace yearend;
+using records::testing::RecordsCompany;
+
+class TFormYearEndRecordsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void mainWindowEntriesOpenTheForms() {
+    for (const char* caption : {"Modify IR8S ", "Shares Option", "Global Allowance",
+                                "VUVUVERA Country Code Setup", "VUVUVERA Code Setup", "Linked Employee Setup",
+                                "Query Expert", "Parameters", "Modify Bonus Record"}) {
+      const app::Command* command = app::FindCommand(caption);
+      QVERIFY2(command && gui::Forms().count(command->action) == 1, caption);
+    }
+    QCOMPARE(gui::Forms().count("TFormImportShare"), size_t{1});  // F10
+  }
+
+  void ir8sMonthsAndRefunds() {
+    RecordsCompany c;
+    c.company.insert("YTDEMPL",
+                     {{"EMPCODE", "E1"}, {"PERIOD", "200903"}, {"CYCLE", "E"}, {"CPFOWWAGE", 3000.0}});
+    gui::TFormIR8SS form(c.company.db(), c.session, c.ui);
+    form.show();
+    QCOMPARE(form.windowTitle(), QString("IR8S FORM"));
+    QCOMPARE(form.PageControl1->tabText(1), QString("REFUND INFO"));
+    QCOMPARE(form.pickers->code->currentText(), QString("E1"));
+    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    QCOMPARE(form.wwDBGridIR8S->rowCount(), 12);
+    QCOMPARE(form.wwDBGridIR8S->item(2, 1)->text(), QString("3000.00"));
+    QCOMPARE(form.wwDBGridRefund->rowCount(), 3);
+
+    form.wwDBGridIR8S->item(2, 7)->setText("250");
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QCOMPARE(c.company.db().scalar("SELECT APPROW FROM IR8S WHERE PERIOD = '200903'").asMoney(),
+             Money::Whole(250));
+
+    form.PageControl1->setCurrentIndex(1);
+    form.wwDBGridRefund->item(0, 0)->setText("500");
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QVERIFY(c.ui.saw("Additional wages & From Date & To date & Payment Date must not be blank !"));
+
+    c.ui.answers = {Answer::Yes};
+    QTest::mouseClick(form.BitBtnDelete, Qt::LeftButton);
+    QCOMPARE(form.wwDBGridRefund->rowCount(), 0);
+    QCOMPARE(form.wwDBGridIR8S->rowCount(), 12);
+  }
+
+  void sharesWorkOutTheGainOnSave() {
+    RecordsCompany c;
+    gui::TFormShare form(c.company.db(), c.session, c.ui);
+    form.show();
+    QCOMPARE(form.windowTitle(), QString("Stock Option Data Entry"));
+    QVERIFY(form.CheckBoxRCB->isChecked());
+    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    QTableWidget* grid = form.grid(records::OptionKind::Esop);
+    QCOMPARE(grid->rowCount(), 3);
+    const std::vector<std::string> columns = gui::TFormShare::Columns(records::OptionKind::Esop);
+    auto column = [&](const char* field) {
+      return static_cast<int>(std::find(columns.begin(), columns.end(), field) - columns.begin());
+    };
+    grid->item(0, column("SHARE_TYPE"))->setText("ESOP");
+    grid->item(0, column("PRICE_SO"))->setText("1.5");
+    grid->item(0, column("MKT_VAL_ESO"))->setText("2");
+    grid->item(0, column("NUM_SHARE_ACQ"))->setText("1000");
+    QVERIFY(form.BitBtnSaveClick());
+    QCOMPARE(grid->item(0, column("GROSS_SOG"))->text(), QString("500.00"));
+    QVERIFY(!(grid->item(0, column("GROSS_SOG"))->flags() & Qt::ItemIsEditable));
+
+    grid->item(1, column("NUM_SHARE_ACQ"))->setText("5");
+    QVERIFY(!form.BitBtnSaveClick());
+    QVERIFY(c.ui.saw("Invalid Blank Share Type!"));
+
+    form.SpinEditGroup->setValue(6);
+    QVERIFY(c.ui.saw(records::StockOptionEntry::kTooManyGroups));
+    QCOMPARE(form.grid(records::OptionKind::Esop)->rowCount(), 0);
+    c.ui.answers = {Answer::No};  // "Save record?" for the refused row
+    form.close();
+  }
+
+  void linksCodesAndRemark() {
+    RecordsCompany c;
+    c.employee("A1", "2001-01-01",
+               {{"INCOME_TAX_AC_NO", "S1"}, {"TERMINATION_DATE", records::testing::IsoDate("2009-03-31")}});
+    c.employee("A2", "2009-04-01", {{"INCOME_TAX_AC_NO", "S1"}});
+    gui::TFormEmpLink links(c.company.db(), c.session, c.ui);
+    QCOMPARE(links.windowTitle(), QString("Linked Employee data record"));
+    QTest::mouseClick(links.BitBtnGenerate, Qt::LeftButton);
+    QCOMPARE(links.wwDBGrid1->rowCount(), 1);
+    QCOMPARE(links.wwDBGrid1->item(0, 2)->text(), QString("A2"));
+
+    c.company.insert("CODE", {{"CODE", "SING"}, {"CATEGORY", "NAT"}});
+    c.company.insert("IRAS_NAT_2007", {{"IRAS_NAT_CODE", "301"}, {"COUNTRY", "SINGAPORE"}});
+    c.company.insert("IRAS_NAT_2007",
+                     {{"IRAS_NAT_CODE", "999"}, {"COUNTRY", "REPUBLIC OF SINGAPORE IN FULL NAME"}});
+    gui::TFormCodeSetup codes(c.company.db(), c.session, c.ui);
+    QCOMPARE(codes.wwDBGrid1->rowCount(), 1);
+    QCOMPARE(codes.wwDBGrid1->item(0, gui::TFormCodeSetup::ColIras)->text(), QString("301"));
+    codes.wwDBGrid1->item(0, gui::TFormCodeSetup::ColIras)->setText("999");
+    QCOMPARE(codes.wwDBGrid1->item(0, gui::TFormCodeSetup::ColDescription)->text(),
+             QString("REPUBLIC OF SINGAPORE IN FULL NAME"));
+
+    c.company.insert("IR8APARA", {{"YEAR", "2009"}});
+    gui::TFormGlobal global(c.company.db(), c.session, c.ui);
+    QCOMPARE(global.windowTitle(), QString("Global Employee Update "));
+    global.ComboRemarkField->setCurrentText("REMARK");
+    global.EditLine1->setText("HELLO");
+    QTest::mouseClick(global.BitBtnProcess, Qt::LeftButton);
+    QVERIFY(c.ui.saw("--COMPLETED --"));
+    QCOMPARE(c.appendix("E1", "REMARK").asText(), std::string("HELLO"));
+  }
+
+  void queryFromNewToUse() {
+    RecordsCompany c;
+    c.company.insert("RTABLE", {{"NO", 1},
+                                {"NO2", 1},
+                                {"HEADING", "Employee No"},
+                                {"DATABASE1", "EMPLOYEE"},
+                                {"FIELD", "EMP_NO"},
+                                {"TYPE1", "A"}});
+    gui::TFormQuery form(c.company.db(), c.session, c.ui);
+    form.show();
+    QCOMPARE(form.windowTitle(), QString("Query Generator"));
+    QCOMPARE(form.wwDBGridCatalogue->rowCount(), 1);
+    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    form.wwDBLookupComboQuery->setEditText("ONE");
+    form.wwDBEditDescription->setText("Only E3");
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QCOMPARE(form.currentCode(), QString("ONE"));
+
+    emit form.wwDBGridCatalogue->cellDoubleClicked(0, 1);
+    QCOMPARE(form.wwDBGridLines->rowCount(), 1);
+    QCOMPARE(form.wwDBGridLines->item(0, gui::TFormQuery::ColDescription)->text(), QString("Employee No"));
+    form.setValuePicker([](const app::ValueChooser& chooser) {
+      return chooser.choices.size() == 4 ? QString::fromStdString(chooser.choices[2].value) : QString();
+    });
+    form.ChooseValue(0);
+    QCOMPARE(form.wwDBGridLines->item(0, gui::TFormQuery::ColValue)->text(), QString("E3"));
+    form.wwDBGridLines->item(0, gui::TFormQuery::ColOperator)->setText("=");
+
+    c.ui.choices = {0};
+    form.close();
+    QCOMPARE(c.session.QueryName, std::string("ONE"));
+    QCOMPARE(form.usedQuery, std::string("ONE"));
+    QVERIFY(c.session.QueryCondition.find("E3") != std::string::npos);
+  }
+};
+
+QTEST_MAIN(TFormYearEndRecordsTest)
+#include "TFormYearEndRecordsTest.moc"
