@@ -6,6 +6,10 @@
 
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -73,6 +77,78 @@ Worksheet ReadXls(const std::filesystem::path& file) {
           break;
       }
     }
+  }
+  return sheet;
+}
+
+// FreeXL reads past its own buffers on some damaged .xls files (found by fuzzing): the file is read in a
+// child process, so that such a file is refused instead of taking the program down with it. The child
+// sends the cells back through a pipe: row, column and length as text, then the bytes.
+constexpr int kChildRefused = 3;
+
+void WriteAll(int fd, const std::string& data) {
+  for (size_t done = 0; done < data.size();) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+Worksheet ReadXlsIsolated(const std::filesystem::path& file) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return ReadXls(file);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    return ReadXls(file);
+  }
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    int status = 0;
+    std::string out;
+    try {
+      const Worksheet sheet = ReadXls(file);
+      for (const auto& [where, text] : sheet.cells())
+        out += std::to_string(where.first) + " " + std::to_string(where.second) + " " +
+               std::to_string(text.size()) + "\n" + text;
+    } catch (const ImportError& e) {
+      out = e.what();
+      status = kChildRefused;
+    } catch (...) {
+      status = kChildRefused + 1;
+    }
+    WriteAll(pipeEnds[1], out);
+    ::close(pipeEnds[1]);
+    ::_exit(status);
+  }
+  ::close(pipeEnds[1]);
+  std::string in;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    in.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kChildRefused) throw ImportError(in);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    NotAWorkbook(file, "its Excel 97-2003 content is damaged");
+  Worksheet sheet;
+  for (size_t at = 0; at < in.size();) {
+    const size_t end = in.find('\n', at);
+    if (end == std::string::npos) NotAWorkbook(file, "its Excel 97-2003 content is damaged");
+    unsigned long long row = 0, column = 0, length = 0;
+    if (std::sscanf(in.substr(at, end - at).c_str(), "%llu %llu %llu", &row, &column, &length) != 3 ||
+        length > in.size() - end - 1)
+      NotAWorkbook(file, "its Excel 97-2003 content is damaged");
+    sheet.set(row, column, in.substr(end + 1, length));
+    at = end + 1 + length;
   }
   return sheet;
 }
@@ -217,7 +293,7 @@ Worksheet ReadFirstWorksheet(const std::filesystem::path& file) {
   if (in.gcount() == 4 && static_cast<unsigned char>(magic[0]) == 0xD0 &&
       static_cast<unsigned char>(magic[1]) == 0xCF && static_cast<unsigned char>(magic[2]) == 0x11 &&
       static_cast<unsigned char>(magic[3]) == 0xE0)
-    return ReadXls(file);
+    return ReadXlsIsolated(file);
   if (in.gcount() == 4 && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4)
     return ReadXlsx(file);
   NotAWorkbook(file, "neither an .xls nor an .xlsx file");

@@ -19,6 +19,7 @@ class Worksheet {
   size_t rowCount() const { return rows_; }
   // Throws ImportError for a cell outside an Excel worksheet (1,048,576 rows of 16,384 columns).
   void set(size_t row, size_t column, std::string text);
+  const std::map<std::pair<size_t, size_t>, std::string>& cells() const { return cells_; }
 
  private:
   // Kept by position, so that a far cell of a damaged or hostile file costs no more than a near one.
