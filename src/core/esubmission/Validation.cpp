@@ -92,7 +92,11 @@ Values Scan(const Layout<Source>& layout, Source& source, Collector& c) {
                 "The amount has more digits than the field's " + std::to_string(field.width) +
                     " and would be cut; check the figure, or split it as IRAS advises.");
       }
-      if (original && !used.empty() && kOverpunched.find(used.back()) != std::string_view::npos) {
+      // A zoned amount is digits with the last one overpunched; a one-letter flag in a zero-padded field
+      // (a status "N") is not an amount.
+      const bool negative = used.size() >= 2 && AllDigits(std::string_view(used).substr(0, used.size() - 1)) &&
+                            kOverpunched.find(used.back()) != std::string_view::npos;
+      if (original && negative) {
         c.Error(field.name, used, "negative",
                 "An Original batch takes no negative amount: correct the figure, or report the reduction "
                 "in an Amendment batch.");
