@@ -74,7 +74,7 @@ TEST(Validation, OneFaultPerRule) {
       .employee("E04", {{"NEW_IC", ""}, {"PASSPORT_NO", "E1234567"}})
       .employee("E05", {{"EMP_NAME", "Zo\xc3\xab Tan"}})
       .employee("E06", {{"EMP_NAME", "Tan; Ah Kow"}})
-      .employee("E07", {{"EMP_NAME", std::string(45, 'N')}})
+      .employee("E07")
       .employee("E08", {{"ADDR1", "1 " + longLine}, {"ADDR2", "2 " + longLine}, {"ADDR3", "3 " + longLine},
                         {"POSTAL_CODE", "123456"}})
       .employee("E09", {{"ADDR1", "1 Main Road"}, {"POSTAL_CODE", "12345"}})
@@ -92,6 +92,10 @@ TEST(Validation, OneFaultPerRule) {
       .appendix("E20", {{"FUND_PAID_EMPLOYER", 300.0}})
       .employee("E21", {}, {{"PROFIT", 2000.0}});
 
+  // A designation longer than the IR8A's 30 characters.
+  c.company.insert("CODE", {{"CODE", "SPE"}, {"CATEGORY", "OCU"}, {"DESC", "Senior Principal Software Engineer"}});
+  c.company.db().execute("UPDATE EMPSERV SET OCCUPATION = 'SPE' WHERE EMP_NO = 'E07'");
+
   const std::vector<Finding> findings =
       Validate(c.company.db(), c.session, c.ui, {ValidationFormat::Crimson, "O"});
   const Severity E = Severity::Error;
@@ -104,7 +108,7 @@ TEST(Validation, OneFaultPerRule) {
       {"IR8A", "E04", "ID Type", "id-director", E},
       {"IR8A", "E05", "Name", "ascii", E},
       {"IR8A", "E06", "Name", "crimson-char", E},
-      {"IR8A", "E07", "Name", "cut", W},
+      {"IR8A", "E07", "Designation", "cut", W},
       {"IR8A", "E08", "Address line 3", "cut", W},
       {"IR8A", "E09", "Address line 3", "postal-code", E},
       {"IR8A", "E10", "Sex", "required", E},

@@ -74,16 +74,17 @@ Values Scan(const Layout<Source>& layout, Source& source, Collector& c) {
       continue;
     }
     values[field.name] = value;
-    if (!IsPrintableAscii(value)) {
+    const bool number = field.writer.pad == '0' || field.writer.pad == '\0';
+    // The character rules judge text the user keyed; an amount's overpunch is the writer's own.
+    if (!number && !IsPrintableAscii(value)) {
       c.Error(field.name, value, "ascii",
               "Retype it with plain letters, digits and punctuation: accented letters, symbols outside "
               "ASCII and control characters are refused.");
-    } else if (crimson && HasCrimsonRefusedCharacter(value)) {
+    } else if (!number && crimson && HasCrimsonRefusedCharacter(value)) {
       c.Error(field.name, value, "crimson-char",
               "Remove the characters | ^ [ ] ` { } ! ~ < > ? = ; : and \" (the Crimson Logic upload refuses "
               "them).");
     }
-    const bool number = field.writer.pad == '0' || field.writer.pad == '\0';
     const std::string used = field.writer.writer == Writer::Left ? TrimSpaces(value) : value;
     const auto width = static_cast<std::size_t>(field.width);
     if (number) {
