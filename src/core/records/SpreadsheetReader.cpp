@@ -5,6 +5,11 @@
 #include <zip.h>
 
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +19,11 @@
 namespace yearend::records {
 
 namespace {
+
+constexpr size_t kMaxRows = 1048576;
+constexpr size_t kMaxColumns = 16384;
+// The largest part of an .xlsx read into memory; a larger one is refused before it is allocated.
+constexpr zip_uint64_t kMaxEntrySize = 256u * 1024 * 1024;
 
 std::string NumberText(double value) {
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
@@ -71,6 +81,78 @@ Worksheet ReadXls(const std::filesystem::path& file) {
   return sheet;
 }
 
+// FreeXL reads past its own buffers on some damaged .xls files (found by fuzzing): the file is read in a
+// child process, so that such a file is refused instead of taking the program down with it. The child
+// sends the cells back through a pipe: row, column and length as text, then the bytes.
+constexpr int kChildRefused = 3;
+
+void WriteAll(int fd, const std::string& data) {
+  for (size_t done = 0; done < data.size();) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+Worksheet ReadXlsIsolated(const std::filesystem::path& file) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return ReadXls(file);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    return ReadXls(file);
+  }
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    int status = 0;
+    std::string out;
+    try {
+      const Worksheet sheet = ReadXls(file);
+      for (const auto& [where, text] : sheet.cells())
+        out += std::to_string(where.first) + " " + std::to_string(where.second) + " " +
+               std::to_string(text.size()) + "\n" + text;
+    } catch (const ImportError& e) {
+      out = e.what();
+      status = kChildRefused;
+    } catch (...) {
+      status = kChildRefused + 1;
+    }
+    WriteAll(pipeEnds[1], out);
+    ::close(pipeEnds[1]);
+    ::_exit(status);
+  }
+  ::close(pipeEnds[1]);
+  std::string in;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    in.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kChildRefused) throw ImportError(in);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    NotAWorkbook(file, "its Excel 97-2003 content is damaged");
+  Worksheet sheet;
+  for (size_t at = 0; at < in.size();) {
+    const size_t end = in.find('\n', at);
+    if (end == std::string::npos) NotAWorkbook(file, "its Excel 97-2003 content is damaged");
+    unsigned long long row = 0, column = 0, length = 0;
+    if (std::sscanf(in.substr(at, end - at).c_str(), "%llu %llu %llu", &row, &column, &length) != 3 ||
+        length > in.size() - end - 1)
+      NotAWorkbook(file, "its Excel 97-2003 content is damaged");
+    sheet.set(row, column, in.substr(end + 1, length));
+    at = end + 1 + length;
+  }
+  return sheet;
+}
+
 // ---- .xlsx (Office Open XML in a zip archive)
 
 std::string ReadEntry(zip_t* archive, const std::string& name, bool required,
@@ -81,6 +163,7 @@ std::string ReadEntry(zip_t* archive, const std::string& name, bool required,
     if (required) NotAWorkbook(file, name + " is missing");
     return {};
   }
+  if (stat.size > kMaxEntrySize) NotAWorkbook(file, name + " is too large");
   zip_file_t* entry = zip_fopen(archive, name.c_str(), 0);
   if (!entry) NotAWorkbook(file, name + " cannot be read");
   std::string data(static_cast<size_t>(stat.size), '\0');
@@ -190,14 +273,16 @@ Worksheet ReadXlsx(const std::filesystem::path& file) {
 
 const std::string& Worksheet::cell(size_t row, size_t column) const {
   static const std::string empty;
-  if (row >= cells_.size() || column >= cells_[row].size()) return empty;
-  return cells_[row][column];
+  const auto it = cells_.find({row, column});
+  return it == cells_.end() ? empty : it->second;
 }
 
 void Worksheet::set(size_t row, size_t column, std::string text) {
-  if (row >= cells_.size()) cells_.resize(row + 1);
-  if (column >= cells_[row].size()) cells_[row].resize(column + 1);
-  cells_[row][column] = std::move(text);
+  // A row number of 0, a cell before its row or a reference past the sheet's edge: a damaged sheet.
+  if (row >= kMaxRows || column >= kMaxColumns)
+    throw ImportError("The worksheet has a cell outside its rows and columns; the file is damaged.");
+  rows_ = std::max(rows_, row + 1);
+  cells_[{row, column}] = std::move(text);
 }
 
 Worksheet ReadFirstWorksheet(const std::filesystem::path& file) {
@@ -208,7 +293,7 @@ Worksheet ReadFirstWorksheet(const std::filesystem::path& file) {
   if (in.gcount() == 4 && static_cast<unsigned char>(magic[0]) == 0xD0 &&
       static_cast<unsigned char>(magic[1]) == 0xCF && static_cast<unsigned char>(magic[2]) == 0x11 &&
       static_cast<unsigned char>(magic[3]) == 0xE0)
-    return ReadXls(file);
+    return ReadXlsIsolated(file);
   if (in.gcount() == 4 && magic[0] == 'P' && magic[1] == 'K' && magic[2] == 3 && magic[3] == 4)
     return ReadXlsx(file);
   NotAWorkbook(file, "neither an .xls nor an .xlsx file");

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/RecordError.h"
@@ -14,11 +16,15 @@ class Worksheet {
  public:
   // Row and column are 0-based; a cell outside the used range is empty.
   const std::string& cell(size_t row, size_t column) const;
-  size_t rowCount() const { return cells_.size(); }
+  size_t rowCount() const { return rows_; }
+  // Throws ImportError for a cell outside an Excel worksheet (1,048,576 rows of 16,384 columns).
   void set(size_t row, size_t column, std::string text);
+  const std::map<std::pair<size_t, size_t>, std::string>& cells() const { return cells_; }
 
  private:
-  std::vector<std::vector<std::string>> cells_;
+  // Kept by position, so that a far cell of a damaged or hostile file costs no more than a near one.
+  std::map<std::pair<size_t, size_t>, std::string> cells_;
+  size_t rows_ = 0;
 };
 
 // The kind is told by the file's content, not its name; ImportError says which file cannot be read and why.

@@ -16,6 +16,8 @@
 #include "data/Table.h"
 #include "gui/common/QtUi.h"
 #include "gui/esubmission/TForm5.h"
+#include "gui/esubmission/TFormValidation.h"
+#include "gui/records/TFormEmpRec.h"
 #include "gui/reports/TFormPreview.h"
 
 namespace yearend::gui {
@@ -111,7 +113,12 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   BitBtnClose = new QPushButton("&Close", this);
   BitBtnClose->setObjectName("BitBtnClose");
   BitBtnClose->setAutoDefault(false);
+  BitBtnValidate = new QPushButton("Validate", this);
+  BitBtnValidate->setObjectName("BitBtnValidate");
+  BitBtnValidate->setAutoDefault(false);
+  BitBtnValidate->setToolTip("List what the upload would refuse, before any file is written");
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(BitBtnValidate);
   bottom->addStretch();
   bottom->addWidget(BitBtnGenerate);
   bottom->addWidget(BitBtnClose);
@@ -129,6 +136,7 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   connect(Button3, &QPushButton::clicked, this, &GeneratorDialog::Button3Click);
   connect(BitBtnGenerate, &QPushButton::clicked, this, &GeneratorDialog::BitBtnGenerateClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BitBtnValidate, &QPushButton::clicked, this, &GeneratorDialog::BitBtnValidateClick);
 
   data::Table ir8apara(db_, "IR8APARA");
   ir8apara.setIndex("PRIMARY");
@@ -146,6 +154,15 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
     preview.setWindowTitle("Error Report");
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();
+  };
+  showFindings = [this](const std::vector<esubmission::Finding>& findings) {
+    TFormValidation grid(findings, this);
+    grid.openEmployee = [this](const QString& employee) {
+      TFormEmpRec record(db_, session_, ui_, this);
+      record.PickEmployee(employee);
+      record.exec();
+    };
+    grid.exec();
   };
 }
 
@@ -196,10 +213,42 @@ void GeneratorDialog::Button3Click() {
   emit folderChosen(lastFolder);
 }
 
+std::vector<esubmission::Finding> GeneratorDialog::ValidateChosen() const {
+  esubmission::ValidationOptions validation;
+  validation.format =
+      mode_ == "CRIMSON" ? esubmission::ValidationFormat::Crimson : esubmission::ValidationFormat::IncomeTax;
+  validation.batchIndicator = options().batchIndicator;
+  validation.today = session_.PrintDate;
+  return esubmission::Validate(db_, session_, ui_, validation);
+}
+
+void GeneratorDialog::BitBtnValidateClick() {
+  try {
+    const std::vector<esubmission::Finding> findings = ValidateChosen();
+    if (findings.empty()) {
+      ui_.Information("No fault found: the files are fit to upload.");
+    } else if (showFindings) {
+      showFindings(findings);
+    }
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+}
+
 void GeneratorDialog::BitBtnGenerateClick() {
   BitBtnGenerate->setEnabled(false);
   const esubmission::GenerationOptions chosen = options();
   try {
+    // The validator reads the rows as they stand, before the run prepares them again: a fault it finds
+    // in the employee or parameter rows would go into the files.
+    const int errors = esubmission::ErrorCount(ValidateChosen());
+    if (errors > 0 &&
+        ui_.Ask("The validation found " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+                    " that the upload would refuse (\"Validate\" lists them). Generate the files anyway?",
+                "Confirm", Buttons::YesNo) != Answer::Yes) {
+      BitBtnGenerate->setEnabled(true);
+      return;
+    }
     QLabel* labels[] = {LabelIR8A, LabelCountIR8S, LabelCountAP8A, LabelCountIR8AB, LabelIR8ASUP};
     std::unique_ptr<GeneratorProgressForm> generator =
         generator_(preparation, [labels](esubmission::OutputFile file, const QString& text) {

@@ -11,6 +11,7 @@
 #include "common/Ui.h"
 #include "data/Database.h"
 #include "esubmission/GenerationRun.h"
+#include "esubmission/Validation.h"
 #include "gui/esubmission/GeneratorProgressForm.h"
 #include "reports/Report.h"
 
@@ -37,6 +38,8 @@ class GeneratorDialog : public QDialog {
   std::function<void(const reports::Report&)> previewErrorListing;
   // The folder of the last path selection, for the main window to remember; empty when none.
   QString lastFolder;
+  // Shows the validator's findings; the default opens them in the findings grid.
+  std::function<void(const std::vector<esubmission::Finding>&)> showFindings;
 
   QGroupBox* GroupBox1 = nullptr;
   QLineEdit* Edit1 = nullptr;
@@ -54,6 +57,7 @@ class GeneratorDialog : public QDialog {
   QLabel* LabelCountAP8A = nullptr;
   QLabel* LabelCountIR8AB = nullptr;
   QLabel* LabelIR8ASUP = nullptr;
+  QPushButton* BitBtnValidate = nullptr;
   QPushButton* BitBtnGenerate = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
@@ -63,6 +67,7 @@ class GeneratorDialog : public QDialog {
  public slots:
   void Button3Click();
   void BitBtnGenerateClick();
+  void BitBtnValidateClick();
 
  protected:
   struct Kind {
@@ -88,6 +93,9 @@ class GeneratorDialog : public QDialog {
   Ui& ui_;
 
  private:
+  // The validator over the rows as they stand, for this dialog's format and the chosen batch.
+  std::vector<esubmission::Finding> ValidateChosen() const;
+
   std::string mode_;
   GeneratorFactory generator_;
   QLineEdit* ir8sEdit_ = nullptr;

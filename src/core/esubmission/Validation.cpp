@@ -1,0 +1,456 @@
+// The validator over the generators' layouts and submission rows.
+#include "esubmission/Validation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "common/TextUtils.h"
+#include "data/TDataModule4.h"
+#include "esubmission/Appendix8aFile.h"
+#include "esubmission/FieldWriter.h"
+#include "esubmission/Ir8aFile.h"
+#include "esubmission/Ir8sFile.h"
+#include "yearend/ParameterSetup.h"
+
+namespace yearend::esubmission {
+
+namespace {
+
+constexpr std::string_view kCrimsonRefused = "|^[]`{}!~<>?=;:\"";
+// The last character of a zoned amount that is negative: "}" for 0, "J" to "R" for 1 to 9.
+constexpr std::string_view kOverpunched = "}JKLMNOPQR";
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+class Collector {
+ public:
+  Collector(std::vector<Finding>& out, const ValidationOptions& options) : out_(out), options_(options) {}
+
+  void Start(std::string file, std::string employee) {
+    file_ = std::move(file);
+    employee_ = std::move(employee);
+  }
+  void Add(Severity severity, std::string field, std::string value, std::string rule, std::string fix) {
+    out_.push_back({severity, file_, employee_, std::move(field), std::move(value), std::move(rule),
+                    std::move(fix)});
+  }
+  void Error(std::string field, std::string value, std::string rule, std::string fix) {
+    Add(Severity::Error, std::move(field), std::move(value), std::move(rule), std::move(fix));
+  }
+  void Warning(std::string field, std::string value, std::string rule, std::string fix) {
+    Add(Severity::Warning, std::move(field), std::move(value), std::move(rule), std::move(fix));
+  }
+  const ValidationOptions& options() const { return options_; }
+
+ private:
+  std::vector<Finding>& out_;
+  const ValidationOptions& options_;
+  std::string file_, employee_;
+};
+
+using Values = std::map<std::string, std::string>;
+
+// Evaluates every field of a layout as the generator would and applies the rules any field obeys:
+// characters, numbers that overflow or are negative, text cut by its width. Gives the values by name.
+template <class Source>
+Values Scan(const Layout<Source>& layout, Source& source, Collector& c) {
+  Values values;
+  const bool crimson = c.options().format == ValidationFormat::Crimson;
+  const bool original = c.options().batchIndicator != "A";
+  for (const Field<Source>& field : layout) {
+    std::string value;
+    try {
+      value = field.content(source);
+    } catch (const std::exception& e) {
+      c.Error(field.name, "", "generator", std::string(e.what()) + ": the run would stop here; correct it first.");
+      continue;
+    }
+    values[field.name] = value;
+    const bool number = field.writer.pad == '0' || field.writer.pad == '\0';
+    // The character rules judge text the user keyed; an amount's overpunch is the writer's own.
+    if (!number && !IsPrintableAscii(value)) {
+      c.Error(field.name, value, "ascii",
+              "Retype it with plain letters, digits and punctuation: accented letters, symbols outside "
+              "ASCII and control characters are refused.");
+    } else if (!number && crimson && HasCrimsonRefusedCharacter(value)) {
+      c.Error(field.name, value, "crimson-char",
+              "Remove the characters | ^ [ ] ` { } ! ~ < > ? = ; : and \" (the Crimson Logic upload refuses "
+              "them).");
+    }
+    const std::string used = field.writer.writer == Writer::Left ? TrimSpaces(value) : value;
+    const auto width = static_cast<std::size_t>(field.width);
+    if (number) {
+      if (used.size() > width) {
+        c.Error(field.name, used, "overflow",
+                "The amount has more digits than the field's " + std::to_string(field.width) +
+                    " and would be cut; check the figure, or split it as IRAS advises.");
+      }
+      // A zoned amount is digits with the last one overpunched; a one-letter flag in a zero-padded field
+      // (a status "N") is not an amount.
+      const bool negative = used.size() >= 2 && AllDigits(std::string_view(used).substr(0, used.size() - 1)) &&
+                            kOverpunched.find(used.back()) != std::string_view::npos;
+      if (original && negative) {
+        c.Error(field.name, used, "negative",
+                "An Original batch takes no negative amount: correct the figure, or report the reduction "
+                "in an Amendment batch.");
+      }
+    } else if (used.size() > width) {
+      c.Warning(field.name, used, "cut",
+                "Only the first " + std::to_string(field.width) + " characters are written (\"" +
+                    used.substr(0, width) + "\"); shorten it.");
+    }
+  }
+  return values;
+}
+
+void CheckHeader(const Values& v, Collector& c) {
+  auto value = [&v](const std::string& name) {
+    const auto it = v.find(name);
+    return it == v.end() ? std::string() : TrimSpaces(it->second);
+  };
+  const std::string reg = value("Company registration number");
+  if (reg.empty()) {
+    c.Error("Company registration number", reg, "header",
+            "Enter the company's tax reference (UEN or registration number) in the company particulars.");
+  } else if (reg.size() < 9 || reg.size() > 10 ||
+             !std::all_of(reg.begin(), reg.end(), [](unsigned char ch) { return std::isalnum(ch); })) {
+    c.Error("Company registration number", reg, "header",
+            "A tax reference is 9 or 10 letters and digits (for example 198701234K); correct CO_REG.");
+  }
+  const std::string payer = value("Payer ID type");
+  const auto& payerTypes = ParameterSetup::PayerIdTypes();
+  if (payer.empty() || std::none_of(payerTypes.begin(), payerTypes.end(),
+                                    [&payer](const auto& choice) { return choice.value == payer; }))
+    c.Error("Payer ID type", payer, "header",
+            "Choose the payer ID type that goes with the tax reference (ROB, ROC, ASGD, ITR, UENO, ...) in "
+            "Parameter Setup.");
+  if (value("Authorised person").empty())
+    c.Error("Authorised person", "", "header", "Enter the authorised person in Parameter Setup.");
+  if (value("Designation").empty())
+    c.Error("Designation", "", "header", "Enter the authorised person's designation in Parameter Setup.");
+  if (value("Company name").empty())
+    c.Error("Company name", "", "header", "Enter the company name in the company particulars.");
+  const std::string tel = value("Telephone");
+  int digits = 0;
+  bool telOk = !tel.empty();
+  for (unsigned char ch : tel) {
+    if (std::isdigit(ch)) ++digits;
+    else if (ch != ' ' && ch != '-' && ch != '+' && ch != '(' && ch != ')') telOk = false;
+  }
+  if (!telOk || digits < 8)
+    c.Error("Telephone", tel, "header",
+            "Enter a telephone number of at least 8 digits (digits, blanks, + - and brackets) in the company "
+            "particulars.");
+  const std::string mail = value("E-mail");
+  const std::size_t at = mail.find('@');
+  const bool mailOk = at != std::string::npos && at > 0 && mail.find('@', at + 1) == std::string::npos &&
+                      mail.find('.', at) != std::string::npos && mail.back() != '.' &&
+                      mail.find(' ') == std::string::npos;
+  if (!mailOk)
+    c.Error("E-mail", mail, "header", "Enter the contact e-mail address (name@domain) in Parameter Setup.");
+}
+
+void CheckIdentification(const Row& employee, const Identification& id, const std::string& designation,
+                         Collector& c) {
+  if (id.kind == IdKind::None) {
+    c.Error("ID Nos.", "", "required",
+            "Enter the NRIC, FIN, work permit or passport number on the employee record.");
+    return;
+  }
+  const std::string nric = TrimSpaces(employee.text("NEW_IC"));
+  if (!nric.empty() && id.kind != IdKind::Nric)
+    c.Warning("ID Nos.", nric, "id-type",
+              "The NRIC field holds a number that does not begin with S or T, so " + id.number +
+                  " is written instead; move a FIN to the income tax number field.");
+  if (id.kind == IdKind::Nric || id.kind == IdKind::Fin) {
+    const std::string number = Upper(id.number);
+    const char first = number.empty() ? '\0' : number[0];
+    const bool prefixOk = id.kind == IdKind::Nric ? (first == 'S' || first == 'T') : (first == 'F' || first == 'G');
+    if (!prefixOk) {
+      c.Error("ID Type", id.type + " " + number, "id-type",
+              id.kind == IdKind::Fin ? "A FIN begins with F or G; correct the income tax number field."
+                                     : "An NRIC begins with S or T; correct the NRIC field.");
+      return;
+    }
+    const char letter = IdCheckLetter(number);
+    if (letter == '\0' || number.size() != 9) {
+      c.Error("ID Nos.", number, "check-letter",
+              "An NRIC or FIN is a letter, seven digits and a check letter (S1234567D); correct the number.");
+    } else if (number[8] != letter) {
+      c.Error("ID Nos.", number, "check-letter",
+              "The check letter of " + number.substr(0, 8) + " is " + std::string(1, letter) +
+                  ", not " + number.substr(8) + "; correct the number from the employee's card.");
+    }
+  } else if (id.kind == IdKind::WorkPermit && id.invalidWorkPermit) {
+    c.Error("ID Nos.", id.number, "id-type",
+            "A work permit number has a blank as its second character (N NNNNNNNC); correct it.");
+  }
+  if ((id.type == "5" || id.type == "6") && Upper(designation).find("DIRECTOR") == std::string::npos)
+    c.Error("ID Type", id.type + " " + id.number, "id-director",
+            "A Malaysian IC or passport is taken only for a director; enter the employee's NRIC, FIN or work "
+            "permit number.");
+}
+
+struct CentsField {
+  const char* field;   // the layout's field name
+  const char* source;  // the row's column
+  bool appendix;       // IRDX8A rather than IR8AR
+};
+
+// Whole-dollar fields of relief (what the employee gives): IRAS wants them rounded up, the layout drops
+// the cents. Income fields are rounded down, as the layout does, and need no finding.
+constexpr CentsField kRoundUpFields[] = {
+    {"MBF", "MOSQ", false},
+    {"Donation", "FUNDAMT", false},
+    {"CPF", "CPFEE", false},
+    {"Insurance", "LIFE_INSURANCE", true},
+};
+
+void CheckIr8aDetail(const Row& employee, const Row& figures, const Row& appendix, const Identification& id,
+                     const ServiceDates& dates, const Values& v, const SubmissionData& data,
+                     const app::Session& session, Collector& c) {
+  auto value = [&v](const std::string& name) {
+    const auto it = v.find(name);
+    return it == v.end() ? std::string() : it->second;
+  };
+  CheckIdentification(employee, id, value("Designation"), c);
+
+  if (TrimSpaces(employee.text("EMP_NAME")).empty())
+    c.Error("Name", "", "required", "Enter the employee's name as on the NRIC or passport.");
+  const std::string sex = TrimSpaces(employee.text("SEX"));
+  if (sex.empty()) c.Error("Sex", "", "required", "Enter the employee's sex (M or F).");
+  else if (sex != "M" && sex != "F") c.Error("Sex", sex, "required", "The sex is M or F; correct it.");
+  const Date dob = employee.date("DOB");
+  if (dob.isNull()) c.Error("Date of birth", "", "required", "Enter the employee's date of birth.");
+
+  // Address: what is past the third line of 30 is lost; a local address has a 6-digit postal code.
+  const std::string address = employee.text("ADDR1") + " " + employee.text("ADDR2") + " " +
+                              employee.text("ADDR3") + " " + employee.text("POSTAL_CODE");
+  if (!TrimSpaces(employee.text("ADDR1")).empty()) {
+    const std::vector<std::string> lines = WrapAddress(TrimSpaces(address), 30);
+    if (lines.size() > 3) {
+      std::string lost;
+      for (std::size_t i = 3; i < lines.size(); ++i) lost += (lost.empty() ? "" : " ") + lines[i];
+      c.Warning("Address line 3", lost, "cut",
+                "The address needs more than three lines of 30; \"" + lost +
+                    "\" would be lost. Shorten the address lines.");
+    }
+    const std::string postal = TrimSpaces(employee.text("POSTAL_CODE"));
+    if (postal.size() != 6 || !AllDigits(postal))
+      c.Error("Address line 3", postal, "postal-code",
+              "A local address needs a postal code of 6 digits; correct POSTAL_CODE on the employee record.");
+  }
+
+  // Relief fields whose cents the file drops.
+  for (const CentsField& f : kRoundUpFields) {
+    const Money amount = (f.appendix ? appendix : figures).money(f.source);
+    if (amount > Money() && amount.units() % Money::Scale != 0) {
+      const std::int64_t up = amount.wholeDollars() + 1;
+      c.Warning(f.field, amount.toText(2), "cents",
+                "The file drops the cents (" + std::to_string(amount.wholeDollars()) +
+                    ") but IRAS rounds contributions and donations up: enter " + std::to_string(up) +
+                    ".00 in " + f.source + " to claim the full relief.");
+    }
+  }
+
+  // Dates against the basis year.
+  const Date hired = dates.hired;
+  const Date terminated = dates.terminated;
+  if (!hired.isNull() && hired > session.YearEnd)
+    c.Error("Date of commencement", hired.compact(), "dates",
+            "The employee starts after " + session.PayYear +
+                "; correct the hire date, or leave the employee out of this year's submission.");
+  if (!terminated.isNull() && terminated < session.YearStart)
+    c.Error("Date of cessation", terminated.compact(), "dates",
+            "The employee left before " + session.PayYear + "; correct the termination date.");
+  if (!terminated.isNull() && !hired.isNull() && terminated < hired)
+    c.Error("Date of cessation", terminated.compact(), "dates",
+            "The termination date is before the hire date " + hired.compact() + "; correct one of them.");
+  if (!dob.isNull() && !hired.isNull() && dob >= hired)
+    c.Error("Date of birth", dob.compact(), "dates",
+            "The date of birth is not before the hire date " + hired.compact() + "; correct it.");
+
+  // Amounts that need their companion.
+  const Row ir8apara = data.ir8apara();
+  if (figures.money("BONUS") > Money() && ir8apara.date("1998_BONUS_DECLARED").isNull())
+    c.Error("Date of declaration of bonus", "", "bonus-date",
+            "A bonus needs its date of declaration: enter it in Parameter Setup.");
+  if (figures.money("DIRECTORFEE") > Money() && ir8apara.date("DIRECTOR_APPROVAL").isNull())
+    c.Error("Date of approval of director fee", "", "fee-date",
+            "A director's fee needs the date the fee was approved: enter it in Parameter Setup.");
+  const Money gratuity = figures.money("GRATUITY1") + figures.money("GRATUITY3") +
+                         figures.money("GRATUITY4") + figures.money("GRATUITY5");
+  if (!gratuity.isZero() && TrimSpaces(appendix.text("GRATUITY_REMARK")).empty())
+    c.Error("Gratuity/Notice In Lieu/Ex-gratia", gratuity.toText(2), "gratuity-reason",
+            "Enter the reason for the gratuity, notice pay or ex-gratia payment in the employee's year-end "
+            "record.");
+  if (!appendix.money("FUND_PAID_EMPLOYER").isZero() && TrimSpaces(appendix.text("FUND_DESC")).empty())
+    c.Error("Contributions made by employer to any pension / provident fund constituted outside singapore",
+            appendix.money("FUND_PAID_EMPLOYER").toText(2), "fund-name",
+            "Enter the name of the pension or provident fund in the employee's year-end record.");
+  const Money accrued = appendix.money("ACCRUED_1") + appendix.money("ACCRUED_2");
+  if (!accrued.isZero() && TrimSpaces(appendix.text("RETIRE_NAME")).empty())
+    c.Error("Name of fund for retirement benefits", accrued.toText(2), "fund-name",
+            "Enter the name of the fund paying the retirement benefits in the employee's year-end record.");
+  const Money gains = figures.money("PROFIT") + figures.money("PROFIT_BEFORE_2003");
+  if (!gains.isZero() && !data.HasShareOptions(employee.text("EMP_NO")))
+    c.Error("Gains and profits from share options for S10(1)(b)", gains.toText(2), "share-option",
+            "A gain from share options needs its Appendix 8B record: enter the options exercised in the "
+            "stock option records, or correct the gain.");
+}
+
+// The IR8S detail goes to the employees the generator selects: a refund, else (with pay history) an
+// amount in lieu, an excess or a voluntary contribution, else an overseas posting.
+bool Ir8sSelected(const SubmissionData& data, const std::string& empNo, const Row& figures, const Row& appendix,
+                  const std::vector<Row>& refunds) {
+  for (const Row& refund : refunds)
+    if (!refund.money("ER_REFUND").isZero() || !refund.money("EE_REFUND").isZero()) return true;
+  if (data.HasPayHistory(empNo))
+    return !figures.money("PAYMENT_IN_LIEU").isZero() || !figures.money("VARIANCE").isZero() ||
+           !figures.money("VOLEMPEE").isZero();
+  return !appendix.date("OVERSEA_FROM").isNull();
+}
+
+}  // namespace
+
+char IdCheckLetter(std::string_view id) {
+  if (id.size() < 8) return '\0';
+  const char prefix = static_cast<char>(std::toupper(static_cast<unsigned char>(id[0])));
+  if (prefix != 'S' && prefix != 'T' && prefix != 'F' && prefix != 'G') return '\0';
+  static constexpr int kWeights[] = {2, 7, 6, 5, 4, 3, 2};
+  int sum = prefix == 'T' || prefix == 'G' ? 4 : 0;
+  for (int i = 0; i < 7; ++i) {
+    const auto digit = static_cast<unsigned char>(id[static_cast<std::size_t>(i) + 1]);
+    if (!std::isdigit(digit)) return '\0';
+    sum += (digit - '0') * kWeights[i];
+  }
+  const int remainder = sum % 11;
+  static constexpr std::string_view kCitizen = "JZIHGFEDCBA";
+  static constexpr std::string_view kForeigner = "XWUTRQPNMLK";
+  return (prefix == 'S' || prefix == 'T' ? kCitizen : kForeigner)[static_cast<std::size_t>(remainder)];
+}
+
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x7F;
+  });
+}
+
+bool HasCrimsonRefusedCharacter(std::string_view text) {
+  return text.find_first_of(kCrimsonRefused) != std::string_view::npos;
+}
+
+const char* SeverityText(Severity severity) { return severity == Severity::Error ? "ERROR" : "WARNING"; }
+
+int ErrorCount(const std::vector<Finding>& findings) {
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                        [](const Finding& f) { return f.severity == Severity::Error; }));
+}
+
+std::vector<Finding> Validate(data::Database& db, const app::Session& session, Ui& ui,
+                              const ValidationOptions& options) {
+  std::vector<Finding> findings;
+  Collector c(findings, options);
+  data::TDataModule4 module(db, session, ui);
+  const SubmissionData data(db, session, [&module](const Row& employee) {
+    const data::EmployeeDates dates{employee.date("HIRED_DATE"), employee.date("LAST_PAYMENT_DATE"),
+                                    employee.date("TERMINATION_DATE")};
+    return module.Submitted(dates, employee.text("PAY_GROUP"));
+  });
+
+  // The field functions post the generator's own messages to the error log: they are rolled back, so the
+  // user's listing of the last generation stays as it was.
+  data::Transaction untouched(db);
+  ErrorLog errors(db, session.UserId);
+  RunSettings settings;
+  settings.batchIndicator = options.batchIndicator;
+  settings.today = options.today;
+  RunContext run(session, data, errors, settings);
+
+  c.Start("IR8A", "");
+  Ir8aHeaderSource header{run, data.ir8apara(), data.paypara1()};
+  CheckHeader(Scan(Ir8aHeaderLayout(), header, c), c);
+
+  const RowSet& employees = data.employees();
+  const Layout<Ir8aDetailSource> ir8a = Ir8aDetailLayout();
+  Ir8aTotals totals;
+  for (std::size_t i = 0; i < employees.size(); ++i) {
+    const Row employee = employees.row(i);
+    const std::string empNo = employee.text("EMP_NO");
+    const Row figures = data.Ir8ar(empNo, "C");
+    if (!figures.exists()) continue;
+    c.Start("IR8A", empNo);
+    const Row appendix = data.Appendix(empNo);
+    Ir8aDetailSource source{run,   employee, figures, appendix, empNo, IdentifyEmployee(employee),
+                            ServiceDatesOf(employee, data, session), totals};
+    const Values values = Scan(ir8a, source, c);
+    CheckIr8aDetail(employee, figures, appendix, source.id, source.dates, values, data, session, c);
+  }
+
+  const Layout<Ir8sDetailSource> ir8s = Ir8sDetailLayout();
+  for (std::size_t i = 0; i < employees.size(); ++i) {
+    const Row employee = employees.row(i);
+    const std::string empNo = employee.text("EMP_NO");
+    const Row figures = data.Ir8ar(empNo, "C");
+    if (!figures.exists()) continue;
+    const Row appendix = data.Appendix(empNo);
+    std::vector<Row> refunds = data.Refunds(empNo);
+    if (!Ir8sSelected(data, empNo, figures, appendix, refunds)) continue;
+    c.Start("IR8S", empNo);
+    Ir8sDetailSource source{run, employee, figures, appendix, empNo, IdentifyEmployee(employee), std::move(refunds)};
+    Scan(ir8s, source, c);
+  }
+
+  if (data.AnyValueInKind()) {
+    const Layout<Appendix8aDetailSource> a8a = Appendix8aDetailLayout();
+    for (std::size_t i = 0; i < employees.size(); ++i) {
+      const Row employee = employees.row(i);
+      const std::string empNo = employee.text("EMP_NO");
+      const Row figures = data.Ir8ar(empNo, "C");
+      if (!figures.exists() || figures.money("VALUEINKIND").isZero()) continue;
+      c.Start("A8A", empNo);
+      Appendix8aDetailSource source{run, employee, data.Appendix(empNo), empNo, IdentifyEmployee(employee),
+                                    data.Furniture(empNo)};
+      Scan(a8a, source, c);
+    }
+  }
+  return findings;
+}
+
+std::string FindingLine(const Finding& f) {
+  return std::string(SeverityText(f.severity)) + " " + f.file + " " + (f.employee.empty() ? "(company)" : f.employee) +
+         " " + f.field + ": [" + f.value + "] " + f.rule + ": " + f.fix;
+}
+
+std::string SummaryLine(const std::vector<Finding>& findings) {
+  const int errors = ErrorCount(findings);
+  const int warnings = static_cast<int>(findings.size()) - errors;
+  return std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") + std::to_string(warnings) +
+         (warnings == 1 ? " warning" : " warnings");
+}
+
+reports::Listing FindingsListing(const std::vector<Finding>& findings, const std::string& companyName,
+                                 const Date& today) {
+  reports::Listing listing;
+  listing.companyName = companyName;
+  listing.title = "e-Submission Validation";
+  listing.printDate = today;
+  listing.page.orientation = reports::Orientation::Landscape;
+  listing.columns = {{"Severity", 16}, {"File", 10}, {"Employee", 18}, {"Field", 45},
+                     {"Value", 35},    {"Rule", 22}, {"Fix", 125}};
+  for (const Finding& f : findings)
+    listing.detail({SeverityText(f.severity), f.file, f.employee, f.field, f.value, f.rule, f.fix});
+  listing.closingLines = {SummaryLine(findings)};
+  return listing;
+}
+
+}  // namespace yearend::esubmission

@@ -1,0 +1,178 @@
+// The validator: one fault per rule over a small company, a clean company with none, the check letters,
+// the batch and format that change what is a fault, and the validate command on the demo company.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "app/Installation.h"
+#include "demo/DemoInstallation.h"
+#include "esubmission/EsubmissionCompany.h"
+#include "esubmission/Validation.h"
+#include "support/RunCommand.h"
+
+namespace yearend::esubmission {
+namespace {
+
+using testing::EsubmissionCompany;
+using yearend::testing::IsoDate;
+
+using Key = std::tuple<std::string, std::string, std::string, std::string, Severity>;  // file emp field rule
+
+std::set<Key> Keys(const std::vector<Finding>& findings) {
+  std::set<Key> keys;
+  for (const Finding& f : findings) keys.insert({f.file, f.employee, f.field, f.rule, f.severity});
+  return keys;
+}
+
+std::string Describe(const std::vector<Finding>& findings) {
+  std::string out;
+  for (const Finding& f : findings) out += FindingLine(f) + "\n";
+  return out;
+}
+
+TEST(Validation, CheckLettersOfNricAndFin) {
+  struct Case {
+    const char* id;
+    char letter;
+  } const cases[] = {
+      {"S1234567D", 'D'}, {"T1234567J", 'J'}, {"F1234567N", 'N'}, {"G1234567X", 'X'},
+      {"s1234567", 'D'},  {"S123456", '\0'},  {"A1234567", '\0'}, {"S12345X7", '\0'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IdCheckLetter(c.id), c.letter) << c.id;
+}
+
+TEST(Validation, CharacterRules) {
+  EXPECT_TRUE(IsPrintableAscii("TAN AH KOW, 1/2 #03-04"));
+  EXPECT_FALSE(IsPrintableAscii("Zo\xc3\xab"));
+  EXPECT_FALSE(IsPrintableAscii("TAB\tHERE"));
+  for (const char* refused : {"A|B", "A^B", "[", "]", "`", "{", "}", "!", "~", "<", ">", "?", "=", ";", ":", "\""})
+    EXPECT_TRUE(HasCrimsonRefusedCharacter(refused)) << refused;
+  EXPECT_FALSE(HasCrimsonRefusedCharacter("O'NEIL-TAN, 12/3 (B) @ #01"));
+}
+
+TEST(Validation, CleanCompanyHasNoFinding) {
+  EsubmissionCompany c;
+  c.employee("E1", {{"ADDR1", "1 Main Road"}, {"POSTAL_CODE", "123456"}},
+             {{"GROSSWAGE", 36000.50}, {"BONUS", 3000.0}, {"CPFEE", 7200.0}});
+  c.employee("E2", {{"NEW_IC", ""}, {"INCOME_TAX_AC_NO", "G1234567X"}});
+  for (ValidationFormat format : {ValidationFormat::IncomeTax, ValidationFormat::Crimson}) {
+    const std::vector<Finding> findings = Validate(c.company.db(), c.session, c.ui, {format, "O"});
+    EXPECT_TRUE(findings.empty()) << Describe(findings);
+  }
+}
+
+// Each employee holds one fault; the parameters hold a bad e-mail and no bonus or fee dates.
+TEST(Validation, OneFaultPerRule) {
+  EsubmissionCompany c({{"EMAIL_ADDR", "payroll.abc.com.sg"},
+                        {"1998_BONUS_DECLARED", data::Value()},
+                        {"DIRECTOR_APPROVAL", data::Value()}});
+  const std::string longLine(38, 'X');
+  c.employee("E01", {{"NEW_IC", "S1234567A"}})
+      .employee("E02", {{"NEW_IC", ""}, {"INCOME_TAX_AC_NO", "F1234567A"}})
+      .employee("E03", {{"NEW_IC", ""}, {"INCOME_TAX_AC_NO", "X1234567N"}})
+      .employee("E04", {{"NEW_IC", ""}, {"PASSPORT_NO", "E1234567"}})
+      .employee("E05", {{"EMP_NAME", "Zo\xc3\xab Tan"}})
+      .employee("E06", {{"EMP_NAME", "Tan; Ah Kow"}})
+      .employee("E07")
+      .employee("E08", {{"ADDR1", "1 " + longLine}, {"ADDR2", "2 " + longLine}, {"ADDR3", "3 " + longLine},
+                        {"POSTAL_CODE", "123456"}})
+      .employee("E09", {{"ADDR1", "1 Main Road"}, {"POSTAL_CODE", "12345"}})
+      .employee("E10", {{"SEX", ""}})
+      .employee("E11", {{"DOB", data::Value()}})
+      .employee("E12", {{"EMP_NAME", ""}})
+      .employee("E13", {}, {{"GROSSWAGE", -100.0}})
+      .employee("E14", {}, {{"GROSSWAGE", 1234567890.0}})
+      .employee("E15", {}, {{"CPFEE", 1234.56}})
+      .employee("E16", {{"DOB", IsoDate("2009-06-01")}})
+      .employee("E17", {}, {{"BONUS", 1000.0}})
+      .employee("E18", {}, {{"DIRECTORFEE", 5000.0}})
+      .employee("E19", {}, {{"GRATUITY1", 500.0}})
+      .employee("E20")
+      .appendix("E20", {{"FUND_PAID_EMPLOYER", 300.0}})
+      .employee("E21", {}, {{"PROFIT", 2000.0}});
+
+  // A designation longer than the IR8A's 30 characters.
+  c.company.insert("CODE", {{"CODE", "SPE"}, {"CATEGORY", "OCU"}, {"DESC", "Senior Principal Software Engineer"}});
+  c.company.db().execute("UPDATE EMPSERV SET OCCUPATION = 'SPE' WHERE EMP_NO = 'E07'");
+
+  const std::vector<Finding> findings =
+      Validate(c.company.db(), c.session, c.ui, {ValidationFormat::Crimson, "O"});
+  const Severity E = Severity::Error;
+  const Severity W = Severity::Warning;
+  const std::set<Key> expected{
+      {"IR8A", "", "E-mail", "header", E},
+      {"IR8A", "E01", "ID Nos.", "check-letter", E},
+      {"IR8A", "E02", "ID Nos.", "check-letter", E},
+      {"IR8A", "E03", "ID Type", "id-type", E},
+      {"IR8A", "E04", "ID Type", "id-director", E},
+      {"IR8A", "E05", "Name", "ascii", E},
+      {"IR8A", "E06", "Name", "crimson-char", E},
+      {"IR8A", "E07", "Designation", "cut", W},
+      {"IR8A", "E08", "Address line 3", "cut", W},
+      {"IR8A", "E09", "Address line 3", "postal-code", E},
+      {"IR8A", "E10", "Sex", "required", E},
+      {"IR8A", "E11", "Date of birth", "required", E},
+      {"IR8A", "E12", "Name", "required", E},
+      {"IR8A", "E13", "Amount", "negative", E},
+      {"IR8A", "E13", "Salary", "negative", E},
+      {"IR8A", "E14", "Amount", "overflow", E},
+      {"IR8A", "E14", "Salary", "overflow", E},
+      {"IR8A", "E15", "CPF", "cents", W},
+      {"IR8A", "E16", "Date of birth", "dates", E},
+      {"IR8A", "E17", "Date of declaration of bonus", "bonus-date", E},
+      {"IR8A", "E18", "Date of approval of director fee", "fee-date", E},
+      {"IR8A", "E19", "Gratuity/Notice In Lieu/Ex-gratia", "gratuity-reason", E},
+      {"IR8A", "E20",
+       "Contributions made by employer to any pension / provident fund constituted outside singapore",
+       "fund-name", E},
+      {"IR8A", "E21", "Gains and profits from share options for S10(1)(b)", "share-option", E},
+  };
+  EXPECT_EQ(Keys(findings), expected) << Describe(findings);
+
+  // What each finding says: the value written and a fix that names the right letter.
+  for (const Finding& f : findings) {
+    EXPECT_FALSE(f.fix.empty());
+    if (f.employee == "E01") {
+      EXPECT_EQ(f.value, "S1234567A");
+      EXPECT_NE(f.fix.find("is D"), std::string::npos) << f.fix;
+    }
+  }
+  EXPECT_EQ(ErrorCount(findings), static_cast<int>(findings.size()) - 3);
+  // The validator leaves the user's error log as the last generation left it.
+  EXPECT_TRUE(c.Errors().empty());
+
+  // An Amendment batch takes negative amounts; the Income Tax Format is not held to the Crimson characters.
+  const std::set<Key> amendment = Keys(Validate(c.company.db(), c.session, c.ui, {ValidationFormat::IncomeTax, "A"}));
+  EXPECT_EQ(amendment.count({"IR8A", "E13", "Salary", "negative", E}), 0u);
+  EXPECT_EQ(amendment.count({"IR8A", "E06", "Name", "crimson-char", E}), 0u);
+  EXPECT_EQ(amendment.count({"IR8A", "E14", "Salary", "overflow", E}), 1u);
+}
+
+TEST(Validation, CommandListsTheDemoFaultsAndFailsOnErrors) {
+  yearend::testing::TempFolder base;
+  const auto settings = app::ReadInstallationSettings(base.path());
+  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 40, .seed = 7});
+  const std::string out = (base.path() / "out").string();
+  const std::vector<std::string> env{"YEAREND_PASSWORD=" + demo.masterPassword};
+  const std::vector<std::string> company{"--base", base.path().string(), "--company", demo.companyCode,
+                                         "--print-date", "15/02/2010"};
+  auto with = [&company](std::vector<std::string> args) {
+    args.insert(args.begin(), company.begin(), company.end());
+    return args;
+  };
+  // The generation prepares the IR8A figures the validator reads.
+  ASSERT_EQ(yearend::testing::RunYearend(with({"generate", "income-tax", "--out", out}), env).status, 0);
+  const std::string pdf = (base.path() / "findings.pdf").string();
+  const auto run = yearend::testing::RunYearend(with({"validate", "income-tax", "--pdf", pdf}), env);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.out.find("ERROR IR8A "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" Sex: [] required: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" errors, "), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(yearend::testing::RunYearend(with({"validate"}), env).status, 2);
+  EXPECT_EQ(yearend::testing::RunYearend(with({"validate", "crimson", "--batch", "X"}), env).status, 2);
+}
+
+}  // namespace
+}  // namespace yearend::esubmission
