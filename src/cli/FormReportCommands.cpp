@@ -1,7 +1,5 @@
 // The report kinds of the IR8S, Appendix 8A and 8B forms, the voluntary CPF report and the pay history.
 #include <cstdio>
-#include <map>
-#include <sstream>
 #include <tuple>
 
 #include "cli/ReportKinds.h"
@@ -13,8 +11,6 @@
 #include "reports/PayHistoryReport.h"
 #include "reports/ReportRenderer.h"
 #include "reports/VoluntaryReport.h"
-#include "yearend/YearEndError.h"
-#include "yearend/ir8a/Ir8aPreparation.h"
 
 namespace yearend::cli {
 
@@ -154,105 +150,5 @@ reports::Report BuildAfterRunForm(CommandContext& context, data::Database& db, c
   form.postalCodeWording = options.postalCode;
   return reports::Report{reports::Appendix8aForms(db, session, context.ui, form)};
 }
-
-namespace {
-
-std::vector<std::string> CodeList(const std::optional<std::string>& text) {
-  std::vector<std::string> codes;
-  if (!text) return codes;
-  std::stringstream in(*text);
-  std::string code;
-  while (std::getline(in, code, ','))
-    if (!TrimSpaces(code).empty()) codes.push_back(TrimSpaces(code));
-  return codes;
-}
-
-reports::Ir8aSort SortOf(const std::string& name) {
-  static const std::map<std::string, reports::Ir8aSort, std::less<>> sorts{
-      {"emp-no", reports::Ir8aSort::EmployeeNumber}, {"name", reports::Ir8aSort::EmployeeName},
-      {"department", reports::Ir8aSort::Department}, {"category", reports::Ir8aSort::Category},
-      {"nric", reports::Ir8aSort::Nric},             {"tax-ref", reports::Ir8aSort::TaxReference},
-      {"cost-centre", reports::Ir8aSort::CostCentre}};
-  auto found = sorts.find(name);
-  if (found == sorts.end())
-    throw UsageError("--sort wants emp-no, name, department, category, nric, tax-ref or cost-centre, not " + name + ".");
-  return found->second;
-}
-
-// The forms printed after the IR8A run, as the IR8A Form Dialog prints them: the run first, the user's
-// IR8AR rows removed afterwards however the command ends.
-int RunAfterRunForm(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
-  const std::optional<std::string> out = arguments.option("--out");
-  const std::optional<std::string> from = arguments.option("--from");
-  const std::optional<std::string> to = arguments.option("--to");
-  const std::optional<std::string> sort = arguments.option("--sort");
-  reports::Ir8aSelection selection;
-  selection.employees = CodeList(arguments.option("--employees"));
-  selection.departments = CodeList(arguments.option("--departments"));
-  selection.costCentres = CodeList(arguments.option("--cost-centres"));
-  AfterRunFormOptions options;
-  options.cpfWagesOrVoluntaryOnly = arguments.flag("--exceed-or-voluntary");
-  options.postalCode = arguments.flag("--postal-code");
-  ir8a::Ir8aRunOptions run;
-  const bool noResidence = arguments.flag("--no-residence");
-  run.keepFundCents = arguments.flag("--keep-fund-cents");
-  run.zeroSubmission = arguments.flag("--zero");
-  const std::vector<std::string> positionals = arguments.positionals();
-  arguments.finish();
-  if (positionals.size() != 1 || !IsAfterRunFormKind(positionals[0]))
-    throw UsageError("report wants one KIND: ir8s, appendix-8a, appendix-8b, voluntary or pay-history.");
-  if (sort) selection.sort = SortOf(*sort);
-
-  app::CompanySession company = context.OpenCompany();
-  data::Database& db = company.db();
-  const app::Session& session = company.session();
-  struct Cleanup {
-    data::Database& db;
-    const app::Session& session;
-    ~Cleanup() {
-      try {
-        ir8a::DeleteUserIr8ar(db, session);
-      } catch (...) {  // the command's own outcome is what the user needs to see
-      }
-    }
-  } cleanup{db, session};
-  run.residenceAutoCompute = !noResidence && ir8a::ResidenceAutoComputeSetting(db);
-  std::tie(selection.employeeFrom, selection.employeeTo) = Range(db, session, from, to);
-  run.employeeFrom = selection.employeeFrom;
-  run.employeeTo = selection.employeeTo;
-  try {
-    ir8a::CheckEmployeeRange(selection.employeeFrom, selection.employeeTo);
-    ir8a::RunIr8aPreparation(db, session, context.ui, run);
-    WriteReport(BuildAfterRunForm(context, db, session, positionals[0], selection, options), out);
-  } catch (const YearEndError& stop) {
-    context.ui.Error(stop.what());
-    return 1;
-  } catch (const reports::ReportError& error) {
-    context.ui.Error(error.what());
-    return 1;
-  }
-  return 0;
-}
-
-int RunReport(CommandContext& context) {
-  if (const auto kind = StandaloneReportKind(context.line.arguments)) return RunStandaloneReport(context, *kind);
-  return RunAfterRunForm(context);
-}
-
-// Until the report command of the IR8A-type reports takes these kinds, they have the command to themselves.
-const bool registered = RegisterCommand(
-    {"report",
-     "report KIND [--out FILE] [--from EMP] [--to EMP] ...   print a report (KIND ir8s, appendix-8a, "
-     "appendix-8b, voluntary, pay-history): a PDF when FILE ends in .pdf, else text; standard output without "
-     "--out. ir8s and appendix-8a run the IR8A preparation first: [--sort emp-no|name|department|category|nric|"
-     "tax-ref|cost-centre] [--employees E1,E2] [--departments D1,D2] [--cost-centres C1,C2] "
-     "[--exceed-or-voluntary] (ir8s) [--postal-code] (appendix-8a) [--no-residence] [--keep-fund-cents] [--zero]. "
-     "appendix-8b [--revised] [--by-name] [--form8e]. voluntary [--month MM|--detail] [--voluntary-only]. "
-     "pay-history [--period-from YYYYMM] [--period-to YYYYMM] [--cycle C] [--landscape|--portrait] "
-     "[--by-number] [--new-page] [--hide-header]",
-     RunReport});
-
-}  // namespace
 
 }  // namespace yearend::cli

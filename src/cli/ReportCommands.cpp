@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/CommandRegistry.h"
+#include "cli/ReportKinds.h"
 #include "common/AtomicFile.h"
 #include "common/TextUtils.h"
 #include "reports/Ir8aReports.h"
@@ -74,7 +75,11 @@ class Ir8arCleanup {
 };
 
 int RunReport(CommandContext& context) {
+  if (const auto standalone = StandaloneReportKind(context.line.arguments))
+    return RunStandaloneReport(context, *standalone);
   ArgumentReader arguments(context.line.arguments);
+  AfterRunFormOptions formOptions;
+  formOptions.cpfWagesOrVoluntaryOnly = arguments.flag("--exceed-or-voluntary");
   const std::optional<std::string> out = arguments.option("--out");
   const std::optional<std::string> from = arguments.option("--from");
   const std::optional<std::string> to = arguments.option("--to");
@@ -101,10 +106,13 @@ int RunReport(CommandContext& context) {
   const std::vector<std::string> positionals = arguments.positionals();
   arguments.finish();
 
-  if (positionals.size() != 1) throw UsageError("report wants one KIND: ir8a, ir8a-check, grand-total, medisave, form-e or remuneration.");
+  if (positionals.size() != 1)
+    throw UsageError("report wants one KIND: ir8a, ir8a-check, grand-total, medisave, form-e, remuneration, ir8s, "
+                     "appendix-8a, appendix-8b, voluntary or pay-history.");
+  const bool afterRunForm = IsAfterRunFormKind(positionals[0]);
   auto kind = Kinds().find(positionals[0]);
-  if (kind == Kinds().end()) throw UsageError("Unknown report " + positionals[0] + ".");
-  request.mode = kind->second;
+  if (!afterRunForm && kind == Kinds().end()) throw UsageError("Unknown report " + positionals[0] + ".");
+  if (!afterRunForm) request.mode = kind->second;
   if (supplement && noSupplement) throw UsageError("--supplement and --no-supplement exclude each other.");
   if (fund && *fund != "cpf" && *fund != "designated") throw UsageError("--fund wants cpf or designated.");
   request.form.designatedFund = fund && *fund == "designated";
@@ -142,6 +150,11 @@ int RunReport(CommandContext& context) {
   }
 
   try {
+    if (afterRunForm) {
+      formOptions.postalCode = request.form.postalCode;
+      WriteReport(BuildAfterRunForm(context, db, session, positionals[0], request.selection, formOptions), out);
+      return 0;
+    }
     if (request.dosPrint()) {
       const std::string bytes = reports::BuildDosPrint(db, session, context.ui, request);
       if (out)
@@ -173,8 +186,12 @@ const bool registered = RegisterCommand(
      "cost-centre] [--supplement|--no-supplement] [--supplement-only] [--postal-code] [--ir8e] [--emp-no] "
      "[--no-service-years] [--fund cpf|designated] [--presealed] [--dos] [--ibm12] [--employees E1,E2] "
      "[--departments D1,D2] [--cost-centres C1,C2] [--no-residence] [--keep-fund-cents] [--zero]   prepare the "
-     "IR8A figures and print a report (KIND ir8a, ir8a-check, grand-total, medisave, form-e, remuneration): "
-     "a PDF when FILE ends in .pdf, else text; standard output without --out",
+     "IR8A figures and print a report (KIND ir8a, ir8a-check, grand-total, medisave, form-e, remuneration, "
+     "ir8s [--exceed-or-voluntary], appendix-8a): a PDF when FILE ends in .pdf, else text; standard output "
+     "without --out. Without the IR8A run: report appendix-8b [--revised] [--by-name] [--form8e], report "
+     "voluntary [--month MM|--detail] [--voluntary-only], report pay-history [--period-from YYYYMM] "
+     "[--period-to YYYYMM] [--cycle C] [--landscape|--portrait] [--by-number] [--new-page] [--hide-header], "
+     "each with [--from EMP] [--to EMP] [--out FILE]",
      RunReport});
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "common/TextUtils.h"
-#include "reports/FormPageBuilder.h"
+#include "reports/FormBuilder.h"
 #include "reports/Formats.h"
 #include "reports/Ir8aDisplay.h"
 
@@ -271,7 +271,7 @@ class Page {
 
   const app::Session& session_;
   const Appendix8aFormOptions& options_;
-  FormPageBuilder page_{7};
+  FormBuilder page_{7};
   double y_ = 0;
 };
 

@@ -8,7 +8,7 @@
 #include "app/ReportSelection.h"
 #include "common/TextUtils.h"
 #include "data/Query.h"
-#include "reports/FormPageBuilder.h"
+#include "reports/FormBuilder.h"
 #include "reports/Formats.h"
 
 namespace yearend::reports {
@@ -191,7 +191,7 @@ struct Particulars {
   std::string registration, company, telephone, person, designation, incorporation;
 };
 
-void PageFrame(FormPageBuilder& page, const app::Session& session, const Appendix8bOptions& options,
+void PageFrame(FormBuilder& page, const app::Session& session, const Appendix8bOptions& options,
                const EmployeeBlock& block, const Particulars& employer) {
   const std::string formYear = std::to_string(session.PayYearNumber + 1);
   page.Text(kLeft, 8, options.form8e ? "Appendix 8E" : "Appendix 8B", true, Align::Left, 16);
@@ -248,7 +248,7 @@ void PageFrame(FormPageBuilder& page, const app::Session& session, const Appendi
   page.Text(148.5, 203, "This is a computer generated document, no signature is required.", false, Align::Center, 7);
 }
 
-void PaintLine(FormPageBuilder& page, const TableLine& line, double y) {
+void PaintLine(FormBuilder& page, const TableLine& line, double y) {
   auto cell = [&](int column, const std::string& text, Align align = Align::Right, bool bold = false) {
     double x = kLeft;
     for (int c = 0; c < column; ++c) x += kColumns[c].width;
@@ -336,7 +336,7 @@ FormDocument Appendix8bReport(data::Database& db, const app::Session& session, c
     for (std::size_t g = 0; g < block.groups.size(); ++g) {
       const std::vector<TableLine> lines = TableOf(block.groups[g].second, g + 1 == block.groups.size(), block);
       for (std::size_t first = 0; first < lines.size(); first += static_cast<std::size_t>(perPage)) {
-        FormPageBuilder page(8);
+        FormBuilder page(8);
         PageFrame(page, session, options, block, employer);
         double y = kTableTop + kHeaderHeight;
         for (std::size_t i = first; i < lines.size() && i < first + static_cast<std::size_t>(perPage); ++i) {

@@ -5,7 +5,7 @@
 
 #include "app/ReportSelection.h"
 #include "common/TextUtils.h"
-#include "reports/FormPageBuilder.h"
+#include "reports/FormBuilder.h"
 #include "reports/Formats.h"
 #include "reports/Ir8aDisplay.h"
 #include "reports/Ir8sFigures.h"
@@ -83,7 +83,7 @@ constexpr double kLeft = 12, kWidth = 186;
 
 FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRows::Row& employee) {
   const std::string empNo = employee.text("EMP_NO");
-  FormPageBuilder page(8);
+  FormBuilder page(8);
   // Heading.
   page.Text(kLeft, 8, "IR8S", true, Align::Left, 20);
   page.Box(150, 8, 48, 6, "YEAR OF ASSESSMENT", Align::Center, true, 7);

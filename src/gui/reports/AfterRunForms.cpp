@@ -2,7 +2,6 @@
 #include "gui/reports/AfterRunForms.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLayout>
 
 #include "reports/Appendix8aForm.h"
@@ -13,14 +12,8 @@ namespace yearend::gui {
 
 namespace {
 
-reports::Ir8aSelection SelectionOf(const TQrFormMenu& dialog) {
-  reports::Ir8aSelection selection;
-  selection.employeeFrom = dialog.wwDBLookupComboFrom->currentData().toString().toStdString();
-  selection.employeeTo = dialog.wwDBLookupComboTo->currentData().toString().toStdString();
-  // The sort list holds the choices in the order of Ir8aSort.
-  selection.sort = static_cast<reports::Ir8aSort>(std::max(0, dialog.ComboBoxSort->currentIndex()));
-  return selection;
-}
+// Range, sort and the chosen employees, departments and cost centres of the dialog.
+reports::Ir8aSelection SelectionOf(const TQrFormMenu& dialog) { return dialog.ReportRequest().selection; }
 
 // Screen: the preview; Printer: printed, then previewed as well; File: one PDF per employee in the
 // E-IRAS store.
