@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,7 +47,8 @@ void Ir8aFormsPdf(benchmark::State& state) {
   app::CompanySession company = app::CompanySession::Open(
       settings, {summary.companyCode, "MASTER", summary.masterPassword, Date::Today()}, ui, printers);
 
-  double preparationSeconds = 0, pdfSeconds = 0, peak = 0;
+  // Wall seconds and the process's processor seconds: on a shared machine the second says what the work costs.
+  double preparationSeconds = 0, pdfSeconds = 0, pdfCpuSeconds = 0, peak = 0;
   int pages = 0;
   std::uintmax_t bytes = 0;
   for (auto _ : state) {
@@ -56,10 +58,12 @@ void Ir8aFormsPdf(benchmark::State& state) {
     reports::EnsureGuiApplication();
     ResetPeakResident();
     started = std::chrono::steady_clock::now();
+    const std::clock_t cpuStarted = std::clock();
     const reports::Report report =
         reports::BuildIr8aReport(company.db(), company.session(), ui, reports::Ir8aReportRequest{});
     reports::WritePdf(report, base / "IR8A.pdf");
     pdfSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    pdfCpuSeconds += static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     peak = std::max(peak, PeakResidentMb());
     pages = reports::PageCount(report);
     bytes = fs::file_size(base / "IR8A.pdf");
@@ -68,6 +72,7 @@ void Ir8aFormsPdf(benchmark::State& state) {
   state.counters["pages"] = pages;
   state.counters["preparation_s"] = preparationSeconds / iterations;
   state.counters["pdf_s"] = pdfSeconds / iterations;
+  state.counters["pdf_cpu_s"] = pdfCpuSeconds / iterations;
   state.counters["pages_per_s"] = pages * iterations / pdfSeconds;
   state.counters["peak_rss_mb"] = peak;
   state.counters["pdf_mb"] = static_cast<double>(bytes) / (1024.0 * 1024.0);

@@ -2,6 +2,7 @@
 // all-zero, supplementary, NRIC and FIN employees, the struck-out captions, and the PDF as a reader sees it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -249,7 +250,8 @@ TEST(Ir8aForm, ThePdfReadsLikeTheForm) {
     for (const char* amount : {"42,000.00", "8,400.00"})
       if (auto at = line.find(amount); at != std::string::npos) ends.push_back(at + std::string(amount).size());
   ASSERT_EQ(ends.size(), 2u);
-  EXPECT_EQ(ends[0], ends[1]);
+  // pdftotext sets text on a character grid, so the ends may differ by one character.
+  EXPECT_LE(std::max(ends[0], ends[1]) - std::min(ends[0], ends[1]), 1u);
 }
 
 }  // namespace

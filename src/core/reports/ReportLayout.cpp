@@ -35,8 +35,9 @@ ListingLayout::ListingLayout(const Listing& listing) : listing_(listing), paper_
   h.upperRuleY = y;
   y += kRuleSpace;
   h.captionY = y;
+  // A listing whose columns have no captions (a statement of totals) gets no caption band.
   for (const Column& column : listing.columns)
-    h.captionLines = std::max(h.captionLines, LineCount(column.caption));
+    if (!column.caption.empty()) h.captionLines = std::max(h.captionLines, LineCount(column.caption));
   y += h.captionLines * LineHeightMm(body);
   if (h.captionLines > 0) {
     y += kRuleSpace * 0.8;

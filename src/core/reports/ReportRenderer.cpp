@@ -112,6 +112,20 @@ class Canvas {
   void Block(const QString& text, const QFont& font, QRectF boxMm, Qt::Alignment align, bool fixedHeight) {
     QRectF box = Rect(boxMm.x(), boxMm.y(), boxMm.width(), boxMm.height());
     QFontMetricsF metrics(font, painter_.device());
+    // Most texts of a form are one line that fits its box: they are drawn without the wrapping layout and
+    // without a clip, which a form of thousands of pages would otherwise pay for on every text.
+    if (!text.contains('\n') && metrics.horizontalAdvance(text) <= box.width() &&
+        (!fixedHeight || metrics.height() <= box.height())) {
+      QRectF line = box;
+      int vertical = Qt::AlignVCenter;
+      if (!fixedHeight) {
+        line.setHeight(std::max(box.height(), metrics.height()));
+        vertical = Qt::AlignTop;
+      }
+      painter_.setFont(font);
+      painter_.drawText(line, static_cast<int>(align) | vertical, text);
+      return;
+    }
     const int flags = static_cast<int>(align) | Qt::TextWordWrap;
     QRectF needed = metrics.boundingRect(box, flags | Qt::AlignTop, text);
     QRectF shown = box;

@@ -88,7 +88,8 @@ std::string ListingText(const Listing& listing) {
   page.Add(rule);
   int captionLines = 0;
   for (const Column& column : listing.columns)
-    captionLines = std::max<int>(captionLines, static_cast<int>(Q(column.caption).count('\n') + 1));
+    if (!column.caption.empty())
+      captionLines = std::max<int>(captionLines, static_cast<int>(Q(column.caption).count('\n') + 1));
   if (captionLines > 0) {
     for (int line = 0; line < captionLines; ++line) {
       std::vector<QString> cells;
