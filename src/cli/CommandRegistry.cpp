@@ -37,13 +37,15 @@ std::string ReadHidden(const std::string& prompt) {
   return password;
 }
 
-std::string ReadPassword() {
-  if (const char* env = std::getenv("YEAREND_PASSWORD")) return env;
-  if (!isatty(STDIN_FILENO)) throw UsageError("No password: set YEAREND_PASSWORD or run on a terminal.");
-  return ReadHidden("Password: ");
-}
+std::string ReadPassword() { return ReadSecret("YEAREND_PASSWORD", "Password: "); }
 
 }  // namespace
+
+std::string ReadSecret(const char* variable, const std::string& prompt) {
+  if (const char* env = std::getenv(variable)) return env;
+  if (!isatty(STDIN_FILENO)) throw UsageError(std::string("No password: set ") + variable + " or run on a terminal.");
+  return ReadHidden(prompt);
+}
 
 std::optional<std::string> AskServerPassword(const std::string& server, const std::string& user) {
   if (!isatty(STDIN_FILENO)) return std::nullopt;

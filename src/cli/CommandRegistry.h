@@ -35,6 +35,8 @@ struct CommandDefinition {
 std::filesystem::path ProgramDirectory(const GlobalOptions& options);
 
 // The server password libpq's own sources lack, asked on the terminal without echo; nullopt without one.
+// A secret from the environment variable, or asked on the terminal without echo.
+std::string ReadSecret(const char* variable, const std::string& prompt);
 std::optional<std::string> AskServerPassword(const std::string& server, const std::string& user);
 
 // For static registration: `static const bool registered = RegisterCommand({...});`

@@ -23,23 +23,6 @@
 namespace yearend::cli {
 namespace {
 
-// A secret from the environment, or asked on the terminal without echo.
-std::string ReadSecret(const char* variable, const std::string& prompt) {
-  if (const char* env = std::getenv(variable)) return env;
-  if (!isatty(STDIN_FILENO)) throw UsageError(std::string("No password: set ") + variable + " or run on a terminal.");
-  std::cerr << prompt;
-  termios old{};
-  tcgetattr(STDIN_FILENO, &old);
-  termios silent = old;
-  silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  tcsetattr(STDIN_FILENO, TCSANOW, &silent);
-  std::string secret;
-  std::getline(std::cin, secret);
-  tcsetattr(STDIN_FILENO, TCSANOW, &old);
-  std::cerr << '\n';
-  return secret;
-}
-
 std::vector<std::string> SplitList(const std::string& text) {
   std::vector<std::string> out;
   size_t start = 0;
