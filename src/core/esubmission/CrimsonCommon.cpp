@@ -24,6 +24,12 @@ CrimsonHeaderLine CrimsonLine(const std::string& tag, const std::string& content
   return {tag, {Literal<H>(content)}, tag + " " + content};
 }
 
+CrimsonHeaderLine CrimsonBatchLine() {
+  return {"RFF",
+          {Computed<H>("AWZ", [](H& h) { return h.run.settings.batchIndicator == "O" ? "AWZO " : "AWZA "; })},
+          "RFF AWZ"};
+}
+
 CrimsonHeaderLine CrimsonYearLine() {
   return {"DTM",
           {Literal<H>("441"), Computed<H>("Year", [](H& h) { return std::to_string(h.year); }), Blanks<H>(4),

@@ -23,6 +23,8 @@ using CrimsonHeaderLine = SegmentLine<CrimsonHeaderSource>;
 CrimsonHeaderLine CrimsonUnb(const std::string& fileName);
 CrimsonHeaderLine CrimsonUnh(const std::string& messageCode);
 CrimsonHeaderLine CrimsonLine(const std::string& tag, const std::string& content);
+// "RFF AWZO " for an original batch, "RFF AWZA " for an amendment.
+CrimsonHeaderLine CrimsonBatchLine();
 // "DTM 441<year>    602" and "DTM 416<today>102".
 CrimsonHeaderLine CrimsonYearLine();
 CrimsonHeaderLine CrimsonTodayLine();

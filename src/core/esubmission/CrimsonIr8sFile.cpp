@@ -50,9 +50,7 @@ SegmentLayout<CrimsonHeaderSource> CrimsonIr8sHeaderLayout(const std::string& fi
                       return "AWM" + (payer.empty() ? std::string("0") : payer);
                     })},
        "RFF AWM"},
-      {"RFF",
-       {Computed<H>("AWZ", [](H& h) { return h.run.settings.batchIndicator == "O" ? "AWZO " : "AWZA "; })},
-       "RFF AWZ"},
+      CrimsonBatchLine(),
       CrimsonYearLine(),
       CrimsonTodayLine(),
       CrimsonEmployerLine(),

@@ -37,11 +37,10 @@ void FormBuilder::Text(double x, double y, const std::string& text, bool bold, A
   page_.items.push_back(std::move(item));
 }
 
-void FormBuilder::TextIn(double x, double y, double width, double height, const std::string& text, bool bold,
-                         Align align, double fontPt) {
-  if (text.empty() || valuesOnly_) return;
+FormItem FormBuilder::SizedItem(FormItem::Kind kind, double x, double y, double width, double height,
+                               const std::string& text, Align align, bool bold, double fontPt) const {
   FormItem item;
-  item.kind = FormItem::Kind::Text;
+  item.kind = kind;
   item.xMm = x;
   item.yMm = y;
   item.widthMm = width;
@@ -50,7 +49,13 @@ void FormBuilder::TextIn(double x, double y, double width, double height, const 
   item.fontPt = Size(fontPt);
   item.bold = bold;
   item.align = align;
-  Add(std::move(item));
+  return item;
+}
+
+void FormBuilder::TextIn(double x, double y, double width, double height, const std::string& text, bool bold,
+                         Align align, double fontPt) {
+  if (text.empty() || valuesOnly_) return;
+  Add(SizedItem(FormItem::Kind::Text, x, y, width, height, text, align, bold, fontPt));
 }
 
 void FormBuilder::Struck(double x, double y, const std::string& text, bool struck, double fontPt) {
@@ -75,17 +80,7 @@ double FormBuilder::Flow(double x, double y, const std::vector<CaptionPiece>& pi
 
 void FormBuilder::Box(double x, double y, double width, double height, const std::string& text, Align align,
                       bool bold, double fontPt) {
-  FormItem item;
-  item.kind = FormItem::Kind::Box;
-  item.xMm = x;
-  item.yMm = y;
-  item.widthMm = width;
-  item.heightMm = height;
-  item.text = text;
-  item.fontPt = Size(fontPt);
-  item.bold = bold;
-  item.align = align;
-  Add(std::move(item));
+  Add(SizedItem(FormItem::Kind::Box, x, y, width, height, text, align, bold, fontPt));
 }
 
 void FormBuilder::Field(double x, double y, double width, double height, const std::string& text, Align align,

@@ -54,6 +54,9 @@ class FormBuilder {
  private:
   double Size(double fontPt) const { return fontPt > 0 ? fontPt : fontPt_; }
   void Add(FormItem item);
+  // A text or box item laid in its rectangle, in the page's font size unless one is given.
+  FormItem SizedItem(FormItem::Kind kind, double x, double y, double width, double height, const std::string& text,
+                     Align align, bool bold, double fontPt) const;
   double fontPt_;
   bool valuesOnly_ = false;
   FormPage page_;
