@@ -55,7 +55,7 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
                                     employee.date("TERMINATION_DATE")};
     return module_->Submitted(dates, employee.text("PAY_GROUP"));
   });
-  result.employees = static_cast<int>(data.employees().size());
+  result.employees = data.employeeCount();
   if (result.employees > kMaximumEmployees) {
     // Refused before any file is opened: no file of the run holds a part of the employees.
     ui_.Error("The maximun number of employee is 9999. Program exit !");
@@ -106,23 +106,22 @@ void GenerationRun::WriteFile(RunContext& context, FileProducer& file, const std
     context.StartFile();
     file.Header(lines);
     flush();
-    const RowSet& employees = context.data.employees();
-    monitor_.ProgressStart(static_cast<int>(employees.size()));
-    for (std::size_t i = 0; i < employees.size(); ++i) {
-      const Row employee = employees.row(i);
+    monitor_.ProgressStart(context.data.employeeCount());
+    context.data.ForEachEmployee([&](const Row& employee) {
       monitor_.ProgressStep();
       monitor_.Status(texts.process + employee.text("EMP_NO"));
       if (cancelRequested_) {
         if (ui_.Ask("Cancel the process..........", "Confirm", Buttons::YesNo) == Answer::Yes) {
           // The request stays set, so the next file asks again at its first employee.
           cancelConfirmed_ = true;
-          break;
+          return false;
         }
         cancelRequested_ = false;
       }
       if (file.Detail(employee, lines)) flush();
       lines.clear();
-    }
+      return true;
+    });
     file.Trailer(lines);
     flush();
     if (!texts.completion.empty()) monitor_.Status(texts.completion);
