@@ -79,12 +79,8 @@ TDataModule2::TDataModule2(data::Database& db, const app::Session& session, Ui& 
       "EMPLOYEE.FUND_AC_NO\n"
       "ORDER BY EMPLOYEE.EMP_NO";
   const data::Params employeeParams{{"USERID", session_.UserId}, {"period1", period1}, {"period2", period2}};
-  const int count = static_cast<int>(
-      db_.scalar("SELECT COUNT(*) FROM (" + employeesSql + ") counted", employeeParams).asInteger());
   data::Statement employees = db_.prepare(employeesSql);
   employees.bindAll(employeeParams);
-
-  ProgressScope progress(ui, count, "Opening file wwQuery1 in progress,please wait !");
   while (employees.step()) {
     Row row;
     row.EMP_NO = employees.column("EMP_NO").asText();
@@ -96,11 +92,18 @@ TDataModule2::TDataModule2(data::Database& db, const app::Session& session, Ui& 
     row.SUMOFEMPLOYEECPF = employees.column("SUMOFEMPLOYEECPF").asMoney();
     row.SUMOFEMPLOYERCPF = employees.column("SUMOFEMPLOYERCPF").asMoney();
     row.PAID = employees.column("PAID").asMoney();
+    rows_.push_back(std::move(row));
+  }
+
+  ProgressScope progress(ui, static_cast<int>(rows_.size()), "Opening file wwQuery1 in progress,please wait !");
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    Row& row = rows_[i];
     std::vector<Month> months = ReadMonths(row.EMP_NO);
     Calculate(row, months);
-    rowIndex_.emplace(row.EMP_NO, rows_.size());
-    rows_.push_back(std::move(row));
+    rowIndex_.emplace(row.EMP_NO, i);
     if (!progress.Step()) {
+      // Only the employees computed before the stop are the module's.
+      rows_.resize(i + 1);
       complete_ = false;
       break;
     }

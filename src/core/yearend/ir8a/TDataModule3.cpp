@@ -256,7 +256,14 @@ bool TDataModule3::SkippedByIr21(const std::string& empNo) const {
   return skipped;
 }
 
-bool TDataModule3::FindAppendix(const std::string& empNo) { return irdx8a_->findKey({empNo, payYear_}); }
+bool TDataModule3::FindAppendix(const std::string& empNo) {
+  // Most employees have no appendix row: one indexed look-up tells so before the table is searched.
+  data::Statement& exists = db_.cached("SELECT 1 FROM IRDX8A WHERE EMPCODE = ?1 AND YEAR = ?2 LIMIT 1");
+  exists.bind(1, empNo).bind(2, payYear_);
+  const bool stored = exists.step();
+  exists.reset();
+  return stored && irdx8a_->findKey({empNo, payYear_});
+}
 
 void TDataModule3::FindOrAppendAppendix(const std::string& empNo) {
   if (FindAppendix(empNo)) return;
@@ -328,8 +335,10 @@ void TDataModule3::PrepareIR8AFigures() {
 }
 
 void TDataModule3::Pass1(const Employee& employee) {
-  db_.execute("UPDATE EMPMERGE SET HIRED_DATE = :HIRED WHERE EMP_NO1 = :EMPNO",
-              {{"HIRED", data::Value(employee.hired)}, {"EMPNO", employee.empNo}});
+  db_.cached("UPDATE EMPMERGE SET HIRED_DATE = :HIRED WHERE EMP_NO1 = :EMPNO")
+      .bind("HIRED", data::Value(employee.hired))
+      .bind("EMPNO", employee.empNo)
+      .execute();
 
   const bool paid9798 = Parameter("PAID_1997_1998") == "T";
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
