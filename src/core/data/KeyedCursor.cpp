@@ -32,7 +32,8 @@ void KeyedCursor::readNext() {
   pendingKey_ = RightTrimSpaces(pendingValues_[static_cast<std::size_t>(keyColumn_)].asText());
 }
 
-const std::vector<KeyedCursor::Values>& KeyedCursor::rowsOf(const std::string& key) {
+const std::vector<KeyedCursor::Values>& KeyedCursor::rowsOf(const std::string& askedKey) {
+  const std::string key = RightTrimSpaces(askedKey);
   if (asked_ && key == key_) return rows_;
   if (!asked_ || key < key_) restart();
   key_ = key;

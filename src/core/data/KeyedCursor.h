@@ -20,7 +20,7 @@ class KeyedCursor {
   // engine, as std::string compares.
   KeyedCursor(Database& db, std::string sql, Params params, std::string_view keyColumn);
 
-  // The rows whose key, without trailing blanks, is `key`; valid until another key is asked. Keys asked in
+  // The rows whose key is `key`, both without trailing blanks; valid until another key is asked. Keys asked in
   // ascending order read the query once; a key before the previous one reads it again from the start.
   const std::vector<Values>& rowsOf(const std::string& key);
 

@@ -247,6 +247,34 @@ std::vector<TDataModule3::Employee> TDataModule3::EmployeeQuery() {
   return employees;
 }
 
+// The rows each employee needs, read in employee order as the two passes walk the employees.
+struct TDataModule3::EmployeeCursors {
+  data::KeyedCursor periodAllowances, shares, refunds, provisions;
+};
+
+TDataModule3::~TDataModule3() = default;
+
+void TDataModule3::OpenEmployeeCursors() {
+  cursors_ = std::make_unique<EmployeeCursors>(EmployeeCursors{
+      data::KeyedCursor(db_,
+                        "SELECT EMPCODE, PERIOD, ALLW_DED_CODE, SUM(AMOUNT) AS AMOUNT FROM P_DTRXAW WHERE PERIOD >= "
+                        ":PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE, PERIOD, ALLW_DED_CODE "
+                        "ORDER BY EMPCODE, PERIOD, ALLW_DED_CODE",
+                        {{"PERIOD1", PeriodFrom}, {"PERIOD2", PeriodTo}}, "EMPCODE"),
+      data::KeyedCursor(db_,
+                        "SELECT EMP_NO, GROSS_SOG, DATE_SOG, SHARE_TYPE FROM APPD8B WHERE APPD8B.\"YEAR\" = :YEAR "
+                        "AND GROSS_SOG <> 0 ORDER BY EMP_NO",
+                        {{"YEAR", payYear_}}, "EMP_NO"),
+      data::KeyedCursor(db_,
+                        "SELECT EMPCODE, EE_REFUND, ER_REFUND FROM IRREFUND WHERE YEAR1 = :YEAR ORDER BY EMPCODE, "
+                        "RECNO",
+                        {{"YEAR", payYear_}}, "EMPCODE"),
+      data::KeyedCursor(db_,
+                        "SELECT EMPCODE, PERIOD, SUM(BONUSP), SUM(BONUSPEE), SUM(BONUSPER) FROM YTDEMPL WHERE PERIOD "
+                        ">= :PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD",
+                        {{"PERIOD1", PeriodFrom}, {"PERIOD2", nextYear_ + "12"}}, "EMPCODE")});
+}
+
 bool TDataModule3::SkippedByIr21(const std::string& empNo) const {
   if (!db_.hasField("EMPMISC", "IR21")) return false;
   data::Statement& s = db_.cached("SELECT IR21 FROM EMPMISC WHERE EMP_NO = ?1 ORDER BY EMP_NO LIMIT 1");
@@ -300,6 +328,7 @@ void TDataModule3::PrepareIR8AFigures() {
   log_.Reset();
   LoadParameters();
   LoadPayHistory();
+  OpenEmployeeCursors();
   irdx8a_.emplace(db_, "IRDX8A");
   irdx8a_->setIndex("PRIMARY");
   {
@@ -343,21 +372,16 @@ void TDataModule3::Pass1(const Employee& employee) {
   const bool paid9798 = Parameter("PAID_1997_1998") == "T";
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
   Money bonus;
-  data::Statement& codes = db_.cached(
-      "SELECT PERIOD, ALLW_DED_CODE, SUM(AMOUNT) AS AMOUNT FROM P_DTRXAW WHERE EMPCODE = ?1 AND PERIOD >= ?2 "
-      "AND PERIOD <= ?3 GROUP BY PERIOD, ALLW_DED_CODE ORDER BY PERIOD, ALLW_DED_CODE");
-  codes.bind(1, employee.empNo).bind(2, PeriodFrom).bind(3, PeriodTo);
-  while (codes.step()) {
-    const std::string code = TrimSpaces(codes.column(1).asText());
+  for (const data::KeyedCursor::Values& line : cursors_->periodAllowances.rowsOf(employee.empNo)) {
+    const std::string code = TrimSpaces(line[2].asText());
     auto allowance = allowances_.find(code);
     if (allowance == allowances_.end() || allowance->second.taxClass != "2" || code.rfind("BONUSP", 0) == 0)
       continue;
-    if (!paid9798 || codes.column(0).asText() > bonusPeriod) bonus += codes.column(2).asMoney();
+    if (!paid9798 || line[1].asText() > bonusPeriod) bonus += line[3].asMoney();
   }
-  codes.reset();
-  AddBonusAndCpf(employee.empNo, "C", Money(), bonus);
-
-  Ir8arRow row = *ir8ar_.Find(employee.empNo, "C");
+  // The row is written once, with its bonus and its figures.
+  Ir8arRow row = ir8ar_.Find(employee.empNo, "C").value_or(ir8ar_.NewRow(employee.empNo, "C"));
+  row.BONUS += bonus;
   EmployeeFigures(employee, row);
   ir8ar_.Post(row);
 }
@@ -483,16 +507,10 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
   }
   if (!nspSeen) row.NSPAMT = Money();
 
-  data::Statement& shares = db_.cached(
-      "SELECT GROSS_SOG, DATE_SOG, SHARE_TYPE FROM APPD8B WHERE APPD8B.\"YEAR\" = ?1 AND GROSS_SOG <> 0 "
-      "AND EMP_NO = ?2 ORDER BY EMP_NO");
-  shares.bind(1, payYear_).bind(2, emp);
   const Date sharesCutOff = Date::FromYmd(2003, 1, 1);
   std::vector<std::tuple<Money, Date, std::string>> grants;
-  while (shares.step())
-    grants.emplace_back(Drop(shares.column(0).asMoney()), shares.column(1).asDate(),
-                        TrimSpaces(shares.column(2).asText()));
-  shares.reset();
+  for (const data::KeyedCursor::Values& share : cursors_->shares.rowsOf(emp))
+    grants.emplace_back(Drop(share[1].asMoney()), share[2].asDate(), TrimSpaces(share[3].asText()));
   for (const auto& [gross, granted, shareType] : grants) {
     if (shareType != "ESOW" && granted < sharesCutOff) {
       if (FindAppendix(emp) && TrimSpaces(irdx8a_->field("ID_NOS").asText()) == "E")
@@ -559,14 +577,10 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
   }
 
   Money employeeRefund, employerRefund;
-  data::Statement& refunds = db_.cached(
-      "SELECT EE_REFUND, ER_REFUND FROM IRREFUND WHERE EMPCODE = ?1 AND YEAR1 = ?2 ORDER BY RECNO");
-  refunds.bind(1, emp).bind(2, payYear_);
-  while (refunds.step()) {
-    employeeRefund += Drop(refunds.column(0).asMoney());
-    employerRefund += Drop(refunds.column(1).asMoney());
+  for (const data::KeyedCursor::Values& refund : cursors_->refunds.rowsOf(emp)) {
+    employeeRefund += Drop(refund[1].asMoney());
+    employerRefund += Drop(refund[2].asMoney());
   }
-  refunds.reset();
 
   if (idType != "T") {
     const CpfVariance excess = hooks_.CpfExcessOf(emp);
@@ -611,20 +625,13 @@ void TDataModule3::Pass2(const Employee& employee) {
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
   Money lastBonus, lastCpf, nextBonus, nextCpf, employerProvision;
 
-  data::Statement& provisions = db_.cached(
-      "SELECT PERIOD, SUM(BONUSP), SUM(BONUSPEE), SUM(BONUSPER) FROM YTDEMPL WHERE EMPCODE = ?1 AND PERIOD "
-      ">= ?2 "
-      "AND PERIOD <= ?3 GROUP BY PERIOD ORDER BY PERIOD");
-  provisions.bind(1, emp).bind(2, PeriodFrom).bind(3, nextYear_ + "12");
   struct Provision {
     std::string period;
     Money bonus, employee, employer;
   };
   std::vector<Provision> periods;
-  while (provisions.step())
-    periods.push_back({provisions.column(0).asText(), provisions.column(1).asMoney(),
-                       provisions.column(2).asMoney(), provisions.column(3).asMoney()});
-  provisions.reset();
+  for (const data::KeyedCursor::Values& p : cursors_->provisions.rowsOf(emp))
+    periods.push_back({p[1].asText(), p[2].asMoney(), p[3].asMoney(), p[4].asMoney()});
 
   for (const Provision& p : periods) {
     if (!p.employer.isZero()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/Money.h"
 #include "common/Ui.h"
 #include "data/Database.h"
+#include "data/KeyedCursor.h"
 #include "data/Table.h"
 #include "yearend/YearEndError.h"
 #include "yearend/ir8a/DiagnosticLog.h"
@@ -23,6 +25,7 @@ class TDataModule3 {
  public:
   // Regenerates the MOSQ split, reads the "9999" parameter row and warns about missing year rows.
   TDataModule3(data::Database& db, const app::Session& session, Ui& ui, Ir8aHooks hooks = {});
+  ~TDataModule3();
 
   // Run options.
   bool WholeDollars = true;
@@ -64,6 +67,7 @@ class TDataModule3 {
 
   void LoadParameters();
   void LoadPayHistory();
+  void OpenEmployeeCursors();
   std::vector<Employee> EmployeeQuery();
   bool SkippedByIr21(const std::string& empNo) const;
 
@@ -114,6 +118,8 @@ class TDataModule3 {
   std::map<std::string, std::pair<Money, Money>> voluntarySums_;  // NSPDAILY, NSPRATE
 
   std::optional<data::Table> irdx8a_;
+  struct EmployeeCursors;
+  std::unique_ptr<EmployeeCursors> cursors_;
 };
 
 }  // namespace yearend::ir8a
