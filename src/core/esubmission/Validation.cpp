@@ -6,7 +6,7 @@
 #include <map>
 
 #include "common/TextUtils.h"
-#include "data/TDataModule4.h"
+#include "esubmission/GenerationParameters.h"
 #include "esubmission/Appendix8aFile.h"
 #include "esubmission/FieldWriter.h"
 #include "esubmission/Ir8aFile.h"
@@ -360,11 +360,11 @@ std::vector<Finding> Validate(data::Database& db, const app::Session& session, U
                               const ValidationOptions& options) {
   std::vector<Finding> findings;
   Collector c(findings, options);
-  data::TDataModule4 module(db, session, ui);
-  const SubmissionData data(db, session, [&module](const Row& employee) {
+  GenerationParameters parameters(db, session, ui);
+  const SubmissionData data(db, session, [&parameters](const Row& employee) {
     const data::EmployeeDates dates{employee.date("HIRED_DATE"), employee.date("LAST_PAYMENT_DATE"),
                                     employee.date("TERMINATION_DATE")};
-    return module.Submitted(dates, employee.text("PAY_GROUP"));
+    return parameters.Submitted(dates, employee.text("PAY_GROUP"));
   });
 
   // The field functions post the generator's own messages to the error log: they are rolled back, so the

@@ -1,4 +1,4 @@
-// TDataModule2: the CPF check data module. Per employee of the user it sums the year's wages and CPF and
+// CpfExcess: the CPF check of the year. Per employee of the user it sums the year's wages and CPF and
 // computes the CPF excess or shortfall on additional wages against the yearly ceiling.
 #pragma once
 
@@ -24,7 +24,7 @@ struct ExcessCeilings {
 };
 ExcessCeilings ExcessCeilingsFor(int payYear);
 
-class TDataModule2 {
+class CpfExcess {
  public:
   // A row of the employee query wwQuery1 with its calculated fields.
   struct Row {
@@ -61,7 +61,7 @@ class TDataModule2 {
 
   // Creates the module: reads the pay year's parameters ("IR8APARA Year not found!" when missing) and
   // computes every employee of the user under the progress window.
-  TDataModule2(data::Database& db, const app::Session& session, Ui& ui);
+  CpfExcess(data::Database& db, const app::Session& session, Ui& ui);
 
   const std::vector<Row>& rows() const { return rows_; }
   const Row* Find(const std::string& empNo) const;

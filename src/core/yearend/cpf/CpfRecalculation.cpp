@@ -1,6 +1,6 @@
-// The CPF recomputation engine: period data is read once per period into memory and every write goes
+// The CPF recomputation engine: period data is read once per period into memory (one period at a time) and every write goes
 // through prepared statements, so a company of ten thousand employees runs in seconds.
-#include "yearend/cpf/TCountPayTrxObject.h"
+#include "yearend/cpf/CpfRecalculation.h"
 
 #include <algorithm>
 #include <map>
@@ -163,7 +163,7 @@ std::vector<CpfEmployee> LoadCpfEmployees(data::Database& db, const app::Session
   return employees;
 }
 
-struct TCountPayTrxObject::Impl {
+struct CpfRecalculation::Impl {
   data::Database& db;
   const app::Session& session;
   std::vector<CpfEmployee> employees;
@@ -710,14 +710,14 @@ struct TCountPayTrxObject::Impl {
   }
 };
 
-TCountPayTrxObject::TCountPayTrxObject(data::Database& db, const app::Session& session,
+CpfRecalculation::CpfRecalculation(data::Database& db, const app::Session& session,
                                        std::vector<CpfEmployee> employees, CpfOptions options,
                                        CpfProgress& progress, Ui& ui)
     : impl_(std::make_unique<Impl>(db, session, std::move(employees), options, progress, ui)) {}
 
-TCountPayTrxObject::~TCountPayTrxObject() = default;
+CpfRecalculation::~CpfRecalculation() = default;
 
-std::string TCountPayTrxObject::CycleCaption(char cycle, const std::string& previous) {
+std::string CpfRecalculation::CycleCaption(char cycle, const std::string& previous) {
   switch (cycle) {
     case 'M':
       return "Process Mid Month Payroll";
@@ -730,7 +730,7 @@ std::string TCountPayTrxObject::CycleCaption(char cycle, const std::string& prev
   }
 }
 
-bool TCountPayTrxObject::ProcessPeriod(const std::string& period, char cycle) {
+bool CpfRecalculation::ProcessPeriod(const std::string& period, char cycle) {
   Impl& d = *impl_;
   d.captionBase = CycleCaption(cycle, d.captionBase);
   d.progress.StepCaption(d.captionBase + " Period : " + period, static_cast<int>(d.employees.size()));

@@ -1,4 +1,4 @@
-// TDataModule4: what the e-Submission generators and the checks before them share: the company and IRAS
+// GenerationParameters: what the e-Submission generators and the checks before them share: the company and IRAS
 // parameter years and the submission rule of the pay-group windows.
 #pragma once
 
@@ -8,24 +8,24 @@
 #include "common/Ui.h"
 #include "data/EmployeeOfYear.h"
 
-namespace yearend::data {
+namespace yearend::esubmission {
 
-class TDataModule4 {
+class GenerationParameters {
  public:
   // Shows "Company Year not found!" and "IR8APARA Year not found!" for missing rows and carries on.
-  TDataModule4(Database& db, const app::Session& session, Ui& ui);
+  GenerationParameters(data::Database& db, const app::Session& session, Ui& ui);
 
   bool hasCompanyYear() const { return hasCompanyYear_; }
   bool hasIr8aparaYear() const { return hasIr8aparaYear_; }
   // The submission rule against the employee's pay-group window.
-  bool Submitted(const EmployeeDates& employee, const std::string& payGroup) const {
-    return SubmissionRule(employee, windows_.of(payGroup));
+  bool Submitted(const data::EmployeeDates& employee, const std::string& payGroup) const {
+    return data::SubmissionRule(employee, windows_.of(payGroup));
   }
 
  private:
-  PayGroupWindows windows_;
+  data::PayGroupWindows windows_;
   bool hasCompanyYear_ = false;
   bool hasIr8aparaYear_ = false;
 };
 
-}  // namespace yearend::data
+}  // namespace yearend::esubmission

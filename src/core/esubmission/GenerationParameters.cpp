@@ -1,9 +1,9 @@
-// e-Submission data module.
-#include "data/TDataModule4.h"
+// The parameter years and submission rule the generators share.
+#include "esubmission/GenerationParameters.h"
 
-namespace yearend::data {
+namespace yearend::esubmission {
 
-TDataModule4::TDataModule4(Database& db, const app::Session& session, Ui& ui)
+GenerationParameters::GenerationParameters(data::Database& db, const app::Session& session, Ui& ui)
     : windows_(db, session.PayYearNumber) {
   auto hasYear = [&](const char* table) {
     return db.scalar(std::string("SELECT COUNT(*) FROM ") + table + " WHERE YEAR = :YEAR",
@@ -16,4 +16,4 @@ TDataModule4::TDataModule4(Database& db, const app::Session& session, Ui& ui)
   if (!hasIr8aparaYear_) ui.Error("IR8APARA Year not found!");
 }
 
-}  // namespace yearend::data
+}  // namespace yearend::esubmission

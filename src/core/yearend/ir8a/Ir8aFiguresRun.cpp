@@ -1,5 +1,5 @@
 // The IR8A preparation run.
-#include "yearend/ir8a/TDataModule3.h"
+#include "yearend/ir8a/Ir8aFiguresRun.h"
 
 #include <algorithm>
 #include <tuple>
@@ -35,7 +35,7 @@ std::optional<long long> WholeNumber(const std::string& text) {
 
 }  // namespace
 
-void TDataModule3::Accumulators::Add(int otClass, Money amount) {
+void Ir8aFiguresRun::Accumulators::Add(int otClass, Money amount) {
   switch (otClass) {
     case 1:
       salary += amount;
@@ -73,8 +73,9 @@ void TDataModule3::Accumulators::Add(int otClass, Money amount) {
   }
 }
 
-TDataModule3::TDataModule3(data::Database& db, const app::Session& session, Ui& ui, Ir8aHooks hooks)
-    : db_(db), session_(session), ui_(ui), hooks_(std::move(hooks)), ir8ar_(db, session.UserId), log_(db) {
+Ir8aFiguresRun::Ir8aFiguresRun(data::Database& db, const app::Session& session, Ui& ui, Ir8aRunOptions options,
+                               Ir8aHooks hooks)
+    : db_(db), session_(session), ui_(ui), options_(std::move(options)), hooks_(std::move(hooks)), ir8ar_(db, session.UserId), log_(db) {
   hooks_.RegenerateMosqSplit();
   include2Of9999_ = TrimSpaces(
       db_.scalar("SELECT INCLUDE2 FROM IR8APARA  where \"year\" =:YEAR", {{"YEAR", "9999"}}).asText());
@@ -93,26 +94,26 @@ TDataModule3::TDataModule3(data::Database& db, const app::Session& session, Ui& 
         std::find(benefitFields_.begin(), benefitFields_.end(), field) == benefitFields_.end())
       benefitFields_.push_back(field);
   }
-  PeriodFrom = payYear_ + "01";
-  PeriodTo = payYear_ + "12";
+  periodFrom_ = payYear_ + "01";
+  periodTo_ = payYear_ + "12";
 }
 
-std::string TDataModule3::Parameter(const char* field) const {
+std::string Ir8aFiguresRun::Parameter(const char* field) const {
   for (const auto& [name, value] : ir8apara_)
     if (SameText(name, field)) return TrimSpaces(value.asText());
   return {};
 }
 
-Money TDataModule3::ParameterAmount(const char* field) const {
+Money Ir8aFiguresRun::ParameterAmount(const char* field) const {
   for (const auto& [name, value] : ir8apara_)
     if (SameText(name, field)) return value.asMoney();
   return {};
 }
 
-Money TDataModule3::Drop(Money m) const { return DropCents(m, WholeDollars); }
-Money TDataModule3::Fund(Money m) const { return KeepFundCents ? m : CeilDollar(m); }
+Money Ir8aFiguresRun::Drop(Money m) const { return DropCents(m, options_.wholeDollars); }
+Money Ir8aFiguresRun::Fund(Money m) const { return options_.keepFundCents ? m : CeilDollar(m); }
 
-void TDataModule3::LoadParameters() {
+void Ir8aFiguresRun::LoadParameters() {
   ir8apara_.clear();
   data::Statement para = db_.prepare("SELECT * FROM IR8APARA WHERE YEAR = :YEAR");
   para.bind("YEAR", payYear_);
@@ -148,8 +149,8 @@ void TDataModule3::LoadParameters() {
             shiftClass_, firstShiftClass_);
 }
 
-void TDataModule3::LoadPayHistory() {
-  const data::Params period{{"PERIOD1", PeriodFrom}, {"PERIOD2", PeriodTo}};
+void Ir8aFiguresRun::LoadPayHistory() {
+  const data::Params period{{"PERIOD1", periodFrom_}, {"PERIOD2", periodTo_}};
 
   pay_.clear();
   data::Statement htrx = db_.prepare(
@@ -184,7 +185,7 @@ void TDataModule3::LoadPayHistory() {
         "SELECT EMPCODE, SUM(OTAMT), SUM(SHIFTAMT) FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
         ":PERIOD2 "
         "GROUP BY EMPCODE");
-    converted.bind("PERIOD1", PeriodFrom).bind("PERIOD2", convertPeriod);
+    converted.bind("PERIOD1", periodFrom_).bind("PERIOD2", convertPeriod);
     while (converted.step())
       convertedSums_[converted.column(0).asText()] = {converted.column(1).asMoney(),
                                                       converted.column(2).asMoney()};
@@ -217,21 +218,21 @@ void TDataModule3::LoadPayHistory() {
     voluntarySums_[vol.column(0).asText()] = {vol.column(1).asMoney(), vol.column(2).asMoney()};
 }
 
-std::vector<TDataModule3::Employee> TDataModule3::EmployeeQuery() {
+std::vector<Ir8aFiguresRun::Employee> Ir8aFiguresRun::EmployeeQuery() {
   std::string sql =
       "select DOB,PR_APPROVE_DATE,FUND_LEVY,SOCSO_CLASS,EMPLOYEE.NEW_IC,EMPLOYEE.FUND_CLASS,EMPLOYEE.EMP_NO,"
       "EMPLOYEE.PAY_GROUP,EMPLOYEE.HIRED_DATE,EMPLOYEE.LAST_PAYMENT_DATE,EMPLOYEE.TERMINATION_DATE,"
       "EMPLOYEE.INCOME_TAX_AC_NO "
       "from  EMPLOYEE, EMPSERV where empserv.userid = :userid and "
       "employee.emp_no = empserv.emp_no    ";
-  if (EmployeeFrom) sql += "and employee.emp_no >= :empno1 ";
-  if (EmployeeTo) sql += "and employee.emp_no <= :empno2  ";
+  if (options_.employeeFrom) sql += "and employee.emp_no >= :empno1 ";
+  if (options_.employeeTo) sql += "and employee.emp_no <= :empno2  ";
   sql += " " + session_.QueryCondition + " " + session_.AccessCondition + " " +
          app::WageVisibilityCondition(session_) + " order by employee.emp_no";
   data::Statement s = db_.prepare(sql);
   s.bind("userid", session_.UserId);
-  if (EmployeeFrom) s.bind("empno1", *EmployeeFrom);
-  if (EmployeeTo) s.bind("empno2", *EmployeeTo);
+  if (options_.employeeFrom) s.bind("empno1", *options_.employeeFrom);
+  if (options_.employeeTo) s.bind("empno2", *options_.employeeTo);
   const Date yearStart = Date::FromYmd(session_.PayYearNumber, 1, 1);
   std::vector<Employee> employees;
   while (s.step()) {
@@ -248,19 +249,19 @@ std::vector<TDataModule3::Employee> TDataModule3::EmployeeQuery() {
 }
 
 // The rows each employee needs, read in employee order as the two passes walk the employees.
-struct TDataModule3::EmployeeCursors {
+struct Ir8aFiguresRun::EmployeeCursors {
   data::KeyedCursor periodAllowances, shares, refunds, provisions;
 };
 
-TDataModule3::~TDataModule3() = default;
+Ir8aFiguresRun::~Ir8aFiguresRun() = default;
 
-void TDataModule3::OpenEmployeeCursors() {
+void Ir8aFiguresRun::OpenEmployeeCursors() {
   cursors_ = std::make_unique<EmployeeCursors>(EmployeeCursors{
       data::KeyedCursor(db_,
                         "SELECT EMPCODE, PERIOD, ALLW_DED_CODE, SUM(AMOUNT) AS AMOUNT FROM P_DTRXAW WHERE PERIOD >= "
                         ":PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE, PERIOD, ALLW_DED_CODE "
                         "ORDER BY EMPCODE, PERIOD, ALLW_DED_CODE",
-                        {{"PERIOD1", PeriodFrom}, {"PERIOD2", PeriodTo}}, "EMPCODE"),
+                        {{"PERIOD1", periodFrom_}, {"PERIOD2", periodTo_}}, "EMPCODE"),
       data::KeyedCursor(db_,
                         "SELECT EMP_NO, GROSS_SOG, DATE_SOG, SHARE_TYPE FROM APPD8B WHERE APPD8B.\"YEAR\" = :YEAR "
                         "AND GROSS_SOG <> 0 ORDER BY EMP_NO",
@@ -272,10 +273,10 @@ void TDataModule3::OpenEmployeeCursors() {
       data::KeyedCursor(db_,
                         "SELECT EMPCODE, PERIOD, SUM(BONUSP), SUM(BONUSPEE), SUM(BONUSPER) FROM YTDEMPL WHERE PERIOD "
                         ">= :PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD",
-                        {{"PERIOD1", PeriodFrom}, {"PERIOD2", nextYear_ + "12"}}, "EMPCODE")});
+                        {{"PERIOD1", periodFrom_}, {"PERIOD2", nextYear_ + "12"}}, "EMPCODE")});
 }
 
-bool TDataModule3::SkippedByIr21(const std::string& empNo) const {
+bool Ir8aFiguresRun::SkippedByIr21(const std::string& empNo) const {
   if (!db_.hasField("EMPMISC", "IR21")) return false;
   data::Statement& s = db_.cached("SELECT IR21 FROM EMPMISC WHERE EMP_NO = ?1 ORDER BY EMP_NO LIMIT 1");
   s.bind(1, empNo);
@@ -284,7 +285,7 @@ bool TDataModule3::SkippedByIr21(const std::string& empNo) const {
   return skipped;
 }
 
-bool TDataModule3::FindAppendix(const std::string& empNo) {
+bool Ir8aFiguresRun::FindAppendix(const std::string& empNo) {
   // Most employees have no appendix row: one indexed look-up tells so before the table is searched.
   data::Statement& exists = db_.cached("SELECT 1 FROM IRDX8A WHERE EMPCODE = ?1 AND YEAR = ?2 LIMIT 1");
   exists.bind(1, empNo).bind(2, payYear_);
@@ -293,7 +294,7 @@ bool TDataModule3::FindAppendix(const std::string& empNo) {
   return stored && irdx8a_->findKey({empNo, payYear_});
 }
 
-void TDataModule3::FindOrAppendAppendix(const std::string& empNo) {
+void Ir8aFiguresRun::FindOrAppendAppendix(const std::string& empNo) {
   if (FindAppendix(empNo)) return;
   irdx8a_->append();
   irdx8a_->set("EMPCODE", empNo);
@@ -302,7 +303,7 @@ void TDataModule3::FindOrAppendAppendix(const std::string& empNo) {
   irdx8a_->post();
 }
 
-Money TDataModule3::FurnitureValue(const std::string& empNo) {
+Money Ir8aFiguresRun::FurnitureValue(const std::string& empNo) {
   Money value;
   for (const char* field : {"PUBLICUTILITIES", "TEL", "PAGER", "SUITCASE", "GOLFBAG", "CAMERA", "SERVANT",
                             "DRIVER", "UPKEEP", "TOTAL_BENEFIT"})
@@ -315,14 +316,14 @@ Money TDataModule3::FurnitureValue(const std::string& empNo) {
   return value;
 }
 
-void TDataModule3::AddBonusAndCpf(const std::string& empNo, const std::string& type, Money cpf, Money bonus) {
+void Ir8aFiguresRun::AddBonusAndCpf(const std::string& empNo, const std::string& type, Money cpf, Money bonus) {
   Ir8arRow row = ir8ar_.Find(empNo, type).value_or(ir8ar_.NewRow(empNo, type));
   row.BONUS += bonus;
   row.CPFEE += cpf;
   ir8ar_.Post(row);
 }
 
-void TDataModule3::PrepareIR8AFigures() {
+void Ir8aFiguresRun::Run() {
   // One transaction: fast, and a run that fails half-way leaves the rows of the previous one.
   data::Transaction transaction(db_);
   log_.Reset();
@@ -357,13 +358,13 @@ void TDataModule3::PrepareIR8AFigures() {
               {{"USERID", session_.UserId}});
   MergeLinkedEmployees();
   CleanUp();
-  if (ZeroSubmission) ZeroAmounts();
-  if (FormEMode) FormERows(employees);
+  if (options_.zeroSubmission) ZeroAmounts();
+  if (options_.formEMode) FormERows(employees);
   ManualAdjustments();
   transaction.commit();
 }
 
-void TDataModule3::Pass1(const Employee& employee) {
+void Ir8aFiguresRun::Pass1(const Employee& employee) {
   db_.cached("UPDATE EMPMERGE SET HIRED_DATE = :HIRED WHERE EMP_NO1 = :EMPNO")
       .bind("HIRED", data::Value(employee.hired))
       .bind("EMPNO", employee.empNo)
@@ -386,7 +387,7 @@ void TDataModule3::Pass1(const Employee& employee) {
   ir8ar_.Post(row);
 }
 
-void TDataModule3::AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc,
+void Ir8aFiguresRun::AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc,
                                  const std::string& code, Money amount, bool& nspSeen) {
   const Allowance& allowance = allowances_.at(code);
   const std::string& cls = allowance.taxClass;
@@ -462,7 +463,7 @@ void TDataModule3::AllowanceItem(const Employee& employee, Ir8arRow& row, Accumu
   }
 }
 
-void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
+void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
   const std::string& emp = employee.empNo;
   Accumulators acc;
   bool nspSeen = false;
@@ -526,9 +527,9 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
   row.PENSIONAMT += acc.pension;
   row.TRANSAMT += acc.transport;
   row.ENTERAMT += acc.entertainment;
-  if (!FormEMode) {
+  if (!options_.formEMode) {
     const GlobalAllowanceRule rule{ParameterAmount("ALLW"), Parameter("METHOD"), Parameter("GROUPID"),
-                                   session_.PayYearNumber, FormEMode};
+                                   session_.PayYearNumber, options_.formEMode};
     row.OTHERAMT +=
         Drop(GlobalAllowanceShare(rule, {employee.hired, employee.terminated, employee.socsoClass}));
   }
@@ -598,7 +599,7 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
 
   if (pay != pay_.end()) row.CPFEE = Abs(pay->second.cpfEmployee) - employeeVoluntary - Abs(employeeRefund);
 
-  if (MedisaveMode) {
+  if (options_.medisaveMode) {
     row.VARIANCE = Drop(row.VOLEMPER) + Abs(Drop(pay != pay_.end() ? pay->second.mso : Money()));
     row.VOLEMPER = Abs(row.VARIANCE);
     row.LEAVEPAY = acc.leavePay;
@@ -618,7 +619,7 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
                Drop(row.PROFIT) + Drop(row.VARIANCE);
 }
 
-void TDataModule3::Pass2(const Employee& employee) {
+void Ir8aFiguresRun::Pass2(const Employee& employee) {
   const std::string& emp = employee.empNo;
   const bool paid9798 = Parameter("PAID_1997_1998") == "T";
   const bool paid1999 = Parameter("BONUS_PAID_1999") == "T";
@@ -668,14 +669,14 @@ void TDataModule3::Pass2(const Employee& employee) {
   std::optional<Ir8arRow> row = ir8ar_.Find(emp, "C");
   if (!row || !FindAppendix(emp)) return;
   const ResidenceEmployee resident{emp, employee.hired, employee.terminated, FurnitureValue(emp)};
-  const ResidenceOptions options{session_.PayYearNumber, ResidenceAutoCompute, WholeDollars};
+  const ResidenceOptions options{session_.PayYearNumber, options_.residenceAutoCompute, options_.wholeDollars};
   if (ComputeResidenceValue(*irdx8a_, *row, resident, options, log_, ui_)) {
     ir8ar_.Post(*row);
     irdx8a_->post();
   }
 }
 
-void TDataModule3::MergeLinkedEmployees() {
+void Ir8aFiguresRun::MergeLinkedEmployees() {
   data::Statement links = db_.prepare("SELECT EMP_NO1, EMP_NO2 FROM EMPMERGE ORDER BY EMP_NO1, rowid");
   std::vector<std::pair<std::string, std::string>> pairs;
   while (links.step()) pairs.emplace_back(links.column(0).asText(), links.column(1).asText());
@@ -701,7 +702,7 @@ void TDataModule3::MergeLinkedEmployees() {
   }
 }
 
-void TDataModule3::CleanUp() {
+void Ir8aFiguresRun::CleanUp() {
   db_.execute(
       "DELETE FROM IR8AR WHERE USERID = :USERID AND ((COALESCE(DIRECTORFEE, 0) = 0 AND COALESCE(TOTAL, 0) = "
       "0 "
@@ -711,14 +712,14 @@ void TDataModule3::CleanUp() {
       {{"USERID", session_.UserId}});
 }
 
-void TDataModule3::ZeroAmounts() {
+void Ir8aFiguresRun::ZeroAmounts() {
   std::string assignments;
   for (const auto& [name, member] : Ir8arRow::MoneyFields())
     assignments += (assignments.empty() ? "" : ", ") + std::string(name) + " = 0";
   db_.execute("UPDATE IR8AR SET " + assignments + " WHERE USERID = :USERID", {{"USERID", session_.UserId}});
 }
 
-void TDataModule3::FormERows(const std::vector<Employee>& employees) {
+void Ir8aFiguresRun::FormERows(const std::vector<Employee>& employees) {
   for (const Employee& employee : employees) {
     std::optional<Ir8arRow> current = ir8ar_.Find(employee.empNo, "C");
     if (!current) continue;
@@ -733,7 +734,7 @@ void TDataModule3::FormERows(const std::vector<Employee>& employees) {
   }
 }
 
-void TDataModule3::ManualAdjustments() {
+void Ir8aFiguresRun::ManualAdjustments() {
   data::Query adjustments(db_, "select * from IR8A_ADJ WHERE IRYEAR=:IRYEAR");
   adjustments.param("IRYEAR", payYear_).open();
   for (adjustments.first(); !adjustments.eof(); adjustments.next()) {

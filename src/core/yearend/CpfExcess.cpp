@@ -1,5 +1,5 @@
-// CPF check data module: the employee and monthly queries and the CPF excess on additional wages.
-#include "yearend/TDataModule2.h"
+// The CPF check: the employee and monthly queries and the CPF excess on additional wages.
+#include "yearend/CpfExcess.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ ExcessCeilings ExcessCeilingsFor(int payYear) {
   return {Money::Whole(4500), Money::Whole(76500)};
 }
 
-TDataModule2::TDataModule2(data::Database& db, const app::Session& session, Ui& ui)
+CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
     : db_(db), session_(session), rates_(db) {
   const std::string& year = session_.PayYear;
   data::Query para(db_, "SELECT * FROM IR8APARA WHERE \"YEAR\" = :YEAR");
@@ -110,16 +110,16 @@ TDataModule2::TDataModule2(data::Database& db, const app::Session& session, Ui& 
   }
 }
 
-const TDataModule2::Row* TDataModule2::Find(const std::string& empNo) const {
+const CpfExcess::Row* CpfExcess::Find(const std::string& empNo) const {
   const auto it = rowIndex_.find(empNo);
   return it == rowIndex_.end() ? nullptr : &rows_[it->second];
 }
 
-std::vector<TDataModule2::Month> TDataModule2::Months(const std::string& empNo) const {
+std::vector<CpfExcess::Month> CpfExcess::Months(const std::string& empNo) const {
   return ReadMonths(empNo);
 }
 
-std::vector<TDataModule2::Month> TDataModule2::ReadMonths(const std::string& empNo) const {
+std::vector<CpfExcess::Month> CpfExcess::ReadMonths(const std::string& empNo) const {
   std::vector<Bonus> bonuses;
   for (const data::KeyedCursor::Values& b : bonuses_->rowsOf(RightTrimSpaces(empNo)))
     bonuses.push_back({b[1].asText(), b[2].asText(), b[3].asMoney(), b[4].asMoney(), b[5].asMoney(),
@@ -133,7 +133,7 @@ std::vector<TDataModule2::Month> TDataModule2::ReadMonths(const std::string& emp
   return months;
 }
 
-Money TDataModule2::BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const {
+Money CpfExcess::BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const {
   data::Statement& s =
       db_.cached("SELECT ACTUAL_AW_PAID FROM YTDEMPL WHERE EMPCODE = ?1 AND PERIOD = ?2 AND CYCLE = ?3");
   s.bind(1, empNo).bind(2, bonus.period).bind(3, bonus.cycle);
@@ -143,7 +143,7 @@ Money TDataModule2::BonusActuallyPaid(const std::string& empNo, const Bonus& bon
   return found ? std::min(bonus.bonus, paid) : bonus.bonus;
 }
 
-void TDataModule2::AdjustForBonuses(const std::string& empNo, const std::vector<Bonus>& bonuses,
+void CpfExcess::AdjustForBonuses(const std::string& empNo, const std::vector<Bonus>& bonuses,
                                     Month& month) const {
   month.BONUS = month.EMPLOYEECPF = month.EMPLOYERCPF = Money();
   if (bonuses.empty()) return;
@@ -180,7 +180,7 @@ void TDataModule2::AdjustForBonuses(const std::string& empNo, const std::vector<
   }
 }
 
-std::optional<cpf::BandRates> TDataModule2::RatesFor(const std::string& empNo, const Row& row,
+std::optional<cpf::BandRates> CpfExcess::RatesFor(const std::string& empNo, const Row& row,
                                                      const Month& month) const {
   const std::string category =
       cpf::CpfCategory(month.FUND_LEVY, cpf::YearsAt(row.PR_APPROVE_DATE, month.PERIOD));
@@ -202,7 +202,7 @@ std::optional<cpf::BandRates> TDataModule2::RatesFor(const std::string& empNo, c
   return rate->RatesOf(band).WithVoluntary(employerVoluntary, employeeVoluntary);
 }
 
-void TDataModule2::Calculate(Row& row, std::vector<Month>& months) const {
+void CpfExcess::Calculate(Row& row, std::vector<Month>& months) const {
   row.empeeVariance = row.EmperVariance = row.CPFMAX = row.variance = Money();
   const ExcessCeilings ceilings = ExcessCeilingsFor(session_.PayYearNumber);
   if (row.CPFOWWAGE + row.CPFAWWAGE < ceilings.OWAW) return;
