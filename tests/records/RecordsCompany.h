@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Session.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "records/AdditionalEmployeeRecord.h"
 #include "support/CompanyBuilder.h"
 
