@@ -540,10 +540,24 @@ struct CpfRecalculation::Impl {
       bonusPEmployee = bonusEmployee;
     }
 
+    // Excess and voluntary CPF of the month, kept on its "E" row: what was paid beyond the statutory.
+    Money nspRate, nspDaily;
+    if (compute) {
+      const Money statutoryEmployer = m.contribution.employer, statutoryEmployee = m.contribution.employee;
+      if (statutoryEmployer < employerPaid) nspRate = employerPaid - statutoryEmployer;
+      if (Abs(employeePaid) > statutoryEmployee)
+        nspDaily = employeePaid - WithSignOf(employeePaid, statutoryEmployee);
+      if (Abs(nspRate) == kOneDollar) nspRate = kZero;  // a dollar is the rounding of the payroll
+      if (Abs(nspDaily) == kOneDollar) nspDaily = kZero;
+      if (options.clearVoluntary) nspRate = nspDaily = kZero;
+    }
+    const bool excessOnThisRow = compute && cycle == 'E';
+
     const std::string december = session.PayYear + "12";
+    row.nspRate = excessOnThisRow ? nspRate : kZero;
+    row.nspDaily = excessOnThisRow ? nspDaily : kZero;
     WriteCycleRow(e.code, period, cycleText, rowExisted, row, awEmployee, awEmployer, bonusP, bonusPEmployee,
                   bonusPEmployer);
-    row.nspRate = row.nspDaily = kZero;
     if (period == december && cycle == 'E') decemberRefreshed.insert(e.code);
     if (options.recalculateWages) {
       const bool carriesCpf = !pay.cpfEmployer.isZero() || !pay.cpfEmployee.isZero();
@@ -578,16 +592,8 @@ struct CpfRecalculation::Impl {
     }
 
     if (compute) {
-      // Excess and voluntary CPF of the month, kept on its "E" row: what was paid beyond the statutory.
-      Money nspRate, nspDaily;
-      const Money statutoryEmployer = m.contribution.employer, statutoryEmployee = m.contribution.employee;
-      if (statutoryEmployer < employerPaid) nspRate = employerPaid - statutoryEmployer;
-      if (Abs(employeePaid) > statutoryEmployee)
-        nspDaily = employeePaid - WithSignOf(employeePaid, statutoryEmployee);
-      if (Abs(nspRate) == kOneDollar) nspRate = kZero;  // a dollar is the rounding of the payroll
-      if (Abs(nspDaily) == kOneDollar) nspDaily = kZero;
-      if (options.clearVoluntary) nspRate = nspDaily = kZero;
-      WriteExcess(e.code, period, month, nspRate, nspDaily);
+      // The end-of-month run's own row took the excess with its split; another run's goes to the "E" row.
+      if (cycle != 'E') WriteExcess(e.code, period, month, nspRate, nspDaily);
       if (period == december) decemberRefreshed.insert(e.code);
     }
 
@@ -624,8 +630,8 @@ struct CpfRecalculation::Impl {
     }
     const auto cents = [](Money m) { return m.rounded(2, RoundType::HalfAwayFromZero); };
     static constexpr std::string_view kSplit =
-        "AWCPFEMPEE = :AWEE, OWCPFEMPEE = :OWEE, AWCPFEMPER = :AWER, OWCPFEMPER = :OWER, NSPRATE = 0, "
-        "NSPDAILY = 0, BONUSP = :BONUSP, BONUSPEE = :BONUSPEE, BONUSPER = :BONUSPER "
+        "AWCPFEMPEE = :AWEE, OWCPFEMPEE = :OWEE, AWCPFEMPER = :AWER, OWCPFEMPER = :OWER, NSPRATE = :RATE, "
+        "NSPDAILY = :DAILY, BONUSP = :BONUSP, BONUSPEE = :BONUSPEE, BONUSPER = :BONUSPER "
         "WHERE EMPCODE = :EMPCODE AND PERIOD = :PERIOD AND CYCLE = :CYCLE";
     static const std::string kWithWages =
         "UPDATE YTDEMPL SET CPFOWWAGE = :OW, CPFAWWAGE = :AW, EMPLOYEECPF = :EE, EMPLOYERCPF = :ER, " +
@@ -640,6 +646,8 @@ struct CpfRecalculation::Impl {
         .bind("BONUSP", bonusP)
         .bind("BONUSPEE", bonusPEmployee)
         .bind("BONUSPER", bonusPEmployer)
+        .bind("RATE", row.nspRate)
+        .bind("DAILY", row.nspDaily)
         .bind("EMPCODE", code)
         .bind("PERIOD", period)
         .bind("CYCLE", cycle)

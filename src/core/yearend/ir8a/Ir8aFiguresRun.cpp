@@ -286,16 +286,20 @@ bool Ir8aFiguresRun::SkippedByIr21(const std::string& empNo) const {
 }
 
 bool Ir8aFiguresRun::FindAppendix(const std::string& empNo) {
-  // Most employees have no appendix row: one indexed look-up tells so before the table is searched.
+  // Most employees have no appendix row: one indexed look-up tells so before the table is searched, and
+  // the answer holds for the employee until a row is appended.
+  if (withoutAppendix_ && *withoutAppendix_ == empNo) return false;
   data::Statement& exists = db_.cached("SELECT 1 FROM IRDX8A WHERE EMPCODE = ?1 AND YEAR = ?2 LIMIT 1");
   exists.bind(1, empNo).bind(2, payYear_);
   const bool stored = exists.step();
   exists.reset();
+  if (!stored) withoutAppendix_ = empNo;
   return stored && irdx8a_->findKey({empNo, payYear_});
 }
 
 void Ir8aFiguresRun::FindOrAppendAppendix(const std::string& empNo) {
   if (FindAppendix(empNo)) return;
+  withoutAppendix_.reset();
   irdx8a_->append();
   irdx8a_->set("EMPCODE", empNo);
   irdx8a_->set("YEAR", payYear_);

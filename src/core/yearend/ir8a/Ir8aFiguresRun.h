@@ -120,6 +120,7 @@ class Ir8aFiguresRun {
   std::map<std::string, std::pair<Money, Money>> voluntarySums_;  // NSPDAILY, NSPRATE
 
   std::optional<data::Table> irdx8a_;
+  std::optional<std::string> withoutAppendix_;  // the last employee found to have no IRDX8A row
   struct EmployeeCursors;
   std::unique_ptr<EmployeeCursors> cursors_;
 };
