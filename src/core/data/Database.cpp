@@ -63,10 +63,19 @@ Statement& Statement::bind(int position, const Value& value) {
   return *this;
 }
 
+const std::vector<std::string>& Statement::parameterNames() const {
+  if (!namesRead_) {
+    const int count = engine_->parameterCount();
+    for (int i = 1; i <= count; ++i) parameterNames_.push_back(engine_->parameterName(i));
+    namesRead_ = true;
+  }
+  return parameterNames_;
+}
+
 Statement& Statement::bind(std::string_view name, const Value& value) {
-  int count = engine_->parameterCount();
-  for (int i = 1; i <= count; ++i)
-    if (SameText(engine_->parameterName(i), name)) engine_->bind(i, value);
+  const std::vector<std::string>& names = parameterNames();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (SameText(names[i], name)) engine_->bind(static_cast<int>(i) + 1, value);
   return *this;
 }
 
@@ -76,9 +85,8 @@ Statement& Statement::bindAll(const Params& params) {
 }
 
 bool Statement::hasParameter(std::string_view name) const {
-  int count = engine_->parameterCount();
-  for (int i = 1; i <= count; ++i)
-    if (SameText(engine_->parameterName(i), name)) return true;
+  for (const std::string& n : parameterNames())
+    if (SameText(n, name)) return true;
   return false;
 }
 

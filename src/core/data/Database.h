@@ -105,8 +105,13 @@ class Statement {
   int columnIndex(std::string_view name) const;  // -1 when missing
 
  private:
+  // The parameter names, read from the engine once: runs bind by name hundreds of thousands of times.
+  const std::vector<std::string>& parameterNames() const;
+
   std::unique_ptr<StatementEngine> engine_;
   std::string sql_;
+  mutable std::vector<std::string> parameterNames_;
+  mutable bool namesRead_ = false;
 };
 
 // Rows for one table, sent in bulk (COPY on a server); call finish() before reading the table back.
