@@ -116,6 +116,27 @@ struct EsubmissionCompany {
     company.insert("IRDX8A", fields);
     return *this;
   }
+  // A furniture and fittings line of the employee's Appendix 8A.
+  EsubmissionCompany& furniture(const std::string& empNo, const std::string& code, double unit,
+                                double total) {
+    company.insert("IR8AREC", {{"EMPCODE", empNo},
+                               {"YEAR", "2009"},
+                               {"REC_ID", "O"},
+                               {"CODE", code},
+                               {"UNIT", unit},
+                               {"TOTAL", total}});
+    return *this;
+  }
+  // Employees "E00001" onwards with bare current-year IR8A rows, in one statement each table.
+  EsubmissionCompany& staff(int count) {
+    data::Database& db = company.db();
+    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(count) +
+               ") INSERT INTO EMPLOYEE (EMP_NO, HIRED_DATE) SELECT printf('E%05d', i), '2005-01-01' FROM n");
+    db.execute("INSERT INTO EMPSERV (EMP_NO, USERID) SELECT EMP_NO, 'MASTER' FROM EMPLOYEE");
+    db.execute("INSERT INTO IR8AR (USERID, EMPCODE, TYPE) SELECT 'MASTER', EMP_NO, 'C' FROM EMPLOYEE");
+    return *this;
+  }
 
   // Creates the generator and runs it with the rows as they are (no IR8A preparation).
   RunResult Run() {
@@ -207,5 +228,32 @@ class ExpectedRecord {
   std::vector<FieldPosition> positions_;
   std::string text_;
 };
+
+// The header record the fixture company's particulars give: pay year 2009, batch "O", written on
+// 15 February 2010. A test adds what its file has of its own (fixed code, file tag, ...).
+inline ExpectedRecord CompanyHeader(std::vector<FieldPosition> positions, int length) {
+  ExpectedRecord header(std::move(positions), length);
+  header.text("Record type", "0")
+      .text("Company type", "6")
+      .text("Pay year", "2009")
+      .text("Payer ID type", "7")
+      .text("Company registration number", "19871234K")
+      .text("Authorised person", "Lim Mei Ling")
+      .text("Designation", "Finance Manager")
+      .text("Company name", "ABC Pte Ltd")
+      .text("Telephone", "6123 4567")
+      .text("E-mail", "payroll@abc.com.sg")
+      .text("Batch Indicator", "O")
+      .text("Date of file", "20100215");
+  return header;
+}
+
+// The detail fields employee() gives every employee: record type, NRIC and name.
+inline ExpectedRecord& EmployeeIdentity(ExpectedRecord& detail, const std::string& empNo) {
+  return detail.text("Record type", "1")
+      .text("ID Type", "1")
+      .text("ID Nos.", "S1234567D")
+      .text("Name", "Employee " + empNo);
+}
 
 }  // namespace yearend::esubmission::testing
