@@ -42,17 +42,13 @@ class RecordingMonitor : public RunMonitor {
   void Count(OutputFile file, std::string_view text) override { counts[file] = std::string(text); }
 };
 
-struct EsubmissionCompany {
-  yearend::testing::CompanyBuilder company;
-  app::Session session;
-  ScriptedUi ui;
+struct EsubmissionCompany : yearend::testing::UserCompany {
   RecordingMonitor monitor;
   IncomeTaxOptions options;
 
   explicit EsubmissionCompany(const Fields& parameters = {},
                               yearend::testing::Engine engine = yearend::testing::Engine::Sqlite)
-      : company(engine) {
-    session.UserId = "MASTER";
+      : UserCompany(engine) {
     session.CompanyCode = "ABC";
     session.BaseDir = company.base();
     company.db().execute(
@@ -99,8 +95,7 @@ struct EsubmissionCompany {
         if (field.first == name) field.second = value, replaced = true;
       if (!replaced) fields.emplace_back(name, value);
     }
-    company.employee(empNo, hired, fields);
-    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", session.UserId}, {"OCCUPATION", "ENG"}});
+    company.servedEmployee(session.UserId, empNo, hired, fields, {{"OCCUPATION", "ENG"}});
     ir8ar(empNo, "C", figures);
     return *this;
   }
@@ -111,9 +106,7 @@ struct EsubmissionCompany {
     return *this;
   }
   EsubmissionCompany& appendix(const std::string& empNo, const Fields& values) {
-    Fields fields{{"EMPCODE", empNo}, {"YEAR", "2009"}, {"REC_ID", "O"}};
-    fields.insert(fields.end(), values.begin(), values.end());
-    company.insert("IRDX8A", fields);
+    company.appendix8a(empNo, "2009", values);
     return *this;
   }
   // A furniture and fittings line of the employee's Appendix 8A.

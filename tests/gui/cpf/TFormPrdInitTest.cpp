@@ -45,12 +45,11 @@ struct VoluntaryCompany {
                               {"S5_ER_OW", 14.5},
                               {"S5_AW_EE", 20.0},
                               {"S5_MAXWAGE_EE", 900}});
-    company.employee("V1", "2000-01-01",
-                     {{"DOB", testing::IsoDate("1980-01-01")},
-                      {"FUND_LEVY", "CLASS1"},
-                      {"ER_VOLNTRY_FUND", 2.0},
-                      {"EE_VOLNTRY_FUND", 3.0}});
-    company.insert("EMPSERV", {{"EMP_NO", "V1"}, {"USERID", "MASTER"}});
+    company.servedEmployee("MASTER", "V1", "2000-01-01",
+                           {{"DOB", testing::IsoDate("1980-01-01")},
+                            {"FUND_LEVY", "CLASS1"},
+                            {"ER_VOLNTRY_FUND", 2.0},
+                            {"EE_VOLNTRY_FUND", 3.0}});
     const testing::Fields key{{"PERIOD", "200906"}, {"CYCLE", "E"}, {"EMPCODE", "V1"}};
     company.insert("P_HTRX",
                    {key[0], key[1], key[2], {"BASIC", 3000}, {"CPFEMPEE", -690}, {"CPFEMPER", 495}});
