@@ -23,14 +23,14 @@ TFormMsg::TFormMsg(QWidget* parent) : QDialog(parent) {
 
   StaticText1 = new QLabel(this);
   StaticText1->setObjectName("StaticText1");
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName("ProgressBar1");
-  ProgressBar1->setRange(0, 0);
-  ProgressBar1->setTextVisible(false);
+  progressBar = new QProgressBar(this);
+  progressBar->setObjectName("ProgressBar1");
+  progressBar->setRange(0, 0);
+  progressBar->setTextVisible(false);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(StaticText1);
-  layout->addWidget(ProgressBar1);
+  layout->addWidget(progressBar);
   setMinimumWidth(360);
 
   confirm_ = [this] {
@@ -44,8 +44,8 @@ void TFormMsg::ProgressStart(int count, const QString& caption) {
   count_ = count;
   if (!isVisible()) {
     // A loop that starts while another is still showing keeps the range of the outer one.
-    ProgressBar1->setRange(0, count_);
-    ProgressBar1->setValue(0);
+    progressBar->setRange(0, count_);
+    progressBar->setValue(0);
     CentreOnScreen();
     show();
   }
@@ -56,13 +56,13 @@ void TFormMsg::ProgressStart(int count, const QString& caption) {
 bool TFormMsg::ProgressStep() {
   cancelled_ = false;
   QCoreApplication::processEvents();
-  int next = ProgressBar1->value() + 1;
+  int next = progressBar->value() + 1;
   // Like the system progress bar, a step past the end starts the bar over.
-  ProgressBar1->setValue(next > ProgressBar1->maximum() ? ProgressBar1->minimum() : next);
+  progressBar->setValue(next > progressBar->maximum() ? progressBar->minimum() : next);
   return !cancelled_;
 }
 
-void TFormMsg::ProgressReset() { ProgressBar1->setValue(0); }
+void TFormMsg::ProgressReset() { progressBar->setValue(0); }
 
 void TFormMsg::ProgressClose() { hide(); }
 

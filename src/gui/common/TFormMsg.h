@@ -27,7 +27,7 @@ class TFormMsg : public QDialog {
   void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
   QLabel* StaticText1 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
+  QProgressBar* progressBar = nullptr;
 
  public slots:
   // What Esc does: ask, and on Yes mark the running loop for cancelling.

@@ -85,16 +85,16 @@ TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui
     picker->lineEdit()->installEventFilter(this);
   }
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
-  PageControl1->addTab(Scrolled(BuildAdditionalRecord()), "Additional Record");
-  PageControl1->addTab(Scrolled(BuildValueInKind()), "Value in Kind ");
-  PageControl1->addTab(Scrolled(BuildHotel()), "Value of Hotel Accomodation");
-  PageControl1->addTab(Scrolled(BuildContinue()), "Continue");
-  PageControl1->addTab(Scrolled(BuildOtherRemark()), "Other Remark");
-  PageControl1->addTab(Scrolled(BuildMisc()), "Misc");
+  pages = new QTabWidget(this);
+  pages->setObjectName("PageControl1");
+  pages->addTab(Scrolled(BuildAdditionalRecord()), "Additional Record");
+  pages->addTab(Scrolled(BuildValueInKind()), "Value in Kind ");
+  pages->addTab(Scrolled(BuildHotel()), "Value of Hotel Accomodation");
+  pages->addTab(Scrolled(BuildContinue()), "Continue");
+  pages->addTab(Scrolled(BuildOtherRemark()), "Other Remark");
+  pages->addTab(Scrolled(BuildMisc()), "Misc");
   TabSheetAdjustment = BuildAdjustment();
-  PageControl1->addTab(Scrolled(TabSheetAdjustment), "IR8A Adjustment");
+  pages->addTab(Scrolled(TabSheetAdjustment), "IR8A Adjustment");
 
   BitBtnNew = new QPushButton("&New", this);
   BitBtnEdit = new QPushButton("&Edit", this);
@@ -133,7 +133,7 @@ TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui
   row->insertStretch(6);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(pickers);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(pages, 1);
   layout->addLayout(row);
   resize(1100, 720);
   designSize_ = size();
@@ -754,9 +754,7 @@ void TFormEmpRec::LineEdited(int row, int column) {
   });
 }
 
-bool TFormEmpRec::OnAdjustmentTab() const {
-  return PageControl1->currentIndex() == PageControl1->count() - 1;
-}
+bool TFormEmpRec::OnAdjustmentTab() const { return pages->currentIndex() == pages->count() - 1; }
 
 void TFormEmpRec::PickEmployee(const QString& code) {
   Guarded([&] {
@@ -815,7 +813,7 @@ void TFormEmpRec::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
-  PageControl1->setCurrentIndex(0);
+  pages->setCurrentIndex(0);
   Guarded([this] { record_.First(); });
 }
 

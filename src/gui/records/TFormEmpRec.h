@@ -40,7 +40,7 @@ class TFormEmpRec : public QDialog {
 
   QComboBox* wwDBLookupComboEmpNo = nullptr;    // "Employee Code "
   QComboBox* wwDBLookupComboEmpName = nullptr;  // "Employee Name  "
-  QTabWidget* PageControl1 = nullptr;
+  QTabWidget* pages = nullptr;
   QWidget* TabSheetAdjustment = nullptr;
   QTableWidget* wwDBGridFurniture = nullptr;
   QCheckBox* CheckBoxAddress = nullptr;  // "Address?"

@@ -76,13 +76,13 @@ TFormIR8SS::TFormIR8SS(data::Database& db, const app::Session& session, Ui& ui, 
   entry_.RebuildEmployeeList(false);
   pickers = new EmployeePickers(entry_.employees(), "wwDBLookupComboEmpNo", "wwDBLookupComboEmpName", this);
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
+  pages = new QTabWidget(this);
+  pages->setObjectName("PageControl1");
   wwDBGridIR8S = Grid("wwDBGridIR8S", Titles(kMonthTitles), this);
   wwDBGridRefund = Grid("wwDBGridRefund", Titles(kRefundTitles), this);
   for (QTableWidget* grid : {wwDBGridIR8S, wwDBGridRefund}) grid->installEventFilter(this);
-  PageControl1->addTab(wwDBGridIR8S, "IR8S DETAILS");
-  PageControl1->addTab(wwDBGridRefund, "REFUND INFO");
+  pages->addTab(wwDBGridIR8S, "IR8S DETAILS");
+  pages->addTab(wwDBGridRefund, "REFUND INFO");
 
   BitBtnNew = new QPushButton("&New", this);
   BitBtnDelete = new QPushButton("&Delete", this);
@@ -100,7 +100,7 @@ TFormIR8SS::TFormIR8SS(data::Database& db, const app::Session& session, Ui& ui, 
   buttons->insertStretch(4);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pickers);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(pages, 1);
   layout->addLayout(buttons);
   resize(1000, 560);
   designSize_ = size();
@@ -146,8 +146,7 @@ bool TFormIR8SS::PickEmployee(const QString& code) {
 }
 
 records::Ir8sEntry::Page TFormIR8SS::page() const {
-  return PageControl1->currentIndex() == 1 ? records::Ir8sEntry::Page::Refunds
-                                           : records::Ir8sEntry::Page::Months;
+  return pages->currentIndex() == 1 ? records::Ir8sEntry::Page::Refunds : records::Ir8sEntry::Page::Months;
 }
 
 void TFormIR8SS::Refresh() {

@@ -29,7 +29,7 @@ class TFormIR8SS : public QDialog {
   void Refresh();
 
   EmployeePickers* pickers = nullptr;
-  QTabWidget* PageControl1 = nullptr;
+  QTabWidget* pages = nullptr;
   QTableWidget* wwDBGridIR8S = nullptr;
   QTableWidget* wwDBGridRefund = nullptr;
   QPushButton* BitBtnNew = nullptr;

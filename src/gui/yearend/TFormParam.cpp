@@ -41,10 +41,11 @@ TFormParam::TFormParam(data::Database& db, const app::Session& session, Ui& ui, 
 
 void TFormParam::Build() {
   auto* outer = new QVBoxLayout(this);
-  PageControl1 = new QTabWidget(this);
-  outer->addWidget(PageControl1);
-  auto* main = new QWidget(PageControl1);
-  PageControl1->addTab(main, "Main");
+  pages = new QTabWidget(this);
+  pages->setObjectName("PageControl1");
+  outer->addWidget(pages);
+  auto* main = new QWidget(pages);
+  pages->addTab(main, "Main");
   auto* grid = new QGridLayout(main);
   grid->setColumnStretch(5, 1);
   int row = 0;
@@ -73,8 +74,9 @@ void TFormParam::Build() {
   grid->addWidget(Label("To ", main), row, 2, Qt::AlignRight);
   grid->addWidget(ComboBonusTo, row++, 3);
 
-  CheckBox3 = new QCheckBox(main);
-  grid->addWidget(CheckBox3, row++, 0, 1, 6);
+  previousBonusPaidBox = new QCheckBox(main);
+  previousBonusPaidBox->setObjectName("CheckBox3");
+  grid->addWidget(previousBonusPaidBox, row++, 0, 1, 6);
   LabelBonusUpTo = new QLabel(main);
   ComboBonusPeriod = new QComboBox(main);
   EditBonusDeclared = new QLineEdit(main);
@@ -85,8 +87,9 @@ void TFormParam::Build() {
   CheckBoxInclude1 = new QCheckBox(main);
   grid->addWidget(CheckBoxInclude1, row++, 0, 1, 6, Qt::AlignLeft);
 
-  CheckBox4 = new QCheckBox(main);
-  grid->addWidget(CheckBox4, row++, 0, 1, 6);
+  payYearBonusPaidLaterBox = new QCheckBox(main);
+  payYearBonusPaidLaterBox->setObjectName("CheckBox4");
+  grid->addWidget(payYearBonusPaidLaterBox, row++, 0, 1, 6);
   GroupBonusDeclared = new QGroupBox(main);
   auto* declared = new QGridLayout(GroupBonusDeclared);
   EditPayYearBonusDeclared = new QLineEdit(GroupBonusDeclared);
@@ -172,9 +175,9 @@ void TFormParam::Build() {
   BindLookup(ComboNsp1, "NSP1");
   BindLookup(ComboNsp2, "NSP2");
 
-  connect(CheckBox3, &QCheckBox::clicked, this,
+  connect(previousBonusPaidBox, &QCheckBox::clicked, this,
           [this](bool ticked) { Guard([&] { setup_.PreviousYearBonusClicked(ticked); }); });
-  connect(CheckBox4, &QCheckBox::clicked, this,
+  connect(payYearBonusPaidLaterBox, &QCheckBox::clicked, this,
           [this](bool ticked) { Guard([&] { setup_.PayYearBonusClicked(ticked); }); });
   connect(CheckBoxReferenceInclude2, &QCheckBox::clicked, this,
           [this](bool ticked) { Guard([&] { setup_.setReferenceInclude2(ticked); }); });
@@ -290,8 +293,8 @@ void TFormParam::Load() {
     const QString text = Q(setup_.value(field).asText());
     if (edit->text() != text) edit->setText(text);
   }
-  CheckBox3->setChecked(setup_.value("PAID_1997_1998").asText() == "T");
-  CheckBox4->setChecked(setup_.value("BONUS_PAID_1999").asText() == "T");
+  previousBonusPaidBox->setChecked(setup_.value("PAID_1997_1998").asText() == "T");
+  payYearBonusPaidLaterBox->setChecked(setup_.value("BONUS_PAID_1999").asText() == "T");
   CheckBoxReferenceInclude2->setChecked(setup_.referenceInclude2() == "T");
   loading_ = false;
 }
@@ -332,10 +335,10 @@ void TFormParam::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   const ParameterSetup::Captions captions = ParameterSetup::CaptionsFor(setup_.session());
-  CheckBox3->setText(Q(captions.previousBonusPaid));
+  previousBonusPaidBox->setText(Q(captions.previousBonusPaid));
   LabelBonusUpTo->setText(Q(captions.previousBonusUpTo));
   CheckBoxInclude1->setText(Q(captions.includePreviousBonusCpf));
-  CheckBox4->setText(Q(captions.payYearBonusPaidLater));
+  payYearBonusPaidLaterBox->setText(Q(captions.payYearBonusPaidLater));
   CheckBoxInclude2->setText(Q(captions.includeAssessmentBonusCpf));
   CheckBoxReferenceInclude2->setText(Q(captions.includePayYearBonusCpf));
   CheckBoxConverted->setText(Q(captions.converted));

@@ -33,11 +33,12 @@ TFormVol::TFormVol(data::Database& db, const app::Session& session, Ui& ui, QWid
   lookup->addWidget(CheckBoxVoluntaryOnly, 1, 0, 1, 4);
   outer->addLayout(lookup);
 
-  wwDBGrid1 = new QTableWidget(0, 3, this);
-  wwDBGrid1->setHorizontalHeaderLabels({"Period", "Employee %", "Employer %"});
-  wwDBGrid1->verticalHeader()->hide();
-  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
-  outer->addWidget(wwDBGrid1, 1);
+  monthsGrid = new QTableWidget(0, 3, this);
+  monthsGrid->setObjectName("wwDBGrid1");
+  monthsGrid->setHorizontalHeaderLabels({"Period", "Employee %", "Employer %"});
+  monthsGrid->verticalHeader()->hide();
+  monthsGrid->horizontalHeader()->setStretchLastSection(true);
+  outer->addWidget(monthsGrid, 1);
 
   auto* buttons = new QHBoxLayout;
   BitBtnFirst = new QPushButton("First", this);
@@ -73,7 +74,7 @@ TFormVol::TFormVol(data::Database& db, const app::Session& session, Ui& ui, QWid
     LoadMonths();
   });
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(wwDBGrid1, &QTableWidget::cellChanged, this, &TFormVol::CellChanged);
+  connect(monthsGrid, &QTableWidget::cellChanged, this, &TFormVol::CellChanged);
 }
 
 void TFormVol::showEvent(QShowEvent* event) {
@@ -118,14 +119,14 @@ void TFormVol::LoadMonths() {
   const std::vector<VoluntaryContributionSetup::Month> months =
       currentEmployee().empty() ? std::vector<VoluntaryContributionSetup::Month>{}
                                 : setup_.Months(currentEmployee());
-  wwDBGrid1->setRowCount(static_cast<int>(months.size()));
+  monthsGrid->setRowCount(static_cast<int>(months.size()));
   for (int r = 0; r < static_cast<int>(months.size()); ++r) {
     const auto& m = months[static_cast<size_t>(r)];
     auto* period = new QTableWidgetItem(Q(m.period));
     period->setFlags(period->flags() & ~Qt::ItemIsEditable);
-    wwDBGrid1->setItem(r, ColPeriod, period);
-    wwDBGrid1->setItem(r, ColEmployee, new QTableWidgetItem(Q(m.employee.toText())));
-    wwDBGrid1->setItem(r, ColEmployer, new QTableWidgetItem(Q(m.employer.toText())));
+    monthsGrid->setItem(r, ColPeriod, period);
+    monthsGrid->setItem(r, ColEmployee, new QTableWidgetItem(Q(m.employee.toText())));
+    monthsGrid->setItem(r, ColEmployer, new QTableWidgetItem(Q(m.employer.toText())));
   }
   loading_ = false;
 }
@@ -133,11 +134,11 @@ void TFormVol::LoadMonths() {
 void TFormVol::CellChanged(int row, int column) {
   if (loading_ || column == ColPeriod) return;
   try {
-    setup_.SetRates(currentEmployee(), wwDBGrid1->item(row, ColPeriod)->text().toStdString(),
-                    Money::FromText(wwDBGrid1->item(row, ColEmployee)->text().trimmed().toStdString()),
-                    Money::FromText(wwDBGrid1->item(row, ColEmployer)->text().trimmed().toStdString()));
+    setup_.SetRates(currentEmployee(), monthsGrid->item(row, ColPeriod)->text().toStdString(),
+                    Money::FromText(monthsGrid->item(row, ColEmployee)->text().trimmed().toStdString()),
+                    Money::FromText(monthsGrid->item(row, ColEmployer)->text().trimmed().toStdString()));
   } catch (const std::invalid_argument&) {
-    ui_.Error("'" + wwDBGrid1->item(row, column)->text().toStdString() + "' is not a valid amount");
+    ui_.Error("'" + monthsGrid->item(row, column)->text().toStdString() + "' is not a valid amount");
   }
   LoadMonths();
 }

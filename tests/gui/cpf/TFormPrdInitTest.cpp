@@ -71,9 +71,9 @@ class TFormPrdInitTest : public QObject {
     VoluntaryCompany c;
     TFormPrdInit form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.windowTitle(), QString("Period Initialize"));
-    QCOMPARE(form.Label1->text(), QString("1. Voluntary Contribution"));
-    QCOMPARE(form.Label2->text(), QString("2. Supplementary Bonus"));
-    QCOMPARE(form.Label3->text(), QString("3. CPF contribution"));
+    QCOMPARE(form.voluntaryLabel->text(), QString("1. Voluntary Contribution"));
+    QCOMPARE(form.bonusLabel->text(), QString("2. Supplementary Bonus"));
+    QCOMPARE(form.cpfLabel->text(), QString("3. CPF contribution"));
     QCOMPARE(form.BitBtnProcess->text(), QString("&Process"));
     QCOMPARE(form.BitBtnCancel->text(), QString("&Cancel"));
     QCOMPARE(form.CheckBoxRecalc->text(), QString("Recalculate Ordinary/Additional Wages ?"));
@@ -103,7 +103,7 @@ class TFormPrdInitTest : public QObject {
     QVERIFY(!form.FormInit->isVisible());
     QCOMPARE(c.excess(), Money::Whole(60));
     QCOMPARE(form.FormInit->LabelStep->text(), QString("Process Special Run Payroll Period : 200912"));
-    QCOMPARE(form.FormInit->Memo1->toPlainText(), QString(" - END OF PROCESS - "));
+    QCOMPARE(form.FormInit->processLog->toPlainText(), QString(" - END OF PROCESS - "));
 
     QCOMPARE(int(c.ui.shown.size()), 1);
     const auto& listing = std::get<reports::Listing>(c.ui.shown.front().content);

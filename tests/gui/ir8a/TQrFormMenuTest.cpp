@@ -117,7 +117,7 @@ class TQrFormMenuTest : public QObject {
     TQrFormMenu& form = *dialog.form;
     form.show();
     QVERIFY(form.BitBtnPreview->isVisible());
-    form.CheckBox1->setChecked(true);
+    form.presealedBox->setChecked(true);
     form.CheckBoxDos->setChecked(true);
     QVERIFY(!form.BitBtnPreview->isVisible());
     const reports::Ir8aReportRequest request = form.ReportRequest();

@@ -33,8 +33,8 @@ struct OpenForm {
   // Types a value into a field on its tab and ends it with Enter, as the user does.
   void type(const char* field, const QString& text, bool adjustment = false) {
     QLineEdit* e = edit(field, adjustment);
-    for (int tab = 0; tab < form->PageControl1->count(); ++tab)
-      if (form->PageControl1->widget(tab)->isAncestorOf(e)) form->PageControl1->setCurrentIndex(tab);
+    for (int tab = 0; tab < form->pages->count(); ++tab)
+      if (form->pages->widget(tab)->isAncestorOf(e)) form->pages->setCurrentIndex(tab);
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, text);
@@ -55,9 +55,9 @@ class TFormEmpRecTest : public QObject {
     const QStringList tabs = {"Additional Record", "Value in Kind ", "Value of Hotel Accomodation",
                               "Continue",          "Other Remark",   "Misc",
                               "IR8A Adjustment"};
-    QCOMPARE(form.PageControl1->count(), tabs.size());
-    for (int i = 0; i < tabs.size(); ++i) QCOMPARE(form.PageControl1->tabText(i), tabs[i]);
-    QCOMPARE(form.PageControl1->currentIndex(), 0);
+    QCOMPARE(form.pages->count(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i) QCOMPARE(form.pages->tabText(i), tabs[i]);
+    QCOMPARE(form.pages->currentIndex(), 0);
     QCOMPARE(form.BitBtnImport->text(), QString("&Import"));
     QCOMPARE(form.PopupMenuImport->actions().size(), 2);
     QCOMPARE(form.PopupMenuImport->actions()[0]->text(), QString("Benefit In Kind"));
@@ -126,7 +126,7 @@ class TFormEmpRecTest : public QObject {
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
     QVERIFY(!form.editorOf("OTHER_CPFEE")->isVisibleTo(&form));
     QVERIFY(!form.editorOf("VARIANCE_ER")->isVisibleTo(&form));
-    form.PageControl1->setCurrentIndex(0);
+    form.pages->setCurrentIndex(0);
     QTest::mouseClick(form.editorOf("ID_TYPE"), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(form.editorOf("OTHER_CPFEE")->isVisibleTo(&form));
     QVERIFY(form.labelOf("OTHER_CPFER")->isVisibleTo(&form));
@@ -153,7 +153,7 @@ class TFormEmpRecTest : public QObject {
     TFormEmpRec& form = *open.form;
     QTest::mouseClick(form.ButtonNext, Qt::LeftButton);
     QCOMPARE(form.wwDBLookupComboEmpNo->currentText(), QString("E2"));
-    form.PageControl1->setCurrentIndex(6);
+    form.pages->setCurrentIndex(6);
     QVERIFY(!form.editorOf("TYPE", true)->isEnabled());
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
     QVERIFY(form.editorOf("TYPE", true)->isEnabled());
@@ -189,8 +189,8 @@ class TFormEmpRecTest : public QObject {
     OpenForm open;
     TFormEmpRec& form = *open.form;
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
-    for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
-      form.PageControl1->setCurrentIndex(tab);
+    for (int tab = 0; tab < form.pages->count(); ++tab) {
+      form.pages->setCurrentIndex(tab);
       QVERIFY(form.grab().save(QString("%1/TFormEmpRec-%2.png").arg(QString(folder)).arg(tab)));
     }
   }

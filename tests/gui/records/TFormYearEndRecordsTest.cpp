@@ -46,7 +46,7 @@ class TFormYearEndRecordsTest : public QObject {
     gui::TFormIR8SS form(c.company.db(), c.session, c.ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("IR8S FORM"));
-    QCOMPARE(form.PageControl1->tabText(1), QString("REFUND INFO"));
+    QCOMPARE(form.pages->tabText(1), QString("REFUND INFO"));
     QCOMPARE(form.pickers->code->currentText(), QString("E1"));
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
     QCOMPARE(form.wwDBGridIR8S->rowCount(), 12);
@@ -58,7 +58,7 @@ class TFormYearEndRecordsTest : public QObject {
     QCOMPARE(c.company.db().scalar("SELECT APPROW FROM IR8S WHERE PERIOD = '200903'").asMoney(),
              Money::Whole(250));
 
-    form.PageControl1->setCurrentIndex(1);
+    form.pages->setCurrentIndex(1);
     form.wwDBGridRefund->item(0, 0)->setText("500");
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     QVERIFY(c.ui.saw("Additional wages & From Date & To date & Payment Date must not be blank !"));
@@ -109,18 +109,18 @@ class TFormYearEndRecordsTest : public QObject {
     gui::TFormEmpLink links(c.company.db(), c.session, c.ui);
     QCOMPARE(links.windowTitle(), QString("Linked Employee data record"));
     QTest::mouseClick(links.BitBtnGenerate, Qt::LeftButton);
-    QCOMPARE(links.wwDBGrid1->rowCount(), 1);
-    QCOMPARE(links.wwDBGrid1->item(0, 2)->text(), QString("A2"));
+    QCOMPARE(links.linkGrid->rowCount(), 1);
+    QCOMPARE(links.linkGrid->item(0, 2)->text(), QString("A2"));
 
     c.company.insert("CODE", {{"CODE", "SING"}, {"CATEGORY", "NAT"}});
     c.company.insert("IRAS_NAT_2007", {{"IRAS_NAT_CODE", "301"}, {"COUNTRY", "SINGAPORE"}});
     c.company.insert("IRAS_NAT_2007",
                      {{"IRAS_NAT_CODE", "999"}, {"COUNTRY", "REPUBLIC OF SINGAPORE IN FULL NAME"}});
     gui::TFormCodeSetup codes(c.company.db(), c.session, c.ui);
-    QCOMPARE(codes.wwDBGrid1->rowCount(), 1);
-    QCOMPARE(codes.wwDBGrid1->item(0, gui::TFormCodeSetup::ColIras)->text(), QString("301"));
-    codes.wwDBGrid1->item(0, gui::TFormCodeSetup::ColIras)->setText("999");
-    QCOMPARE(codes.wwDBGrid1->item(0, gui::TFormCodeSetup::ColDescription)->text(),
+    QCOMPARE(codes.codeGrid->rowCount(), 1);
+    QCOMPARE(codes.codeGrid->item(0, gui::TFormCodeSetup::ColIras)->text(), QString("301"));
+    codes.codeGrid->item(0, gui::TFormCodeSetup::ColIras)->setText("999");
+    QCOMPARE(codes.codeGrid->item(0, gui::TFormCodeSetup::ColDescription)->text(),
              QString("REPUBLIC OF SINGAPORE IN FULL NAME"));
 
     c.company.insert("IR8APARA", {{"YEAR", "2009"}});

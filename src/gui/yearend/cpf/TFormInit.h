@@ -25,8 +25,8 @@ class TFormInit : public QDialog, public cpf::CpfProgress {
   bool Step() override;
 
   QLabel* LabelStep = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  QProgressBar* progressBar = nullptr;
+  QPlainTextEdit* processLog = nullptr;
 
  public slots:
   // What Esc does: ask, and on Yes stop the run after the employee in hand.

@@ -66,7 +66,7 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   CheckBoxFund = NewCheckBox("Do not round the CDAC/SINDA/MOSQ/EUCF Fund?", "CheckBoxFund", this);
   CheckBoxZero = NewCheckBox("Global update IRAS submission to zero values?", "CheckBoxZero", this);
 
-  CheckBox1 = NewCheckBox("Print on presealed envelop form ?", "CheckBox1", this);
+  presealedBox = NewCheckBox("Print on presealed envelop form ?", "CheckBox1", this);
   CheckBoxSupplementary =
       NewCheckBox("Print Supplementary Forms (if applicable)  ?", "CheckBoxSupplementary", this);
   CheckBoxSupplementary->setChecked(true);
@@ -98,7 +98,7 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   // Which report options the mode shows (the main window's menu decides them).
   const int m = reportMode;
   const bool plainList = m == kMedisave || m == kFormE || m == kCheckingLandscape;
-  CheckBox1->setVisible(m == kIr8a);
+  presealedBox->setVisible(m == kIr8a);
   CheckBoxSupplementary->setVisible(m == kIr8a || m == kChecking);
   CheckBoxSupplementaryOnly->setVisible(m == kIr8a || m == kChecking);
   CheckBoxPostal->setVisible(m == kIr8a || m == kChecking || m == kAppendix8A);
@@ -110,9 +110,9 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   ComboBoxSort->setVisible(m != kGrandTotal);
   sortLabel->setVisible(m != kGrandTotal);
   BitBtnGenerate->setVisible(m == kEIr8s || m == kEAppendix8A || m == kEAppendix8B || m == kEIr8a);
-  BitBtnPreview->setVisible(!(m == kIr8a && CheckBoxDos->isChecked() && CheckBox1->isChecked()));
+  BitBtnPreview->setVisible(!(m == kIr8a && CheckBoxDos->isChecked() && presealedBox->isChecked()));
   if (plainList) {
-    for (QCheckBox* box : {CheckBox1, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal})
+    for (QCheckBox* box : {presealedBox, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal})
       box->setVisible(false);
   }
 
@@ -125,7 +125,7 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   for (QCheckBox* box : {CheckBoxResidence, CheckBoxFund, CheckBoxZero}) runLayout->addWidget(box);
   auto* options = new QVBoxLayout;
   for (QCheckBox* box :
-       {CheckBox1, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal, CheckBoxIr8e,
+       {presealedBox, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal, CheckBoxIr8e,
         CheckBoxEmpNo, CheckBoxServiceYears, CheckBoxDos, CheckBox12Cpi, CheckBoxDirect})
     options->addWidget(box);
   auto* fund = new QHBoxLayout;
@@ -169,10 +169,10 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
 
   connect(ComboBoxSort, &QComboBox::currentIndexChanged, this, &TQrFormMenu::FillEmployeeLookups);
   connect(CheckBoxDos, &QCheckBox::toggled, this,
-          [this] { BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && CheckBox1->isChecked())); });
-  connect(CheckBox1, &QCheckBox::toggled, this, [this] {
+          [this] { BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && presealedBox->isChecked())); });
+  connect(presealedBox, &QCheckBox::toggled, this, [this] {
     if (reportMode_ == kIr8a)
-      BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && CheckBox1->isChecked()));
+      BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && presealedBox->isChecked()));
   });
   connect(BitBtnPreview, &QPushButton::clicked, this, &TQrFormMenu::BitBtnPreviewClick);
   connect(BitBtnPrint, &QPushButton::clicked, this, &TQrFormMenu::BitBtnPrintClick);

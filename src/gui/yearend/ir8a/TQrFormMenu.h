@@ -61,7 +61,7 @@ class TQrFormMenu : public QDialog {
   QCheckBox* CheckBoxResidence = nullptr;    // "Auto Compute Residence Value"
   QCheckBox* CheckBoxFund = nullptr;         // "Do not round the CDAC/SINDA/MOSQ/EUCF Fund?"
   QCheckBox* CheckBoxZero = nullptr;         // "Global update IRAS submission to zero values?"
-  QCheckBox* CheckBox1 = nullptr;            // the first report option; presealed envelope in mode 1
+  QCheckBox* presealedBox = nullptr;         // print on the presealed envelope form (IR8A mode only)
   QCheckBox* CheckBoxSupplementary = nullptr;
   QCheckBox* CheckBoxSupplementaryOnly = nullptr;
   QCheckBox* CheckBoxPostal = nullptr;

@@ -69,7 +69,7 @@ reports::Ir8aReportRequest TQrFormMenu::ReportRequest() const {
   request.form.postalCode = CheckBoxPostal->isVisibleTo(this) && CheckBoxPostal->isChecked();
   request.form.designatedFund = ComboBoxFund->isVisibleTo(this) && ComboBoxFund->currentIndex() == 1;
   request.form.hideServiceYears = CheckBoxServiceYears->isVisibleTo(this) && CheckBoxServiceYears->isChecked();
-  request.presealed = CheckBox1->isVisibleTo(this) && CheckBox1->isChecked();
+  request.presealed = presealedBox->isVisibleTo(this) && presealedBox->isChecked();
   request.dos = CheckBoxDos->isVisibleTo(this) && CheckBoxDos->isChecked();
   request.ibm12 = CheckBox12Cpi->isVisibleTo(this) && CheckBox12Cpi->isChecked();
   request.direct = CheckBoxDirect->isVisibleTo(this) && CheckBoxDirect->isChecked();
