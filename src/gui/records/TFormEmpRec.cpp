@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "common/TextUtils.h"
+#include "gui/records/EmployeePickers.h"
 #include "records/RecordImports.h"
 
 namespace yearend::gui {
@@ -55,14 +56,6 @@ QString Wrapped(const QString& caption, int width = 42) {
   return out + line;
 }
 
-QPushButton* NavigationButton(QStyle::StandardPixmap icon, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(name);
-  button->setIcon(parent->style()->standardIcon(icon));
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
@@ -70,16 +63,8 @@ TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui
   setObjectName("TFormEmpRec");
   setWindowTitle("Additional Employee record");
 
-  wwDBLookupComboEmpNo = new QComboBox(this);
-  wwDBLookupComboEmpNo->setObjectName("wwDBLookupComboEmpNo");
-  wwDBLookupComboEmpNo->setEditable(true);
-  wwDBLookupComboEmpNo->setInsertPolicy(QComboBox::NoInsert);
-  wwDBLookupComboEmpNo->setMinimumWidth(160);
-  wwDBLookupComboEmpName = new QComboBox(this);
-  wwDBLookupComboEmpName->setObjectName("wwDBLookupComboEmpName");
-  wwDBLookupComboEmpName->setEditable(true);
-  wwDBLookupComboEmpName->setInsertPolicy(QComboBox::NoInsert);
-  wwDBLookupComboEmpName->setMinimumWidth(280);
+  wwDBLookupComboEmpNo = EmployeePicker("wwDBLookupComboEmpNo", 160, this);
+  wwDBLookupComboEmpName = EmployeePicker("wwDBLookupComboEmpName", 280, this);
   for (QComboBox* picker : {wwDBLookupComboEmpNo, wwDBLookupComboEmpName}) {
     picker->installEventFilter(this);
     picker->lineEdit()->installEventFilter(this);

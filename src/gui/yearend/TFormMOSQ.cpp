@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/RecordNavigation.h"
+
 namespace yearend::gui {
 
 namespace {
@@ -30,27 +32,24 @@ TFormMOSQ::TFormMOSQ(data::Database& db, const app::Session& session, Ui& ui, QW
   outer->addWidget(splitGrid, 1);
 
   auto* buttons = new QHBoxLayout;
-  BitBtnFirst = new QPushButton("First", this);
-  BitBtnPrior = new QPushButton("Prior", this);
-  BitBtnNext = new QPushButton("Next", this);
-  BitBtnLast = new QPushButton("Last", this);
+  const RecordNavigation navigation = AddRecordNavigation(
+      buttons, this, [this] { return splitGrid->currentRow(); }, [this] { return splitGrid->rowCount(); },
+      [this](int row) {
+        if (splitGrid->rowCount() > 0)
+          splitGrid->setCurrentCell(std::clamp(row, 0, splitGrid->rowCount() - 1), ColEmpNo);
+      });
+  BitBtnFirst = navigation.first;
+  BitBtnPrior = navigation.prior;
+  BitBtnNext = navigation.next;
+  BitBtnLast = navigation.last;
   BitBtnGenerate = new QPushButton("Generate", this);
   BitBtnClose = new QPushButton("Close", this);
-  for (QPushButton* b : {BitBtnFirst, BitBtnPrior, BitBtnNext, BitBtnLast}) buttons->addWidget(b);
   buttons->addStretch();
   buttons->addWidget(BitBtnGenerate);
   buttons->addWidget(BitBtnClose);
   outer->addLayout(buttons);
   resize(760, 480);
 
-  auto move = [this](int row) {
-    if (splitGrid->rowCount() > 0)
-      splitGrid->setCurrentCell(std::clamp(row, 0, splitGrid->rowCount() - 1), ColEmpNo);
-  };
-  connect(BitBtnFirst, &QPushButton::clicked, this, [move] { move(0); });
-  connect(BitBtnPrior, &QPushButton::clicked, this, [this, move] { move(splitGrid->currentRow() - 1); });
-  connect(BitBtnNext, &QPushButton::clicked, this, [this, move] { move(splitGrid->currentRow() + 1); });
-  connect(BitBtnLast, &QPushButton::clicked, this, [this, move] { move(splitGrid->rowCount() - 1); });
   connect(BitBtnGenerate, &QPushButton::clicked, this, &TFormMOSQ::Generate);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(splitGrid, &QWidget::customContextMenuRequested, this, &TFormMOSQ::DeleteRow);

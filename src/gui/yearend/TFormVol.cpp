@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/RecordNavigation.h"
+
 namespace yearend::gui {
 
 namespace {
@@ -41,14 +43,16 @@ TFormVol::TFormVol(data::Database& db, const app::Session& session, Ui& ui, QWid
   outer->addWidget(monthsGrid, 1);
 
   auto* buttons = new QHBoxLayout;
-  BitBtnFirst = new QPushButton("First", this);
-  BitBtnPrior = new QPushButton("Prior", this);
-  BitBtnNext = new QPushButton("Next", this);
-  BitBtnLast = new QPushButton("Last", this);
+  const RecordNavigation navigation = AddRecordNavigation(
+      buttons, this, [this] { return ComboEmpNo->currentIndex(); }, [this] { return ComboEmpNo->count(); },
+      [this](int index) { SelectEmployee(index); });
+  BitBtnFirst = navigation.first;
+  BitBtnPrior = navigation.prior;
+  BitBtnNext = navigation.next;
+  BitBtnLast = navigation.last;
   BitBtnAdd = new QPushButton("Add", this);
   BitBtnDelete = new QPushButton("Delete", this);
   BitBtnClose = new QPushButton("Close", this);
-  for (QPushButton* b : {BitBtnFirst, BitBtnPrior, BitBtnNext, BitBtnLast}) buttons->addWidget(b);
   buttons->addStretch();
   for (QPushButton* b : {BitBtnAdd, BitBtnDelete, BitBtnClose}) buttons->addWidget(b);
   outer->addLayout(buttons);
@@ -57,12 +61,6 @@ TFormVol::TFormVol(data::Database& db, const app::Session& session, Ui& ui, QWid
   connect(ComboEmpNo, &QComboBox::activated, this, &TFormVol::SelectEmployee);
   connect(ComboEmpName, &QComboBox::activated, this, &TFormVol::SelectEmployee);
   connect(CheckBoxVoluntaryOnly, &QCheckBox::clicked, this, [this] { LoadEmployees(); });
-  connect(BitBtnFirst, &QPushButton::clicked, this, [this] { SelectEmployee(0); });
-  connect(BitBtnPrior, &QPushButton::clicked, this,
-          [this] { SelectEmployee(ComboEmpNo->currentIndex() - 1); });
-  connect(BitBtnNext, &QPushButton::clicked, this,
-          [this] { SelectEmployee(ComboEmpNo->currentIndex() + 1); });
-  connect(BitBtnLast, &QPushButton::clicked, this, [this] { SelectEmployee(ComboEmpNo->count() - 1); });
   connect(BitBtnAdd, &QPushButton::clicked, this, [this] {
     if (currentEmployee().empty()) return;
     setup_.AddMonths(currentEmployee());
