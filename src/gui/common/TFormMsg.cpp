@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -12,14 +11,9 @@
 
 namespace yearend::gui {
 
-TFormMsg::TFormMsg(QWidget* parent) : QDialog(parent) {
+TFormMsg::TFormMsg(QWidget* parent) : StoppableProgressWindow(parent) {
   setObjectName("TFormMsg");
   setWindowTitle("Progress Bar");
-  // No border icons: the loop ends by Esc or by itself, never by closing the window.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  // Shown without blocking the caller, yet it must take Esc while the main window runs modally, and
-  // the clicks let through by ProgressStep must not start a second command in the middle of a loop.
-  setWindowModality(Qt::ApplicationModal);
 
   StaticText1 = new QLabel(this);
   StaticText1->setObjectName("StaticText1");
@@ -69,17 +63,6 @@ void TFormMsg::ProgressClose() { hide(); }
 void TFormMsg::ConfirmTerminate() {
   if (confirm_()) cancelled_ = true;
 }
-
-void TFormMsg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    ConfirmTerminate();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-// The window is hidden by ProgressClose only; a close request from the window system is refused.
-void TFormMsg::reject() {}
 
 void TFormMsg::CentreOnScreen() {
   adjustSize();

@@ -1,15 +1,16 @@
 // TFormMsg: the progress window every long loop reports to, and where Esc asks to stop the loop.
 #pragma once
 
-#include <QDialog>
 #include <functional>
+
+#include "gui/common/StoppableProgressWindow.h"
 
 class QLabel;
 class QProgressBar;
 
 namespace yearend::gui {
 
-class TFormMsg : public QDialog {
+class TFormMsg : public StoppableProgressWindow {
   Q_OBJECT
 
  public:
@@ -30,12 +31,8 @@ class TFormMsg : public QDialog {
   QProgressBar* progressBar = nullptr;
 
  public slots:
-  // What Esc does: ask, and on Yes mark the running loop for cancelling.
-  void ConfirmTerminate();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void reject() override;
+  // Asks through the confirmation; on Yes the running loop is marked for cancelling.
+  void ConfirmTerminate() override;
 
  private:
   void CentreOnScreen();

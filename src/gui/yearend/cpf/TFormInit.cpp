@@ -2,7 +2,6 @@
 #include "gui/yearend/cpf/TFormInit.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -18,12 +17,9 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-TFormInit::TFormInit(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFormInit::TFormInit(Ui& ui, QWidget* parent) : StoppableProgressWindow(parent), ui_(ui) {
   setObjectName("TFormInit");
   setWindowTitle("Payroll Initialization");
-  // The run ends by itself or by Esc, never by closing the window.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setWindowModality(Qt::ApplicationModal);
 
   LabelStep = new QLabel(this);
   LabelStep->setObjectName("LabelStep");
@@ -69,16 +65,5 @@ void TFormInit::ConfirmTerminate() {
   if (ui_.Ask("Terminate processing ?", windowTitle().toStdString(), Buttons::YesNo) == Answer::Yes)
     cancelled_ = true;
 }
-
-void TFormInit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    ConfirmTerminate();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-// Only the run hides the window.
-void TFormInit::reject() {}
 
 }  // namespace yearend::gui
