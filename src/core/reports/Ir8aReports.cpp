@@ -51,6 +51,13 @@ Ir8aSelection SelectionForMode(const Ir8aReportRequest& request) {
     case Ir8aReportMode::Checking:
       if (selection.rowTypes == Ir8aRowTypes::FormE) selection.rowTypes = Ir8aRowTypes::All;
       break;
+    case Ir8aReportMode::Ir8s:
+    case Ir8aReportMode::Appendix8a:
+    case Ir8aReportMode::EirasIr8s:
+    case Ir8aReportMode::EirasAppendix8a:
+    case Ir8aReportMode::EirasAppendix8b:
+    case Ir8aReportMode::EirasIr8a:
+      break;
   }
   return selection;
 }
@@ -77,6 +84,12 @@ Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui, 
       return Report{RemunerationListing(*rows, session)};
     case Ir8aReportMode::Form:
     case Ir8aReportMode::GrandTotal:
+    case Ir8aReportMode::Ir8s:
+    case Ir8aReportMode::Appendix8a:
+    case Ir8aReportMode::EirasIr8s:
+    case Ir8aReportMode::EirasAppendix8a:
+    case Ir8aReportMode::EirasAppendix8b:
+    case Ir8aReportMode::EirasIr8a:
       break;
   }
   return Ir8aFormReport(rows, data, request.form, request.presealed ? Ir8aFormKind::Presealed : Ir8aFormKind::Form);

@@ -19,7 +19,7 @@ namespace {
 struct Dialog {
   ir8a::testing::Ir8aCompany company;
   std::unique_ptr<TQrFormMenu> form;
-  explicit Dialog(int mode = TQrFormMenu::kIr8a) {
+  explicit Dialog(int mode = int(TQrFormMenu::Mode::Form)) {
     company.employee("E1", {{"EMP_NAME", "ZED"}}).pay("E1", "200901", 1000);
     company.employee("E2", {{"EMP_NAME", "ANN"}}).pay("E2", "200901", 2000);
     company.employee("E3", {{"EMP_NAME", "MAY"}}).pay("E3", "200901", 3000);
@@ -91,15 +91,15 @@ class TQrFormMenuTest : public QObject {
     form.CheckBoxSupplementaryOnly->setChecked(true);
     QCOMPARE(int(form.ReportRequest().selection.rowTypes), int(reports::Ir8aRowTypes::SupplementaryOnly));
 
-    Dialog checking(TQrFormMenu::kChecking);
+    Dialog checking(int(TQrFormMenu::Mode::Checking));
     checking.form->wwDBGridEmployee->item(1)->setSelected(true);
     QTest::mouseClick(checking.form->BitBtnPreview, Qt::LeftButton);
     QCOMPARE(std::get<reports::FormDocument>(checking.company.ui.shownReports.at(0).content).pageCount(), 3);
   }
 
   void listingsOfTheirModes() {
-    for (int mode : {int(TQrFormMenu::kGrandTotal), int(TQrFormMenu::kMedisave), int(TQrFormMenu::kFormE),
-                     int(TQrFormMenu::kCheckingLandscape)}) {
+    for (int mode : {int(TQrFormMenu::Mode::GrandTotal), int(TQrFormMenu::Mode::Medisave),
+                     int(TQrFormMenu::Mode::FormE), int(TQrFormMenu::Mode::Remuneration)}) {
       Dialog dialog(mode);
       QVERIFY(dialog.form->BitBtnPreview->isEnabled());
       QTest::mouseClick(dialog.form->BitBtnPreview, Qt::LeftButton);
@@ -108,7 +108,7 @@ class TQrFormMenuTest : public QObject {
       QVERIFY(dialog.company.ui.texts("error").empty());
     }
     // A mode whose report is not here yet keeps its buttons disabled.
-    Dialog ir8s(TQrFormMenu::kIr8s);
+    Dialog ir8s(int(TQrFormMenu::Mode::Ir8s));
     QVERIFY(!ir8s.form->BitBtnPreview->isEnabled());
   }
 
@@ -134,12 +134,14 @@ class TQrFormMenuTest : public QObject {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("diagnostic");
-    QTest::newRow("IR8S") << int(TQrFormMenu::kIr8s) << "IR8S Form Print Dialog" << false;
-    QTest::newRow("Appendix 8A") << int(TQrFormMenu::kAppendix8A) << "Appendix 8A Form Print Dialog" << false;
-    QTest::newRow("checking") << int(TQrFormMenu::kChecking) << "IR8A Checking Report Print Dialog" << false;
-    QTest::newRow("grand total") << int(TQrFormMenu::kGrandTotal)
+    QTest::newRow("IR8S") << int(TQrFormMenu::Mode::Ir8s) << "IR8S Form Print Dialog" << false;
+    QTest::newRow("Appendix 8A") << int(TQrFormMenu::Mode::Appendix8a) << "Appendix 8A Form Print Dialog"
+                                 << false;
+    QTest::newRow("checking") << int(TQrFormMenu::Mode::Checking) << "IR8A Checking Report Print Dialog"
+                              << false;
+    QTest::newRow("grand total") << int(TQrFormMenu::Mode::GrandTotal)
                                  << "Grand Total IR8A Checking Report Print Dialog" << false;
-    QTest::newRow("FORM E") << int(TQrFormMenu::kFormE) << "IR8A Form Print Dialog" << false;
+    QTest::newRow("FORM E") << int(TQrFormMenu::Mode::FormE) << "IR8A Form Print Dialog" << false;
   }
 
   void captionsByMode() {

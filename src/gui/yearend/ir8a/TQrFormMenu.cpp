@@ -19,20 +19,20 @@ namespace yearend::gui {
 
 namespace {
 
-QString CaptionOf(int mode) {
+QString CaptionOf(TQrFormMenu::Mode mode) {
   switch (mode) {
-    case TQrFormMenu::kIr8s:
+    case TQrFormMenu::Mode::Ir8s:
       return "IR8S Form Print Dialog";
-    case TQrFormMenu::kAppendix8A:
+    case TQrFormMenu::Mode::Appendix8a:
       return "Appendix 8A Form Print Dialog";
-    case TQrFormMenu::kChecking:
-    case TQrFormMenu::kCheckingLandscape:
+    case TQrFormMenu::Mode::Checking:
+    case TQrFormMenu::Mode::Remuneration:
       return "IR8A Checking Report Print Dialog";
-    case TQrFormMenu::kGrandTotal:
+    case TQrFormMenu::Mode::GrandTotal:
       return "Grand Total IR8A Checking Report Print Dialog";
-    case TQrFormMenu::kIr8a:
-    case TQrFormMenu::kMedisave:
-    case TQrFormMenu::kFormE:
+    case TQrFormMenu::Mode::Form:
+    case TQrFormMenu::Mode::Medisave:
+    case TQrFormMenu::Mode::FormE:
       return "IR8A Form Print Dialog";
     default:
       return "IR8A Form Dialog";
@@ -48,9 +48,9 @@ QCheckBox* NewCheckBox(const char* caption, const char* name, QWidget* parent) {
 }  // namespace
 
 TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int reportMode, QWidget* parent)
-    : QDialog(parent), db_(db), session_(session), ui_(ui), reportMode_(reportMode) {
+    : QDialog(parent), db_(db), session_(session), ui_(ui), reportMode_(static_cast<Mode>(reportMode)) {
   setObjectName("TQrFormMenu");
-  setWindowTitle(CaptionOf(reportMode));
+  setWindowTitle(CaptionOf(reportMode_));
 
   wwDBLookupComboFrom = new QComboBox(this);
   wwDBLookupComboFrom->setObjectName("wwDBLookupComboFrom");
@@ -96,21 +96,22 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   BitBtnClose->setObjectName("BitBtnClose");
 
   // Which report options the mode shows (the main window's menu decides them).
-  const int m = reportMode;
-  const bool plainList = m == kMedisave || m == kFormE || m == kCheckingLandscape;
-  presealedBox->setVisible(m == kIr8a);
-  CheckBoxSupplementary->setVisible(m == kIr8a || m == kChecking);
-  CheckBoxSupplementaryOnly->setVisible(m == kIr8a || m == kChecking);
-  CheckBoxPostal->setVisible(m == kIr8a || m == kChecking || m == kAppendix8A);
+  const Mode m = reportMode_;
+  const bool plainList = m == Mode::Medisave || m == Mode::FormE || m == Mode::Remuneration;
+  presealedBox->setVisible(m == Mode::Form);
+  CheckBoxSupplementary->setVisible(m == Mode::Form || m == Mode::Checking);
+  CheckBoxSupplementaryOnly->setVisible(m == Mode::Form || m == Mode::Checking);
+  CheckBoxPostal->setVisible(m == Mode::Form || m == Mode::Checking || m == Mode::Appendix8a);
   for (QWidget* w :
        std::initializer_list<QWidget*>{CheckBoxIr8e, CheckBoxEmpNo, CheckBoxDos, CheckBox12Cpi,
                                        CheckBoxDirect, ComboBoxFund, fundLabel, BitBtnDiagnostic})
-    w->setVisible(m == kIr8a);
-  CheckBoxServiceYears->setVisible(m == kIr8a || m == kChecking);
-  ComboBoxSort->setVisible(m != kGrandTotal);
-  sortLabel->setVisible(m != kGrandTotal);
-  BitBtnGenerate->setVisible(m == kEIr8s || m == kEAppendix8A || m == kEAppendix8B || m == kEIr8a);
-  BitBtnPreview->setVisible(!(m == kIr8a && CheckBoxDos->isChecked() && presealedBox->isChecked()));
+    w->setVisible(m == Mode::Form);
+  CheckBoxServiceYears->setVisible(m == Mode::Form || m == Mode::Checking);
+  ComboBoxSort->setVisible(m != Mode::GrandTotal);
+  sortLabel->setVisible(m != Mode::GrandTotal);
+  BitBtnGenerate->setVisible(m == Mode::EirasIr8s || m == Mode::EirasAppendix8a ||
+                             m == Mode::EirasAppendix8b || m == Mode::EirasIr8a);
+  BitBtnPreview->setVisible(!(m == Mode::Form && CheckBoxDos->isChecked() && presealedBox->isChecked()));
   if (plainList) {
     for (QCheckBox* box : {presealedBox, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal})
       box->setVisible(false);
@@ -150,7 +151,7 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   PageControlSelect->addTab(wwDBGridEmployee, "EMPLOYEE");
   PageControlSelect->addTab(wwDBGridDepartment, "DEPARTMENT");
   PageControlSelect->addTab(wwDBGridCostCentre, "COST CENTRE");
-  PageControlSelect->setVisible(m != kGrandTotal && m != kChecking);
+  PageControlSelect->setVisible(m != Mode::GrandTotal && m != Mode::Checking);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(range);
@@ -163,7 +164,8 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   CheckBoxResidence->setChecked(residenceAtOpen_);
   FillEmployeeLookups();
   FillSelectionGrids();
-  if (m == kIr8a || m == kChecking || m == kGrandTotal || m == kMedisave || m == kFormE || m == kCheckingLandscape)
+  if (m == Mode::Form || m == Mode::Checking || m == Mode::GrandTotal || m == Mode::Medisave ||
+      m == Mode::FormE || m == Mode::Remuneration)
     producer_ = [this](reports::ReportDevice device) { ProduceIr8aReport(device); };
   UpdateButtons();
 
@@ -171,7 +173,7 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   connect(CheckBoxDos, &QCheckBox::toggled, this,
           [this] { BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && presealedBox->isChecked())); });
   connect(presealedBox, &QCheckBox::toggled, this, [this] {
-    if (reportMode_ == kIr8a)
+    if (reportMode_ == Mode::Form)
       BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && presealedBox->isChecked()));
   });
   connect(BitBtnPreview, &QPushButton::clicked, this, &TQrFormMenu::BitBtnPreviewClick);
@@ -213,8 +215,8 @@ ir8a::Ir8aRunOptions TQrFormMenu::RunOptions() const {
   options.residenceAutoCompute = CheckBoxResidence->isChecked();
   options.keepFundCents = CheckBoxFund->isChecked();
   options.zeroSubmission = CheckBoxZero->isChecked();
-  options.medisaveMode = reportMode_ == kMedisave;
-  options.formEMode = reportMode_ == kFormE;
+  options.medisaveMode = reportMode_ == Mode::Medisave;
+  options.formEMode = reportMode_ == Mode::FormE;
   options.employeeFrom = LookupCode(wwDBLookupComboFrom);
   options.employeeTo = LookupCode(wwDBLookupComboTo);
   return options;

@@ -52,7 +52,7 @@ void TQrFormMenu::FillSelectionGrids() {
 
 reports::Ir8aReportRequest TQrFormMenu::ReportRequest() const {
   reports::Ir8aReportRequest request;
-  request.mode = static_cast<reports::Ir8aReportMode>(reportMode_);
+  request.mode = reportMode_;
   reports::Ir8aSelection& selection = request.selection;
   selection.employeeFrom = LookupCode(wwDBLookupComboFrom);
   selection.employeeTo = LookupCode(wwDBLookupComboTo);
