@@ -51,12 +51,7 @@ Ir8aSelection SelectionForMode(const Ir8aReportRequest& request) {
     case Ir8aReportMode::Checking:
       if (selection.rowTypes == Ir8aRowTypes::FormE) selection.rowTypes = Ir8aRowTypes::All;
       break;
-    case Ir8aReportMode::Ir8s:
-    case Ir8aReportMode::Appendix8a:
-    case Ir8aReportMode::EirasIr8s:
-    case Ir8aReportMode::EirasAppendix8a:
-    case Ir8aReportMode::EirasAppendix8b:
-    case Ir8aReportMode::EirasIr8a:
+    default:  // the modes with forms of their own take the selection as it stands
       break;
   }
   return selection;
@@ -82,14 +77,7 @@ Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui, 
     }
     case Ir8aReportMode::Remuneration:
       return Report{RemunerationListing(*rows, session)};
-    case Ir8aReportMode::Form:
-    case Ir8aReportMode::GrandTotal:
-    case Ir8aReportMode::Ir8s:
-    case Ir8aReportMode::Appendix8a:
-    case Ir8aReportMode::EirasIr8s:
-    case Ir8aReportMode::EirasAppendix8a:
-    case Ir8aReportMode::EirasAppendix8b:
-    case Ir8aReportMode::EirasIr8a:
+    default:  // the IR8A form
       break;
   }
   return Ir8aFormReport(rows, data, request.form, request.presealed ? Ir8aFormKind::Presealed : Ir8aFormKind::Form);

@@ -3,11 +3,12 @@
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "gui/common/GridRowDeletion.h"
 
 namespace yearend::gui {
 
@@ -95,19 +96,10 @@ void TFormCodeSetup::PickIrasCode(int row, const QString& irasCode) {
 }
 
 bool TFormCodeSetup::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == codeGrid && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-    const int row = codeGrid->currentRow();
-    if (row >= 0) {
-      try {
-        codes_.Remove(codeGrid->item(row, ColPayroll)->text().toStdString());
-      } catch (const std::exception& e) {
-        ui_.Error(e.what());
-      }
-      Refresh();
-    }
+  if (DeleteRowOnF4(
+          watched, event, codeGrid, ColPayroll, ui_, [this](const std::string& code) { codes_.Remove(code); },
+          [this] { Refresh(); }))
     return true;
-  }
   return QDialog::eventFilter(watched, event);
 }
 

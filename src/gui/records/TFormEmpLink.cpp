@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/Query.h"
+#include "gui/common/GridRowDeletion.h"
 
 namespace yearend::gui {
 
@@ -116,19 +117,10 @@ void TFormEmpLink::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFormEmpLink::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == linkGrid && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-    const int row = linkGrid->currentRow();
-    if (row >= 0) {
-      try {
-        links_.Remove(linkGrid->item(row, 0)->text().toStdString());
-      } catch (const std::exception& e) {
-        ui_.Error(e.what());
-      }
-      Refresh();
-    }
+  if (DeleteRowOnF4(
+          watched, event, linkGrid, 0, ui_, [this](const std::string& empNo) { links_.Remove(empNo); },
+          [this] { Refresh(); }))
     return true;
-  }
   return QDialog::eventFilter(watched, event);
 }
 
