@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchSupport.h"
 #include "app/CompanyCopy.h"
 #include "app/CompanySession.h"
 #include "app/Installation.h"
@@ -24,14 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace yearend;
-
-class QuietMonitor : public esubmission::RunMonitor {
- public:
-  void Status(std::string_view) override {}
-  void ProgressStart(int) override {}
-  void ProgressStep() override {}
-  void Count(esubmission::OutputFile, std::string_view) override {}
-};
 
 testing::PostgresCluster& Cluster() {
   std::string why;
@@ -110,42 +103,15 @@ void ServerIncomeTaxRun(benchmark::State& state) {
   app::NoPrinters printers;
   app::CompanySession company = app::CompanySession::Open(
       demo.settings, {"SRV", "MASTER", demo.summary.masterPassword, Date::Today()}, ui, printers);
-  esubmission::IncomeTaxOptions options;
-  options.paths = esubmission::ChosenFolderPaths("INCOMETAX", demo.base / "out", "SRV");
-  options.supplement = true;
-  fs::create_directories(demo.base / "out");
-
-  long rows = 0;
-  int employees = 0;
-  double runSeconds = 0, bareSeconds = 0, preparationSeconds = 0;
-  const esubmission::Preparation standard = esubmission::StandardPreparation();
-  auto timedPreparation = [&](data::Database& db, const app::Session& session, Ui& u,
-                              const esubmission::PreparationOptions& o) {
-    const auto started = std::chrono::steady_clock::now();
-    standard(db, session, u, o);
-    preparationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  };
+  bench::IncomeTaxTiming timing;
+  double bareSeconds = 0;
   for (auto _ : state) {
-    const auto started = std::chrono::steady_clock::now();
-    QuietMonitor monitor;
-    esubmission::IncomeTaxRun run(company.db(), company.session(), ui, monitor, timedPreparation);
-    const esubmission::RunResult result = run.Run(options);
-    runSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    rows = result.formatLogRows;
-    employees = result.employees;
+    timing = bench::TimeIncomeTaxRun(company, ui, demo.base / "out", "SRV");
     state.PauseTiming();
-    bareSeconds += BareCopySeconds(rows);
+    bareSeconds = BareCopySeconds(timing.logRows);
     state.ResumeTiming();
   }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["employees"] = employees;
-  state.counters["log_rows"] = static_cast<double>(rows);
-  state.counters["employees_per_s"] = employees * iterations / runSeconds;
-  state.counters["bare_rows_per_s"] = static_cast<double>(rows) * iterations / bareSeconds;
-  state.counters["bare_s"] = bareSeconds / iterations;
-  state.counters["run_over_bare"] = runSeconds / bareSeconds;
-  state.counters["preparation_s"] = preparationSeconds / iterations;
-  state.counters["files_over_bare"] = (runSeconds - preparationSeconds) / bareSeconds;
+  bench::SetIncomeTaxCounters(state, timing, bareSeconds);
 }
 
 BENCHMARK(ServerIncomeTaxRun)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);

@@ -11,7 +11,7 @@
 #include "app/MainWindow.h"
 #include "cli/CommandRegistry.h"
 #include "common/TextUtils.h"
-#include "data/PayHistory.h"
+#include "reports/PayHistoryBuild.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/EirasError.h"
 #include "eiras/Generation.h"
@@ -55,14 +55,14 @@ int Generate(CommandContext& context, ArgumentReader& arguments) {
   const eiras::DocumentKind kind = *eiras::KindFromCliName(kinds[0]);
   options.residenceAutoCompute = !noResidence;
   if (kind == eiras::DocumentKind::PayHistory) {
-    data::PayHistoryRequest request;
+    reports::PayHistoryRequest request;
     request.fromPeriod = options.fromPeriod.empty() ? std::to_string(app::kPayYear) + "01" : options.fromPeriod;
     request.toPeriod = options.toPeriod.empty() ? std::to_string(app::kPayYear) + "12" : options.toPeriod;
     request.fromEmployee = options.from.value_or("");
     request.toEmployee = options.to.value_or("");
     try {
-      data::CheckPayHistoryRequest(request);
-    } catch (const data::PayHistoryError& refused) {
+      reports::CheckPayHistoryRequest(request);
+    } catch (const reports::PayHistoryError& refused) {
       context.ui.Error(refused.what());
       return 1;
     }

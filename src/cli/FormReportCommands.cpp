@@ -83,11 +83,11 @@ int RunStandaloneReport(CommandContext& context, const std::string& kind) {
     std::tie(options.request.fromEmployee, options.request.toEmployee) = Range(company.db(), session, from, to);
     options.request.fromPeriod = periodFrom ? *periodFrom : session.PayYear + "01";
     options.request.toPeriod = periodTo ? *periodTo : session.PayYear + "12";
-    options.request.format = portrait ? data::PayHistoryFormat::Portrait : data::PayHistoryFormat::Landscape;
+    options.request.format = portrait ? reports::PayHistoryFormat::Portrait : reports::PayHistoryFormat::Landscape;
     options.request.cycle = cycle ? *cycle : std::string();
     try {
       WriteReport(reports::Report{reports::PayHistoryReport(company.db(), session, context.ui, options)}, out);
-    } catch (const data::PayHistoryError& refused) {
+    } catch (const reports::PayHistoryError& refused) {
       context.ui.Error(refused.what());
       return 1;
     }

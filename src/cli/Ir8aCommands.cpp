@@ -8,7 +8,7 @@
 #include "yearend/ir8a/DiagnosticLog.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
 #include "yearend/ir8a/Ir8arRow.h"
-#include "yearend/ir8a/TDataModule3.h"
+#include "yearend/ir8a/Ir8aFiguresRun.h"
 
 namespace yearend::cli {
 namespace {

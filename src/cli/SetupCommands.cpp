@@ -12,7 +12,7 @@
 #include "yearend/CpfAdjustmentListing.h"
 #include "yearend/MosqSplit.h"
 #include "yearend/ParameterSetup.h"
-#include "yearend/TDataModule2.h"
+#include "yearend/CpfExcess.h"
 
 namespace yearend::cli {
 namespace {
@@ -159,20 +159,20 @@ int Mosq(CommandContext& context) {
   return 0;
 }
 
-int CpfExcess(CommandContext& context) {
+int CpfAdjustments(CommandContext& context) {
   ArgumentReader arguments(context.line.arguments);
   const std::optional<std::string> pdf = arguments.option("--pdf");
   arguments.finish();
   app::CompanySession company = context.OpenCompany();
-  TDataModule2 module(company.db(), company.session(), context.ui);
-  const reports::Report report{CpfAdjustmentListing(module, company.session())};
+  yearend::CpfExcess excess(company.db(), company.session(), context.ui);
+  const reports::Report report{CpfAdjustmentListing(excess, company.session())};
   if (pdf) {
     reports::WritePdf(report, *pdf);
     std::cerr << "CPF Adjustment Listing written to " << *pdf << '\n';
   } else {
     std::fputs(reports::RenderText(report).c_str(), stdout);
   }
-  if (!module.complete()) {
+  if (!excess.complete()) {
     context.ui.Warning("The listing was stopped; it holds the employees computed before the stop.");
     return 1;
   }
@@ -188,7 +188,7 @@ const bool registeredMosq =
     RegisterCommand({"mosq", "mosq   regenerate the pay year's MOSQ/MENDAKI split and list it", Mosq});
 const bool registeredCpfExcess = RegisterCommand(
     {"cpf-excess", "cpf-excess [--pdf FILE]   the CPF Adjustment Listing, as text or as a PDF file",
-     CpfExcess});
+     CpfAdjustments});
 
 }  // namespace
 }  // namespace yearend::cli

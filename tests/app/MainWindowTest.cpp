@@ -8,8 +8,7 @@
 #include "app/ServiceRecords.h"
 #include "common/ScriptedUi.h"
 #include "data/Query.h"
-#include "data/TDataModule4.h"
-#include "data/TDataModuleEmp.h"
+#include "esubmission/GenerationParameters.h"
 #include "support/CompanyBuilder.h"
 
 namespace yearend::app {
@@ -128,7 +127,7 @@ TEST(ReportSelectionTest, PrinterPaperWageAndListConditions) {
   EXPECT_EQ(ListCondition(ListKind::CostCentre, "AND", {}), "");
 }
 
-TEST(DataModulesTest, CreationShowsItsStepsAndMissingYears) {
+TEST(GenerationParametersTest, MissingParameterYearsAreShown) {
   CompanyBuilder company;
   company.payPeriod("MONTHLY", "200901", "2009-01-01", "2009-01-31");
   company.employee("E1", "2009-03-01");
@@ -137,19 +136,7 @@ TEST(DataModulesTest, CreationShowsItsStepsAndMissingYears) {
   session.UserId = "MASTER";
   ScriptedUi ui;
   PrepareServiceRecords(company.db(), session, ui);
-  ui.progressCaptions.clear();
-  data::TDataModuleEmp employees(company.db(), session, ui);
-  EXPECT_EQ(ui.progressCaptions, (std::vector<std::string>{"Opening File wwTableGroup in progress, please wait !",
-                                                            "Opening File wwTableEmp in progress, please wait !",
-                                                            "Opening File wwTableCode in progress, please wait !"}));
-  EXPECT_FALSE(ui.progressVisible);
-  int walked = 0;
-  for (employees.wwTableEmp.first(); !employees.wwTableEmp.eof(); employees.wwTableEmp.next()) ++walked;
-  EXPECT_EQ(walked, 1);  // the one hired after the year is filtered out
-  employees.OpenEmployeeQuery();
-  EXPECT_EQ(employees.AdsQueryEmp.recordCount(), 1);
-
-  data::TDataModule4 submission(company.db(), session, ui);
+  esubmission::GenerationParameters submission(company.db(), session, ui);
   EXPECT_TRUE(submission.hasCompanyYear());
   EXPECT_FALSE(submission.hasIr8aparaYear());
   EXPECT_EQ(ui.texts("error"), std::vector<std::string>{"IR8APARA Year not found!"});

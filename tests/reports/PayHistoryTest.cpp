@@ -5,7 +5,6 @@
 
 #include "common/ScriptedUi.h"
 #include "data/Query.h"
-#include "data/TDM_Report.h"
 #include "reports/PayHistoryReport.h"
 #include "support/CompanyBuilder.h"
 
@@ -33,10 +32,9 @@ struct PayHistory {
     company.insert("P_HTRX", {{"EMPCODE", empNo}, {"PERIOD", period}, {"CYCLE", cycle}, {"BASIC", basic},
                               {"NETT_WAGE", basic}, {"GROSS_WAGE", basic}});
   }
-  int build(const std::string& from, const std::string& to, data::PayHistoryFormat format,
+  int build(const std::string& from, const std::string& to, reports::PayHistoryFormat format,
             const std::string& fromEmp = "E1", const std::string& toEmp = "E9") {
-    data::TDM_Report module(company.db(), session);
-    return module.BuildPayHistory(ui, {from, to, fromEmp, toEmp, format});
+    return reports::BuildPayHistory(company.db(), session, ui, {from, to, fromEmp, toEmp, format});
   }
   // P_HIST1 rows of the user by employee, ID and code.
   std::map<std::string, std::map<std::string, data::Value>> rows(const std::string& user = "MASTER") {
@@ -58,7 +56,7 @@ TEST(PayHistoryTest, PortraitColumnsFollowTheCalendarAndCarryTheRangeTotal) {
   h.pay("E1", "201001", 2000);
   h.pay("E1", "201001", 500, "M");  // a second pay run of the month adds into the same column
   h.pay("E1", "201005", 300);       // the seventh month: second half
-  EXPECT_EQ(h.build("200911", "201010", data::PayHistoryFormat::Portrait), 1);
+  EXPECT_EQ(h.build("200911", "201010", reports::PayHistoryFormat::Portrait), 1);
   auto rows = h.rows();
   const auto& first = rows.at("E1|1| 1");
   const auto& second = rows.at("E1|2| 1");
@@ -76,7 +74,7 @@ TEST(PayHistoryTest, PortraitColumnsFollowTheCalendarAndCarryTheRangeTotal) {
   EXPECT_EQ(second.at("YTD07").asMoney(), Money::Whole(3800));
 
   // Six months or fewer: rows "1" only; labels beyond the range stay blank.
-  h.build("200911", "201002", data::PayHistoryFormat::Portrait);
+  h.build("200911", "201002", reports::PayHistoryFormat::Portrait);
   rows = h.rows();
   EXPECT_EQ(rows.count("E1|2| 1"), 0u);
   EXPECT_EQ(rows.at("E1|1| 1").at("DESC04").asText(), "FEB");
@@ -91,7 +89,7 @@ TEST(PayHistoryTest, LandscapeTotalsAndBonusesLimitedToTheRange) {
   h.company.insert("EMPBONUS", {{"EMPCODE", "E1"}, {"PERIOD", "200901"}, {"CYCLE", "B"}, {"BONUS", 700.0}});
   h.company.insert("EMPBONUS", {{"EMPCODE", "E1"}, {"PERIOD", "201001"}, {"CYCLE", "B"}, {"BONUS", 900.0},
                                 {"EMPLOYEECPF", 180.0}});
-  h.build("200902", "201001", data::PayHistoryFormat::Landscape);
+  h.build("200902", "201001", reports::PayHistoryFormat::Landscape);
   auto rows = h.rows();
   const auto& basic = rows.at("E1|1| 1");
   EXPECT_EQ(basic.at("YTD01").asMoney(), Money::Whole(1000));
@@ -105,7 +103,7 @@ TEST(PayHistoryTest, LandscapeTotalsAndBonusesLimitedToTheRange) {
   EXPECT_EQ(rows.at("E1|1|zzzz26").at("DEC").asMoney(), Money::Whole(180));
 
   // The calendar year leaves the 2010 bonus out.
-  h.build("200901", "200912", data::PayHistoryFormat::Landscape);
+  h.build("200901", "200912", reports::PayHistoryFormat::Landscape);
   rows = h.rows();
   EXPECT_EQ(rows.at("E1|1|zzz25").at("YTD01").asMoney(), Money::Whole(700));
   EXPECT_EQ(rows.count("E1|1|zzzz25"), 0u);
@@ -123,7 +121,7 @@ TEST(PayHistoryTest, EachDetailTypeAndAllowanceHasItsOwnLine) {
   h.company.insert("P_DTRXOT", {{"EMPCODE", "E1"}, {"PERIOD", "200902"}, {"CYCLE", "E"}, {"OTTYPE", "2"}, {"OT_DESC", "OT 2.0"}, {"OTHRS", 6.0}});
   for (const char* code : {"TRANS", "-LOAN", "XYZ"})
     h.company.insert("P_DTRXAW", {{"EMPCODE", "E1"}, {"PERIOD", "200901"}, {"CYCLE", "E"}, {"ALLW_DED_CODE", code}, {"AMOUNT", 50.0}});
-  h.build("200901", "200912", data::PayHistoryFormat::Landscape);
+  h.build("200901", "200912", reports::PayHistoryFormat::Landscape);
   auto rows = h.rows();
   EXPECT_EQ(rows.at("E1|1|~OT1").at("ALW_DESC").asText(), "OT 1.5");
   EXPECT_EQ(rows.at("E1|1|~OT1").at("DEC").asMoney(), Money::Whole(10));
@@ -145,13 +143,13 @@ TEST(PayHistoryTest, RebuildReplacesOnlyTheUsersRowsEvenWhenStopped) {
   h.company.insert("P_HIST1", {{"USERID", "MASTER"}, {"EMPCODE", "E9"}, {"ID", "1"}, {"ALW_CODE", "OLD"}});
   // Stopped at the first step: the old rows are gone all the same, and nothing is added into them.
   h.ui.cancelAfterSteps = 1;
-  EXPECT_EQ(h.build("200901", "200912", data::PayHistoryFormat::Landscape), 0);
+  EXPECT_EQ(h.build("200901", "200912", reports::PayHistoryFormat::Landscape), 0);
   EXPECT_TRUE(h.rows().empty());
   EXPECT_EQ(h.rows("OTHER").size(), 1u);
   // Stopped after the first employee: his rows stay.
   h.ui.stepsTaken = 0;
   h.ui.cancelAfterSteps = 2;
-  EXPECT_EQ(h.build("200901", "200912", data::PayHistoryFormat::Landscape), 1);
+  EXPECT_EQ(h.build("200901", "200912", reports::PayHistoryFormat::Landscape), 1);
   auto rows = h.rows();
   EXPECT_EQ(rows.count("E1|1| 1"), 1u);
   EXPECT_EQ(rows.count("E2|1| 1"), 0u);
@@ -172,15 +170,15 @@ TEST(PayHistoryTest, RefusedRequestsAndConditions) {
       {"200905", "200904", "E1", "E9", "Invalid Period Range ! "},
   };
   for (const Case& c : cases) {
-    data::PayHistoryRequest request{c.from, c.to, c.fromEmp, c.toEmp};
+    reports::PayHistoryRequest request{c.from, c.to, c.fromEmp, c.toEmp};
     if (!c.message) {
-      EXPECT_NO_THROW(data::CheckPayHistoryRequest(request)) << c.from;
+      EXPECT_NO_THROW(reports::CheckPayHistoryRequest(request)) << c.from;
       continue;
     }
     try {
-      data::CheckPayHistoryRequest(request);
+      reports::CheckPayHistoryRequest(request);
       ADD_FAILURE() << c.from << " accepted";
-    } catch (const data::PayHistoryError& e) {
+    } catch (const reports::PayHistoryError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
@@ -188,9 +186,9 @@ TEST(PayHistoryTest, RefusedRequestsAndConditions) {
   h.employee("E1", "ALICE");
   h.session.QueryCondition = " AND NO_SUCH_FIELD = 1";
   try {
-    h.build("200901", "200912", data::PayHistoryFormat::Landscape);
+    h.build("200901", "200912", reports::PayHistoryFormat::Landscape);
     ADD_FAILURE() << "built";
-  } catch (const data::PayHistoryError& e) {
+  } catch (const reports::PayHistoryError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Invalid Query String Found ! SELECT", 0), 0u) << e.what();
   }
 }
@@ -209,7 +207,7 @@ TEST(PayHistoryTest, ReportHeadingsByCalendarMonthAndHiddenWages) {
   h.company.db().execute("UPDATE EMPLOYEE SET HIDE_WAGE = 'T' WHERE EMP_NO = 'E3'");
   for (const char* e : {"E1", "E2", "E3"}) h.pay(e, "200911", 1000);
   reports::PayHistoryOptions options;
-  options.request = {"200911", "201010", "E1", "E9", data::PayHistoryFormat::Landscape};
+  options.request = {"200911", "201010", "E1", "E9", reports::PayHistoryFormat::Landscape};
   reports::Listing listing = reports::PayHistoryReport(h.company.db(), h.session, h.ui, options);
   EXPECT_EQ(listing.title, "PAY HISTORY BY EMPLOYEE FROM PERIOD 200911 To 201010");
   EXPECT_EQ(listing.columns[3].caption, "NOV");
@@ -234,7 +232,7 @@ TEST(PayHistoryTest, ReportHeadingsByCalendarMonthAndHiddenWages) {
   EXPECT_EQ(basic[15], "1,000.00");
 
   // Portrait: each half has its own month heading.
-  options.request.format = data::PayHistoryFormat::Portrait;
+  options.request.format = reports::PayHistoryFormat::Portrait;
   listing = reports::PayHistoryReport(h.company.db(), h.session, h.ui, options);
   std::vector<std::vector<std::string>> headings;
   for (const auto& line : listing.lines)

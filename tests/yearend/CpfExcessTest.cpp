@@ -10,7 +10,7 @@
 #include "support/CompanyBuilder.h"
 #include "support/RunCommand.h"
 #include "yearend/CpfAdjustmentListing.h"
-#include "yearend/TDataModule2.h"
+#include "yearend/CpfExcess.h"
 
 namespace yearend::testing {
 namespace {
@@ -89,8 +89,8 @@ struct Result {
   const char* EmperVariance;
 };
 
-void ExpectRow(const TDataModule2& module, const std::string& empNo, const Result& expected) {
-  const TDataModule2::Row* row = module.Find(empNo);
+void ExpectRow(const CpfExcess& module, const std::string& empNo, const Result& expected) {
+  const CpfExcess::Row* row = module.Find(empNo);
   ASSERT_NE(row, nullptr) << empNo;
   EXPECT_EQ(row->CPFMAX.toText(), expected.CPFMAX) << empNo;
   EXPECT_EQ(row->variance.toText(), expected.variance) << empNo;
@@ -123,7 +123,7 @@ TEST(CpfExcessTest, HandComputedEmployees) {
   // No statutory CPF for the class: the variance stands, no CPF on it.
   s.employee("E6", 5000, spread, {{"FUND_LEVY", "NONE"}});
 
-  TDataModule2 module(s.company.db(), s.session, s.ui);
+  CpfExcess module(s.company.db(), s.session, s.ui);
   EXPECT_TRUE(module.complete());
   EXPECT_EQ(module.rows().size(), 6u);
   ExpectRow(module, "E1", {"22500.00", "-7500.00", "1500.00", "1088.00"});
@@ -155,7 +155,7 @@ TEST(CpfExcessTest, RoundingDifferencesUpToThreeDollarsAreNoExcess) {
       {"D", 22498.00, {"22500.00", "2.00", "0.00", "0.00"}},
   };
   for (const auto& c : cases) s.employee(c.empNo, 4500, {{12, 4500, c.paid + 100, c.paid}});
-  TDataModule2 module(s.company.db(), s.session, s.ui);
+  CpfExcess module(s.company.db(), s.session, s.ui);
   for (const auto& c : cases) ExpectRow(module, c.empNo, c.expected);
 }
 
@@ -186,7 +186,7 @@ TEST(CpfExcessTest, MonthlyBonusAdjustments) {
   bonus("200912", "E", 4000, -800, 580, "F");
   bonus("201003", "E", 2000, -400, 290, "F");  // paid next year: the 1,500 subjected
 
-  TDataModule2 module(s.company.db(), s.session, s.ui);
+  CpfExcess module(s.company.db(), s.session, s.ui);
   struct Expected {
     const char* period;
     const char* BONUS;
@@ -199,7 +199,7 @@ TEST(CpfExcessTest, MonthlyBonusAdjustments) {
       {"200907", "0.00", "0.00", "0.00"},
       {"200912", "5500.00", "1200.00", "870.00"},
   };
-  const std::vector<TDataModule2::Month> months = module.Months("E1");
+  const std::vector<CpfExcess::Month> months = module.Months("E1");
   ASSERT_EQ(months.size(), 12u);
   for (const auto& e : expected) {
     auto month =
@@ -213,7 +213,7 @@ TEST(CpfExcessTest, MonthlyBonusAdjustments) {
   // Additional wages 38,000, all subjected: variance = 22,500 - 38,000 = -15,500. Each month's paid amount
   // carries its own adjustment: February 0, June 0, July 500, September 15,000 (15,500), December
   // 10,000 + 5,500 crosses 22,500 by 8,500: EE 1,700, total 2,932.50 -> 2,933, ER 1,233.
-  const TDataModule2::Row* row = module.Find("E1");
+  const CpfExcess::Row* row = module.Find("E1");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->variance.toText(), "-15500.00");
   EXPECT_EQ(row->BONUS.toText(), "-7000.00");
@@ -230,7 +230,7 @@ TEST(CpfExcessTest, MissingParametersAndTheUsersEmployees) {
   ScriptedUi ui;
   company.servedEmployee("MASTER", "E1", "2005-01-01");
   company.insert("YTDEMPL", {{"EMPCODE", "E1"}, {"PERIOD", "200901"}, {"CYCLE", "E"}, {"CPFOWWAGE", 100.0}});
-  TDataModule2 module(company.db(), session, ui);
+  CpfExcess module(company.db(), session, ui);
   EXPECT_EQ(ui.texts("warning"), std::vector<std::string>{"IR8APARA Year not found!"});
   EXPECT_TRUE(module.rows().empty());  // E1 is MASTER's, not CLERK's
 }
@@ -241,7 +241,7 @@ TEST(CpfExcessTest, AdjustmentListingLines) {
       "E1", 5000,
       {{3, 5000, 5000, 5000}, {6, 5000, 10000, 10000}, {9, 5000, 10000, 10000}, {12, 5000, 5000, 5000}});
   s.employee("E5", 3000, {{12, 3000, 10000, 10000}});
-  TDataModule2 module(s.company.db(), s.session, s.ui);
+  CpfExcess module(s.company.db(), s.session, s.ui);
   const reports::Listing listing = CpfAdjustmentListing(module, s.session);
 
   EXPECT_EQ(listing.title, "CPF Adjustment Listing");

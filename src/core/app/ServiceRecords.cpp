@@ -2,7 +2,8 @@
 #include "app/ServiceRecords.h"
 
 #include "common/TextUtils.h"
-#include "data/Query.h"
+#include <optional>
+
 #include "data/Table.h"
 
 namespace yearend::app {
@@ -22,21 +23,27 @@ int ServiceMonths(const Date& hired, const Date& terminated, int payYear) {
 
 ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& session, Ui& ui) {
   ServiceRecordResult result;
-  data::Query employees(db,
-                        "select EMPLOYEE.occupation_code, EMPLOYEE.EMP_NO, EMPLOYEE.TERMINATION_DATE, DOB, NTL_DATE, "
-                        "IS_SOCSO_OLD, PR_APPROVE_DATE, EMPLOYEE.PAY_GROUP, EMPLOYEE.HIRED_DATE, "
-                        "EMPLOYEE.LAST_PAYMENT_DATE, FUND_LEVY from EMPLOYEE where "
-                        "(EMPLOYEE.HIRED_DATE <= :ENDDATE) "
-                        "AND ( (EMPLOYEE.LAST_PAYMENT_DATE >= :STARTDATE AND EMPLOYEE.LAST_PAYMENT_DATE <= :ENDDATE) "
-                        "OR (EMPLOYEE.LAST_PAYMENT_DATE IS NULL) OR (EMPLOYEE.LAST_PAYMENT_DATE >= :STARTDATE) ) "
-                        "ORDER BY EMPLOYEE.EMP_NO");
-  employees.param("STARTDATE", session.YearStart).param("ENDDATE", session.YearEnd);
+  const std::string employeesSql =
+      "select EMPLOYEE.occupation_code, EMPLOYEE.EMP_NO, EMPLOYEE.TERMINATION_DATE, DOB, NTL_DATE, "
+      "IS_SOCSO_OLD, PR_APPROVE_DATE, EMPLOYEE.PAY_GROUP, EMPLOYEE.HIRED_DATE, "
+      "EMPLOYEE.LAST_PAYMENT_DATE, FUND_LEVY from EMPLOYEE where "
+      "(EMPLOYEE.HIRED_DATE <= :ENDDATE) "
+      "AND ( (EMPLOYEE.LAST_PAYMENT_DATE >= :STARTDATE AND EMPLOYEE.LAST_PAYMENT_DATE <= :ENDDATE) "
+      "OR (EMPLOYEE.LAST_PAYMENT_DATE IS NULL) OR (EMPLOYEE.LAST_PAYMENT_DATE >= :STARTDATE) ) "
+      "ORDER BY EMPLOYEE.EMP_NO";
+  const data::Params dates{{"STARTDATE", session.YearStart}, {"ENDDATE", session.YearEnd}};
+  // The employees are read as they are walked: a large company is never held in memory.
+  std::optional<data::Statement> employees;
   try {
-    employees.open();
+    result.employees = static_cast<int>(
+        db.scalar("SELECT COUNT(*) FROM (" + employeesSql + ") counted", dates).asInteger());
+    employees.emplace(db.prepare(employeesSql));
+    employees->bindAll(dates);
   } catch (const data::DatabaseError& e) {
-    ui.Error(std::string(e.what()) + "\n" + employees.sql());
+    ui.Error(std::string(e.what()) + "\n" + employeesSql);
+    result.employees = 0;
+    employees.reset();
   }
-  result.employees = employees.recordCount();
 
   // The latest progression on or before 31 December: among rows dated exactly then the first in index
   // order, otherwise the latest earlier one.
@@ -50,23 +57,23 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
   service.setIndex("EMP_NO;USERID");
   data::Transaction transaction(db);
   ProgressScope progress(ui, result.employees, "Initialing login....");
-  for (employees.first(); !employees.eof(); employees.next()) {
+  while (employees && employees->step()) {
     if (!progress.Step()) {
       result.cancelled = true;
       break;
     }
-    std::string empNo = employees.field("EMP_NO").asText();
+    std::string empNo = employees->column("EMP_NO").asText();
     if (service.findKey({empNo, session.UserId})) {
       service.edit();
     } else {
       service.append();
     }
-    std::string occupation = employees.field("occupation_code").asText();
+    std::string occupation = employees->column("occupation_code").asText();
     service.set("OCCUPATION", occupation);
     service.set("USERID", session.UserId);
     service.set("EMP_NO", empNo);
-    service.set("AGE", ServiceAge(employees.field("DOB").asDate(), session.PayYearNumber));
-    int months = ServiceMonths(employees.field("HIRED_DATE").asDate(), employees.field("TERMINATION_DATE").asDate(),
+    service.set("AGE", ServiceAge(employees->column("DOB").asDate(), session.PayYearNumber));
+    int months = ServiceMonths(employees->column("HIRED_DATE").asDate(), employees->column("TERMINATION_DATE").asDate(),
                                session.PayYearNumber);
     service.set("LEN_OF_SVS_MTH", months);
     service.set("LEN_OF_SVS_YRS", RoundDigits(months / 12.0, 2));

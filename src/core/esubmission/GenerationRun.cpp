@@ -1,7 +1,7 @@
 // The generation run shared by both formats.
 #include "esubmission/GenerationRun.h"
 
-#include "data/TDataModule4.h"
+#include "esubmission/GenerationParameters.h"
 #include "esubmission/RecordWriter.h"
 #include "esubmission/SubmissionFile.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
@@ -15,11 +15,7 @@ void RemoveFile(const std::filesystem::path& path) {
 
 Preparation StandardPreparation() {
   return [](data::Database& db, const app::Session& session, Ui& ui, const PreparationOptions& options) {
-    ir8a::Ir8aRunOptions run;
-    run.residenceAutoCompute = options.residenceAutoCompute;
-    run.zeroSubmission = options.zeroSubmission;
-    run.wholeDollars = options.wholeDollars;
-    ir8a::RunIr8aPreparation(db, session, ui, run);
+    ir8a::RunIr8aPreparation(db, session, ui, options);
   };
 }
 
@@ -32,9 +28,9 @@ GenerationRun::GenerationRun(data::Database& db, const app::Session& session, Ui
       prepare_(std::move(prepare)),
       wholeDollars_(wholeDollars),
       errors_(db, session.UserId) {
-  module_ = std::make_unique<data::TDataModule4>(db, session, ui);
-  if (!module_->hasCompanyYear()) ui_.Information("DataBase Year not defined !");
-  if (!module_->hasIr8aparaYear()) ui_.Information("IR8A Year not defined !");
+  parameters_ = std::make_unique<GenerationParameters>(db, session, ui);
+  if (!parameters_->hasCompanyYear()) ui_.Information("DataBase Year not defined !");
+  if (!parameters_->hasIr8aparaYear()) ui_.Information("IR8A Year not defined !");
   db_.execute("update IRAS_ADDR\nset POSTAL_CODE = ''");
   errors_.Clear();
 }
@@ -46,16 +42,21 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
   cancelConfirmed_ = false;
   monitor_.Status("Prepare for writing........please wait");
   // Each run prepares the figures with its own settings: rows another format prepared are never reused.
-  if (prepare_)
-    prepare_(db_, session_, ui_, {options.residenceAutoCompute, options.zeroSubmission, wholeDollars_});
+  if (prepare_) {
+    PreparationOptions preparation;
+    preparation.residenceAutoCompute = options.residenceAutoCompute;
+    preparation.zeroSubmission = options.zeroSubmission;
+    preparation.wholeDollars = wholeDollars_;
+    prepare_(db_, session_, ui_, preparation);
+  }
 
   // The employee query keeps the employees the submission rule gives to the pay year.
   const SubmissionData data(db_, session_, [this](const Row& employee) {
     const data::EmployeeDates dates{employee.date("HIRED_DATE"), employee.date("LAST_PAYMENT_DATE"),
                                     employee.date("TERMINATION_DATE")};
-    return module_->Submitted(dates, employee.text("PAY_GROUP"));
+    return parameters_->Submitted(dates, employee.text("PAY_GROUP"));
   });
-  result.employees = static_cast<int>(data.employees().size());
+  result.employees = data.employeeCount();
   if (result.employees > kMaximumEmployees) {
     // Refused before any file is opened: no file of the run holds a part of the employees.
     ui_.Error("The maximun number of employee is 9999. Program exit !");
@@ -106,23 +107,22 @@ void GenerationRun::WriteFile(RunContext& context, FileProducer& file, const std
     context.StartFile();
     file.Header(lines);
     flush();
-    const RowSet& employees = context.data.employees();
-    monitor_.ProgressStart(static_cast<int>(employees.size()));
-    for (std::size_t i = 0; i < employees.size(); ++i) {
-      const Row employee = employees.row(i);
+    monitor_.ProgressStart(context.data.employeeCount());
+    context.data.ForEachEmployee([&](const Row& employee) {
       monitor_.ProgressStep();
       monitor_.Status(texts.process + employee.text("EMP_NO"));
       if (cancelRequested_) {
         if (ui_.Ask("Cancel the process..........", "Confirm", Buttons::YesNo) == Answer::Yes) {
           // The request stays set, so the next file asks again at its first employee.
           cancelConfirmed_ = true;
-          break;
+          return false;
         }
         cancelRequested_ = false;
       }
       if (file.Detail(employee, lines)) flush();
       lines.clear();
-    }
+      return true;
+    });
     file.Trailer(lines);
     flush();
     if (!texts.completion.empty()) monitor_.Status(texts.completion);

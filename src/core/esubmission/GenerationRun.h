@@ -17,15 +17,13 @@
 #include "common/Ui.h"
 #include "data/Database.h"
 #include "esubmission/FormatLog.h"
+#include "yearend/ir8a/Ir8aFiguresRun.h"
 #include "esubmission/OutputPaths.h"
 #include "reports/Report.h"
 
-namespace yearend::data {
-class TDataModule4;
-}
-
 namespace yearend::esubmission {
 
+class GenerationParameters;
 class RunContext;
 class Row;
 
@@ -57,11 +55,9 @@ class RunMonitor {
   virtual void Count(OutputFile file, std::string_view text) = 0;
 };
 
-struct PreparationOptions {
-  bool residenceAutoCompute = true;
-  bool zeroSubmission = false;
-  bool wholeDollars = false;  // cents dropped per item before the totals are summed
-};
+// The IR8A preparation's own options: a generation run sets whole dollars, the residence value and the
+// zero submission, and prepares every employee of the pay year.
+using PreparationOptions = ir8a::Ir8aRunOptions;
 // Rebuilds the user's IR8AR rows; throws with the user's message when the preparation stops.
 using Preparation = std::function<void(data::Database&, const app::Session&, Ui&, const PreparationOptions&)>;
 // The IR8A preparation with the generator's settings: the whole pay year, cents as the options say.
@@ -136,7 +132,7 @@ class GenerationRun {
   RunMonitor& monitor_;
   Preparation prepare_;
   bool wholeDollars_;
-  std::unique_ptr<data::TDataModule4> module_;
+  std::unique_ptr<GenerationParameters> parameters_;
   ErrorLog errors_;
   bool cancelRequested_ = false;
   bool cancelConfirmed_ = false;

@@ -15,9 +15,6 @@ const data::Value kNull;
 
 std::string Key(std::string_view name) { return UpperCase(name); }
 
-// Character keys compare without their trailing blanks.
-std::string KeyText(const data::Value& v) { return RightTrimSpaces(v.asText()); }
-
 }  // namespace
 
 void Columns::Add(std::string_view name) { index_.emplace(Key(name), count_++); }
@@ -77,22 +74,65 @@ std::string EmployeeQuerySql(const app::Session& session) {
   return sql;
 }
 
-SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
-                               const RowSet::Filter& employeeFilter) {
-  const std::string& year = session.PayYear;
-  const data::Params user{{"USERID", session.UserId}};
-  const data::Params ofYear{{"YEAR", year}};
-  employees_ = RowSet(db, EmployeeQuerySql(session), user, employeeFilter);
-  paypara1_ = RowSet(db, "SELECT * FROM PAYPARA1 WHERE YEAR = :YEAR", ofYear);
-  ir8apara_ = RowSet(db, "SELECT * FROM IR8APARA WHERE YEAR = :YEAR", ofYear);
+EmployeeRows::EmployeeRows(data::Database& db, std::string sql, data::Params params, std::string_view keyColumn)
+    : cursor_(db, std::move(sql), std::move(params), keyColumn) {
+  for (const std::string& column : cursor_.columns()) columns_->Add(column);
+}
 
-  ir8ar_ = RowSet(db, "SELECT * FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE", user);
-  for (std::size_t i = 0; i < ir8ar_.size(); ++i) {
-    const Row r = ir8ar_.row(i);
-    ir8arByKey_.emplace(KeyText(r.value("EMPCODE")) + "|" + KeyText(r.value("TYPE")), r);
+const std::vector<Row>& EmployeeRows::Of(const std::string& empNo) const {
+  const std::vector<data::KeyedCursor::Values>& values = cursor_.rowsOf(empNo);
+  if (built_ != cursor_.generation()) {
+    rows_.clear();
+    for (const data::KeyedCursor::Values& v : values) rows_.emplace_back(columns_.get(), &v);
+    built_ = cursor_.generation();
   }
-  irdx8a_ = RowSet(db, "SELECT * FROM IRDX8A WHERE YEAR = :YEAR ORDER BY EMPCODE, REC_ID", ofYear);
-  irdx8aIndex_ = IndexBy(irdx8a_, "EMPCODE");
+  return rows_;
+}
+
+namespace {
+
+const char* const kYearToDateSql =
+    "SELECT EMPCODE, PERIOD, SUM(ACTUAL_AW_PAID) AS ACTUAL_AW_PAID, SUM(CPFOWWAGE) AS CPFOWWAGE, "
+    "SUM(OWCPFEMPEE) AS OWCPFEMPEE, SUM(AWCPFEMPER) AS AWCPFEMPER, SUM(AWCPFEMPEE) AS AWCPFEMPEE, "
+    "SUM(OWCPFEMPER) AS OWCPFEMPER, SUM(CPFAWWAGE) AS CPFAWWAGE, SUM(EmployerCPF) AS EmployerCPF, "
+    "SUM(EmployeeCPF) AS EmployeeCPF FROM YTDEMPL WHERE PERIOD BETWEEN :PERIOD1 AND :PERIOD2 "
+    "GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD";
+
+data::Params UserOf(const app::Session& session) { return {{"USERID", session.UserId}}; }
+data::Params YearOf(const app::Session& session) { return {{"YEAR", session.PayYear}}; }
+data::Params WholeYearOf(const app::Session& session) {
+  return {{"PERIOD1", session.PayYear + "01"}, {"PERIOD2", session.PayYear + "12"}};
+}
+
+}  // namespace
+
+SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
+                               const RowSet::Filter& employeeFilter)
+    : db_(db),
+      employeeSql_(EmployeeQuerySql(session)),
+      employeeParams_(UserOf(session)),
+      employeeFilter_(employeeFilter),
+      paypara1_(db, "SELECT * FROM PAYPARA1 WHERE YEAR = :YEAR", YearOf(session)),
+      ir8apara_(db, "SELECT * FROM IR8APARA WHERE YEAR = :YEAR", YearOf(session)),
+      ir8ar_(db, "SELECT * FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE", UserOf(session), "EMPCODE"),
+      irdx8a_(db, "SELECT * FROM IRDX8A WHERE YEAR = :YEAR ORDER BY EMPCODE, REC_ID", YearOf(session), "EMPCODE"),
+      ytd_(db, kYearToDateSql, WholeYearOf(session), "EMPCODE"),
+      bonuses_(db, "SELECT * FROM EMPBONUS ORDER BY EMPCODE, PERIOD, CYCLE", {}, "EMPCODE"),
+      refunds_(db, "SELECT * FROM IRREFUND WHERE YEAR1 = :YEAR1 ORDER BY EMPCODE, RECNO",
+               {{"YEAR1", session.PayYear}}, "EMPCODE"),
+      shares_(db, "SELECT * FROM APPD8B WHERE YEAR = :YEAR AND NUM_SHARE_ACQ <> 0 ORDER BY EMP_NO, GRPID, INC_NO",
+              YearOf(session), "EMP_NO"),
+      ir8s_(db, "SELECT * FROM IR8S ORDER BY EMPCODE, PERIOD", {}, "EMPCODE"),
+      furniture_(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE",
+                 YearOf(session), "EMPCODE"),
+      payHistory_(db,
+                  "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 "
+                  "ORDER BY EMPCODE",
+                  WholeYearOf(session), "EMPCODE") {
+  ForEachEmployee([this](const Row&) {
+    ++employeeCount_;
+    return true;
+  });
 
   RowSet codes(db, "SELECT NATIONAL_CODE, CODE FROM IR8ACODE ORDER BY NATIONAL_CODE");
   for (std::size_t i = 0; i < codes.size(); ++i)
@@ -104,81 +144,54 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
   for (std::size_t i = 0; i < merged.size(); ++i)
     mergedHire_.emplace(merged.row(i).text("EMP_NO2"), merged.row(i).date("HIRED_DATE"));
 
-  ir8s_ = RowSet(db, "SELECT * FROM IR8S ORDER BY EMPCODE, PERIOD");
-  for (std::size_t i = 0; i < ir8s_.size(); ++i) {
-    const Row r = ir8s_.row(i);
-    ir8sByEmployee_[r.text("EMPCODE")].emplace(r.text("PERIOD"), r);
-  }
-  const data::Params wholeYear{{"PERIOD1", year + "01"}, {"PERIOD2", year + "12"}};
-  ytd_ =
-      RowSet(db,
-             "SELECT EMPCODE, PERIOD, SUM(ACTUAL_AW_PAID) AS ACTUAL_AW_PAID, SUM(CPFOWWAGE) AS CPFOWWAGE, "
-             "SUM(OWCPFEMPEE) AS OWCPFEMPEE, SUM(AWCPFEMPER) AS AWCPFEMPER, SUM(AWCPFEMPEE) AS AWCPFEMPEE, "
-             "SUM(OWCPFEMPER) AS OWCPFEMPER, SUM(CPFAWWAGE) AS CPFAWWAGE, SUM(EmployerCPF) AS EmployerCPF, "
-             "SUM(EmployeeCPF) AS EmployeeCPF FROM YTDEMPL WHERE PERIOD BETWEEN :PERIOD1 AND :PERIOD2 "
-             "GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD",
-             wholeYear);
-  for (std::size_t i = 0; i < ytd_.size(); ++i) {
-    const Row r = ytd_.row(i);
-    ytdIndex_[r.text("EMPCODE") + "|" + r.text("PERIOD")].push_back(i);
-  }
-  bonuses_ = RowSet(db, "SELECT * FROM EMPBONUS ORDER BY EMPCODE, PERIOD, CYCLE");
-  for (std::size_t i = 0; i < bonuses_.size(); ++i) {
-    const Row r = bonuses_.row(i);
-    bonusIndex_[r.text("EMPCODE") + "|" + r.text("PERIOD")].push_back(i);
-  }
-  refunds_ =
-      RowSet(db, "SELECT * FROM IRREFUND WHERE YEAR1 = :YEAR1 ORDER BY EMPCODE, RECNO", {{"YEAR1", year}});
-  refundIndex_ = IndexBy(refunds_, "EMPCODE");
-  RowSet paid(db, "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2",
-              wholeYear);
-  for (std::size_t i = 0; i < paid.size(); ++i) payHistory_.insert(paid.row(i).text("EMPCODE"));
-
-  furniture_ =
-      RowSet(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE", ofYear);
-  for (std::size_t i = 0; i < furniture_.size(); ++i) {
-    const Row r = furniture_.row(i);
-    furnitureByEmployee_[r.text("EMPCODE")].emplace(r.text("CODE"), r);
-  }
-  shares_ = RowSet(db,
-                   "SELECT * FROM APPD8B WHERE YEAR = :YEAR AND NUM_SHARE_ACQ <> 0 "
-                   "ORDER BY EMP_NO, GRPID, INC_NO",
-                   ofYear);
-  shareIndex_ = IndexBy(shares_, "EMP_NO");
+  data::Statement valueInKind = db.prepare("SELECT VALUEINKIND FROM IR8AR WHERE USERID = :USERID");
+  valueInKind.bindAll(UserOf(session));
+  while (!anyValueInKind_ && valueInKind.step()) anyValueInKind_ = !valueInKind.column(0).asMoney().isZero();
   sharesInYear_ =
       db.scalar("select sum(NUM_SHARE_ACQ) as NUM_SHARE_ACQ  from APPD8B where  APPD8B.\"YEAR\"=:YEAR",
-                ofYear)
+                YearOf(session))
           .asDouble();
 }
 
-SubmissionData::Index SubmissionData::IndexBy(const RowSet& rows, std::string_view field) {
-  Index index;
-  for (std::size_t i = 0; i < rows.size(); ++i) index[rows.row(i).text(field)].push_back(i);
-  return index;
+void SubmissionData::ForEachEmployee(const std::function<bool(const Row&)>& visit) const {
+  data::Statement select = db_.prepare(employeeSql_);
+  select.bindAll(employeeParams_);
+  Columns columns;
+  const int count = select.columnCount();
+  for (int c = 0; c < count; ++c) columns.Add(select.columnName(c));
+  std::vector<data::Value> values;
+  while (select.step()) {
+    values.clear();
+    for (int c = 0; c < count; ++c) values.push_back(select.column(c));
+    const Row employee(&columns, &values);
+    if (employeeFilter_ && !employeeFilter_(employee)) continue;
+    if (!visit(employee)) break;
+  }
 }
 
-std::vector<Row> SubmissionData::RowsOf(const RowSet& rows, const Index& index,
-                                        const std::string& key) const {
-  std::vector<Row> out;
-  if (const auto it = index.find(key); it != index.end())
-    for (std::size_t i : it->second) out.push_back(rows.row(i));
-  return out;
+const std::map<std::string, Row>* SubmissionData::EmployeeMap::Of(const EmployeeRows& source,
+                                                                   const std::string& empNo,
+                                                                   std::string_view field) {
+  const std::vector<Row>& rows = source.Of(empNo);
+  if (built_ != source.generation()) {
+    rows_.clear();
+    for (const Row& r : rows) rows_.emplace(r.text(field), r);
+    built_ = source.generation();
+  }
+  return rows_.empty() ? nullptr : &rows_;
 }
 
 Row SubmissionData::Ir8ar(const std::string& empNo, const std::string& type) const {
-  const auto it = ir8arByKey_.find(empNo + "|" + type);
-  return it == ir8arByKey_.end() ? Row() : it->second;
+  for (const Row& r : ir8ar_.Of(empNo))
+    if (RightTrimSpaces(r.value("TYPE").asText()) == type) return r;
+  return Row();
 }
 
-bool SubmissionData::AnyValueInKind() const {
-  for (std::size_t i = 0; i < ir8ar_.size(); ++i)
-    if (!ir8ar_.row(i).money("VALUEINKIND").isZero()) return true;
-  return false;
-}
+bool SubmissionData::AnyValueInKind() const { return anyValueInKind_; }
 
 Row SubmissionData::Appendix(const std::string& empNo) const {
-  const auto it = irdx8aIndex_.find(empNo);
-  return it == irdx8aIndex_.end() ? Row() : irdx8a_.row(it->second.front());
+  const std::vector<Row>& rows = irdx8a_.Of(empNo);
+  return rows.empty() ? Row() : rows.front();
 }
 
 const std::string* SubmissionData::NationalityCode(const std::string& nationalCode) const {
@@ -197,38 +210,38 @@ const Date* SubmissionData::MergedHireDate(const std::string& empNo) const {
 }
 
 const std::map<std::string, Row>* SubmissionData::Ir8sMonths(const std::string& empNo) const {
-  const auto it = ir8sByEmployee_.find(empNo);
-  return it == ir8sByEmployee_.end() ? nullptr : &it->second;
+  return ir8sMonths_.Of(ir8s_, empNo, "PERIOD");
 }
 
 Row SubmissionData::YearToDate(const std::string& empNo, const std::string& period) const {
-  const auto it = ytdIndex_.find(empNo + "|" + period);
-  return it == ytdIndex_.end() ? Row() : ytd_.row(it->second.front());
+  for (const Row& r : ytd_.Of(empNo))
+    if (r.text("PERIOD") == period) return r;
+  return Row();
 }
 
 std::vector<Row> SubmissionData::Bonuses(const std::string& empNo, const std::string& period) const {
-  return RowsOf(bonuses_, bonusIndex_, empNo + "|" + period);
+  std::vector<Row> out;
+  for (const Row& r : bonuses_.Of(empNo))
+    if (r.text("PERIOD") == period) out.push_back(r);
+  return out;
 }
 
-std::vector<Row> SubmissionData::Refunds(const std::string& empNo) const {
-  return RowsOf(refunds_, refundIndex_, empNo);
-}
+std::vector<Row> SubmissionData::Refunds(const std::string& empNo) const { return refunds_.Of(empNo); }
 
-bool SubmissionData::HasPayHistory(const std::string& empNo) const { return payHistory_.count(empNo) > 0; }
+bool SubmissionData::HasPayHistory(const std::string& empNo) const { return !payHistory_.Of(empNo).empty(); }
 
 const std::map<std::string, Row>* SubmissionData::Furniture(const std::string& empNo) const {
-  const auto it = furnitureByEmployee_.find(empNo);
-  return it == furnitureByEmployee_.end() ? nullptr : &it->second;
+  return furnitureLines_.Of(furniture_, empNo, "CODE");
 }
 
 std::vector<Row> SubmissionData::ShareOptions(const std::string& empNo, const std::string& type) const {
   std::vector<Row> out;
-  for (const Row& r : RowsOf(shares_, shareIndex_, empNo))
+  for (const Row& r : shares_.Of(empNo))
     if (r.text("TYPE") == type) out.push_back(r);
   return out;
 }
 
-bool SubmissionData::HasShareOptions(const std::string& empNo) const { return shareIndex_.count(empNo) > 0; }
+bool SubmissionData::HasShareOptions(const std::string& empNo) const { return !shares_.Of(empNo).empty(); }
 
 // ---- Employee rules.
 

@@ -1,9 +1,11 @@
-// What the e-Submission files are written from, read once per run: the run's employee query, the user's
-// IR8AR rows, the year-end records and parameter rows of the pay year, indexed by employee; and the
+// What the e-Submission files are written from: the run's employee query, the user's IR8AR rows, the
+// year-end records and parameter rows of the pay year, read one employee at a time as each file walks the
+// employees in number order (so a run holds one employee's rows, however large the company); and the
 // employee rules every file shares (identification, address lines, dates).
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "common/Date.h"
 #include "common/Money.h"
 #include "data/Database.h"
+#include "data/KeyedCursor.h"
 
 namespace yearend::esubmission {
 
@@ -65,20 +68,38 @@ class RowSet {
   std::vector<std::vector<data::Value>> rows_;
 };
 
+// The rows of one employee at a time from a query ordered by employee; a Row stays valid until rows of
+// another employee are asked.
+class EmployeeRows {
+ public:
+  EmployeeRows(data::Database& db, std::string sql, data::Params params, std::string_view keyColumn);
+  const std::vector<Row>& Of(const std::string& empNo) const;
+  std::uint64_t generation() const { return cursor_.generation(); }
+
+ private:
+  mutable data::KeyedCursor cursor_;
+  std::shared_ptr<Columns> columns_ = std::make_shared<Columns>();
+  mutable std::vector<Row> rows_;
+  mutable std::uint64_t built_ = 0;
+};
+
 // The run's employees: the user's service records with IR8A figures, once each, in number order, under
 // the user's query and access conditions.
 std::string EmployeeQuerySql(const app::Session& session);
 
 class SubmissionData {
  public:
-  // Reads everything; the employee query, the IR8AR rows and the IRDX8A rows as they are now. The
-  // employee query keeps the rows that pass the filter (the generators' submission rule).
+  // Counts the employee query's rows that pass the filter (the generators' submission rule) and opens the
+  // sources; IR8AR and IRDX8A rows are read as they are when a file reaches the employee.
   SubmissionData(data::Database& db, const app::Session& session, const RowSet::Filter& employeeFilter = {});
 
-  const RowSet& employees() const { return employees_; }
+  int employeeCount() const { return employeeCount_; }
+  // Walks the employees in number order until visit returns false; the row is valid during its visit.
+  void ForEachEmployee(const std::function<bool(const Row&)>& visit) const;
   Row paypara1() const { return paypara1_.size() ? paypara1_.row(0) : Row(); }
   Row ir8apara() const { return ir8apara_.size() ? ir8apara_.row(0) : Row(); }
 
+  // The rows below belong to the employee asked, valid until another employee is asked of the same source.
   Row Ir8ar(const std::string& empNo, const std::string& type) const;
   bool AnyValueInKind() const;  // an IR8AR row of the user, of any type, with a benefit in kind
   Row Appendix(const std::string& empNo) const;  // IRDX8A of the pay year
@@ -104,18 +125,29 @@ class SubmissionData {
   double SharesAcquiredInYear() const { return sharesInYear_; }  // over every employee
 
  private:
-  using Index = std::unordered_map<std::string, std::vector<std::size_t>>;
-  static Index IndexBy(const RowSet& rows, std::string_view field);
-  std::vector<Row> RowsOf(const RowSet& rows, const Index& index, const std::string& key) const;
+  // The rows of one employee by a second key (period, code), the first row of each; kept while the same
+  // employee is asked again.
+  class EmployeeMap {
+   public:
+    const std::map<std::string, Row>* Of(const EmployeeRows& source, const std::string& empNo,
+                                         std::string_view field);
 
-  RowSet employees_, paypara1_, ir8apara_;
-  RowSet ir8ar_, irdx8a_, ytd_, bonuses_, refunds_, shares_, ir8s_, furniture_;
-  std::unordered_map<std::string, Row> ir8arByKey_;  // employee + "|" + type
-  Index irdx8aIndex_, ytdIndex_, bonusIndex_, refundIndex_, shareIndex_;
-  std::unordered_map<std::string, std::map<std::string, Row>> ir8sByEmployee_, furnitureByEmployee_;
+   private:
+    std::uint64_t built_ = 0;
+    std::map<std::string, Row> rows_;
+  };
+
+  data::Database& db_;
+  std::string employeeSql_;
+  data::Params employeeParams_;
+  RowSet::Filter employeeFilter_;
+  int employeeCount_ = 0;
+  RowSet paypara1_, ir8apara_;
+  EmployeeRows ir8ar_, irdx8a_, ytd_, bonuses_, refunds_, shares_, ir8s_, furniture_, payHistory_;
+  mutable EmployeeMap ir8sMonths_, furnitureLines_;
   std::unordered_map<std::string, std::string> nationality_, occupation_;
   std::unordered_map<std::string, Date> mergedHire_;
-  std::unordered_set<std::string> payHistory_;
+  bool anyValueInKind_ = false;
   double sharesInYear_ = 0;
 };
 

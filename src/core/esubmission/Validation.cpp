@@ -6,7 +6,7 @@
 #include <map>
 
 #include "common/TextUtils.h"
-#include "data/TDataModule4.h"
+#include "esubmission/GenerationParameters.h"
 #include "esubmission/Appendix8aFile.h"
 #include "esubmission/FieldWriter.h"
 #include "esubmission/Ir8aFile.h"
@@ -360,11 +360,11 @@ std::vector<Finding> Validate(data::Database& db, const app::Session& session, U
                               const ValidationOptions& options) {
   std::vector<Finding> findings;
   Collector c(findings, options);
-  data::TDataModule4 module(db, session, ui);
-  const SubmissionData data(db, session, [&module](const Row& employee) {
+  GenerationParameters parameters(db, session, ui);
+  const SubmissionData data(db, session, [&parameters](const Row& employee) {
     const data::EmployeeDates dates{employee.date("HIRED_DATE"), employee.date("LAST_PAYMENT_DATE"),
                                     employee.date("TERMINATION_DATE")};
-    return module.Submitted(dates, employee.text("PAY_GROUP"));
+    return parameters.Submitted(dates, employee.text("PAY_GROUP"));
   });
 
   // The field functions post the generator's own messages to the error log: they are rolled back, so the
@@ -380,48 +380,47 @@ std::vector<Finding> Validate(data::Database& db, const app::Session& session, U
   Ir8aHeaderSource header{run, data.ir8apara(), data.paypara1()};
   CheckHeader(Scan(Ir8aHeaderLayout(), header, c), c);
 
-  const RowSet& employees = data.employees();
   const Layout<Ir8aDetailSource> ir8a = Ir8aDetailLayout();
   Ir8aTotals totals;
-  for (std::size_t i = 0; i < employees.size(); ++i) {
-    const Row employee = employees.row(i);
+  data.ForEachEmployee([&](const Row& employee) {
     const std::string empNo = employee.text("EMP_NO");
     const Row figures = data.Ir8ar(empNo, "C");
-    if (!figures.exists()) continue;
+    if (!figures.exists()) return true;
     c.Start("IR8A", empNo);
     const Row appendix = data.Appendix(empNo);
     Ir8aDetailSource source{run,   employee, figures, appendix, empNo, IdentifyEmployee(employee),
                             ServiceDatesOf(employee, data, session), totals};
     const Values values = Scan(ir8a, source, c);
     CheckIr8aDetail(employee, figures, appendix, source.id, source.dates, values, data, session, c);
-  }
+    return true;
+  });
 
   const Layout<Ir8sDetailSource> ir8s = Ir8sDetailLayout();
-  for (std::size_t i = 0; i < employees.size(); ++i) {
-    const Row employee = employees.row(i);
+  data.ForEachEmployee([&](const Row& employee) {
     const std::string empNo = employee.text("EMP_NO");
     const Row figures = data.Ir8ar(empNo, "C");
-    if (!figures.exists()) continue;
+    if (!figures.exists()) return true;
     const Row appendix = data.Appendix(empNo);
     std::vector<Row> refunds = data.Refunds(empNo);
-    if (!Ir8sSelected(data, empNo, figures, appendix, refunds)) continue;
+    if (!Ir8sSelected(data, empNo, figures, appendix, refunds)) return true;
     c.Start("IR8S", empNo);
     Ir8sDetailSource source{run, employee, figures, appendix, empNo, IdentifyEmployee(employee), std::move(refunds)};
     Scan(ir8s, source, c);
-  }
+    return true;
+  });
 
   if (data.AnyValueInKind()) {
     const Layout<Appendix8aDetailSource> a8a = Appendix8aDetailLayout();
-    for (std::size_t i = 0; i < employees.size(); ++i) {
-      const Row employee = employees.row(i);
+    data.ForEachEmployee([&](const Row& employee) {
       const std::string empNo = employee.text("EMP_NO");
       const Row figures = data.Ir8ar(empNo, "C");
-      if (!figures.exists() || figures.money("VALUEINKIND").isZero()) continue;
+      if (!figures.exists() || figures.money("VALUEINKIND").isZero()) return true;
       c.Start("A8A", empNo);
       Appendix8aDetailSource source{run, employee, data.Appendix(empNo), empNo, IdentifyEmployee(employee),
                                     data.Furniture(empNo)};
       Scan(a8a, source, c);
-    }
+      return true;
+    });
   }
   return findings;
 }

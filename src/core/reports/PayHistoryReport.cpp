@@ -6,7 +6,6 @@
 #include "app/ReportSelection.h"
 #include "common/TextUtils.h"
 #include "data/Query.h"
-#include "data/TDM_Report.h"
 #include "reports/Formats.h"
 
 namespace yearend::reports {
@@ -38,17 +37,16 @@ std::string Number(double value) {
 }  // namespace
 
 Listing PayHistoryReport(data::Database& db, const app::Session& session, Ui& ui, const PayHistoryOptions& options) {
-  data::CheckPayHistoryRequest(options.request);
-  data::TDM_Report module(db, session);
-  module.BuildPayHistory(ui, options.request);
+  reports::CheckPayHistoryRequest(options.request);
+  BuildPayHistory(db, session, ui, options.request);
   return PayHistoryListing(db, session, options);
 }
 
 Listing PayHistoryListing(data::Database& db, const app::Session& session, const PayHistoryOptions& options) {
-  const data::PayHistoryRequest& request = options.request;
-  const bool landscape = request.format == data::PayHistoryFormat::Landscape;
-  const auto periods = data::PeriodList(request.fromPeriod);
-  const int monthCount = data::MonthsBetween(request.fromPeriod, request.toPeriod);
+  const reports::PayHistoryRequest& request = options.request;
+  const bool landscape = request.format == reports::PayHistoryFormat::Landscape;
+  const auto periods = reports::PeriodList(request.fromPeriod);
+  const int monthCount = reports::MonthsBetween(request.fromPeriod, request.toPeriod);
 
   Listing listing;
   listing.companyName = session.CompanyName;
@@ -68,7 +66,7 @@ Listing PayHistoryListing(data::Database& db, const app::Session& session, const
 
   // Columns are labelled by the calendar months of the range; months beyond it are left blank.
   auto monthCaption = [&](int column) {
-    return column < monthCount ? data::MonthLabel(periods[static_cast<std::size_t>(column)]) : std::string();
+    return column < monthCount ? reports::MonthLabel(periods[static_cast<std::size_t>(column)]) : std::string();
   };
   listing.columns = {{"Description", landscape ? 40.0 : 44.0}, {"CPF", 7, Align::Center}, {"TAX", 8, Align::Center}};
   if (landscape) {

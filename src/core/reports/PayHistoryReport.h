@@ -5,19 +5,19 @@
 #include "app/Session.h"
 #include "common/Ui.h"
 #include "data/Database.h"
-#include "data/PayHistory.h"
+#include "reports/PayHistoryBuild.h"
 #include "reports/Report.h"
 
 namespace yearend::reports {
 
 struct PayHistoryOptions {
-  data::PayHistoryRequest request;
+  reports::PayHistoryRequest request;
   bool sortByName = true;             // "Sorted by Employee Name ?"
   bool newPageForSecondHalf = false;  // "New page for second half ?" (portrait)
   bool hideEmployeeHeader = false;    // "Hide Employee Header"
 };
 
-// Checks the request, rebuilds the user's P_HIST1 rows and lists them. Throws data::PayHistoryError with
+// Checks the request, rebuilds the user's P_HIST1 rows and lists them. Throws reports::PayHistoryError with
 // the dialog's message for a refused range or unreadable employee conditions.
 Listing PayHistoryReport(data::Database& db, const app::Session& session, Ui& ui, const PayHistoryOptions& options);
 

@@ -15,7 +15,7 @@ std::string FormatAmount(Money amount) {
   return (negative ? "-" : "") + grouped + text.substr(text.find('.'));
 }
 
-reports::Listing CpfAdjustmentListing(const TDataModule2& module, const app::Session& session) {
+reports::Listing CpfAdjustmentListing(const CpfExcess& module, const app::Session& session) {
   using reports::Align;
   reports::Listing listing;
   listing.companyName = session.CompanyName;
@@ -32,7 +32,7 @@ reports::Listing CpfAdjustmentListing(const TDataModule2& module, const app::Ses
   };
 
   Money ordinary, additional, paid, employerCpf, variance, employer, employee;
-  for (const TDataModule2::Row& row : module.rows()) {
+  for (const CpfExcess::Row& row : module.rows()) {
     listing.detail({row.EMP_NO, row.EMP_NAME, row.FUND_AC_NO, FormatAmount(row.CPFOWWAGE),
                     FormatAmount(row.CPFAWWAGE), FormatAmount(row.PAID), FormatAmount(row.SUMOFEMPLOYERCPF),
                     FormatAmount(row.variance), FormatAmount(row.EmperVariance),

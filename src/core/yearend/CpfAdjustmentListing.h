@@ -1,5 +1,5 @@
 // The "CPF Adjustment Listing" (report TFormVariance): each employee's wages, CPF and the CPF excess or
-// shortfall on additional wages, from the CPF check data module.
+// shortfall on additional wages, from the CPF check.
 #pragma once
 
 #include <string>
@@ -7,11 +7,11 @@
 #include "app/Session.h"
 #include "common/Money.h"
 #include "reports/Report.h"
-#include "yearend/TDataModule2.h"
+#include "yearend/CpfExcess.h"
 
 namespace yearend {
 
-reports::Listing CpfAdjustmentListing(const TDataModule2& module, const app::Session& session);
+reports::Listing CpfAdjustmentListing(const CpfExcess& module, const app::Session& session);
 
 // "#,##0.00": thousands separated, two decimals, a leading minus.
 std::string FormatAmount(Money amount);

@@ -31,12 +31,12 @@
 #include "gui/yearend/cpf/TFormPrdInit.h"
 #include "gui/yearend/ir8a/TQrFormMenu.h"
 #include "records/EmployeeLinks.h"
-#include "data/PayHistory.h"
+#include "reports/PayHistoryBuild.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/Generation.h"
 #include "reports/Report.h"
 #include "yearend/CpfAdjustmentListing.h"
-#include "yearend/TDataModule2.h"
+#include "yearend/CpfExcess.h"
 
 namespace yearend::gui {
 
@@ -95,8 +95,8 @@ void FileChecker(FormContext& context) {
 }
 
 void CpfExcessReport(FormContext& context) {
-  TDataModule2 module(context.company.db(), context.company.session(), context.ui);
-  context.ui.ShowReport(reports::Report{CpfAdjustmentListing(module, context.company.session())});
+  CpfExcess excess(context.company.db(), context.company.session(), context.ui);
+  context.ui.ShowReport(reports::Report{CpfAdjustmentListing(excess, context.company.session())});
 }
 
 // "Parameters": links are generated first when there are none, since the preparation reads them.
@@ -174,7 +174,7 @@ void EIrasPayHistory(FormContext& context) {
   QObject::connect(generate, &QPushButton::clicked, &form, [&] {
     const reports::PayHistoryOptions chosen = form.Options();
     try {
-      data::CheckPayHistoryRequest(chosen.request);
+      reports::CheckPayHistoryRequest(chosen.request);
       std::unique_ptr<eiras::DocumentProducer> producer =
           eiras::MakeDocumentProducer(eiras::DocumentKind::PayHistory, db, session, context.ui);
       eiras::GenerationOptions options;

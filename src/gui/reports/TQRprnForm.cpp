@@ -95,7 +95,7 @@ reports::PayHistoryOptions TQRprnForm::Options() const {
   options.request.fromEmployee = ChosenEmployee(wwDBLookupComboFrom);
   options.request.toEmployee = ChosenEmployee(wwDBLookupComboTo);
   options.request.format =
-      ComboBoxFormat->currentIndex() == 0 ? data::PayHistoryFormat::Portrait : data::PayHistoryFormat::Landscape;
+      ComboBoxFormat->currentIndex() == 0 ? reports::PayHistoryFormat::Portrait : reports::PayHistoryFormat::Landscape;
   options.sortByName = CheckBoxSortName->isChecked();
   options.newPageForSecondHalf = CheckBoxNewPage->isChecked();
   options.hideEmployeeHeader = CheckBoxHideHeader->isChecked();
@@ -105,8 +105,8 @@ reports::PayHistoryOptions TQRprnForm::Options() const {
 void TQRprnForm::BitBtnProcessClick() {
   const reports::PayHistoryOptions options = Options();
   try {
-    data::CheckPayHistoryRequest(options.request);
-  } catch (const data::PayHistoryError& refused) {
+    reports::CheckPayHistoryRequest(options.request);
+  } catch (const reports::PayHistoryError& refused) {
     ui_.Error(refused.what());
     return;
   }

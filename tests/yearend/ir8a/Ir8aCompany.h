@@ -9,7 +9,7 @@
 #include "common/ScriptedUi.h"
 #include "data/Query.h"
 #include "support/CompanyBuilder.h"
-#include "yearend/ir8a/TDataModule3.h"
+#include "yearend/ir8a/Ir8aFiguresRun.h"
 
 namespace yearend::ir8a::testing {
 
@@ -63,11 +63,12 @@ struct Ir8aCompany : yearend::testing::UserCompany {
     return *this;
   }
 
-  // Runs the preparation; configure sets the options.
-  void run(const std::function<void(TDataModule3&)>& configure = {}) {
-    TDataModule3 module(company.db(), session, ui, hooks);
-    if (configure) configure(module);
-    module.PrepareIR8AFigures();
+  // Runs the preparation (without the residence value unless asked); configure sets the options.
+  void run(const std::function<void(Ir8aRunOptions&)>& configure = {}) {
+    Ir8aRunOptions options;
+    options.residenceAutoCompute = false;
+    if (configure) configure(options);
+    Ir8aFiguresRun(company.db(), session, ui, options, hooks).Run();
   }
 
   std::optional<Ir8arRow> row(const std::string& empNo, const std::string& type = "C") {

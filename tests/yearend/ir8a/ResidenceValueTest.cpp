@@ -29,7 +29,7 @@ void Resident(Ir8aCompany& company, double rentByEmployer, double rentByEmployee
 TEST(ResidenceValueTest, LogExplainsEveryStep) {
   Ir8aCompany company;
   Resident(company, 12000, 500);
-  company.run([](TDataModule3& m) { m.ResidenceAutoCompute = true; });
+  company.run([](Ir8aRunOptions& m) { m.residenceAutoCompute = true; });
 
   const std::vector<std::string> expected = {
       "",
@@ -100,7 +100,7 @@ TEST(ResidenceValueTest, ValueAgainstTheRentPaidByTheEmployer) {
     SCOPED_TRACE(c.name);
     Ir8aCompany company;
     Resident(company, c.rentByEmployer, c.rentByEmployee, c.hired, c.days);
-    company.run([](TDataModule3& m) { m.ResidenceAutoCompute = true; });
+    company.run([](Ir8aRunOptions& m) { m.residenceAutoCompute = true; });
     EXPECT_EQ(company.appendixField("E1", "RESIDENCE_VALUE").asMoney(), M(c.value));
     const std::vector<std::string> log = EmployeeLog(company);
     EXPECT_NE(std::find(log.begin(), log.end(), c.decision), log.end());
@@ -112,7 +112,7 @@ TEST(ResidenceValueTest, ValueAgainstTheRentPaidByTheEmployer) {
 TEST(ResidenceValueTest, MoreDaysThanServiceIsReportedAndStillComputed) {
   Ir8aCompany company;
   Resident(company, 50000, 0, "2009-07-01", 365);
-  company.run([](TDataModule3& m) { m.ResidenceAutoCompute = true; });
+  company.run([](Ir8aRunOptions& m) { m.residenceAutoCompute = true; });
   EXPECT_TRUE(company.ui.saw(
       "  365.00 days places of residence must not greater than   184.00 calendar days. Employee# E1"));
   // 6000 * 365 / 184 = 11902.17, plus 10 for the furniture.
@@ -122,7 +122,7 @@ TEST(ResidenceValueTest, MoreDaysThanServiceIsReportedAndStillComputed) {
 TEST(ResidenceValueTest, ZeroWorkingDaysGiveNoResidenceFromPay) {
   Ir8aCompany company;
   Resident(company, 5000, 0, "2010-02-01", 30);
-  company.run([](TDataModule3& m) { m.ResidenceAutoCompute = true; });
+  company.run([](Ir8aRunOptions& m) { m.residenceAutoCompute = true; });
   const std::vector<std::string> log = EmployeeLog(company);
   ASSERT_GE(log.size(), 12u);
   EXPECT_EQ(log[6], "WorkDay : 0");
@@ -147,7 +147,7 @@ TEST(ResidenceValueTest, OptionOffUsesTheStoredValue) {
 TEST(ResidenceValueTest, NoRentPaidWritesNothing) {
   Ir8aCompany company;
   Resident(company, 0, 0);
-  company.run([](TDataModule3& m) { m.ResidenceAutoCompute = true; });
+  company.run([](Ir8aRunOptions& m) { m.residenceAutoCompute = true; });
   EXPECT_TRUE(EmployeeLog(company).empty());
   EXPECT_EQ(company.appendixField("E1", "RESIDENCE_VALUE").asMoney(), M(777.8));
   EXPECT_EQ(company.amount("E1", &Ir8arRow::VALUEINKIND), M(350));

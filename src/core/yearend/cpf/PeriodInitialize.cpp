@@ -74,7 +74,7 @@ RecalculationResult PeriodInitialize::Process(const CpfOptions& options, CpfProg
     transaction.commit();
   }
 
-  TCountPayTrxObject engine(db_, session_, LoadCpfEmployees(db_, session_), options, progress, ui_);
+  CpfRecalculation engine(db_, session_, LoadCpfEmployees(db_, session_), options, progress, ui_);
   auto processYear = [&](const std::string& y, int lastMonth) {
     for (int month = 1; month <= lastMonth; ++month) {
       for (char cycle : kCycles) {

@@ -12,7 +12,7 @@
 #include "data/Database.h"
 #include "reports/Report.h"
 #include "yearend/cpf/CpfProgress.h"
-#include "yearend/cpf/TCountPayTrxObject.h"
+#include "yearend/cpf/CpfRecalculation.h"
 
 namespace yearend::cpf {
 

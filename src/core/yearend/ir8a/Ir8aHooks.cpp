@@ -1,10 +1,10 @@
-// The standard hooks of the IR8A run: the MOSQ setup's regeneration and the CPF data module.
+// The standard hooks of the IR8A run: the MOSQ setup's regeneration and the CPF check.
 #include "yearend/ir8a/Ir8aHooks.h"
 
 #include <memory>
 
 #include "yearend/MosqSplit.h"
-#include "yearend/TDataModule2.h"
+#include "yearend/CpfExcess.h"
 
 namespace yearend::ir8a {
 
@@ -12,11 +12,11 @@ Ir8aHooks StandardIr8aHooks(data::Database& db, const app::Session& session, Ui&
   Ir8aHooks hooks;
   // An inconsistent split stops the run before it starts, with the setup's own message.
   hooks.RegenerateMosqSplit = [&db, &session, &ui] { MosqSplit(db, session, ui).Regenerate(); };
-  // The CPF data module is made before the run, as the dialog makes it: it computes every employee under
+  // The CPF check is made before the run, as the dialog makes it: it computes every employee under
   // its own progress window, which must not close the run's.
-  auto cpf = std::make_shared<TDataModule2>(db, session, ui);
+  auto cpf = std::make_shared<CpfExcess>(db, session, ui);
   hooks.CpfExcessOf = [cpf](const std::string& empNo) {
-    const TDataModule2::Row* row = cpf->Find(empNo);
+    const CpfExcess::Row* row = cpf->Find(empNo);
     return row ? CpfVariance{row->empeeVariance, row->EmperVariance} : CpfVariance{};
   };
   return hooks;

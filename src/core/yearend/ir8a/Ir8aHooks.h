@@ -1,5 +1,5 @@
 // What the IR8A run takes from the fund setup and the CPF check: the MOSQ split regeneration done on
-// every creation of the IR8A data module, and each employee's CPF excess on additional wages.
+// every IR8A preparation, and each employee's CPF excess on additional wages.
 #pragma once
 
 #include <functional>
@@ -26,7 +26,7 @@ struct Ir8aHooks {
   };
 };
 
-// The hooks every caller of the run uses: the MOSQ setup's regeneration and the CPF data module's
+// The hooks every caller of the run uses: the MOSQ setup's regeneration and the CPF check's
 // excess computation over the user's employees.
 Ir8aHooks StandardIr8aHooks(data::Database& db, const app::Session& session, Ui& ui);
 

@@ -6,7 +6,7 @@
 #include "data/Query.h"
 #include "data/Table.h"
 #include "yearend/ir8a/Ir8aHooks.h"
-#include "yearend/ir8a/TDataModule3.h"
+#include "yearend/ir8a/Ir8aFiguresRun.h"
 
 namespace yearend::ir8a {
 
@@ -62,16 +62,7 @@ void CheckEmployeeRange(const std::string& from, const std::string& to) {
 
 void RunIr8aPreparation(data::Database& db, const app::Session& session, Ui& ui,
                         const Ir8aRunOptions& options) {
-  TDataModule3 module(db, session, ui, StandardIr8aHooks(db, session, ui));
-  module.ResidenceAutoCompute = options.residenceAutoCompute;
-  module.KeepFundCents = options.keepFundCents;
-  module.ZeroSubmission = options.zeroSubmission;
-  module.WholeDollars = options.wholeDollars;
-  module.MedisaveMode = options.medisaveMode;
-  module.FormEMode = options.formEMode;
-  module.EmployeeFrom = options.employeeFrom;
-  module.EmployeeTo = options.employeeTo;
-  module.PrepareIR8AFigures();
+  Ir8aFiguresRun(db, session, ui, options, StandardIr8aHooks(db, session, ui)).Run();
 }
 
 void DeleteUserIr8ar(data::Database& db, const app::Session& session) {

@@ -3,6 +3,8 @@
 // of the user's IR8AR rows when the dialog closes.
 #pragma once
 
+#include "yearend/ir8a/Ir8aFiguresRun.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,16 +15,6 @@
 
 namespace yearend::ir8a {
 
-struct Ir8aRunOptions {
-  bool residenceAutoCompute = true;
-  bool keepFundCents = false;
-  bool zeroSubmission = false;
-  bool wholeDollars = true;
-  bool medisaveMode = false;
-  bool formEMode = false;
-  std::optional<std::string> employeeFrom;
-  std::optional<std::string> employeeTo;
-};
 
 // PAYPARA.COMPUTE_RESIDENCE is "T", storing "T" first when it is empty (the dialog's default).
 bool ResidenceAutoComputeSetting(data::Database& db);
@@ -38,7 +30,7 @@ std::vector<DialogEmployee> DialogEmployees(data::Database& db, const app::Sessi
 // Throws YearEndError("Invalid Employee No# range !") when "To" sorts before "Employee".
 void CheckEmployeeRange(const std::string& from, const std::string& to);
 
-// Creates the IR8A data module with the standard hooks, copies the options and runs it; throws
+// Runs the IR8A preparation with the standard hooks; throws
 // YearEndError on a stop.
 void RunIr8aPreparation(data::Database& db, const app::Session& session, Ui& ui,
                         const Ir8aRunOptions& options);

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "yearend/ir8a/DiagnosticLog.h"
-#include "yearend/ir8a/TDataModule3.h"
+#include "yearend/ir8a/Ir8aFiguresRun.h"
 
 namespace yearend::gui {
 

@@ -7,10 +7,16 @@
 
 #include "common/Money.h"
 #include "common/TextUtils.h"
-#include "data/PayHistory.h"
-#include "data/TDM_Report.h"
+#include "data/Query.h"
+#include "reports/PayHistoryBuild.h"
 
-namespace yearend::data {
+namespace yearend::reports {
+
+using data::DatabaseError;
+using data::Params;
+using data::Statement;
+using data::Transaction;
+using data::Value;
 
 namespace {
 
@@ -130,7 +136,7 @@ std::string MonthLabel(const std::string& period) {
   return kMonths[std::stoi(period.substr(4, 2)) - 1];
 }
 
-int TDM_Report::BuildPayHistory(Ui& ui, const PayHistoryRequest& request) {
+int BuildPayHistory(data::Database& db, const app::Session& session, Ui& ui, const PayHistoryRequest& request) {
   CheckPayHistoryRequest(request);
   const std::array<std::string, 12> periods = PeriodList(request.fromPeriod);
   const int monthCount = MonthsBetween(request.fromPeriod, request.toPeriod);
@@ -144,17 +150,17 @@ int TDM_Report::BuildPayHistory(Ui& ui, const PayHistoryRequest& request) {
   };
 
   // One statement: a build never starts on a half-emptied table.
-  db_.execute("DELETE FROM P_HIST1 WHERE USERID = :USERID", {{"USERID", session_.UserId}});
+  db.execute("DELETE FROM P_HIST1 WHERE USERID = :USERID", {{"USERID", session.UserId}});
 
   const std::string employeeSql =
       "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPSERV.USERID FROM \"EMPLOYEE.ADT\" EMPLOYEE, "
       "\"EMPSERV.ADT\" EMPSERV WHERE EMPLOYEE.EMP_NO = EMPSERV.EMP_NO AND EMPSERV.USERID = :USERID "
       "AND EMPLOYEE.EMP_NO >= :EMPNO1 AND EMPLOYEE.EMP_NO <= :EMPNO2 " +
-      session_.ProfileCondition + " " + session_.QueryCondition + " ORDER BY EMPLOYEE.EMP_NO";
+      session.ProfileCondition + " " + session.QueryCondition + " ORDER BY EMPLOYEE.EMP_NO";
   std::vector<std::string> employees;
   try {
-    Statement select = db_.prepare(employeeSql);
-    select.bind("USERID", session_.UserId).bind("EMPNO1", request.fromEmployee).bind("EMPNO2", request.toEmployee);
+    Statement select = db.prepare(employeeSql);
+    select.bind("USERID", session.UserId).bind("EMPNO1", request.fromEmployee).bind("EMPNO2", request.toEmployee);
     while (select.step()) employees.push_back(RightTrimSpaces(select.column(0).asText()));
   } catch (const DatabaseError&) {
     throw PayHistoryError("Invalid Query String Found ! " + employeeSql);
@@ -163,7 +169,7 @@ int TDM_Report::BuildPayHistory(Ui& ui, const PayHistoryRequest& request) {
   const std::string cycle = request.cycle.empty() ? "" : " AND CYCLE = :CYCLE";
   const std::string runRange = " WHERE EMPCODE = :EMPCODE AND PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2" + cycle;
   auto open = [&](const std::string& sql, const std::string& empNo) {
-    Statement s = db_.prepare(sql);
+    Statement s = db.prepare(sql);
     s.bind("EMPCODE", empNo).bind("PERIOD1", request.fromPeriod).bind("PERIOD2", request.toPeriod);
     if (!request.cycle.empty()) s.bind("CYCLE", request.cycle);
     return s;
@@ -205,8 +211,8 @@ int TDM_Report::BuildPayHistory(Ui& ui, const PayHistoryRequest& request) {
 
   std::map<std::string, std::string> allowances;  // code -> DESC of the pay year
   {
-    Statement s = db_.prepare("SELECT ALLOW_CODE, \"DESC\" FROM ALLOWNCE WHERE YEAR = :YEAR");
-    s.bind("YEAR", session_.PayYear);
+    Statement s = db.prepare("SELECT ALLOW_CODE, \"DESC\" FROM ALLOWNCE WHERE YEAR = :YEAR");
+    s.bind("YEAR", session.PayYear);
     while (s.step()) allowances[RightTrimSpaces(s.column(0).asText())] = RightTrimSpaces(s.column(1).asText());
   }
   auto allowanceLine = [&allowances](const std::string& code) -> std::pair<std::string, std::string> {
@@ -218,7 +224,7 @@ int TDM_Report::BuildPayHistory(Ui& ui, const PayHistoryRequest& request) {
     return {code, it->second};
   };
 
-  Statement insert = db_.prepare(
+  Statement insert = db.prepare(
       "INSERT INTO P_HIST1 (USERID, EMPCODE, ID, ALW_CODE, ALW_DESC, DESC01, DESC02, DESC03, DESC04, DESC05, "
       "DESC06, DESC07, DESC08, DESC09, DESC10, DESC11, DESC12, YTD01, YTD02, YTD03, YTD04, YTD05, YTD06, "
       "YTD07, YTD08, YTD09, YTD10, YTD11, YTD12, DEC) VALUES (:USERID, :EMPCODE, :ID, :ALW_CODE, :ALW_DESC, "
@@ -232,7 +238,7 @@ int TDM_Report::BuildPayHistory(Ui& ui, const PayHistoryRequest& request) {
   auto writeRow = [&](const std::string& empNo, const char* id, const std::string& code, const Line& line,
                       int firstColumn, int columns, Money carried) {
     insert.reset();
-    insert.bind("USERID", session_.UserId).bind("EMPCODE", empNo).bind("ID", id).bind("ALW_CODE", code);
+    insert.bind("USERID", session.UserId).bind("EMPCODE", empNo).bind("ID", id).bind("ALW_CODE", code);
     insert.bind("ALW_DESC", line.label);
     Money sum;
     for (int i = 0; i < 12; ++i) {
@@ -250,7 +256,7 @@ int TDM_Report::BuildPayHistory(Ui& ui, const PayHistoryRequest& request) {
     insert.execute();
   };
 
-  Transaction transaction(db_);
+  Transaction transaction(db);
   int built = 0;
   {
     WaitCursor wait(ui);
@@ -319,12 +325,12 @@ int TDM_Report::BuildPayHistory(Ui& ui, const PayHistoryRequest& request) {
 
       // Bonuses of the chosen months; those paid after the pay year have lines of their own.
       Statement bonuses = open(bonusSql, empNo);
-      const std::string yearEnd = session_.PayYear + "12";
+      const std::string yearEnd = session.PayYear + "12";
       for (const Row& row : ReadRows(bonuses)) {
         const std::string period = RightTrimSpaces(Field(row, "PERIOD").asText());
         const bool later = period > yearEnd;
         const std::string z = later ? "zzzz2" : "zzz2";
-        const std::string year = later ? session_.AssessmentYear : session_.PayYear;
+        const std::string year = later ? session.AssessmentYear : session.PayYear;
         const int column = columnOf(period);
         lines.Add(z + "5", "BONUSP " + year, column, Field(row, "BONUS").asMoney());
         lines.Add(z + "6", "BONUSP CPF EMPLOYEE " + year, column, Field(row, "EMPLOYEECPF").asMoney());
@@ -350,4 +356,4 @@ int TDM_Report::BuildPayHistory(Ui& ui, const PayHistoryRequest& request) {
   return built;
 }
 
-}  // namespace yearend::data
+}  // namespace yearend::reports

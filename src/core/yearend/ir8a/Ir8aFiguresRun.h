@@ -1,8 +1,8 @@
-// TDataModule3: the IR8A data module and its preparation run PrepareIR8AFigures, the single producer of
-// the user's IR8AR rows (current year, prior-year bonus, FORM E summaries) from the year's pay history.
+// Ir8aFiguresRun: the IR8A preparation, the single producer of the user's IR8AR rows (current year, prior-year bonus, FORM E summaries) from the year's pay history.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "common/Money.h"
 #include "common/Ui.h"
 #include "data/Database.h"
+#include "data/KeyedCursor.h"
 #include "data/Table.h"
 #include "yearend/YearEndError.h"
 #include "yearend/ir8a/DiagnosticLog.h"
@@ -19,27 +20,29 @@
 
 namespace yearend::ir8a {
 
-class TDataModule3 {
+// How a preparation runs; the dialog's, the generators' and the command line's choices alike.
+struct Ir8aRunOptions {
+  bool residenceAutoCompute = true;
+  bool keepFundCents = false;
+  bool zeroSubmission = false;
+  bool wholeDollars = true;  // cents dropped per item before the totals are summed
+  bool medisaveMode = false;
+  bool formEMode = false;
+  // The dialog's "Employee" and "To" lookups; a run without them takes every employee of the user.
+  std::optional<std::string> employeeFrom;
+  std::optional<std::string> employeeTo;
+};
+
+class Ir8aFiguresRun {
  public:
   // Regenerates the MOSQ split, reads the "9999" parameter row and warns about missing year rows.
-  TDataModule3(data::Database& db, const app::Session& session, Ui& ui, Ir8aHooks hooks = {});
-
-  // Run options.
-  bool WholeDollars = true;
-  bool KeepFundCents = false;
-  bool ResidenceAutoCompute = false;
-  bool ZeroSubmission = false;
-  bool MedisaveMode = false;
-  bool FormEMode = false;
-  std::string PeriodFrom;
-  std::string PeriodTo;
-  // The dialog's "Employee" and "To" lookups; a run without them takes every employee of the user.
-  std::optional<std::string> EmployeeFrom;
-  std::optional<std::string> EmployeeTo;
+  Ir8aFiguresRun(data::Database& db, const app::Session& session, Ui& ui, Ir8aRunOptions options = {},
+                 Ir8aHooks hooks = {});
+  ~Ir8aFiguresRun();
 
   // Throws YearEndError on a stop (class 8 item, class 12 item without its benefit field, bonus
   // provision without its CPF option); the text is the user's message, and what was posted before stays.
-  void PrepareIR8AFigures();
+  void Run();
 
   int daysInYear() const { return daysInYear_; }
 
@@ -64,6 +67,7 @@ class TDataModule3 {
 
   void LoadParameters();
   void LoadPayHistory();
+  void OpenEmployeeCursors();
   std::vector<Employee> EmployeeQuery();
   bool SkippedByIr21(const std::string& empNo) const;
 
@@ -89,6 +93,8 @@ class TDataModule3 {
   data::Database& db_;
   const app::Session& session_;
   Ui& ui_;
+  Ir8aRunOptions options_;
+  std::string periodFrom_, periodTo_;  // the whole pay year
   Ir8aHooks hooks_;
   Ir8arStore ir8ar_;
   DiagnosticLog log_;
@@ -114,6 +120,8 @@ class TDataModule3 {
   std::map<std::string, std::pair<Money, Money>> voluntarySums_;  // NSPDAILY, NSPRATE
 
   std::optional<data::Table> irdx8a_;
+  struct EmployeeCursors;
+  std::unique_ptr<EmployeeCursors> cursors_;
 };
 
 }  // namespace yearend::ir8a

@@ -1,8 +1,8 @@
-// TDataModule2: the CPF check data module. Per employee of the user it sums the year's wages and CPF and
+// CpfExcess: the CPF check of the year. Per employee of the user it sums the year's wages and CPF and
 // computes the CPF excess or shortfall on additional wages against the yearly ceiling.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "common/Money.h"
 #include "common/Ui.h"
 #include "data/Database.h"
+#include "data/KeyedCursor.h"
 #include "yearend/cpf/CpfRates.h"
 
 namespace yearend {
@@ -23,7 +24,7 @@ struct ExcessCeilings {
 };
 ExcessCeilings ExcessCeilingsFor(int payYear);
 
-class TDataModule2 {
+class CpfExcess {
  public:
   // A row of the employee query wwQuery1 with its calculated fields.
   struct Row {
@@ -60,7 +61,7 @@ class TDataModule2 {
 
   // Creates the module: reads the pay year's parameters ("IR8APARA Year not found!" when missing) and
   // computes every employee of the user under the progress window.
-  TDataModule2(data::Database& db, const app::Session& session, Ui& ui);
+  CpfExcess(data::Database& db, const app::Session& session, Ui& ui);
 
   const std::vector<Row>& rows() const { return rows_; }
   const Row* Find(const std::string& empNo) const;
@@ -80,7 +81,9 @@ class TDataModule2 {
   };
 
   void Calculate(Row& row, std::vector<Month>& months) const;
-  void AdjustForBonuses(const std::string& empNo, Month& month) const;
+  // The employee's months read from the monthly query, each adjusted for its bonuses.
+  std::vector<Month> ReadMonths(const std::string& empNo) const;
+  void AdjustForBonuses(const std::string& empNo, const std::vector<Bonus>& bonuses, Month& month) const;
   Money BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const;
   // The rates of the month's own band with the month's voluntary rates added; nullopt without CPF.
   std::optional<cpf::BandRates> RatesFor(const std::string& empNo, const Row& row, const Month& month) const;
@@ -92,8 +95,9 @@ class TDataModule2 {
   std::string PAID_1997_1998_;
   std::string BONUS_PERIOD_;
   std::vector<Row> rows_;
-  std::map<std::string, std::vector<Month>> months_;
-  std::map<std::string, std::vector<Bonus>> bonuses_;
+  std::unordered_map<std::string, std::size_t> rowIndex_;
+  // Read one employee at a time, in employee order, as the rows are computed.
+  mutable std::optional<data::KeyedCursor> monthly_, bonuses_;
   cpf::CpfRateTable rates_;
   bool complete_ = true;
 };

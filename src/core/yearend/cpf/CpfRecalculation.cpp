@@ -1,6 +1,6 @@
-// The CPF recomputation engine: period data is read once per period into memory and every write goes
+// The CPF recomputation engine: period data is read once per period into memory (one period at a time) and every write goes
 // through prepared statements, so a company of ten thousand employees runs in seconds.
-#include "yearend/cpf/TCountPayTrxObject.h"
+#include "yearend/cpf/CpfRecalculation.h"
 
 #include <algorithm>
 #include <map>
@@ -76,11 +76,11 @@ struct PeriodData {
 
 // YTDEMPL, EMPVOL and the EMPBONUS keys of one year, read in one pass because their keys do not lead
 // with the period.
-struct YearRows {
-  // period -> employee -> cycle -> row
-  std::unordered_map<std::string, std::unordered_map<std::string, std::map<char, YtdRow>>> ytd;
-  std::unordered_map<std::string, std::pair<double, double>> voluntary;  // period + employee: ER, EE
-  std::unordered_set<std::string> bonusKeys;                             // period + cycle + employee
+// The CPF rows of one period, as the run keeps them while it processes the period's cycles.
+struct PeriodRows {
+  std::unordered_map<std::string, std::map<char, YtdRow>> ytd;       // employee -> cycle -> row
+  std::unordered_map<std::string, std::pair<double, double>> voluntary;  // employee: ER, EE
+  std::unordered_set<std::string> bonusKeys;                             // cycle + employee
 };
 
 // Parameters of the year a period lies in.
@@ -163,7 +163,7 @@ std::vector<CpfEmployee> LoadCpfEmployees(data::Database& db, const app::Session
   return employees;
 }
 
-struct TCountPayTrxObject::Impl {
+struct CpfRecalculation::Impl {
   data::Database& db;
   const app::Session& session;
   std::vector<CpfEmployee> employees;
@@ -174,7 +174,9 @@ struct TCountPayTrxObject::Impl {
   CpfRateTable rates;
   Ir8aParameters ir8a;
   std::map<std::string, YearParameters> years;
-  std::map<std::string, YearRows> yearRows;
+  // The period in hand and the pay year's December (following-year bonuses add to its excess); the rows of
+  // earlier periods are in the database, so memory stays that of one period however large the company.
+  std::map<std::string, PeriodRows> periodRows;
   PeriodData periodData;
   std::string captionBase;
 
@@ -242,41 +244,44 @@ struct TCountPayTrxObject::Impl {
     return years.emplace(year, std::move(p)).first->second;
   }
 
-  YearRows& RowsOf(const std::string& year) {
-    auto it = yearRows.find(year);
-    if (it != yearRows.end()) return it->second;
-    YearRows& r = yearRows[year];
-    const Value from = year + "01", to = year + "12";
+  PeriodRows& RowsOf(const std::string& period) {
+    auto it = periodRows.find(period);
+    if (it != periodRows.end()) return it->second;
+    PeriodRows& r = periodRows[period];
+    const Value p = period;
     {
       data::Statement s = db.prepare(
-          "SELECT PERIOD, EMPCODE, CYCLE, CPFOWWAGE, CPFAWWAGE, EMPLOYEECPF, EMPLOYERCPF, ACTUAL_AW_PAID, "
-          "NSPRATE, NSPDAILY FROM YTDEMPL WHERE PERIOD >= :FROM AND PERIOD <= :TO");
-      s.bind("FROM", from).bind("TO", to);
+          "SELECT EMPCODE, CYCLE, CPFOWWAGE, CPFAWWAGE, EMPLOYEECPF, EMPLOYERCPF, ACTUAL_AW_PAID, NSPRATE, "
+          "NSPDAILY FROM YTDEMPL WHERE PERIOD = :PERIOD");
+      s.bind("PERIOD", p);
       while (s.step()) {
-        const std::string cycle = Text(s.column(2));
-        YtdRow& row = r.ytd[Text(s.column(0))][Text(s.column(1))][cycle.empty() ? ' ' : cycle[0]];
-        row.owWage = s.column(3).asMoney();
-        row.awWage = s.column(4).asMoney();
-        row.employeeCpf = s.column(5).asMoney();
-        row.employerCpf = s.column(6).asMoney();
-        row.actualAwPaid = s.column(7).asMoney();
-        row.nspRate = s.column(8).asMoney();
-        row.nspDaily = s.column(9).asMoney();
+        const std::string cycle = Text(s.column(1));
+        YtdRow& row = r.ytd[Text(s.column(0))][cycle.empty() ? ' ' : cycle[0]];
+        row.owWage = s.column(2).asMoney();
+        row.awWage = s.column(3).asMoney();
+        row.employeeCpf = s.column(4).asMoney();
+        row.employerCpf = s.column(5).asMoney();
+        row.actualAwPaid = s.column(6).asMoney();
+        row.nspRate = s.column(7).asMoney();
+        row.nspDaily = s.column(8).asMoney();
       }
     }
     {
-      data::Statement s = db.prepare(
-          "SELECT PERIOD, EMP_NO, ER_VOL, EE_VOL FROM EMPVOL WHERE PERIOD >= :FROM AND PERIOD <= :TO");
-      s.bind("FROM", from).bind("TO", to);
-      while (s.step()) {
-        r.voluntary[Text(s.column(0)) + Text(s.column(1))] = {s.column(2).asDouble(), s.column(3).asDouble()};
-      }
+      data::Statement s = db.prepare("SELECT EMP_NO, ER_VOL, EE_VOL FROM EMPVOL WHERE PERIOD = :PERIOD");
+      s.bind("PERIOD", p);
+      while (s.step()) r.voluntary[Text(s.column(0))] = {s.column(1).asDouble(), s.column(2).asDouble()};
     }
-    data::Statement s =
-        db.prepare("SELECT PERIOD, CYCLE, EMPCODE FROM EMPBONUS WHERE PERIOD >= :FROM AND PERIOD <= :TO");
-    s.bind("FROM", from).bind("TO", to);
-    while (s.step()) r.bonusKeys.insert(Text(s.column(0)) + Text(s.column(1)) + Text(s.column(2)));
+    data::Statement s = db.prepare("SELECT CYCLE, EMPCODE FROM EMPBONUS WHERE PERIOD = :PERIOD");
+    s.bind("PERIOD", p);
+    while (s.step()) r.bonusKeys.insert(Text(s.column(0)) + Text(s.column(1)));
     return r;
+  }
+
+  // A new period: the rows of the one before are written, only the pay year's December is kept.
+  void KeepRowsOf(const std::string& period) {
+    const std::string december = session.PayYear + "12";
+    for (auto it = periodRows.begin(); it != periodRows.end();)
+      it = it->first == period || it->first == december ? std::next(it) : periodRows.erase(it);
   }
 
   void LoadPeriod(const std::string& period) {
@@ -416,11 +421,11 @@ struct TCountPayTrxObject::Impl {
     const std::string year = period.substr(0, 4);
     const bool followingYear = year == FollowingYear();
     const YearParameters& yearParameters = Year(year);
-    YearRows& rows = RowsOf(year);
+    PeriodRows& rows = RowsOf(period);
     const std::string cycleText(1, cycle);
 
     // Bonus rows of processed periods are rebuilt.
-    if (rows.bonusKeys.erase(period + cycleText + e.code) > 0) {
+    if (rows.bonusKeys.erase(cycleText + e.code) > 0) {
       db.cached("DELETE FROM EMPBONUS WHERE EMPCODE = :EMPCODE AND PERIOD = :PERIOD AND CYCLE = :CYCLE")
           .bind("EMPCODE", e.code)
           .bind("PERIOD", period)
@@ -439,7 +444,7 @@ struct TCountPayTrxObject::Impl {
                    yearParameters, followingYear);
 
     // The cycle's own row, refreshed from the pay record when asked.
-    std::map<char, YtdRow>& month = rows.ytd[period][e.code];
+    std::map<char, YtdRow>& month = rows.ytd[e.code];
     const bool rowExisted = month.count(cycle) > 0;
     YtdRow& row = month[cycle];
     if (options.recalculateWages) {
@@ -455,7 +460,7 @@ struct TCountPayTrxObject::Impl {
     const std::string category = CpfCategory(employeeClass, prYears);
     const double age = YearsAt(e.dob, period);
     double employerVoluntary = e.employerVoluntary, employeeVoluntary = e.employeeVoluntary;
-    if (auto v = rows.voluntary.find(period + e.code); v != rows.voluntary.end()) {
+    if (auto v = rows.voluntary.find(e.code); v != rows.voluntary.end()) {
       employerVoluntary = v->second.first;
       employeeVoluntary = v->second.second;
     } else if ((e.employerVoluntary != 0 || e.employeeVoluntary != 0) &&
@@ -569,7 +574,7 @@ struct TCountPayTrxObject::Impl {
           .bind("ACTEE", awEmployee)
           .bind("ACTER", awEmployer)
           .execute();
-      rows.bonusKeys.insert(period + cycleText + e.code);
+      rows.bonusKeys.insert(cycleText + e.code);
     }
 
     if (compute) {
@@ -693,11 +698,9 @@ struct TCountPayTrxObject::Impl {
     const std::string december = session.PayYear + "12";
     if (decemberRefreshed.count(e.code) == 0)
       return;  // a December this run did not rebuild would grow on every run
-    YearRows& payYear = RowsOf(session.PayYear);
-    auto monthIt = payYear.ytd.find(december);
-    if (monthIt == payYear.ytd.end()) return;
-    auto employeeIt = monthIt->second.find(e.code);
-    if (employeeIt == monthIt->second.end()) return;
+    PeriodRows& decemberRows = RowsOf(december);
+    auto employeeIt = decemberRows.ytd.find(e.code);
+    if (employeeIt == decemberRows.ytd.end()) return;
     auto rowIt = employeeIt->second.find('E');
     if (rowIt == employeeIt->second.end()) return;
     YtdRow& row = rowIt->second;
@@ -707,14 +710,14 @@ struct TCountPayTrxObject::Impl {
   }
 };
 
-TCountPayTrxObject::TCountPayTrxObject(data::Database& db, const app::Session& session,
+CpfRecalculation::CpfRecalculation(data::Database& db, const app::Session& session,
                                        std::vector<CpfEmployee> employees, CpfOptions options,
                                        CpfProgress& progress, Ui& ui)
     : impl_(std::make_unique<Impl>(db, session, std::move(employees), options, progress, ui)) {}
 
-TCountPayTrxObject::~TCountPayTrxObject() = default;
+CpfRecalculation::~CpfRecalculation() = default;
 
-std::string TCountPayTrxObject::CycleCaption(char cycle, const std::string& previous) {
+std::string CpfRecalculation::CycleCaption(char cycle, const std::string& previous) {
   switch (cycle) {
     case 'M':
       return "Process Mid Month Payroll";
@@ -727,12 +730,13 @@ std::string TCountPayTrxObject::CycleCaption(char cycle, const std::string& prev
   }
 }
 
-bool TCountPayTrxObject::ProcessPeriod(const std::string& period, char cycle) {
+bool CpfRecalculation::ProcessPeriod(const std::string& period, char cycle) {
   Impl& d = *impl_;
   d.captionBase = CycleCaption(cycle, d.captionBase);
   d.progress.StepCaption(d.captionBase + " Period : " + period, static_cast<int>(d.employees.size()));
   d.progress.MemoClear();
   d.LoadPeriod(period);
+  d.KeepRowsOf(period);
   // One transaction per period and cycle: fast, and a stopped or failed run keeps the cycles it finished.
   data::Transaction transaction(d.db);
   bool completed = true;

@@ -1,12 +1,16 @@
-// The pay-history summary: what the pay-history report and the e-mailed pay history ask of the build
-// that fills the user's P_HIST1 rows, and the period arithmetic of its month columns.
+// The pay-history summary: the build that fills the user's P_HIST1 rows for the pay-history report and
+// the e-mailed pay history, what they ask of it, and the period arithmetic of its month columns.
 #pragma once
 
 #include <array>
 #include <stdexcept>
 #include <string>
 
-namespace yearend::data {
+#include "app/Session.h"
+#include "common/Ui.h"
+#include "data/Database.h"
+
+namespace yearend::reports {
 
 class PayHistoryError : public std::runtime_error {
  public:
@@ -35,4 +39,10 @@ int MonthsBetween(const std::string& fromPeriod, const std::string& toPeriod);
 // "JAN" ... "DEC" for the month of a "YYYYMM" period; empty when it is not one.
 std::string MonthLabel(const std::string& period);
 
-}  // namespace yearend::data
+// Rebuilds the user's P_HIST1 rows for the request: one line per pay item of each employee, its amounts
+// in the month columns of the range. Returns the number of employees built (fewer than chosen when the
+// user stopped the progress window). Throws PayHistoryError when the employee conditions cannot be read;
+// the user's old rows are gone by then.
+int BuildPayHistory(data::Database& db, const app::Session& session, Ui& ui, const PayHistoryRequest& request);
+
+}  // namespace yearend::reports

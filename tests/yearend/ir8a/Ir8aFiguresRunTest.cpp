@@ -21,7 +21,7 @@ struct ClassCase {
 };
 
 // E1 earns 3000 basic in March; one pay code of the class adds its amount the same month.
-TEST(PrepareIR8AFiguresTest, EachClassFeedsItsItem) {
+TEST(Ir8aFiguresRunTest, EachClassFeedsItsItem) {
   const std::vector<ClassCase> cases = {
       {"salary", "SAL", 1, {}, 500, {{&Ir8arRow::GROSSWAGE, 3500}, {&Ir8arRow::TOTAL, 0}}},
       {"bonus", "BON", 2, {}, 900, {{&Ir8arRow::BONUS, 900}, {&Ir8arRow::GROSSWAGE, 3000}}},
@@ -80,7 +80,7 @@ TEST(PrepareIR8AFiguresTest, EachClassFeedsItsItem) {
   }
 }
 
-TEST(PrepareIR8AFiguresTest, OvertimeShiftAndRestDayFollowTheirTypeClasses) {
+TEST(Ir8aFiguresRunTest, OvertimeShiftAndRestDayFollowTheirTypeClasses) {
   Ir8aCompany company;
   company.company.db().execute("UPDATE PAYPARA1 SET RESTDAY_TAX = 4");
   company.company.insert("PPARA_OT", {{"YEAR", "2009"}, {"OTTYPE", 1}, {"IS_TAX", 62}});
@@ -106,7 +106,7 @@ TEST(PrepareIR8AFiguresTest, OvertimeShiftAndRestDayFollowTheirTypeClasses) {
 }
 
 // Months already converted into P_HTRX take the class of the first overtime type; detail starts after them.
-TEST(PrepareIR8AFiguresTest, ConvertedMonthsComeFromThePayTotals) {
+TEST(Ir8aFiguresRunTest, ConvertedMonthsComeFromThePayTotals) {
   Ir8aCompany company({{"IS_CONVERTED", "T"}, {"CONVERTPERIOD", "200903"}});
   company.company.insert("PPARA_OT", {{"YEAR", "2009"}, {"OTTYPE", 1}, {"IS_TAX", 4}});
   company.employee("E1")
@@ -122,7 +122,7 @@ TEST(PrepareIR8AFiguresTest, ConvertedMonthsComeFromThePayTotals) {
   EXPECT_EQ(company.amount("E1", &Ir8arRow::COMMISSIONAMT), M(100));
 }
 
-TEST(PrepareIR8AFiguresTest, FundsAreRoundedUpUnlessKeptInCents) {
+TEST(Ir8aFiguresRunTest, FundsAreRoundedUpUnlessKeptInCents) {
   for (bool keepCents : {false, true}) {
     SCOPED_TRACE(keepCents ? "KeepFundCents" : "rounded");
     Ir8aCompany company;
@@ -137,7 +137,7 @@ TEST(PrepareIR8AFiguresTest, FundsAreRoundedUpUnlessKeptInCents) {
                                           {"CODE1_AMT", 1.25},
                                           {"CODE2_AMT", 3.25},
                                           {"TOTAL_AMT", 4.5}});
-    company.run([&](TDataModule3& m) { m.KeepFundCents = keepCents; });
+    company.run([&](Ir8aRunOptions& m) { m.keepFundCents = keepCents; });
     auto row = *company.row("E1");
     EXPECT_EQ(row.FUNDAMT, keepCents ? M(2.25 + 3.25) : M(3 + 4));
     EXPECT_EQ(row.MOSQ, keepCents ? M(1.25) : M(2));
@@ -147,7 +147,7 @@ TEST(PrepareIR8AFiguresTest, FundsAreRoundedUpUnlessKeptInCents) {
   }
 }
 
-TEST(PrepareIR8AFiguresTest, MissingMosqSplitIsReportedAndTheRunGoesOn) {
+TEST(Ir8aFiguresRunTest, MissingMosqSplitIsReportedAndTheRunGoesOn) {
   Ir8aCompany company;
   company.employee("E1").pay("E1", "200901", 2000).code("MOSQ", 0).item("E1", "200901", "MOSQ", -5);
   company.run();
@@ -157,7 +157,7 @@ TEST(PrepareIR8AFiguresTest, MissingMosqSplitIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(company.row("E1")->ISMOSQ, "X");
 }
 
-TEST(PrepareIR8AFiguresTest, WholeDollarsDropCentsOnlyWhenOn) {
+TEST(Ir8aFiguresRunTest, WholeDollarsDropCentsOnlyWhenOn) {
   for (bool whole : {true, false}) {
     SCOPED_TRACE(whole ? "whole dollars" : "cents kept");
     Ir8aCompany company;
@@ -165,7 +165,7 @@ TEST(PrepareIR8AFiguresTest, WholeDollarsDropCentsOnlyWhenOn) {
     company.item("E1", "200912", "BON", 1234.56)
         .item("E1", "200901", "COM", 99.99)
         .item("E1", "200901", "OTH", 0.40);
-    company.run([&](TDataModule3& m) { m.WholeDollars = whole; });
+    company.run([&](Ir8aRunOptions& m) { m.wholeDollars = whole; });
     auto row = *company.row("E1");
     EXPECT_EQ(row.BONUS, whole ? M(1234) : M(1234.56));
     EXPECT_EQ(row.COMMISSIONAMT, whole ? M(99) : M(99.99));
@@ -175,7 +175,7 @@ TEST(PrepareIR8AFiguresTest, WholeDollarsDropCentsOnlyWhenOn) {
   }
 }
 
-TEST(PrepareIR8AFiguresTest, CpfVoluntaryRefundsAndExcess) {
+TEST(Ir8aFiguresRunTest, CpfVoluntaryRefundsAndExcess) {
   Ir8aCompany company;
   company.employee("E1").pay("E1", "200901", 4000, -800).pay("E1", "200902", 4000, -800);
   company.employee("E2").pay("E2", "200901", 4000, -800);
@@ -207,7 +207,7 @@ TEST(PrepareIR8AFiguresTest, CpfVoluntaryRefundsAndExcess) {
   EXPECT_EQ(e3.CPFEE, M(680));
 }
 
-TEST(PrepareIR8AFiguresTest, AppendixValuesFurnitureAndAdjustedVoluntaryCpf) {
+TEST(Ir8aFiguresRunTest, AppendixValuesFurnitureAndAdjustedVoluntaryCpf) {
   Ir8aCompany company;
   company.employee("E1").pay("E1", "200901", 5000, -1000);
   company.appendix("E1", {{"VALUESELF", 300.60},
@@ -235,7 +235,7 @@ TEST(PrepareIR8AFiguresTest, AppendixValuesFurnitureAndAdjustedVoluntaryCpf) {
   EXPECT_EQ(row.TOTAL, M(70 + 30 + 715 + 60));
 }
 
-TEST(PrepareIR8AFiguresTest, ShareOptionGainsByGrantDate) {
+TEST(Ir8aFiguresRunTest, ShareOptionGainsByGrantDate) {
   Ir8aCompany company;
   company.employee("E1").pay("E1", "200901", 1000).appendix("E1", {{"ID_NOS", "E"}});
   company.employee("E2").pay("E2", "200901", 1000);
@@ -262,7 +262,7 @@ TEST(PrepareIR8AFiguresTest, ShareOptionGainsByGrantDate) {
   EXPECT_EQ(e2.PROFIT, M(0));
 }
 
-TEST(PrepareIR8AFiguresTest, BonusProvisionsOfLastAndNextYear) {
+TEST(Ir8aFiguresRunTest, BonusProvisionsOfLastAndNextYear) {
   Ir8aCompany company({{"PAID_1997_1998", "T"},
                        {"BONUS_PERIOD", "200903"},
                        {"BONUS_PAID_1999", "T"},
@@ -291,7 +291,7 @@ TEST(PrepareIR8AFiguresTest, BonusProvisionsOfLastAndNextYear) {
   EXPECT_EQ(current.CPFEE, M(600 - 340 - 400 + 300));
 }
 
-TEST(PrepareIR8AFiguresTest, StopsKeepWhatWasPosted) {
+TEST(Ir8aFiguresRunTest, StopsKeepWhatWasPosted) {
   struct StopCase {
     const char* name;
     std::function<void(Ir8aCompany&)> arrange;
@@ -332,7 +332,7 @@ TEST(PrepareIR8AFiguresTest, StopsKeepWhatWasPosted) {
   }
 }
 
-TEST(PrepareIR8AFiguresTest, NegativeGratuityIsWarnedAndStillUsed) {
+TEST(Ir8aFiguresRunTest, NegativeGratuityIsWarnedAndStillUsed) {
   Ir8aCompany company;
   company.employee("E1").pay("E1", "200901", 1000).code("GRA", 73).item("E1", "200901", "GRA", -80);
   company.run();
@@ -340,7 +340,7 @@ TEST(PrepareIR8AFiguresTest, NegativeGratuityIsWarnedAndStillUsed) {
   EXPECT_EQ(company.amount("E1", &Ir8arRow::GRATUITY3), M(-80));
 }
 
-TEST(PrepareIR8AFiguresTest, LinkedEmployeesAreMergedIntoTheirTarget) {
+TEST(Ir8aFiguresRunTest, LinkedEmployeesAreMergedIntoTheirTarget) {
   Ir8aCompany company;
   company.employee("A1").pay("A1", "200901", 1000, -100).code("COM", 4).item("A1", "200901", "COM", 50);
   company.employee("A2").pay("A2", "200902", 2000, -200);
@@ -368,7 +368,7 @@ TEST(PrepareIR8AFiguresTest, LinkedEmployeesAreMergedIntoTheirTarget) {
             Date::FromYmd(2005, 1, 1));
 }
 
-TEST(PrepareIR8AFiguresTest, RowsWithNothingToReportAreRemoved) {
+TEST(Ir8aFiguresRunTest, RowsWithNothingToReportAreRemoved) {
   Ir8aCompany company;
   company.employee("NOPAY");
   company.employee("FEE").appendix("FEE", {{"DIRECTOR_FEE", 5000.0}});
@@ -387,7 +387,7 @@ TEST(PrepareIR8AFiguresTest, RowsWithNothingToReportAreRemoved) {
   EXPECT_EQ(company.rows(), 1);
 }
 
-TEST(PrepareIR8AFiguresTest, RangeZeroSubmissionFormEAndMedisave) {
+TEST(Ir8aFiguresRunTest, RangeZeroSubmissionFormEAndMedisave) {
   Ir8aCompany company;
   company.employee("E1", {{"NEW_IC", "S1234567A"}})
       .pay("E1", "200901", 1000, -200)
@@ -396,29 +396,29 @@ TEST(PrepareIR8AFiguresTest, RangeZeroSubmissionFormEAndMedisave) {
   company.employee("E2", {{"NEW_IC", "G1234567A"}}).pay("E2", "200901", 2000, -400, {{"ANLV_BAL", 12.5}});
   company.employee("E3").pay("E3", "200901", 3000);
 
-  company.run([](TDataModule3& m) {
-    m.EmployeeFrom = "E1";
-    m.EmployeeTo = "E2";
-    m.FormEMode = true;
+  company.run([](Ir8aRunOptions& m) {
+    m.employeeFrom = "E1";
+    m.employeeTo = "E2";
+    m.formEMode = true;
   });
   EXPECT_FALSE(company.row("E3"));
   EXPECT_EQ(company.amount("E1", &Ir8arRow::GROSSWAGE, "1"), M(1030));
   EXPECT_EQ(company.amount("E1", &Ir8arRow::CPFEE, "1"), M(200));
   EXPECT_EQ(company.amount("E2", &Ir8arRow::GROSSWAGE, "2"), M(2000));
 
-  company.run([](TDataModule3& m) { m.ZeroSubmission = true; });
+  company.run([](Ir8aRunOptions& m) { m.zeroSubmission = true; });
   EXPECT_EQ(company.rows(), 3);
   auto zeroed = *company.row("E1");
   EXPECT_EQ(zeroed.GROSSWAGE, M(0));
   EXPECT_EQ(zeroed.CPFEE, M(0));
   EXPECT_EQ(zeroed.PAIDCPF, "T");
 
-  company.run([](TDataModule3& m) { m.MedisaveMode = true; });
+  company.run([](Ir8aRunOptions& m) { m.medisaveMode = true; });
   EXPECT_EQ(company.amount("E2", &Ir8arRow::VARIANCE), M(12));
   EXPECT_EQ(company.amount("E2", &Ir8arRow::VOLEMPER), M(12));
 }
 
-TEST(PrepareIR8AFiguresTest, ManualAdjustmentsOverrideTheFigures) {
+TEST(Ir8aFiguresRunTest, ManualAdjustmentsOverrideTheFigures) {
   Ir8aCompany company;
   company.employee("E1").pay("E1", "200901", 1000, -100).appendix("E1", {{"FUND_PAID_EMPLOYER", 25.0}});
   company.employee("E2");
@@ -448,7 +448,7 @@ TEST(PrepareIR8AFiguresTest, ManualAdjustmentsOverrideTheFigures) {
   EXPECT_FALSE(company.row("E2", "C"));
 }
 
-TEST(PrepareIR8AFiguresTest, EachRunReplacesOnlyTheUsersRows) {
+TEST(Ir8aFiguresRunTest, EachRunReplacesOnlyTheUsersRows) {
   Ir8aCompany company;
   company.employee("E1").pay("E1", "200901", 1000);
   company.company.insert("IR8AR",
@@ -460,7 +460,7 @@ TEST(PrepareIR8AFiguresTest, EachRunReplacesOnlyTheUsersRows) {
   EXPECT_EQ(company.company.db().scalar("SELECT COUNT(*) FROM IR8AR WHERE USERID = 'OTHER'").asInteger(), 1);
 }
 
-TEST(PrepareIR8AFiguresTest, CancellingEndsTheLoopAndTheRunGoesOn) {
+TEST(Ir8aFiguresRunTest, CancellingEndsTheLoopAndTheRunGoesOn) {
   Ir8aCompany company;
   company.employee("E1").pay("E1", "200901", 1000).employee("E2").pay("E2", "200901", 1000);
   company.ui.cancelAfterSteps = 1;

@@ -1,5 +1,5 @@
 // The IR8A preparation run.
-#include "yearend/ir8a/TDataModule3.h"
+#include "yearend/ir8a/Ir8aFiguresRun.h"
 
 #include <algorithm>
 #include <tuple>
@@ -35,7 +35,7 @@ std::optional<long long> WholeNumber(const std::string& text) {
 
 }  // namespace
 
-void TDataModule3::Accumulators::Add(int otClass, Money amount) {
+void Ir8aFiguresRun::Accumulators::Add(int otClass, Money amount) {
   switch (otClass) {
     case 1:
       salary += amount;
@@ -73,8 +73,9 @@ void TDataModule3::Accumulators::Add(int otClass, Money amount) {
   }
 }
 
-TDataModule3::TDataModule3(data::Database& db, const app::Session& session, Ui& ui, Ir8aHooks hooks)
-    : db_(db), session_(session), ui_(ui), hooks_(std::move(hooks)), ir8ar_(db, session.UserId), log_(db) {
+Ir8aFiguresRun::Ir8aFiguresRun(data::Database& db, const app::Session& session, Ui& ui, Ir8aRunOptions options,
+                               Ir8aHooks hooks)
+    : db_(db), session_(session), ui_(ui), options_(std::move(options)), hooks_(std::move(hooks)), ir8ar_(db, session.UserId), log_(db) {
   hooks_.RegenerateMosqSplit();
   include2Of9999_ = TrimSpaces(
       db_.scalar("SELECT INCLUDE2 FROM IR8APARA  where \"year\" =:YEAR", {{"YEAR", "9999"}}).asText());
@@ -93,26 +94,26 @@ TDataModule3::TDataModule3(data::Database& db, const app::Session& session, Ui& 
         std::find(benefitFields_.begin(), benefitFields_.end(), field) == benefitFields_.end())
       benefitFields_.push_back(field);
   }
-  PeriodFrom = payYear_ + "01";
-  PeriodTo = payYear_ + "12";
+  periodFrom_ = payYear_ + "01";
+  periodTo_ = payYear_ + "12";
 }
 
-std::string TDataModule3::Parameter(const char* field) const {
+std::string Ir8aFiguresRun::Parameter(const char* field) const {
   for (const auto& [name, value] : ir8apara_)
     if (SameText(name, field)) return TrimSpaces(value.asText());
   return {};
 }
 
-Money TDataModule3::ParameterAmount(const char* field) const {
+Money Ir8aFiguresRun::ParameterAmount(const char* field) const {
   for (const auto& [name, value] : ir8apara_)
     if (SameText(name, field)) return value.asMoney();
   return {};
 }
 
-Money TDataModule3::Drop(Money m) const { return DropCents(m, WholeDollars); }
-Money TDataModule3::Fund(Money m) const { return KeepFundCents ? m : CeilDollar(m); }
+Money Ir8aFiguresRun::Drop(Money m) const { return DropCents(m, options_.wholeDollars); }
+Money Ir8aFiguresRun::Fund(Money m) const { return options_.keepFundCents ? m : CeilDollar(m); }
 
-void TDataModule3::LoadParameters() {
+void Ir8aFiguresRun::LoadParameters() {
   ir8apara_.clear();
   data::Statement para = db_.prepare("SELECT * FROM IR8APARA WHERE YEAR = :YEAR");
   para.bind("YEAR", payYear_);
@@ -148,8 +149,8 @@ void TDataModule3::LoadParameters() {
             shiftClass_, firstShiftClass_);
 }
 
-void TDataModule3::LoadPayHistory() {
-  const data::Params period{{"PERIOD1", PeriodFrom}, {"PERIOD2", PeriodTo}};
+void Ir8aFiguresRun::LoadPayHistory() {
+  const data::Params period{{"PERIOD1", periodFrom_}, {"PERIOD2", periodTo_}};
 
   pay_.clear();
   data::Statement htrx = db_.prepare(
@@ -184,7 +185,7 @@ void TDataModule3::LoadPayHistory() {
         "SELECT EMPCODE, SUM(OTAMT), SUM(SHIFTAMT) FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
         ":PERIOD2 "
         "GROUP BY EMPCODE");
-    converted.bind("PERIOD1", PeriodFrom).bind("PERIOD2", convertPeriod);
+    converted.bind("PERIOD1", periodFrom_).bind("PERIOD2", convertPeriod);
     while (converted.step())
       convertedSums_[converted.column(0).asText()] = {converted.column(1).asMoney(),
                                                       converted.column(2).asMoney()};
@@ -217,21 +218,21 @@ void TDataModule3::LoadPayHistory() {
     voluntarySums_[vol.column(0).asText()] = {vol.column(1).asMoney(), vol.column(2).asMoney()};
 }
 
-std::vector<TDataModule3::Employee> TDataModule3::EmployeeQuery() {
+std::vector<Ir8aFiguresRun::Employee> Ir8aFiguresRun::EmployeeQuery() {
   std::string sql =
       "select DOB,PR_APPROVE_DATE,FUND_LEVY,SOCSO_CLASS,EMPLOYEE.NEW_IC,EMPLOYEE.FUND_CLASS,EMPLOYEE.EMP_NO,"
       "EMPLOYEE.PAY_GROUP,EMPLOYEE.HIRED_DATE,EMPLOYEE.LAST_PAYMENT_DATE,EMPLOYEE.TERMINATION_DATE,"
       "EMPLOYEE.INCOME_TAX_AC_NO "
       "from  EMPLOYEE, EMPSERV where empserv.userid = :userid and "
       "employee.emp_no = empserv.emp_no    ";
-  if (EmployeeFrom) sql += "and employee.emp_no >= :empno1 ";
-  if (EmployeeTo) sql += "and employee.emp_no <= :empno2  ";
+  if (options_.employeeFrom) sql += "and employee.emp_no >= :empno1 ";
+  if (options_.employeeTo) sql += "and employee.emp_no <= :empno2  ";
   sql += " " + session_.QueryCondition + " " + session_.AccessCondition + " " +
          app::WageVisibilityCondition(session_) + " order by employee.emp_no";
   data::Statement s = db_.prepare(sql);
   s.bind("userid", session_.UserId);
-  if (EmployeeFrom) s.bind("empno1", *EmployeeFrom);
-  if (EmployeeTo) s.bind("empno2", *EmployeeTo);
+  if (options_.employeeFrom) s.bind("empno1", *options_.employeeFrom);
+  if (options_.employeeTo) s.bind("empno2", *options_.employeeTo);
   const Date yearStart = Date::FromYmd(session_.PayYearNumber, 1, 1);
   std::vector<Employee> employees;
   while (s.step()) {
@@ -247,7 +248,35 @@ std::vector<TDataModule3::Employee> TDataModule3::EmployeeQuery() {
   return employees;
 }
 
-bool TDataModule3::SkippedByIr21(const std::string& empNo) const {
+// The rows each employee needs, read in employee order as the two passes walk the employees.
+struct Ir8aFiguresRun::EmployeeCursors {
+  data::KeyedCursor periodAllowances, shares, refunds, provisions;
+};
+
+Ir8aFiguresRun::~Ir8aFiguresRun() = default;
+
+void Ir8aFiguresRun::OpenEmployeeCursors() {
+  cursors_ = std::make_unique<EmployeeCursors>(EmployeeCursors{
+      data::KeyedCursor(db_,
+                        "SELECT EMPCODE, PERIOD, ALLW_DED_CODE, SUM(AMOUNT) AS AMOUNT FROM P_DTRXAW WHERE PERIOD >= "
+                        ":PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE, PERIOD, ALLW_DED_CODE "
+                        "ORDER BY EMPCODE, PERIOD, ALLW_DED_CODE",
+                        {{"PERIOD1", periodFrom_}, {"PERIOD2", periodTo_}}, "EMPCODE"),
+      data::KeyedCursor(db_,
+                        "SELECT EMP_NO, GROSS_SOG, DATE_SOG, SHARE_TYPE FROM APPD8B WHERE APPD8B.\"YEAR\" = :YEAR "
+                        "AND GROSS_SOG <> 0 ORDER BY EMP_NO",
+                        {{"YEAR", payYear_}}, "EMP_NO"),
+      data::KeyedCursor(db_,
+                        "SELECT EMPCODE, EE_REFUND, ER_REFUND FROM IRREFUND WHERE YEAR1 = :YEAR ORDER BY EMPCODE, "
+                        "RECNO",
+                        {{"YEAR", payYear_}}, "EMPCODE"),
+      data::KeyedCursor(db_,
+                        "SELECT EMPCODE, PERIOD, SUM(BONUSP), SUM(BONUSPEE), SUM(BONUSPER) FROM YTDEMPL WHERE PERIOD "
+                        ">= :PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD",
+                        {{"PERIOD1", periodFrom_}, {"PERIOD2", nextYear_ + "12"}}, "EMPCODE")});
+}
+
+bool Ir8aFiguresRun::SkippedByIr21(const std::string& empNo) const {
   if (!db_.hasField("EMPMISC", "IR21")) return false;
   data::Statement& s = db_.cached("SELECT IR21 FROM EMPMISC WHERE EMP_NO = ?1 ORDER BY EMP_NO LIMIT 1");
   s.bind(1, empNo);
@@ -256,9 +285,16 @@ bool TDataModule3::SkippedByIr21(const std::string& empNo) const {
   return skipped;
 }
 
-bool TDataModule3::FindAppendix(const std::string& empNo) { return irdx8a_->findKey({empNo, payYear_}); }
+bool Ir8aFiguresRun::FindAppendix(const std::string& empNo) {
+  // Most employees have no appendix row: one indexed look-up tells so before the table is searched.
+  data::Statement& exists = db_.cached("SELECT 1 FROM IRDX8A WHERE EMPCODE = ?1 AND YEAR = ?2 LIMIT 1");
+  exists.bind(1, empNo).bind(2, payYear_);
+  const bool stored = exists.step();
+  exists.reset();
+  return stored && irdx8a_->findKey({empNo, payYear_});
+}
 
-void TDataModule3::FindOrAppendAppendix(const std::string& empNo) {
+void Ir8aFiguresRun::FindOrAppendAppendix(const std::string& empNo) {
   if (FindAppendix(empNo)) return;
   irdx8a_->append();
   irdx8a_->set("EMPCODE", empNo);
@@ -267,7 +303,7 @@ void TDataModule3::FindOrAppendAppendix(const std::string& empNo) {
   irdx8a_->post();
 }
 
-Money TDataModule3::FurnitureValue(const std::string& empNo) {
+Money Ir8aFiguresRun::FurnitureValue(const std::string& empNo) {
   Money value;
   for (const char* field : {"PUBLICUTILITIES", "TEL", "PAGER", "SUITCASE", "GOLFBAG", "CAMERA", "SERVANT",
                             "DRIVER", "UPKEEP", "TOTAL_BENEFIT"})
@@ -280,19 +316,20 @@ Money TDataModule3::FurnitureValue(const std::string& empNo) {
   return value;
 }
 
-void TDataModule3::AddBonusAndCpf(const std::string& empNo, const std::string& type, Money cpf, Money bonus) {
+void Ir8aFiguresRun::AddBonusAndCpf(const std::string& empNo, const std::string& type, Money cpf, Money bonus) {
   Ir8arRow row = ir8ar_.Find(empNo, type).value_or(ir8ar_.NewRow(empNo, type));
   row.BONUS += bonus;
   row.CPFEE += cpf;
   ir8ar_.Post(row);
 }
 
-void TDataModule3::PrepareIR8AFigures() {
+void Ir8aFiguresRun::Run() {
   // One transaction: fast, and a run that fails half-way leaves the rows of the previous one.
   data::Transaction transaction(db_);
   log_.Reset();
   LoadParameters();
   LoadPayHistory();
+  OpenEmployeeCursors();
   irdx8a_.emplace(db_, "IRDX8A");
   irdx8a_->setIndex("PRIMARY");
   {
@@ -321,39 +358,36 @@ void TDataModule3::PrepareIR8AFigures() {
               {{"USERID", session_.UserId}});
   MergeLinkedEmployees();
   CleanUp();
-  if (ZeroSubmission) ZeroAmounts();
-  if (FormEMode) FormERows(employees);
+  if (options_.zeroSubmission) ZeroAmounts();
+  if (options_.formEMode) FormERows(employees);
   ManualAdjustments();
   transaction.commit();
 }
 
-void TDataModule3::Pass1(const Employee& employee) {
-  db_.execute("UPDATE EMPMERGE SET HIRED_DATE = :HIRED WHERE EMP_NO1 = :EMPNO",
-              {{"HIRED", data::Value(employee.hired)}, {"EMPNO", employee.empNo}});
+void Ir8aFiguresRun::Pass1(const Employee& employee) {
+  db_.cached("UPDATE EMPMERGE SET HIRED_DATE = :HIRED WHERE EMP_NO1 = :EMPNO")
+      .bind("HIRED", data::Value(employee.hired))
+      .bind("EMPNO", employee.empNo)
+      .execute();
 
   const bool paid9798 = Parameter("PAID_1997_1998") == "T";
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
   Money bonus;
-  data::Statement& codes = db_.cached(
-      "SELECT PERIOD, ALLW_DED_CODE, SUM(AMOUNT) AS AMOUNT FROM P_DTRXAW WHERE EMPCODE = ?1 AND PERIOD >= ?2 "
-      "AND PERIOD <= ?3 GROUP BY PERIOD, ALLW_DED_CODE ORDER BY PERIOD, ALLW_DED_CODE");
-  codes.bind(1, employee.empNo).bind(2, PeriodFrom).bind(3, PeriodTo);
-  while (codes.step()) {
-    const std::string code = TrimSpaces(codes.column(1).asText());
+  for (const data::KeyedCursor::Values& line : cursors_->periodAllowances.rowsOf(employee.empNo)) {
+    const std::string code = TrimSpaces(line[2].asText());
     auto allowance = allowances_.find(code);
     if (allowance == allowances_.end() || allowance->second.taxClass != "2" || code.rfind("BONUSP", 0) == 0)
       continue;
-    if (!paid9798 || codes.column(0).asText() > bonusPeriod) bonus += codes.column(2).asMoney();
+    if (!paid9798 || line[1].asText() > bonusPeriod) bonus += line[3].asMoney();
   }
-  codes.reset();
-  AddBonusAndCpf(employee.empNo, "C", Money(), bonus);
-
-  Ir8arRow row = *ir8ar_.Find(employee.empNo, "C");
+  // The row is written once, with its bonus and its figures.
+  Ir8arRow row = ir8ar_.Find(employee.empNo, "C").value_or(ir8ar_.NewRow(employee.empNo, "C"));
+  row.BONUS += bonus;
   EmployeeFigures(employee, row);
   ir8ar_.Post(row);
 }
 
-void TDataModule3::AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc,
+void Ir8aFiguresRun::AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc,
                                  const std::string& code, Money amount, bool& nspSeen) {
   const Allowance& allowance = allowances_.at(code);
   const std::string& cls = allowance.taxClass;
@@ -429,7 +463,7 @@ void TDataModule3::AllowanceItem(const Employee& employee, Ir8arRow& row, Accumu
   }
 }
 
-void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
+void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
   const std::string& emp = employee.empNo;
   Accumulators acc;
   bool nspSeen = false;
@@ -474,16 +508,10 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
   }
   if (!nspSeen) row.NSPAMT = Money();
 
-  data::Statement& shares = db_.cached(
-      "SELECT GROSS_SOG, DATE_SOG, SHARE_TYPE FROM APPD8B WHERE APPD8B.\"YEAR\" = ?1 AND GROSS_SOG <> 0 "
-      "AND EMP_NO = ?2 ORDER BY EMP_NO");
-  shares.bind(1, payYear_).bind(2, emp);
   const Date sharesCutOff = Date::FromYmd(2003, 1, 1);
   std::vector<std::tuple<Money, Date, std::string>> grants;
-  while (shares.step())
-    grants.emplace_back(Drop(shares.column(0).asMoney()), shares.column(1).asDate(),
-                        TrimSpaces(shares.column(2).asText()));
-  shares.reset();
+  for (const data::KeyedCursor::Values& share : cursors_->shares.rowsOf(emp))
+    grants.emplace_back(Drop(share[1].asMoney()), share[2].asDate(), TrimSpaces(share[3].asText()));
   for (const auto& [gross, granted, shareType] : grants) {
     if (shareType != "ESOW" && granted < sharesCutOff) {
       if (FindAppendix(emp) && TrimSpaces(irdx8a_->field("ID_NOS").asText()) == "E")
@@ -499,9 +527,9 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
   row.PENSIONAMT += acc.pension;
   row.TRANSAMT += acc.transport;
   row.ENTERAMT += acc.entertainment;
-  if (!FormEMode) {
+  if (!options_.formEMode) {
     const GlobalAllowanceRule rule{ParameterAmount("ALLW"), Parameter("METHOD"), Parameter("GROUPID"),
-                                   session_.PayYearNumber, FormEMode};
+                                   session_.PayYearNumber, options_.formEMode};
     row.OTHERAMT +=
         Drop(GlobalAllowanceShare(rule, {employee.hired, employee.terminated, employee.socsoClass}));
   }
@@ -550,14 +578,10 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
   }
 
   Money employeeRefund, employerRefund;
-  data::Statement& refunds = db_.cached(
-      "SELECT EE_REFUND, ER_REFUND FROM IRREFUND WHERE EMPCODE = ?1 AND YEAR1 = ?2 ORDER BY RECNO");
-  refunds.bind(1, emp).bind(2, payYear_);
-  while (refunds.step()) {
-    employeeRefund += Drop(refunds.column(0).asMoney());
-    employerRefund += Drop(refunds.column(1).asMoney());
+  for (const data::KeyedCursor::Values& refund : cursors_->refunds.rowsOf(emp)) {
+    employeeRefund += Drop(refund[1].asMoney());
+    employerRefund += Drop(refund[2].asMoney());
   }
-  refunds.reset();
 
   if (idType != "T") {
     const CpfVariance excess = hooks_.CpfExcessOf(emp);
@@ -575,7 +599,7 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
 
   if (pay != pay_.end()) row.CPFEE = Abs(pay->second.cpfEmployee) - employeeVoluntary - Abs(employeeRefund);
 
-  if (MedisaveMode) {
+  if (options_.medisaveMode) {
     row.VARIANCE = Drop(row.VOLEMPER) + Abs(Drop(pay != pay_.end() ? pay->second.mso : Money()));
     row.VOLEMPER = Abs(row.VARIANCE);
     row.LEAVEPAY = acc.leavePay;
@@ -595,27 +619,20 @@ void TDataModule3::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
                Drop(row.PROFIT) + Drop(row.VARIANCE);
 }
 
-void TDataModule3::Pass2(const Employee& employee) {
+void Ir8aFiguresRun::Pass2(const Employee& employee) {
   const std::string& emp = employee.empNo;
   const bool paid9798 = Parameter("PAID_1997_1998") == "T";
   const bool paid1999 = Parameter("BONUS_PAID_1999") == "T";
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
   Money lastBonus, lastCpf, nextBonus, nextCpf, employerProvision;
 
-  data::Statement& provisions = db_.cached(
-      "SELECT PERIOD, SUM(BONUSP), SUM(BONUSPEE), SUM(BONUSPER) FROM YTDEMPL WHERE EMPCODE = ?1 AND PERIOD "
-      ">= ?2 "
-      "AND PERIOD <= ?3 GROUP BY PERIOD ORDER BY PERIOD");
-  provisions.bind(1, emp).bind(2, PeriodFrom).bind(3, nextYear_ + "12");
   struct Provision {
     std::string period;
     Money bonus, employee, employer;
   };
   std::vector<Provision> periods;
-  while (provisions.step())
-    periods.push_back({provisions.column(0).asText(), provisions.column(1).asMoney(),
-                       provisions.column(2).asMoney(), provisions.column(3).asMoney()});
-  provisions.reset();
+  for (const data::KeyedCursor::Values& p : cursors_->provisions.rowsOf(emp))
+    periods.push_back({p[1].asText(), p[2].asMoney(), p[3].asMoney(), p[4].asMoney()});
 
   for (const Provision& p : periods) {
     if (!p.employer.isZero()) {
@@ -652,14 +669,14 @@ void TDataModule3::Pass2(const Employee& employee) {
   std::optional<Ir8arRow> row = ir8ar_.Find(emp, "C");
   if (!row || !FindAppendix(emp)) return;
   const ResidenceEmployee resident{emp, employee.hired, employee.terminated, FurnitureValue(emp)};
-  const ResidenceOptions options{session_.PayYearNumber, ResidenceAutoCompute, WholeDollars};
+  const ResidenceOptions options{session_.PayYearNumber, options_.residenceAutoCompute, options_.wholeDollars};
   if (ComputeResidenceValue(*irdx8a_, *row, resident, options, log_, ui_)) {
     ir8ar_.Post(*row);
     irdx8a_->post();
   }
 }
 
-void TDataModule3::MergeLinkedEmployees() {
+void Ir8aFiguresRun::MergeLinkedEmployees() {
   data::Statement links = db_.prepare("SELECT EMP_NO1, EMP_NO2 FROM EMPMERGE ORDER BY EMP_NO1, rowid");
   std::vector<std::pair<std::string, std::string>> pairs;
   while (links.step()) pairs.emplace_back(links.column(0).asText(), links.column(1).asText());
@@ -685,7 +702,7 @@ void TDataModule3::MergeLinkedEmployees() {
   }
 }
 
-void TDataModule3::CleanUp() {
+void Ir8aFiguresRun::CleanUp() {
   db_.execute(
       "DELETE FROM IR8AR WHERE USERID = :USERID AND ((COALESCE(DIRECTORFEE, 0) = 0 AND COALESCE(TOTAL, 0) = "
       "0 "
@@ -695,14 +712,14 @@ void TDataModule3::CleanUp() {
       {{"USERID", session_.UserId}});
 }
 
-void TDataModule3::ZeroAmounts() {
+void Ir8aFiguresRun::ZeroAmounts() {
   std::string assignments;
   for (const auto& [name, member] : Ir8arRow::MoneyFields())
     assignments += (assignments.empty() ? "" : ", ") + std::string(name) + " = 0";
   db_.execute("UPDATE IR8AR SET " + assignments + " WHERE USERID = :USERID", {{"USERID", session_.UserId}});
 }
 
-void TDataModule3::FormERows(const std::vector<Employee>& employees) {
+void Ir8aFiguresRun::FormERows(const std::vector<Employee>& employees) {
   for (const Employee& employee : employees) {
     std::optional<Ir8arRow> current = ir8ar_.Find(employee.empNo, "C");
     if (!current) continue;
@@ -717,7 +734,7 @@ void TDataModule3::FormERows(const std::vector<Employee>& employees) {
   }
 }
 
-void TDataModule3::ManualAdjustments() {
+void Ir8aFiguresRun::ManualAdjustments() {
   data::Query adjustments(db_, "select * from IR8A_ADJ WHERE IRYEAR=:IRYEAR");
   adjustments.param("IRYEAR", payYear_).open();
   for (adjustments.first(); !adjustments.eof(); adjustments.next()) {

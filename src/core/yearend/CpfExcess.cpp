@@ -1,5 +1,5 @@
-// CPF check data module: the employee and monthly queries and the CPF excess on additional wages.
-#include "yearend/TDataModule2.h"
+// The CPF check: the employee and monthly queries and the CPF excess on additional wages.
+#include "yearend/CpfExcess.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ ExcessCeilings ExcessCeilingsFor(int payYear) {
   return {Money::Whole(4500), Money::Whole(76500)};
 }
 
-TDataModule2::TDataModule2(data::Database& db, const app::Session& session, Ui& ui)
+CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
     : db_(db), session_(session), rates_(db) {
   const std::string& year = session_.PayYear;
   data::Query para(db_, "SELECT * FROM IR8APARA WHERE \"YEAR\" = :YEAR");
@@ -44,42 +44,27 @@ TDataModule2::TDataModule2(data::Database& db, const app::Session& session, Ui& 
   const std::string period2 = year + "12";
   {
     ProgressScope progress(ui, 0, "Opening file wwQueryYTDEMPL in progress,please wait !");
-    data::Query monthly(db_,
-                        "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.DOB, YTDEMPL.PERIOD, EMPLOYEE.FUND_LEVY,\n"
-                        "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE, SUM(YTDEMPL.CPFOWWAGE) AS CPFOWWAGE,\n"
-                        "SUM(YTDEMPL.ACTUAL_AW_PAID) AS PAID\n"
-                        "FROM \"EMPLOYEE.ADT\" EMPLOYEE, \"YTDEMPL.ADT\" YTDEMPL\n"
-                        "WHERE YTDEMPL.EMPCODE = EMPLOYEE.EMP_NO\n"
-                        "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2\n"
-                        "GROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.DOB, YTDEMPL.PERIOD, EMPLOYEE.FUND_LEVY\n"
-                        "ORDER BY EMPLOYEE.EMP_NO, YTDEMPL.PERIOD");
-    monthly.param("period1", period1).param("period2", period2);
-    monthly.open();
-    for (; !monthly.eof(); monthly.next()) {
-      months_[monthly.field("EMP_NO").asText()].push_back(
-          {monthly.field("PERIOD").asText(), monthly.field("FUND_LEVY").asText(),
-           monthly.field("DOB").asDate(), monthly.field("CPFAWWAGE").asMoney(),
-           monthly.field("CPFOWWAGE").asMoney(), monthly.field("PAID").asMoney(), Money(), Money(), Money()});
-    }
+    monthly_.emplace(db_,
+                     "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.DOB, YTDEMPL.PERIOD, EMPLOYEE.FUND_LEVY,\n"
+                     "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE, SUM(YTDEMPL.CPFOWWAGE) AS CPFOWWAGE,\n"
+                     "SUM(YTDEMPL.ACTUAL_AW_PAID) AS PAID\n"
+                     "FROM \"EMPLOYEE.ADT\" EMPLOYEE, \"YTDEMPL.ADT\" YTDEMPL\n"
+                     "WHERE YTDEMPL.EMPCODE = EMPLOYEE.EMP_NO\n"
+                     "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2\n"
+                     "GROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.DOB, YTDEMPL.PERIOD, EMPLOYEE.FUND_LEVY\n"
+                     "ORDER BY EMPLOYEE.EMP_NO, YTDEMPL.PERIOD",
+                     data::Params{{"period1", period1}, {"period2", period2}}, "EMP_NO");
     // Bonuses of the pay year and of the year after (paid later, declared for the pay year).
-    data::Query bonuses(
-        db_,
-        "SELECT EMPCODE, PERIOD, CYCLE, BONUS, EMPLOYEECPF, EMPLOYERCPF, BONUSP FROM EMPBONUS "
-        "WHERE PERIOD >= :P1 AND PERIOD <= :P2 ORDER BY EMPCODE, PERIOD, CYCLE");
-    bonuses.param("P1", period1).param("P2", std::to_string(session_.PayYearNumber + 1) + "12");
-    bonuses.open();
-    for (; !bonuses.eof(); bonuses.next()) {
-      bonuses_[bonuses.field("EMPCODE").asText()].push_back(
-          {bonuses.field("PERIOD").asText(), bonuses.field("CYCLE").asText(),
-           bonuses.field("BONUS").asMoney(), bonuses.field("EMPLOYEECPF").asMoney(),
-           bonuses.field("EMPLOYERCPF").asMoney(), bonuses.field("BONUSP").asText() == "T"});
-    }
+    bonuses_.emplace(db_,
+                     "SELECT EMPCODE, PERIOD, CYCLE, BONUS, EMPLOYEECPF, EMPLOYERCPF, BONUSP FROM EMPBONUS "
+                     "WHERE PERIOD >= :P1 AND PERIOD <= :P2 ORDER BY EMPCODE, PERIOD, CYCLE",
+                     data::Params{{"P1", period1}, {"P2", std::to_string(session_.PayYearNumber + 1) + "12"}},
+                     "EMPCODE");
   }
 
   // The user's employees, narrowed by his profile, the chosen query and his access condition; the
   // conditions come from the condition builder, the values are bound.
-  data::Query employees(
-      db_,
+  const std::string employeesSql =
       "SELECT EMPLOYEE.EMP_NO,EMPLOYEE.EMP_NAME,SUM(YTDEMPL.CPFOWWAGE) AS  CPFOWWAGE,   \n"
       "EMPLOYEE.FUND_AC_NO,EMPLOYEE.PR_APPROVE_DATE,                      \n"
       "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE ,SUM(YTDEMPL.EMPLOYEECPF) AS SUMOFEMPLOYEECPF,   \n"
@@ -89,48 +74,66 @@ TDataModule2::TDataModule2(data::Database& db, const app::Session& session, Ui& 
       "WHERE YTDEMPL.EMPCODE = EMPLOYEE.EMP_NO AND EMPLOYEE.EMP_NO = EMPSERV.EMP_NO\n"
       "AND EMPSERV.USERID = :USERID\n"
       "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2\n" +
-          session_.ProfileCondition + session_.QueryCondition + session_.AccessCondition +
-          "\nGROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.PR_APPROVE_DATE, "
-          "EMPLOYEE.FUND_AC_NO\n"
-          "ORDER BY EMPLOYEE.EMP_NO");
-  employees.param("USERID", session_.UserId).param("period1", period1).param("period2", period2);
-  employees.open();
-
-  ProgressScope progress(ui, employees.recordCount(), "Opening file wwQuery1 in progress,please wait !");
-  for (; !employees.eof(); employees.next()) {
+      session_.ProfileCondition + session_.QueryCondition + session_.AccessCondition +
+      "\nGROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.PR_APPROVE_DATE, "
+      "EMPLOYEE.FUND_AC_NO\n"
+      "ORDER BY EMPLOYEE.EMP_NO";
+  const data::Params employeeParams{{"USERID", session_.UserId}, {"period1", period1}, {"period2", period2}};
+  data::Statement employees = db_.prepare(employeesSql);
+  employees.bindAll(employeeParams);
+  while (employees.step()) {
     Row row;
-    row.EMP_NO = employees.field("EMP_NO").asText();
-    row.EMP_NAME = employees.field("EMP_NAME").asText();
-    row.FUND_AC_NO = employees.field("FUND_AC_NO").asText();
-    row.PR_APPROVE_DATE = employees.field("PR_APPROVE_DATE").asDate();
-    row.CPFOWWAGE = employees.field("CPFOWWAGE").asMoney();
-    row.CPFAWWAGE = employees.field("CPFAWWAGE").asMoney();
-    row.SUMOFEMPLOYEECPF = employees.field("SUMOFEMPLOYEECPF").asMoney();
-    row.SUMOFEMPLOYERCPF = employees.field("SUMOFEMPLOYERCPF").asMoney();
-    row.PAID = employees.field("PAID").asMoney();
-    std::vector<Month>& months = months_[row.EMP_NO];
-    for (Month& month : months) AdjustForBonuses(row.EMP_NO, month);
-    Calculate(row, months);
+    row.EMP_NO = employees.column("EMP_NO").asText();
+    row.EMP_NAME = employees.column("EMP_NAME").asText();
+    row.FUND_AC_NO = employees.column("FUND_AC_NO").asText();
+    row.PR_APPROVE_DATE = employees.column("PR_APPROVE_DATE").asDate();
+    row.CPFOWWAGE = employees.column("CPFOWWAGE").asMoney();
+    row.CPFAWWAGE = employees.column("CPFAWWAGE").asMoney();
+    row.SUMOFEMPLOYEECPF = employees.column("SUMOFEMPLOYEECPF").asMoney();
+    row.SUMOFEMPLOYERCPF = employees.column("SUMOFEMPLOYERCPF").asMoney();
+    row.PAID = employees.column("PAID").asMoney();
     rows_.push_back(std::move(row));
+  }
+
+  ProgressScope progress(ui, static_cast<int>(rows_.size()), "Opening file wwQuery1 in progress,please wait !");
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    Row& row = rows_[i];
+    std::vector<Month> months = ReadMonths(row.EMP_NO);
+    Calculate(row, months);
+    rowIndex_.emplace(row.EMP_NO, i);
     if (!progress.Step()) {
+      // Only the employees computed before the stop are the module's.
+      rows_.resize(i + 1);
       complete_ = false;
       break;
     }
   }
 }
 
-const TDataModule2::Row* TDataModule2::Find(const std::string& empNo) const {
-  for (const Row& row : rows_)
-    if (row.EMP_NO == empNo) return &row;
-  return nullptr;
+const CpfExcess::Row* CpfExcess::Find(const std::string& empNo) const {
+  const auto it = rowIndex_.find(empNo);
+  return it == rowIndex_.end() ? nullptr : &rows_[it->second];
 }
 
-std::vector<TDataModule2::Month> TDataModule2::Months(const std::string& empNo) const {
-  auto it = months_.find(empNo);
-  return it == months_.end() ? std::vector<Month>{} : it->second;
+std::vector<CpfExcess::Month> CpfExcess::Months(const std::string& empNo) const {
+  return ReadMonths(empNo);
 }
 
-Money TDataModule2::BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const {
+std::vector<CpfExcess::Month> CpfExcess::ReadMonths(const std::string& empNo) const {
+  std::vector<Bonus> bonuses;
+  for (const data::KeyedCursor::Values& b : bonuses_->rowsOf(RightTrimSpaces(empNo)))
+    bonuses.push_back({b[1].asText(), b[2].asText(), b[3].asMoney(), b[4].asMoney(), b[5].asMoney(),
+                       b[6].asText() == "T"});
+  std::vector<Month> months;
+  for (const data::KeyedCursor::Values& m : monthly_->rowsOf(RightTrimSpaces(empNo))) {
+    months.push_back({m[2].asText(), m[3].asText(), m[1].asDate(), m[4].asMoney(), m[5].asMoney(),
+                      m[6].asMoney(), Money(), Money(), Money()});
+    AdjustForBonuses(empNo, bonuses, months.back());
+  }
+  return months;
+}
+
+Money CpfExcess::BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const {
   data::Statement& s =
       db_.cached("SELECT ACTUAL_AW_PAID FROM YTDEMPL WHERE EMPCODE = ?1 AND PERIOD = ?2 AND CYCLE = ?3");
   s.bind(1, empNo).bind(2, bonus.period).bind(3, bonus.cycle);
@@ -140,15 +143,15 @@ Money TDataModule2::BonusActuallyPaid(const std::string& empNo, const Bonus& bon
   return found ? std::min(bonus.bonus, paid) : bonus.bonus;
 }
 
-void TDataModule2::AdjustForBonuses(const std::string& empNo, Month& month) const {
+void CpfExcess::AdjustForBonuses(const std::string& empNo, const std::vector<Bonus>& bonuses,
+                                    Month& month) const {
   month.BONUS = month.EMPLOYEECPF = month.EMPLOYERCPF = Money();
-  auto it = bonuses_.find(empNo);
-  if (it == bonuses_.end()) return;
+  if (bonuses.empty()) return;
   const bool includeCpf = INCLUDE2_ == "T";
   const std::string nextYear = std::to_string(session_.PayYearNumber + 1);
 
   if (month.PERIOD == session_.PayYear + "12") {
-    for (const Bonus& b : it->second) {
+    for (const Bonus& b : bonuses) {
       if (b.period == month.PERIOD) {
         month.BONUS += b.bonus;
         if (includeCpf) {
@@ -167,7 +170,7 @@ void TDataModule2::AdjustForBonuses(const std::string& empNo, Month& month) cons
   }
   // A bonus of the previous year paid up to BONUS_PERIOD is not this year's additional wage.
   const bool previousYearBonus = PAID_1997_1998_ == "T" && month.PERIOD <= BONUS_PERIOD_;
-  for (const Bonus& b : it->second) {
+  for (const Bonus& b : bonuses) {
     if (b.period != month.PERIOD || (!previousYearBonus && !b.provision)) continue;
     month.BONUS -= BonusActuallyPaid(empNo, b);
     if (previousYearBonus || includeCpf) {
@@ -177,7 +180,7 @@ void TDataModule2::AdjustForBonuses(const std::string& empNo, Month& month) cons
   }
 }
 
-std::optional<cpf::BandRates> TDataModule2::RatesFor(const std::string& empNo, const Row& row,
+std::optional<cpf::BandRates> CpfExcess::RatesFor(const std::string& empNo, const Row& row,
                                                      const Month& month) const {
   const std::string category =
       cpf::CpfCategory(month.FUND_LEVY, cpf::YearsAt(row.PR_APPROVE_DATE, month.PERIOD));
@@ -199,7 +202,7 @@ std::optional<cpf::BandRates> TDataModule2::RatesFor(const std::string& empNo, c
   return rate->RatesOf(band).WithVoluntary(employerVoluntary, employeeVoluntary);
 }
 
-void TDataModule2::Calculate(Row& row, std::vector<Month>& months) const {
+void CpfExcess::Calculate(Row& row, std::vector<Month>& months) const {
   row.empeeVariance = row.EmperVariance = row.CPFMAX = row.variance = Money();
   const ExcessCeilings ceilings = ExcessCeilingsFor(session_.PayYearNumber);
   if (row.CPFOWWAGE + row.CPFAWWAGE < ceilings.OWAW) return;

@@ -1,4 +1,4 @@
-// TCountPayTrxObject: the CPF recomputation engine. One call processes one period and pay cycle for
+// CpfRecalculation: the CPF recomputation engine. One call processes one period and pay cycle for
 // every employee of the run: it rebuilds the month's wages and their CPF classes from the pay record,
 // recomputes the statutory CPF, and writes into YTDEMPL and EMPBONUS the split of the CPF actually paid,
 // the excess and voluntary amounts and the bonus-provision figures.
@@ -40,15 +40,15 @@ struct CpfOptions {
   bool excludeBonusP = false;     // keep the employer CPF on bonus provisions out of BONUSPER
 };
 
-class TCountPayTrxObject {
+class CpfRecalculation {
  public:
   // The run's own writes go to YTDEMPL, EMPBONUS, P_HTRX.CPF_WAGE and MEMO; the caller holds no
   // transaction: each period and cycle commits on its own.
-  TCountPayTrxObject(data::Database& db, const app::Session& session, std::vector<CpfEmployee> employees,
+  CpfRecalculation(data::Database& db, const app::Session& session, std::vector<CpfEmployee> employees,
                      CpfOptions options, CpfProgress& progress, Ui& ui);
-  ~TCountPayTrxObject();
-  TCountPayTrxObject(const TCountPayTrxObject&) = delete;
-  TCountPayTrxObject& operator=(const TCountPayTrxObject&) = delete;
+  ~CpfRecalculation();
+  CpfRecalculation(const CpfRecalculation&) = delete;
+  CpfRecalculation& operator=(const CpfRecalculation&) = delete;
 
   // Processes period "YYYYMM" and cycle "M", "E", "B" or "S" for every employee; months of the year
   // after the pay year are the following-year bonus months. False when the user stopped the run.

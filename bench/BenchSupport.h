@@ -1,0 +1,50 @@
+// What the benchmarks share: demo companies written once per size, a silent run monitor, the Income Tax
+// Format run timed with its preparation apart, and the peak memory of a command-line run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CompanySession.h"
+#include "app/Installation.h"
+#include "demo/DemoInstallation.h"
+#include "esubmission/IncomeTaxRun.h"
+
+namespace yearend::bench {
+
+// A demo installation of the size asked, written into the temporary folder once per process.
+struct DemoCompany {
+  std::filesystem::path base;
+  app::InstallationSettings settings;
+  demo::DemoSummary summary;
+};
+DemoCompany& Demo(const std::string& name, int employees);
+
+class QuietMonitor : public esubmission::RunMonitor {
+ public:
+  void Status(std::string_view) override {}
+  void ProgressStart(int) override {}
+  void ProgressStep() override {}
+  void Count(esubmission::OutputFile, std::string_view) override {}
+};
+
+struct IncomeTaxTiming {
+  double runSeconds = 0, preparationSeconds = 0;
+  long logRows = 0;
+  int employees = 0;
+};
+// One Income Tax Format run with the supplement into `out`, its preparation timed apart.
+IncomeTaxTiming TimeIncomeTaxRun(app::CompanySession& company, Ui& ui, const std::filesystem::path& out,
+                                 const std::string& companyCode);
+// The run's counters beside the bare loop that inserts as many format-log rows.
+void SetIncomeTaxCounters(benchmark::State& state, const IncomeTaxTiming& timing, double bareSeconds);
+
+// The maximum resident size in MB of the command-line program running `arguments` as MASTER of the
+// company in `base` (getrusage of the child).
+double PeakResidentMegabytes(const std::filesystem::path& base, const std::string& company,
+                             const std::string& password, const std::vector<std::string>& arguments);
+
+}  // namespace yearend::bench
