@@ -15,15 +15,15 @@ TFormMsg::TFormMsg(QWidget* parent) : StoppableProgressWindow(parent) {
   setObjectName("TFormMsg");
   setWindowTitle("Progress Bar");
 
-  StaticText1 = new QLabel(this);
-  StaticText1->setObjectName("StaticText1");
+  captionLabel = new QLabel(this);
+  captionLabel->setObjectName("StaticText1");
   progressBar = new QProgressBar(this);
   progressBar->setObjectName("ProgressBar1");
   progressBar->setRange(0, 0);
   progressBar->setTextVisible(false);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(StaticText1);
+  layout->addWidget(captionLabel);
   layout->addWidget(progressBar);
   setMinimumWidth(360);
 
@@ -43,8 +43,8 @@ void TFormMsg::ProgressStart(int count, const QString& caption) {
     CentreOnScreen();
     show();
   }
-  StaticText1->setText(caption);
-  StaticText1->repaint();
+  captionLabel->setText(caption);
+  captionLabel->repaint();
 }
 
 bool TFormMsg::ProgressStep() {

@@ -27,7 +27,7 @@ class TFormMsg : public StoppableProgressWindow {
   // Replaces the question box, so a test can answer it.
   void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
-  QLabel* StaticText1 = nullptr;
+  QLabel* captionLabel = nullptr;
   QProgressBar* progressBar = nullptr;
 
  public slots:

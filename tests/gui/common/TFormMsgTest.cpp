@@ -20,7 +20,7 @@ class TFormMsgTest : public QObject {
     form.ProgressStart(3, "Inner");
     QCOMPARE(form.progressBar->maximum(), 10);
     QCOMPARE(form.progressBar->value(), 1);
-    QCOMPARE(form.StaticText1->text(), QString("Inner"));
+    QCOMPARE(form.captionLabel->text(), QString("Inner"));
     QCOMPARE(form.windowTitle(), QString("Progress Bar"));
 
     form.ProgressClose();
