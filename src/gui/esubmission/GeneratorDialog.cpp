@@ -90,17 +90,17 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   CheckBoxResident->setChecked(true);
   chkZero = new QCheckBox("Global update IRAS submission to zero values?", this);
   chkZero->setObjectName("chkZero");
-  wwDBComboBoxBATCH = new QComboBox(this);
-  wwDBComboBoxBATCH->setObjectName("wwDBComboBoxBATCH");
-  wwDBComboBoxBATCH->addItem("Original", "O");
-  wwDBComboBoxBATCH->addItem("Amendment", "A");
-  wwDBComboBoxCPF = new QComboBox(this);
-  wwDBComboBoxCPF->setObjectName("wwDBComboBoxCPF");
-  wwDBComboBoxCPF->addItem("CPF ", "0");
-  wwDBComboBoxCPF->addItem("Designated Pension/Provident Fund", "1");
+  batchCombo = new QComboBox(this);
+  batchCombo->setObjectName("wwDBComboBoxBATCH");
+  batchCombo->addItem("Original", "O");
+  batchCombo->addItem("Amendment", "A");
+  cpfFundCombo = new QComboBox(this);
+  cpfFundCombo->setObjectName("wwDBComboBoxCPF");
+  cpfFundCombo->addItem("CPF ", "0");
+  cpfFundCombo->addItem("Designated Pension/Provident Fund", "1");
   auto* choices = new QFormLayout;
-  choices->addRow("Batch Indicator", wwDBComboBoxBATCH);
-  choices->addRow("Name of CPF Fund", wwDBComboBoxCPF);
+  choices->addRow("Batch Indicator", batchCombo);
+  choices->addRow("Name of CPF Fund", cpfFundCombo);
 
   LabelIR8A = CountLabel("LabelIR8A", "Total IR8A Employee Count : 0 ", this);
   LabelCountIR8S = CountLabel("LabelCountIR8S", "Total IR8S Employee Count : 0 ", this);
@@ -183,9 +183,9 @@ esubmission::GenerationOptions GeneratorDialog::options() const {
   o.supplement = CheckBoxIr8a->isChecked();
   o.residenceAutoCompute = CheckBoxResident->isChecked();
   o.zeroSubmission = chkZero->isChecked();
-  o.batchIndicator = wwDBComboBoxBATCH->currentData().toString().toStdString();
-  o.cpfFund = wwDBComboBoxCPF->currentData().toString().toStdString();
-  o.cpfFundText = wwDBComboBoxCPF->currentText().toStdString();
+  o.batchIndicator = batchCombo->currentData().toString().toStdString();
+  o.cpfFund = cpfFundCombo->currentData().toString().toStdString();
+  o.cpfFundText = cpfFundCombo->currentText().toStdString();
   o.today = Date::Today();
   return o;
 }

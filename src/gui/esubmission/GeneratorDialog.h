@@ -53,8 +53,8 @@ class GeneratorDialog : public QDialog {
   QCheckBox* CheckBoxIr8a = nullptr;
   QCheckBox* CheckBoxResident = nullptr;
   QCheckBox* chkZero = nullptr;
-  QComboBox* wwDBComboBoxBATCH = nullptr;
-  QComboBox* wwDBComboBoxCPF = nullptr;
+  QComboBox* batchCombo = nullptr;
+  QComboBox* cpfFundCombo = nullptr;
   QLabel* LabelIR8A = nullptr;
   QLabel* LabelCountIR8S = nullptr;
   QLabel* LabelCountAP8A = nullptr;

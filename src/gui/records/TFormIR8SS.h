@@ -30,8 +30,8 @@ class TFormIR8SS : public QDialog {
 
   EmployeePickers* pickers = nullptr;
   QTabWidget* pages = nullptr;
-  QTableWidget* wwDBGridIR8S = nullptr;
-  QTableWidget* wwDBGridRefund = nullptr;
+  QTableWidget* ir8sGrid = nullptr;
+  QTableWidget* refundGrid = nullptr;
   QPushButton* BitBtnNew = nullptr;
   QPushButton* BitBtnDelete = nullptr;
   QPushButton* BitBtnSave = nullptr;

@@ -110,14 +110,15 @@ void TFormParam::Build() {
   auto* allowances =
       new QGroupBox("5.  Select 'Tran' as Transport allowance and 'Ente' as Entertainment ", main);
   auto* allowanceLayout = new QGridLayout(allowances);
-  wwDBGridAllw = new QTableWidget(0, 3, allowances);
-  wwDBGridAllw->setHorizontalHeaderLabels({"ALLOW_CODE", "DESC", "TYPE"});
-  wwDBGridAllw->verticalHeader()->hide();
-  wwDBGridAllw->setColumnWidth(0, Chars(wwDBGridAllw, 12));
-  wwDBGridAllw->setColumnWidth(1, Chars(wwDBGridAllw, 30));
-  wwDBGridAllw->setColumnWidth(2, Chars(wwDBGridAllw, 14));
-  wwDBGridAllw->setMinimumHeight(wwDBGridAllw->verticalHeader()->defaultSectionSize() * 5);
-  allowanceLayout->addWidget(wwDBGridAllw, 0, 0, 3, 1);
+  allowanceGrid = new QTableWidget(0, 3, allowances);
+  allowanceGrid->setObjectName("wwDBGridAllw");
+  allowanceGrid->setHorizontalHeaderLabels({"ALLOW_CODE", "DESC", "TYPE"});
+  allowanceGrid->verticalHeader()->hide();
+  allowanceGrid->setColumnWidth(0, Chars(allowanceGrid, 12));
+  allowanceGrid->setColumnWidth(1, Chars(allowanceGrid, 30));
+  allowanceGrid->setColumnWidth(2, Chars(allowanceGrid, 14));
+  allowanceGrid->setMinimumHeight(allowanceGrid->verticalHeader()->defaultSectionSize() * 5);
+  allowanceLayout->addWidget(allowanceGrid, 0, 0, 3, 1);
   ComboNsp1 = new QComboBox(allowances);
   ComboNsp2 = new QComboBox(allowances);
   allowanceLayout->addWidget(Label("NSP Code 1", allowances), 0, 1);
@@ -302,22 +303,22 @@ void TFormParam::Load() {
 void TFormParam::LoadAllowances() {
   loading_ = true;
   const std::vector<ParameterSetup::AllowanceType> rows = setup_.allowances();
-  wwDBGridAllw->setRowCount(static_cast<int>(rows.size()));
+  allowanceGrid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const ParameterSetup::AllowanceType& a = rows[static_cast<size_t>(r)];
     for (int c = 0; c < 2; ++c) {
       auto* item = new QTableWidgetItem(Q(c == 0 ? a.code : a.description));
       item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      wwDBGridAllw->setItem(r, c, item);
+      allowanceGrid->setItem(r, c, item);
     }
-    auto* type = new QComboBox(wwDBGridAllw);
+    auto* type = new QComboBox(allowanceGrid);
     for (const Choice& c : ParameterSetup::AllowanceTypes()) type->addItem(Q(c.text), Q(c.value));
     type->setCurrentIndex(type->findData(Q(a.type)));
     const std::string code = a.code;
     connect(type, &QComboBox::activated, this, [this, type, code](int index) {
       Guard([&] { setup_.setAllowanceType(code, type->itemData(index).toString().toStdString()); });
     });
-    wwDBGridAllw->setCellWidget(r, 2, type);
+    allowanceGrid->setCellWidget(r, 2, type);
   }
   for (const auto& [combo, field] : lookupFields_) {
     auto* model = static_cast<QStandardItemModel*>(combo->model());

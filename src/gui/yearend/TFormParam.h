@@ -59,7 +59,7 @@ class TFormParam : public QDialog {
   QLineEdit* EditAuthorisedPerson = nullptr;
   QLineEdit* EditDesignation = nullptr;
   QLineEdit* EditEmail = nullptr;
-  QTableWidget* wwDBGridAllw = nullptr;
+  QTableWidget* allowanceGrid = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
  protected:

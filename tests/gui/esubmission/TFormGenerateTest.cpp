@@ -30,7 +30,7 @@ class TFormGenerateTest : public QObject {
     QCOMPARE(form.ir8sEdit->objectName(), QString("Edit2"));
     QCOMPARE(form.supplementEdit->objectName(), QString("Edit4"));
     QVERIFY(form.CheckBoxIr8a->isChecked());
-    QCOMPARE(form.wwDBComboBoxCPF->currentText(), QString("CPF "));
+    QCOMPARE(form.cpfFundCombo->currentText(), QString("CPF "));
     const std::filesystem::path folder = c.company.base() / "CrimsonLogic";
     QVERIFY(std::filesystem::is_directory(folder));
     QCOMPARE(form.ir8aEdit->text(), QString::fromStdString((folder / "ABC_CS_IR8A.txt").string()));
@@ -45,7 +45,7 @@ class TFormGenerateTest : public QObject {
     form.preparation = {};
     const esubmission::OutputPaths paths = c.crimsonPaths();
     form.SetPaths(paths);
-    form.wwDBComboBoxCPF->setCurrentIndex(1);
+    form.cpfFundCombo->setCurrentIndex(1);
     form.show();
     QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
     QVERIFY(form.isVisible());

@@ -33,8 +33,8 @@ class TFormIRMenuTest : public QObject {
     QCOMPARE(form.chkZero->text(), QString("Global update IRAS submission to zero values?"));
     QVERIFY(form.CheckBoxResident->isChecked());
     QVERIFY(!form.CheckBoxIr8s->isChecked());
-    QCOMPARE(form.wwDBComboBoxBATCH->currentText(), QString("Original"));
-    QCOMPARE(form.wwDBComboBoxCPF->currentText(), QString("CPF "));
+    QCOMPARE(form.batchCombo->currentText(), QString("Original"));
+    QCOMPARE(form.cpfFundCombo->currentText(), QString("CPF "));
     QCOMPARE(form.LabelCountIR8AB->text(), QString("Total   IR8AB Employee Count :  0"));
     QCOMPARE(form.pathButton->toolTip(), QString("Change Path"));
     form.show();
@@ -82,7 +82,7 @@ class TFormIRMenuTest : public QObject {
       QVERIFY(!form.isVisible());
       previewed.push_back(r);
     };
-    form.wwDBComboBoxBATCH->setCurrentIndex(1);
+    form.batchCombo->setCurrentIndex(1);
     form.show();
     QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
     QVERIFY(form.isVisible());

@@ -47,11 +47,11 @@ class TQrFormMenuTest : public QObject {
     Dialog dialog;
     TQrFormMenu& form = *dialog.form;
     QCOMPARE(form.windowTitle(), QString("IR8A Form Print Dialog"));
-    QCOMPARE(form.wwDBLookupComboFrom->currentData().toString(), QString("E1"));
-    QCOMPARE(form.wwDBLookupComboTo->currentData().toString(), QString("E3"));
+    QCOMPARE(form.fromEmployeeCombo->currentData().toString(), QString("E1"));
+    QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E3"));
     form.ComboBoxSort->setCurrentIndex(1);
-    QCOMPARE(form.wwDBLookupComboFrom->currentData().toString(), QString("E2"));
-    QCOMPARE(form.wwDBLookupComboTo->currentData().toString(), QString("E1"));
+    QCOMPARE(form.fromEmployeeCombo->currentData().toString(), QString("E2"));
+    QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E1"));
     // An empty setting becomes "T", and the box shows it.
     QCOMPARE(dialog.paypara(), std::string("T"));
     QVERIFY(form.CheckBoxResidence->isChecked());
@@ -80,8 +80,8 @@ class TQrFormMenuTest : public QObject {
   void gridsNarrowTheFormsAndTheCheckingReportIgnoresThem() {
     Dialog dialog;
     TQrFormMenu& form = *dialog.form;
-    QCOMPARE(form.wwDBGridEmployee->count(), 3);
-    form.wwDBGridEmployee->item(1)->setSelected(true);  // E2
+    QCOMPARE(form.employeeGrid->count(), 3);
+    form.employeeGrid->item(1)->setSelected(true);  // E2
     const reports::Ir8aReportRequest request = form.ReportRequest();
     QCOMPARE(request.selection.employees, std::vector<std::string>{"E2"});
     QCOMPARE(int(request.selection.rowTypes), int(reports::Ir8aRowTypes::All));
@@ -92,7 +92,7 @@ class TQrFormMenuTest : public QObject {
     QCOMPARE(int(form.ReportRequest().selection.rowTypes), int(reports::Ir8aRowTypes::SupplementaryOnly));
 
     Dialog checking(int(TQrFormMenu::Mode::Checking));
-    checking.form->wwDBGridEmployee->item(1)->setSelected(true);
+    checking.form->employeeGrid->item(1)->setSelected(true);
     QTest::mouseClick(checking.form->BitBtnPreview, Qt::LeftButton);
     QCOMPARE(std::get<reports::FormDocument>(checking.company.ui.shownReports.at(0).content).pageCount(), 3);
   }
@@ -157,8 +157,8 @@ class TQrFormMenuTest : public QObject {
   void rangeIsChecked() {
     Dialog dialog;
     TQrFormMenu& form = *dialog.form;
-    form.wwDBLookupComboFrom->setCurrentIndex(2);
-    form.wwDBLookupComboTo->setCurrentIndex(0);
+    form.fromEmployeeCombo->setCurrentIndex(2);
+    form.toEmployeeCombo->setCurrentIndex(0);
     QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
     QCOMPARE(dialog.company.ui.texts("error"), std::vector<std::string>{"Invalid Employee No# range !"});
     QCOMPARE(dialog.rows("MASTER"), 0LL);
@@ -168,7 +168,7 @@ class TQrFormMenuTest : public QObject {
   void diagnosticRunsThePreparationAndShowsTheLog() {
     Dialog dialog;
     TQrFormMenu& form = *dialog.form;
-    form.wwDBLookupComboTo->setCurrentIndex(1);  // E1 to E2
+    form.toEmployeeCombo->setCurrentIndex(1);  // E1 to E2
     QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
     QCOMPARE(dialog.rows("MASTER"), 2LL);
     QCOMPARE(dialog.company.ui.shownReports.size(), size_t(1));

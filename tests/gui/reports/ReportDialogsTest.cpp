@@ -47,7 +47,7 @@ class ReportDialogsTest : public QObject {
     QCOMPARE(form.windowTitle(), QString("Reports  Parameter"));
     QCOMPARE(form.ComboBoxFormat->currentText(), QString("Landscape Format"));
     QVERIFY(!form.ComboBoxCycle->isEnabled());
-    QCOMPARE(form.wwDBLookupComboTo->currentData().toString(), QString("E2"));
+    QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E2"));
     form.ComboBoxFrom->setCurrentText("200801");  // the year before, thirteen months to December
     form.BitBtnProcess->click();
     QVERIFY(c.ui.saw("Sorry,Period Selected cannot greater than 12 month !"));

@@ -75,9 +75,9 @@ class TFormParamTest : public QObject {
     QCOMPARE(form.GroupBonusDeclared->title(), QString("2009 Bonus declared date"));
     QCOMPARE(form.CheckBoxReferenceInclude2->text(),
              QString("Do you wish to include 2009 Bonus's CPF contribution in Current Year Tax assessment?"));
-    QCOMPARE(form.wwDBGridAllw->rowCount(), 2);  // class 6 codes only
-    QCOMPARE(form.wwDBGridAllw->item(1, 0)->text(), QString("TRAN"));
-    QCOMPARE(static_cast<QComboBox*>(form.wwDBGridAllw->cellWidget(1, 2))->currentText(),
+    QCOMPARE(form.allowanceGrid->rowCount(), 2);  // class 6 codes only
+    QCOMPARE(form.allowanceGrid->item(1, 0)->text(), QString("TRAN"));
+    QCOMPARE(static_cast<QComboBox*>(form.allowanceGrid->cellWidget(1, 2))->currentText(),
              QString("Transport"));
 
     if (qEnvironmentVariableIsSet("YEAREND_SCREENSHOTS")) {
@@ -138,7 +138,7 @@ class TFormParamTest : public QObject {
     QVERIFY(form.payYearBonusPaidLaterBox->isChecked());
     QVERIFY(!form.CheckBoxInclude2->isChecked());
 
-    auto* type = static_cast<QComboBox*>(form.wwDBGridAllw->cellWidget(0, 2));
+    auto* type = static_cast<QComboBox*>(form.allowanceGrid->cellWidget(0, 2));
     Choose(type, "Entertainment");
     QTest::keyClicks(form.EditAuthorisedPerson, "TAN AH KOW");
     form.CheckBoxReferenceInclude2->click();

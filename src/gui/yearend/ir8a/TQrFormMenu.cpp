@@ -52,10 +52,10 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   setObjectName("TQrFormMenu");
   setWindowTitle(CaptionOf(reportMode_));
 
-  wwDBLookupComboFrom = new QComboBox(this);
-  wwDBLookupComboFrom->setObjectName("wwDBLookupComboFrom");
-  wwDBLookupComboTo = new QComboBox(this);
-  wwDBLookupComboTo->setObjectName("wwDBLookupComboTo");
+  fromEmployeeCombo = new QComboBox(this);
+  fromEmployeeCombo->setObjectName("wwDBLookupComboFrom");
+  toEmployeeCombo = new QComboBox(this);
+  toEmployeeCombo->setObjectName("wwDBLookupComboTo");
   ComboBoxSort = new QComboBox(this);
   ComboBoxSort->setObjectName("ComboBoxSort");
   ComboBoxSort->addItems(
@@ -118,8 +118,8 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   }
 
   auto* range = new QFormLayout;
-  range->addRow("Employee", wwDBLookupComboFrom);
-  range->addRow("To", wwDBLookupComboTo);
+  range->addRow("Employee", fromEmployeeCombo);
+  range->addRow("To", toEmployeeCombo);
   range->addRow(sortLabel, ComboBoxSort);
   auto* run = new QGroupBox("IR8A", this);
   auto* runLayout = new QVBoxLayout(run);
@@ -140,17 +140,17 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   }
   PageControlSelect = new QTabWidget(this);
   PageControlSelect->setObjectName("PageControlSelect");
-  wwDBGridEmployee = new QListWidget(this);
-  wwDBGridEmployee->setObjectName("wwDBGridEmployee");
-  wwDBGridDepartment = new QListWidget(this);
-  wwDBGridDepartment->setObjectName("wwDBGridDepartment");
-  wwDBGridCostCentre = new QListWidget(this);
-  wwDBGridCostCentre->setObjectName("wwDBGridCostCentre");
-  for (QListWidget* grid : {wwDBGridEmployee, wwDBGridDepartment, wwDBGridCostCentre})
+  employeeGrid = new QListWidget(this);
+  employeeGrid->setObjectName("wwDBGridEmployee");
+  departmentGrid = new QListWidget(this);
+  departmentGrid->setObjectName("wwDBGridDepartment");
+  costCentreGrid = new QListWidget(this);
+  costCentreGrid->setObjectName("wwDBGridCostCentre");
+  for (QListWidget* grid : {employeeGrid, departmentGrid, costCentreGrid})
     grid->setSelectionMode(QAbstractItemView::MultiSelection);
-  PageControlSelect->addTab(wwDBGridEmployee, "EMPLOYEE");
-  PageControlSelect->addTab(wwDBGridDepartment, "DEPARTMENT");
-  PageControlSelect->addTab(wwDBGridCostCentre, "COST CENTRE");
+  PageControlSelect->addTab(employeeGrid, "EMPLOYEE");
+  PageControlSelect->addTab(departmentGrid, "DEPARTMENT");
+  PageControlSelect->addTab(costCentreGrid, "COST CENTRE");
   PageControlSelect->setVisible(m != Mode::GrandTotal && m != Mode::Checking);
 
   auto* layout = new QVBoxLayout(this);
@@ -195,14 +195,14 @@ void TQrFormMenu::UpdateButtons() {
 
 void TQrFormMenu::FillEmployeeLookups() {
   const auto employees = ir8a::DialogEmployees(db_, session_, ComboBoxSort->currentIndex() > 0);
-  for (QComboBox* lookup : {wwDBLookupComboFrom, wwDBLookupComboTo}) {
+  for (QComboBox* lookup : {fromEmployeeCombo, toEmployeeCombo}) {
     lookup->clear();
     for (const auto& e : employees)
       lookup->addItem(QString::fromStdString(e.empNo + "  " + e.name), QString::fromStdString(e.empNo));
   }
   if (!employees.empty()) {
-    wwDBLookupComboFrom->setCurrentIndex(0);
-    wwDBLookupComboTo->setCurrentIndex(static_cast<int>(employees.size()) - 1);
+    fromEmployeeCombo->setCurrentIndex(0);
+    toEmployeeCombo->setCurrentIndex(static_cast<int>(employees.size()) - 1);
   }
 }
 
@@ -217,8 +217,8 @@ ir8a::Ir8aRunOptions TQrFormMenu::RunOptions() const {
   options.zeroSubmission = CheckBoxZero->isChecked();
   options.medisaveMode = reportMode_ == Mode::Medisave;
   options.formEMode = reportMode_ == Mode::FormE;
-  options.employeeFrom = LookupCode(wwDBLookupComboFrom);
-  options.employeeTo = LookupCode(wwDBLookupComboTo);
+  options.employeeFrom = LookupCode(fromEmployeeCombo);
+  options.employeeTo = LookupCode(toEmployeeCombo);
   return options;
 }
 

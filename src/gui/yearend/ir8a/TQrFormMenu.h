@@ -42,8 +42,8 @@ class TQrFormMenu : public QDialog {
   // Shows a text print (the DOS print) in the "Report Viewer"; tests replace it.
   std::function<void(const QString& text)> showTextPrint;
 
-  QComboBox* wwDBLookupComboFrom = nullptr;  // "Employee"
-  QComboBox* wwDBLookupComboTo = nullptr;    // "To"
+  QComboBox* fromEmployeeCombo = nullptr;    // "Employee"
+  QComboBox* toEmployeeCombo = nullptr;      // "To"
   QComboBox* ComboBoxSort = nullptr;         // "Sorted  By"
   QCheckBox* CheckBoxResidence = nullptr;    // "Auto Compute Residence Value"
   QCheckBox* CheckBoxFund = nullptr;         // "Do not round the CDAC/SINDA/MOSQ/EUCF Fund?"
@@ -61,9 +61,9 @@ class TQrFormMenu : public QDialog {
   QComboBox* ComboBoxFund = nullptr;  // "Name of CPF Fund"
   // Pages "EMPLOYEE", "DEPARTMENT", "COST CENTRE": the rows chosen narrow the reports that use them.
   QTabWidget* PageControlSelect = nullptr;
-  QListWidget* wwDBGridEmployee = nullptr;
-  QListWidget* wwDBGridDepartment = nullptr;
-  QListWidget* wwDBGridCostCentre = nullptr;
+  QListWidget* employeeGrid = nullptr;
+  QListWidget* departmentGrid = nullptr;
+  QListWidget* costCentreGrid = nullptr;
   QPushButton* BitBtnPreview = nullptr;
   QPushButton* BitBtnPrint = nullptr;
   QPushButton* BitBtnGenerate = nullptr;
