@@ -12,7 +12,7 @@
 #include "app/CompanySession.h"
 #include "app/Installation.h"
 #include "app/Login.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "demo/DemoInstallation.h"
 #include "reports/Ir8aReports.h"
 #include "reports/ReportRenderer.h"

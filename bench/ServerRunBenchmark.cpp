@@ -16,7 +16,7 @@
 #include "app/CompanySession.h"
 #include "app/Installation.h"
 #include "app/Login.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "demo/DemoInstallation.h"
 #include "esubmission/IncomeTaxRun.h"
 #include "support/PostgresCluster.h"

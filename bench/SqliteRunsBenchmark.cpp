@@ -12,7 +12,7 @@
 
 #include "BenchSupport.h"
 #include "app/Login.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "yearend/cpf/PeriodInitialize.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
 

@@ -16,7 +16,7 @@
 #ifndef YEAREND_FUZZ_NO_CSV
 #include "app/Installation.h"
 #include "app/Session.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Database.h"
 #include "data/Table.h"
 #include "records/AdditionalEmployeeRecord.h"

@@ -6,7 +6,7 @@
 #include "app/ProgramFolder.h"
 #include "cli/CommandRegistry.h"
 #include "cli/Commands.h"
-#include "common/ConsoleUi.h"
+#include "cli/ConsoleUi.h"
 #include "data/Database.h"
 
 int main(int argc, char** argv) {

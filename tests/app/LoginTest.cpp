@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Login.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "support/CompanyBuilder.h"
 
 namespace yearend::app {

@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/ReportSelection.h"
 #include "app/ServiceRecords.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Query.h"
 #include "esubmission/GenerationParameters.h"
 #include "support/CompanyBuilder.h"

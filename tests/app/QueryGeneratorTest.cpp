@@ -4,7 +4,7 @@
 
 #include "app/QueryGenerator.h"
 #include "app/ServiceRecords.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "support/CompanyBuilder.h"
 
 namespace yearend::app {

@@ -3,7 +3,7 @@
 
 #include "app/EmployeeCount.h"
 #include "app/ServiceRecords.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Query.h"
 #include "support/CompanyBuilder.h"
 

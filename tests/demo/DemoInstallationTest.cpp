@@ -9,7 +9,7 @@
 
 #include "app/CompanySession.h"
 #include "app/EmployeeCount.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "common/TextUtils.h"
 #include "demo/CpfRates.h"
 #include "demo/DemoInstallation.h"

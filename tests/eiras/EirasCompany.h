@@ -9,7 +9,7 @@
 
 #include "app/ServiceRecords.h"
 #include "app/Session.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/Generation.h"
 #include "eiras/MailProfile.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Session.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "common/TextUtils.h"
 #include "esubmission/CrimsonRun.h"
 #include "esubmission/IncomeTaxRun.h"

@@ -1,7 +1,7 @@
 // The IR8S and Appendix 8A forms printed after the IR8A run: who gets a form, what it shows.
 #include <gtest/gtest.h>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "reports/Appendix8aForm.h"
 #include "reports/Ir8sForm.h"
 #include "support/CompanyBuilder.h"

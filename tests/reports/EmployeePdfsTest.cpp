@@ -1,7 +1,7 @@
 // Per-employee PDFs for the E-IRAS store: drawn in memory, stored whole, failures named.
 #include <gtest/gtest.h>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "reports/EmployeePdfs.h"
 #include "support/CompanyBuilder.h"
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Query.h"
 #include "reports/PayHistoryReport.h"
 #include "support/CompanyBuilder.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRenderer.h"

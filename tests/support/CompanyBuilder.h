@@ -12,7 +12,7 @@
 
 #include "app/Installation.h"
 #include "app/Session.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Database.h"
 #include "support/PostgresCluster.h"
 

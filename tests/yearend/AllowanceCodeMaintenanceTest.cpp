@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "support/CompanyBuilder.h"
 #include "yearend/AllowanceCodeMaintenance.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "support/CompanyBuilder.h"
 #include "support/RunCommand.h"
 #include "yearend/CpfAdjustmentListing.h"

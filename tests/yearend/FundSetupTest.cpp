@@ -2,7 +2,7 @@
 // employees' fund classes.
 #include <gtest/gtest.h>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "support/CompanyBuilder.h"
 #include "support/RunCommand.h"
 #include "yearend/FundClassSetup.h"

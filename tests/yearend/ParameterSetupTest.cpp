@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Query.h"
 #include "support/CompanyBuilder.h"
 #include "support/RunCommand.h"

@@ -402,10 +402,12 @@ void Ir8aFile::Header(RecordBuilder& record) {
 
 bool Ir8aFile::Detail(const Row& employee, RecordBuilder& record) {
   const std::string empNo = employee.text("EMP_NO");
-  const Row figures = run_.data.Ir8ar(empNo, "C");
+  const Row figures = run_.data.Ir8ar(empNo, rowType_);
   if (!figures.exists()) return false;
-  // A zero submission reads an appendix that does not exist: every appendix field is 0 or empty.
-  const Row appendix = run_.settings.zeroSubmission ? Row() : run_.data.Appendix(empNo);
+  // A zero submission of the current year reads an appendix that does not exist: every appendix field is
+  // 0 or empty. The supplement keeps the appendix.
+  const bool noAppendix = run_.settings.zeroSubmission && rowType_ == "C";
+  const Row appendix = noAppendix ? Row() : run_.data.Appendix(empNo);
   record.Start("D", empNo);
   ++count_;
   S source{run_,
@@ -421,40 +423,6 @@ bool Ir8aFile::Detail(const Row& employee, RecordBuilder& record) {
 }
 
 void Ir8aFile::Trailer(RecordBuilder& record) {
-  record.Start("T", "");
-  T source{count_, totals_};
-  Write(trailer_, source, record);
-}
-
-}  // namespace yearend::esubmission
-
-namespace yearend::esubmission {
-
-void Ir8aSupplementFile::Header(RecordBuilder& record) {
-  record.Start("H", "");
-  H source{run_, run_.data.ir8apara(), run_.data.paypara1()};
-  Write(header_, source, record);
-}
-
-bool Ir8aSupplementFile::Detail(const Row& employee, RecordBuilder& record) {
-  const std::string empNo = employee.text("EMP_NO");
-  const Row figures = run_.data.Ir8ar(empNo, "L");
-  if (!figures.exists()) return false;
-  record.Start("D", empNo);
-  ++count_;
-  S source{run_,
-           employee,
-           figures,
-           run_.data.Appendix(empNo),
-           empNo,
-           IdentifyEmployee(employee),
-           ServiceDatesOf(employee, run_.data, run_.session),
-           totals_};
-  Write(detail_, source, record);
-  return true;
-}
-
-void Ir8aSupplementFile::Trailer(RecordBuilder& record) {
   record.Start("T", "");
   T source{count_, totals_};
   Write(trailer_, source, record);

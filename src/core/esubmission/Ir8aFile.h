@@ -51,14 +51,22 @@ std::vector<FieldPosition> Ir8aPositions(RecordKind kind);
 
 class Ir8aFile : public SubmissionFile {
  public:
-  using SubmissionFile::SubmissionFile;
+  // The current year's file: rows of type "C".
+  explicit Ir8aFile(RunContext& run) : SubmissionFile(run) {}
   std::string tag() const override { return "IR8A"; }
   void Header(RecordBuilder& record) override;
   bool Detail(const Row& employee, RecordBuilder& record) override;
   void Trailer(RecordBuilder& record) override;
   const Ir8aTotals& totals() const { return totals_; }
 
+ protected:
+  // The supplement's records: its own header and detail contents at the same positions, the same trailer.
+  Ir8aFile(RunContext& run, std::string rowType, Layout<Ir8aHeaderSource> header,
+           Layout<Ir8aDetailSource> detail)
+      : SubmissionFile(run), rowType_(std::move(rowType)), header_(std::move(header)), detail_(std::move(detail)) {}
+
  private:
+  std::string rowType_ = "C";
   Layout<Ir8aHeaderSource> header_ = Ir8aHeaderLayout();
   Layout<Ir8aDetailSource> detail_ = Ir8aDetailLayout();
   Layout<Ir8aTrailerSource> trailer_ = Ir8aTrailerLayout();
@@ -66,19 +74,10 @@ class Ir8aFile : public SubmissionFile {
 };
 
 // The prior-year bonus paid in the pay year: rows of type "L", the header of the year before.
-class Ir8aSupplementFile : public SubmissionFile {
+class Ir8aSupplementFile : public Ir8aFile {
  public:
-  using SubmissionFile::SubmissionFile;
-  std::string tag() const override { return "IR8A"; }
-  void Header(RecordBuilder& record) override;
-  bool Detail(const Row& employee, RecordBuilder& record) override;
-  void Trailer(RecordBuilder& record) override;
-
- private:
-  Layout<Ir8aHeaderSource> header_ = SupplementHeaderLayout();
-  Layout<Ir8aDetailSource> detail_ = SupplementDetailLayout();
-  Layout<Ir8aTrailerSource> trailer_ = Ir8aTrailerLayout();
-  Ir8aTotals totals_;
+  explicit Ir8aSupplementFile(RunContext& run)
+      : Ir8aFile(run, "L", SupplementHeaderLayout(), SupplementDetailLayout()) {}
 };
 
 }  // namespace yearend::esubmission

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/Installation.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Database.h"
 #include "gui/app/TFormCompany.h"
 #include "support/CompanyBuilder.h"

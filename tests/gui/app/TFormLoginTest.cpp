@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/CompanySession.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "gui/app/TFormLogin.h"
 #include "support/CompanyBuilder.h"
 

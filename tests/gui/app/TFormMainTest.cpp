@@ -12,7 +12,7 @@
 
 #include "app/CommandMap.h"
 #include "app/CompanySession.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "gui/app/TFormMain.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"

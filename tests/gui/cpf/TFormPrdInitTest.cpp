@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Query.h"
 #include "gui/yearend/cpf/TFormInit.h"
 #include "gui/yearend/cpf/TFormPrdInit.h"

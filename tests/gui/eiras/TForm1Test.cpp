@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "app/ServiceRecords.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/MailProfile.h"
 #include "gui/eiras/TForm1.h"

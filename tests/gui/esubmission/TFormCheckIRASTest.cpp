@@ -5,7 +5,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "gui/esubmission/TFormCheckIRAS.h"
 #include "support/CompanyBuilder.h"
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "gui/reports/TFormRPT.h"
 #include "gui/reports/TFormVolRpt.h"
 #include "gui/reports/TQRprnForm.h"

@@ -6,7 +6,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "gui/yearend/FixedColumnsTableView.h"
 #include "gui/yearend/TFormAllowCode.h"
 #include "support/CompanyBuilder.h"

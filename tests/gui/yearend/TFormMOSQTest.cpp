@@ -4,7 +4,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "gui/yearend/TFormMOSQ.h"
 #include "support/CompanyBuilder.h"
 

@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "gui/yearend/TFormParam.h"
 #include "support/CompanyBuilder.h"
 

@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "gui/yearend/TFormVol.h"
 #include "support/CompanyBuilder.h"
 

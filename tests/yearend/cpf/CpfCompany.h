@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Session.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Database.h"
 #include "support/CompanyBuilder.h"
 #include "yearend/cpf/PeriodInitialize.h"

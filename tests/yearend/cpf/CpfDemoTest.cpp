@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "app/CompanySession.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Query.h"
 #include "demo/DemoInstallation.h"
 #include "support/CompanyBuilder.h"

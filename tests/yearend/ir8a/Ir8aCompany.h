@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Session.h"
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 #include "data/Query.h"
 #include "support/CompanyBuilder.h"
 #include "yearend/ir8a/Ir8aFiguresRun.h"

@@ -1,5 +1,5 @@
 // Scripted Ui service.
-#include "common/ScriptedUi.h"
+#include "support/ScriptedUi.h"
 
 namespace yearend {
 

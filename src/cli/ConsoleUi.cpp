@@ -1,5 +1,5 @@
 // Console implementation of the Ui service.
-#include "common/ConsoleUi.h"
+#include "cli/ConsoleUi.h"
 
 #include <unistd.h>
 
