@@ -1,10 +1,10 @@
-// CPF rates of 2009 and the contribution rule.
+// CPF rates of 2009 and the month's contribution on them.
 #include "demo/CpfRates.h"
 
 #include <algorithm>
 #include <string>
 
-#include "common/TextUtils.h"
+#include "demo/RowWriter.h"
 
 namespace yearend::demo {
 
@@ -36,20 +36,22 @@ constexpr Category kCategories[] = {
 
 double Graduated(double rate, double full) { return rate == 0 ? full : std::min(rate, full); }
 
-// Lower limits of the wage bands: no CPF up to $50, employer share only up to $500, an employee share
-// phased in up to $750, full rates above.
-constexpr std::int64_t kBandLimits[] = {50, 500, 750, 1500, kMonthlyOrdinaryCeiling};
+// Lower limits of the wage bands below the ordinary-wage ceiling: no CPF up to $50, employer share only
+// up to $500, an employee share phased in up to $750, full rates above.
+constexpr std::int64_t kBandLimits[] = {50, 500, 750, 1500};
 constexpr std::int64_t kPhaseInStart = 500;
 
 CpfRateRow MakeRow(const std::string& year, const std::string& category, const AgeBand& age, double employer,
                    double employee) {
+  const Money ceiling = cpf::StatutoryCeiling("OWLIMIT", year + "12");
   CpfRateRow row;
   row.year = year;
   row.category = category;
   row.ageType = age.ageType;
   row.ageFrom = age.from;
   row.ageTo = age.to;
-  for (size_t i = 0; i < row.salaryTo.size(); ++i) row.salaryTo[i] = Money::Whole(kBandLimits[i]);
+  for (size_t i = 0; i < std::size(kBandLimits); ++i) row.salaryTo[i] = Money::Whole(kBandLimits[i]);
+  row.salaryTo[4] = ceiling;
   row.bands[0] = {employer, 0, {}, {}, {}, {}};
   // The phase-in reaches the full employee rate at $750: 3 x rate on the wage above $500.
   row.bands[1] = {employer, 3 * employee, {}, {}, {}, Money::Whole(kPhaseInStart)};
@@ -57,60 +59,17 @@ CpfRateRow MakeRow(const std::string& year, const std::string& category, const A
   row.bands[3] = {employer, employee, {}, {}, {}, {}};
   row.s5EmployerPercent = employer;
   row.s5EmployeePercent = employee;
-  row.s5MaxWageEmployer = Money::Whole(kMonthlyOrdinaryCeiling).times(employer / 100);
-  row.s5MaxWageEmployee = Money::Whole(kMonthlyOrdinaryCeiling).times(employee / 100);
+  row.s5MaxWageEmployer = ceiling.times(employer / 100);
+  row.s5MaxWageEmployee = ceiling.times(employee / 100);
   return row;
 }
 
-// Rates are stored as percentages; a value of 1.0 or less is already a fraction.
-double Fraction(double rate) { return rate > 1.0 ? rate / 100 : rate; }
-
-Money WholeDollarsDown(Money m) { return m.rounded(0, RoundType::TowardZero); }
-Money WholeDollarsNearest(Money m) { return m.rounded(0, RoundType::HalfAwayFromZero); }
-// A wage times a rate, kept to the currency's four decimals before any rounding to the dollar.
-Money Times(Money m, double rate) { return m.times(rate, RoundType::HalfAwayFromZero); }
-
-// A contribution on an amount at a band's rates, without the band's constants: band 5, and the
-// additional wages of a month.
-CpfShares OnAmount(int band, double employer, double employee, Money amount) {
-  CpfShares shares;
-  shares.band = band;
-  shares.employee = WholeDollarsDown(Times(amount, employee));
-  shares.employer = WholeDollarsNearest(Times(amount, employer + employee)) - shares.employee;
-  return shares;
+cpf::BandRates WithVoluntary(const cpf::BandRates& rates, VoluntaryRates voluntary) {
+  return rates.WithVoluntary(voluntary.employerPercent, voluntary.employeePercent);
 }
 
-int BandOf(const CpfRateRow& row, Money total) {
-  for (int band = 5; band >= 2; --band)
-    if (total > row.salaryTo[static_cast<size_t>(band - 1)]) return band;
-  // A wage exactly on the first limit counts in band 1.
-  return total >= row.salaryTo[0] ? 1 : 0;
-}
-
-struct BandRule {
-  double employer, employee;  // fractions, voluntary rates included
-  double statutoryEmployee;
-  Money addEmployer, addEmployee, minusEmployer, minusEmployee;
-};
-
-BandRule RuleOf(const CpfRateRow& row, int band, VoluntaryRates voluntary) {
-  BandRule rule{};
-  if (band == 5) {
-    rule.employer = Fraction(row.s5EmployerPercent);
-    rule.employee = Fraction(row.s5EmployeePercent);
-  } else {
-    const CpfBandRates& rates = row.bands[static_cast<size_t>(band - 1)];
-    rule.employer = Fraction(rates.employerPercent);
-    rule.employee = Fraction(rates.employeePercent);
-    rule.addEmployer = rates.addEmployer;
-    rule.addEmployee = rates.addEmployee;
-    rule.minusEmployer = rates.minusEmployer;
-    rule.minusEmployee = rates.minusEmployee;
-  }
-  rule.statutoryEmployee = rule.employee;
-  rule.employer += voluntary.employerPercent / 100;
-  rule.employee += voluntary.employeePercent / 100;
-  return rule;
+CpfShares SharesOf(int band, const cpf::Contribution& contribution) {
+  return {band, contribution.employee, contribution.employer};
 }
 
 }  // namespace
@@ -124,69 +83,78 @@ std::vector<CpfRateRow> CpfRateTable(const std::string& year) {
   return rows;
 }
 
-std::string CpfCategory(std::string_view fundClass, double prYears) {
-  std::string c = UpperCase(TrimSpaces(fundClass));
-  if (c == "CLASS1") return "S";
-  if (c == "COW" || c == "CSM" || c == "NPE" || c == "PEN") return c;
-  if (c == "PR" || c == "PR_ER") {
-    std::string suffix = c == "PR_ER" ? "_ER" : "";
-    if (prYears <= 1) return "PR1" + suffix;
-    if (prYears <= 2) return "PR2" + suffix;
-    return "PR3";
+std::pair<std::string, long> WriteCpfRateTable(data::Database& db, const std::vector<std::string>& years) {
+  RowWriter rates(db, "CPFNEW",
+                  {"YEAR",          "CPF_CAT",      "CPF_AGE_TYPE", "Age_from",    "Age_to",   "SALARY_TO1",
+                   "SALARY_TO2",    "SALARY_TO3",   "SALARY_TO4",   "SALARY_TO5",  "S1_ER%",   "S1_EE%",
+                   "S1_ADD_ER",     "S1_ADD_EE",    "S1_MINUS_ER",  "S1_MINUS_EE", "S2_ER%",   "S2_EE%",
+                   "S2_ADD_ER",     "S2_ADD_EE",    "S2_MINUS_ER",  "S2_MINUS_EE", "S3_ER%",   "S3_EE%",
+                   "S3_ADD_ER",     "S3_ADD_EE",    "S3_MINUS_ER",  "S3_MINUS_EE", "S4_ER%",   "S4_EE%",
+                   "S4_ADD_ER",     "S4_ADD_EE",    "S4_MINUS_ER",  "S4_MINUS_EE", "S5_ER_OW", "S5_AW_EE",
+                   "S5_MAXWAGE_ER", "S5_MAXWAGE_EE"});
+  for (const std::string& year : years) {
+    for (const CpfRateRow& r : CpfRateTable(year)) {
+      const auto& b = r.bands;
+      rates.insert({r.year,
+                    r.category,
+                    r.ageType,
+                    r.ageFrom,
+                    r.ageTo,
+                    r.salaryTo[0],
+                    r.salaryTo[1],
+                    r.salaryTo[2],
+                    r.salaryTo[3],
+                    r.salaryTo[4],
+                    b[0].employerPercent,
+                    b[0].employeePercent,
+                    b[0].addEmployer,
+                    b[0].addEmployee,
+                    b[0].minusEmployer,
+                    b[0].minusEmployee,
+                    b[1].employerPercent,
+                    b[1].employeePercent,
+                    b[1].addEmployer,
+                    b[1].addEmployee,
+                    b[1].minusEmployer,
+                    b[1].minusEmployee,
+                    b[2].employerPercent,
+                    b[2].employeePercent,
+                    b[2].addEmployer,
+                    b[2].addEmployee,
+                    b[2].minusEmployer,
+                    b[2].minusEmployee,
+                    b[3].employerPercent,
+                    b[3].employeePercent,
+                    b[3].addEmployer,
+                    b[3].addEmployee,
+                    b[3].minusEmployer,
+                    b[3].minusEmployee,
+                    r.s5EmployerPercent,
+                    r.s5EmployeePercent,
+                    r.s5MaxWageEmployer,
+                    r.s5MaxWageEmployee});
+    }
   }
-  return {};
+  return {rates.table(), rates.rows()};
 }
 
-double CpfAge(const Date& from, std::string_view period) {
-  int year = std::stoi(std::string(period.substr(0, 4)));
-  int month = std::stoi(std::string(period.substr(4, 2)));
-  // An empty date counts from the engine's zero date, December 1899, as the suite's tables read it.
-  int since = from.isNull() ? 1899 * 12 + 12 : from.year() * 12 + from.month();
-  int months = year * 12 + month - since;
-  return RoundToCents(months / 12.0);
-}
-
-const CpfRateRow* FindCpfRate(const std::vector<CpfRateRow>& rows, std::string_view category, double age) {
-  for (const CpfRateRow& row : rows)
-    if (row.category == category && row.ageFrom <= age && (age <= row.ageTo || row.ageTo == 0)) return &row;
-  return nullptr;
-}
-
-CpfShares ComputeCpf(const CpfRateRow& row, const CpfWages& wages, VoluntaryRates voluntary) {
-  const int band = BandOf(row, wages.total);
+CpfShares MonthContribution(const cpf::CpfNewRow& row, std::string_view period, const CpfWages& wages,
+                            VoluntaryRates voluntary) {
+  const int band = row.BandOf(wages.total);
   if (band == 0) return {};
-  const BandRule rule = RuleOf(row, band, voluntary);
-
   Money wage = wages.total;
   if (band >= 2) {
-    Money ceiling = rule.statutoryEmployee == 0
-                        ? Money::Whole(kMonthlyOrdinaryCeiling)
-                        : Money::FromDouble(row.s5MaxWageEmployee.toDouble() / rule.statutoryEmployee)
-                              .rounded(2, RoundType::HalfAwayFromZero);
+    const Money ceiling = row.OrdinaryCeiling(band, cpf::StatutoryCeiling("OWLIMIT", period, &row));
     wage = std::min(wages.ordinary, ceiling) + wages.additionalSubject;
   }
-
-  CpfShares shares;
-  shares.band = band;
-  if (band == 1) {
-    shares.employer = WholeDollarsNearest(Times(wage - rule.minusEmployer, rule.employer));
-    return shares;
-  }
-  if (band == 5) return OnAmount(band, rule.employer, rule.employee, wage);
-  Money employee, employer;
-  if (rule.employee != 0) employee = Times(wage - rule.minusEmployee, rule.employee) + rule.addEmployee;
-  if (rule.employer != 0) employer = Times(wage - rule.minusEmployer, rule.employer) + rule.addEmployer;
-  Money total = WholeDollarsNearest(employee + employer);
-  shares.employee = WholeDollarsDown(employee);
-  shares.employer = total - shares.employee;
-  return shares;
+  return SharesOf(band, cpf::BandContribution(band, WithVoluntary(row.RatesOf(band), voluntary), wage));
 }
 
-CpfShares AdditionalWageShares(const CpfRateRow& row, int band, Money additionalSubject,
+CpfShares AdditionalWageShares(const cpf::CpfNewRow& row, int band, Money additionalSubject,
                                VoluntaryRates voluntary) {
   if (band == 0 || additionalSubject.isZero()) return {band, {}, {}};
-  const BandRule rule = RuleOf(row, band, voluntary);
-  return OnAmount(band, rule.employer, rule.employee, additionalSubject);
+  return SharesOf(band,
+                  cpf::ContributionOnAmount(WithVoluntary(row.RatesOf(band), voluntary), additionalSubject));
 }
 
 }  // namespace yearend::demo

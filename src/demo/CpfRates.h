@@ -1,15 +1,18 @@
-// The CPF rate table in force during 2009 (CPFNEW rows) and the contribution rule that reads it: the
-// rule the CPF recomputation applies, so that recomputing the demo's pay history gives back its CPF.
+// The CPF rate table in force during 2009 as the demo installs it (CPFNEW rows), and the month's
+// contribution the demo's payroll paid. The contribution is worked out with the CPF recomputation's own
+// rate rules on the rows read back from the company, so that recomputing the demo's pay history gives
+// back its CPF.
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "common/Date.h"
 #include "common/Money.h"
+#include "data/Database.h"
+#include "yearend/cpf/CpfRates.h"
 
 namespace yearend::demo {
 
@@ -35,15 +38,8 @@ struct CpfRateRow {
 // The rows of one year carrying the rates of 1 September 2007 to 31 August 2010, for the categories
 // the recomputation derives: S (citizens), PR1, PR2, PR3, PR1_ER and PR2_ER.
 std::vector<CpfRateRow> CpfRateTable(const std::string& year);
-
-// The CPF category of an employee's fund class ("CLASS1", "PR", "PR_ER", ...) for his years as a
-// permanent resident; empty when the class carries no statutory CPF.
-std::string CpfCategory(std::string_view fundClass, double prYears);
-// Age in years at a period "YYYYMM", counted in whole months and rounded to cents; days are ignored.
-// An empty date counts from December 1899.
-double CpfAge(const Date& from, std::string_view period);
-// The first row of the category whose age band holds the age; nullptr when none.
-const CpfRateRow* FindCpfRate(const std::vector<CpfRateRow>& rows, std::string_view category, double age);
+// Appends the rows of the years to CPFNEW; returns the table and the rows written.
+std::pair<std::string, long> WriteCpfRateTable(data::Database& db, const std::vector<std::string>& years);
 
 struct CpfWages {
   Money total;              // the month's total wage, all cycles: chooses the band
@@ -63,16 +59,11 @@ struct CpfShares {
   Money employer;
 };
 
-// The month's contribution. The employee share is rounded down to the dollar and the employer share
-// takes the rounding of the total.
-CpfShares ComputeCpf(const CpfRateRow& row, const CpfWages& wages, VoluntaryRates voluntary = {});
-// The part of a contribution that falls on additional wages: the band's rates without its constants,
-// with the same rounding.
-CpfShares AdditionalWageShares(const CpfRateRow& row, int band, Money additionalSubject,
+// The month's contribution of period "YYYYMM" at its rate row, voluntary rates included.
+CpfShares MonthContribution(const cpf::CpfNewRow& row, std::string_view period, const CpfWages& wages,
+                            VoluntaryRates voluntary = {});
+// The part of a contribution that falls on additional wages: the band's rates without its constants.
+CpfShares AdditionalWageShares(const cpf::CpfNewRow& row, int band, Money additionalSubject,
                                VoluntaryRates voluntary = {});
-
-// The yearly ceiling of ordinary plus additional wages, and the monthly ordinary-wage ceiling.
-inline constexpr std::int64_t kYearlyWageCeiling = 76500;
-inline constexpr std::int64_t kMonthlyOrdinaryCeiling = 4500;
 
 }  // namespace yearend::demo

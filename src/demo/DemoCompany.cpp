@@ -314,6 +314,7 @@ const std::vector<ListValue> kLists = {
 class TableCounter {
  public:
   void add(const RowWriter& writer) { rows_.emplace_back(writer.table(), writer.rows()); }
+  void add(std::pair<std::string, long> written) { rows_.push_back(std::move(written)); }
   std::vector<std::pair<std::string, long>> take() { return std::move(rows_); }
 
  private:
@@ -534,60 +535,7 @@ void WritePayItems(data::Database& db, TableCounter& counter) {
   counter.add(restDays);
 }
 
-void WriteCpfRates(data::Database& db, TableCounter& counter) {
-  RowWriter rates(db, "CPFNEW",
-                  {"YEAR",          "CPF_CAT",      "CPF_AGE_TYPE", "Age_from",    "Age_to",   "SALARY_TO1",
-                   "SALARY_TO2",    "SALARY_TO3",   "SALARY_TO4",   "SALARY_TO5",  "S1_ER%",   "S1_EE%",
-                   "S1_ADD_ER",     "S1_ADD_EE",    "S1_MINUS_ER",  "S1_MINUS_EE", "S2_ER%",   "S2_EE%",
-                   "S2_ADD_ER",     "S2_ADD_EE",    "S2_MINUS_ER",  "S2_MINUS_EE", "S3_ER%",   "S3_EE%",
-                   "S3_ADD_ER",     "S3_ADD_EE",    "S3_MINUS_ER",  "S3_MINUS_EE", "S4_ER%",   "S4_EE%",
-                   "S4_ADD_ER",     "S4_ADD_EE",    "S4_MINUS_ER",  "S4_MINUS_EE", "S5_ER_OW", "S5_AW_EE",
-                   "S5_MAXWAGE_ER", "S5_MAXWAGE_EE"});
-  for (const std::string& year : kYears) {
-    for (const CpfRateRow& r : CpfRateTable(year)) {
-      const auto& b = r.bands;
-      rates.insert({r.year,
-                    r.category,
-                    r.ageType,
-                    r.ageFrom,
-                    r.ageTo,
-                    r.salaryTo[0],
-                    r.salaryTo[1],
-                    r.salaryTo[2],
-                    r.salaryTo[3],
-                    r.salaryTo[4],
-                    b[0].employerPercent,
-                    b[0].employeePercent,
-                    b[0].addEmployer,
-                    b[0].addEmployee,
-                    b[0].minusEmployer,
-                    b[0].minusEmployee,
-                    b[1].employerPercent,
-                    b[1].employeePercent,
-                    b[1].addEmployer,
-                    b[1].addEmployee,
-                    b[1].minusEmployer,
-                    b[1].minusEmployee,
-                    b[2].employerPercent,
-                    b[2].employeePercent,
-                    b[2].addEmployer,
-                    b[2].addEmployee,
-                    b[2].minusEmployer,
-                    b[2].minusEmployee,
-                    b[3].employerPercent,
-                    b[3].employeePercent,
-                    b[3].addEmployer,
-                    b[3].addEmployee,
-                    b[3].minusEmployer,
-                    b[3].minusEmployee,
-                    r.s5EmployerPercent,
-                    r.s5EmployeePercent,
-                    r.s5MaxWageEmployer,
-                    r.s5MaxWageEmployee});
-    }
-  }
-  counter.add(rates);
-}
+void WriteCpfRates(data::Database& db, TableCounter& counter) { counter.add(WriteCpfRateTable(db, kYears)); }
 
 void WriteUsers(data::Database& db, const SetupUsers& u, TableCounter& counter) {
   RowWriter pass(db, "PASS", {"ID", "PASSWORD", "hidewage", "viewdata", "audit", "query", "printer"});

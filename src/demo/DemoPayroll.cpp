@@ -2,7 +2,6 @@
 #include "demo/DemoPayroll.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "common/TextUtils.h"
@@ -116,6 +115,7 @@ class PayHistoryWriter {
   PayHistoryWriter(data::Database& db, const CompanyProfile& company, std::uint64_t seed)
       : company_(company),
         seed_(seed),
+        rates_(db),
         history_(db, "P_HTRX",
                  {"PERIOD",    "CYCLE",    "EMPCODE",    "PAYDAY",    "BASIC",           "TOTAL_NPL",
                   "CPFEMPEE",  "CPFEMPER", "FWL",        "SDF",       "GROSS_WAGE",      "CPF_WAGE",
@@ -137,9 +137,7 @@ class PayHistoryWriter {
                      "OTWAGE",      "NPLDAY",     "WORKDAY",    "ABSENTDAY"}),
         bonuses_(db, "EMPBONUS",
                  {"EMPCODE", "PERIOD", "CYCLE", "BONUS", "EMPLOYEECPF", "EMPLOYERCPF", "BONUSP", "AWCPFEMPEE",
-                  "AWCPFEMPER", "ACT_AWCPFEMPEE", "ACT_AWCPFEMPER"}) {
-    for (int year : {kPayYear, kPayYear + 1}) rates_[year] = CpfRateTable(std::to_string(year));
-  }
+                  "AWCPFEMPER", "ACT_AWCPFEMPEE", "ACT_AWCPFEMPER"}) {}
 
   void writeEmployee(const Employee& e) {
     DemoRandom random(seed_, static_cast<std::uint64_t>(e.index) * 2 + 2);
@@ -294,36 +292,38 @@ class PayHistoryWriter {
 
   CpfMonth contribution(const Employee& e, const std::string& period, int year, int month, Money ordinary,
                         Money additional, Money provision, YearToDate& ytd) {
-    CpfMonth cpf;
-    std::string category = CpfCategory(e.fundLevy, CpfAge(e.prApproved, period));
-    const CpfRateRow* row =
-        category.empty() ? nullptr : FindCpfRate(rates_.at(year), category, CpfAge(e.dob, period));
-    if (!row) return cpf;
+    CpfMonth paid;
+    std::string category = cpf::CpfCategory(e.fundLevy, cpf::YearsAt(e.prApproved, period));
+    const cpf::CpfNewRow* row =
+        category.empty() ? nullptr
+                         : rates_.FindNew(std::to_string(year), category, cpf::YearsAt(e.dob, period));
+    if (!row) return paid;
 
     // The payroll limits additional wages by the yearly ceiling less the ordinary wages it expects for the
     // year: those paid so far and this month's for every month still to come.
-    Money capped = std::min(ordinary, Whole(kMonthlyOrdinaryCeiling));
+    Money capped = std::min(ordinary, cpf::StatutoryCeiling("OWLIMIT", period));
     int lastMonth = (!e.terminated.isNull() && e.terminated.year() == year) ? e.terminated.month() : 12;
     Money expected = ytd.cappedOrdinary + capped.times(1 + lastMonth - month);
-    Money room = Whole(kYearlyWageCeiling) - expected - ytd.additionalSubjected;
-    cpf.additionalSubject = std::clamp(additional, Money(), std::max(room, Money()));
+    Money room = cpf::StatutoryCeiling("OWAW", period) - expected - ytd.additionalSubjected;
+    paid.additionalSubject = std::clamp(additional, Money(), std::max(room, Money()));
     ytd.cappedOrdinary += capped;
-    ytd.additionalSubjected += cpf.additionalSubject;
+    ytd.additionalSubjected += paid.additionalSubject;
 
     VoluntaryRates voluntary{e.employeeVoluntary, e.employerVoluntary};
-    cpf.total = ComputeCpf(*row, {ordinary + additional, ordinary, cpf.additionalSubject}, voluntary);
+    paid.total =
+        MonthContribution(*row, period, {ordinary + additional, ordinary, paid.additionalSubject}, voluntary);
     auto within = [&](CpfShares part, const CpfShares& limit) {
       part.employee = std::min(part.employee, limit.employee);
       part.employer = std::min(part.employer, limit.employer);
       return part;
     };
-    cpf.additional =
-        within(AdditionalWageShares(*row, cpf.total.band, cpf.additionalSubject, voluntary), cpf.total);
+    paid.additional =
+        within(AdditionalWageShares(*row, paid.total.band, paid.additionalSubject, voluntary), paid.total);
     if (!provision.isZero())
-      cpf.provision = within(
-          AdditionalWageShares(*row, cpf.total.band, std::min(provision, cpf.additionalSubject), voluntary),
-          cpf.additional);
-    return cpf;
+      paid.provision = within(
+          AdditionalWageShares(*row, paid.total.band, std::min(provision, paid.additionalSubject), voluntary),
+          paid.additional);
+    return paid;
   }
 
   static Money ForeignWorkerLevy(const Employee& e, bool fullMonth, int daysEmployed) {
@@ -413,7 +413,7 @@ class PayHistoryWriter {
 
   const CompanyProfile& company_;
   std::uint64_t seed_;
-  std::map<int, std::vector<CpfRateRow>> rates_;
+  cpf::CpfRateTable rates_;  // the CPFNEW rows the company tables were written with
   RowWriter history_, allowances_, overtime_, shifts_, restDays_, noPay_, yearToDate_, bonuses_;
 };
 

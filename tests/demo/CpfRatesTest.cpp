@@ -1,16 +1,29 @@
-// The 2009 CPF table and the contribution rule, against amounts worked out by hand from the published
-// rates: bands, ceilings, rounding, age bands and permanent-resident categories.
+// The 2009 CPF table the demo installs and the month's contribution on it, against amounts worked out by
+// hand from the published rates: bands, ceilings, rounding, age bands and permanent-resident categories.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "demo/CpfRates.h"
+#include "support/CompanyBuilder.h"
 
 namespace yearend::demo {
 namespace {
 
 Money Dollars(double d) { return Money::FromDouble(d); }
 
-TEST(DemoCpfRatesTest, ContributionsWorkedOutByHand) {
-  const std::vector<CpfRateRow> rates = CpfRateTable("2009");
+// The demo's rows of 2009, read back as the CPF recomputation reads them.
+class DemoCpfRatesTest : public ::testing::Test {
+ protected:
+  DemoCpfRatesTest() {
+    WriteCpfRateTable(company.db(), {"2009"});
+    rates.emplace(company.db());
+  }
+  yearend::testing::CompanyBuilder company;
+  std::optional<cpf::CpfRateTable> rates;
+};
+
+TEST_F(DemoCpfRatesTest, ContributionsWorkedOutByHand) {
   struct Case {
     const char* what;
     const char* category;
@@ -38,25 +51,25 @@ TEST(DemoCpfRatesTest, ContributionsWorkedOutByHand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const CpfRateRow* row = FindCpfRate(rates, c.category, c.age);
+    const cpf::CpfNewRow* row = rates->FindNew("2009", c.category, c.age);
     ASSERT_NE(row, nullptr);
     Money additional = Dollars(c.additional);
-    CpfShares shares =
-        ComputeCpf(*row, {Dollars(c.ordinary) + additional, Dollars(c.ordinary), additional}, c.voluntary);
+    CpfShares shares = MonthContribution(
+        *row, "200906", {Dollars(c.ordinary) + additional, Dollars(c.ordinary), additional}, c.voluntary);
     EXPECT_EQ(shares.band, c.band);
     EXPECT_EQ(shares.employee, Dollars(c.employee));
     EXPECT_EQ(shares.employer, Dollars(c.employer));
   }
 }
 
-TEST(DemoCpfRatesTest, AgesAndCategoriesFollowTheMonths) {
+TEST_F(DemoCpfRatesTest, AgesAndCategoriesFollowTheMonths) {
   const Date birth = Date::FromYmd(1974, 3, 3);
-  EXPECT_DOUBLE_EQ(CpfAge(birth, "200903"), 35.00);
-  EXPECT_DOUBLE_EQ(CpfAge(birth, "200904"), 35.08);
-  const std::vector<CpfRateRow> rates = CpfRateTable("2009");
-  EXPECT_EQ(FindCpfRate(rates, "S", 35.00)->ageTo, 35);  // "35 and below" takes the month of the birthday
-  EXPECT_EQ(FindCpfRate(rates, "S", 35.08)->ageTo, 50);
-  EXPECT_EQ(FindCpfRate(rates, "S", 80)->ageFrom, 65);
+  EXPECT_DOUBLE_EQ(cpf::YearsAt(birth, "200903"), 35.00);
+  EXPECT_DOUBLE_EQ(cpf::YearsAt(birth, "200904"), 35.08);
+  // "35 and below" takes the month of the birthday
+  EXPECT_EQ(rates->FindNew("2009", "S", 35.00)->ageTo, 35);
+  EXPECT_EQ(rates->FindNew("2009", "S", 35.08)->ageTo, 50);
+  EXPECT_EQ(rates->FindNew("2009", "S", 80)->ageFrom, 65);
 
   struct Case {
     const char* fundClass;
@@ -68,7 +81,7 @@ TEST(DemoCpfRatesTest, AgesAndCategoriesFollowTheMonths) {
       {"PR_ER", 2.5, "PR3"}, {"NONE", 0, ""},     {"WPSKL", 0, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CpfCategory(c.fundClass, c.prYears), c.category) << c.fundClass << " " << c.prYears;
+    EXPECT_EQ(cpf::CpfCategory(c.fundClass, c.prYears), c.category) << c.fundClass << " " << c.prYears;
 }
 
 }  // namespace

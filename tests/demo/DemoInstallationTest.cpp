@@ -3,7 +3,6 @@
 // same seed gives the same company.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -182,43 +181,11 @@ TEST_F(DemoInstallationTest, PayRecordsAddUp) {
   for (const Rule& rule : rules) EXPECT_EQ(count(rule.violations), 0) << rule.what;
 }
 
-std::vector<CpfRateRow> ReadRates(data::Database& db, const std::string& year) {
-  std::vector<CpfRateRow> rows;
-  data::Statement s = db.prepare("SELECT * FROM CPFNEW WHERE YEAR = :YEAR ORDER BY CPF_CAT, CPF_AGE_TYPE");
-  s.bind("YEAR", year);
-  while (s.step()) {
-    CpfRateRow r;
-    r.year = year;
-    r.category = TrimSpaces(s.column("CPF_CAT").asText());
-    r.ageType = TrimSpaces(s.column("CPF_AGE_TYPE").asText());
-    r.ageFrom = s.column("Age_from").asDouble();
-    r.ageTo = s.column("Age_to").asDouble();
-    for (int n = 1; n <= 5; ++n) r.salaryTo[n - 1] = s.column("SALARY_TO" + std::to_string(n)).asMoney();
-    for (int n = 1; n <= 4; ++n) {
-      std::string p = "S" + std::to_string(n) + "_";
-      CpfBandRates& b = r.bands[n - 1];
-      b.employerPercent = s.column(p + "ER%").asDouble();
-      b.employeePercent = s.column(p + "EE%").asDouble();
-      b.addEmployer = s.column(p + "ADD_ER").asMoney();
-      b.addEmployee = s.column(p + "ADD_EE").asMoney();
-      b.minusEmployer = s.column(p + "MINUS_ER").asMoney();
-      b.minusEmployee = s.column(p + "MINUS_EE").asMoney();
-    }
-    r.s5EmployerPercent = s.column("S5_ER_OW").asDouble();
-    r.s5EmployeePercent = s.column("S5_AW_EE").asDouble();
-    r.s5MaxWageEmployer = s.column("S5_MAXWAGE_ER").asMoney();
-    r.s5MaxWageEmployee = s.column("S5_MAXWAGE_EE").asMoney();
-    rows.push_back(r);
-  }
-  return rows;
-}
-
 // Each month's CPF, recomputed from the month's wages as the year-to-date rows record them, the
 // employee's age, class and voluntary rates, and the CPFNEW rows in the database.
 TEST_F(DemoInstallationTest, CpfAgreesWithTheRateTable) {
-  std::map<std::string, std::vector<CpfRateRow>> rates = {{"2009", ReadRates(db, "2009")},
-                                                          {"2010", ReadRates(db, "2010")}};
-  ASSERT_FALSE(rates["2009"].empty());
+  const cpf::CpfRateTable rates(db);
+  ASSERT_NE(rates.FindNew("2009", "S", 30), nullptr);
   data::Statement months = db.prepare(
       "SELECT y.EMPCODE, y.PERIOD, SUM(y.CPFOWWAGE) AS OW, SUM(y.CPFAWWAGE) AS AW, SUM(y.ACTUAL_AW_PAID) AS "
       "SUBJECT, "
@@ -236,15 +203,18 @@ TEST_F(DemoInstallationTest, CpfAgreesWithTheRateTable) {
     SCOPED_TRACE(empNo + " " + period);
     std::string fundClass = TrimSpaces(months.column("CATEGORY").asText());
     if (fundClass.empty()) fundClass = TrimSpaces(months.column("FUND_LEVY").asText());
-    std::string category = CpfCategory(fundClass, CpfAge(months.column("PR_APPROVE_DATE").asDate(), period));
-    const CpfRateRow* row = category.empty() ? nullptr
-                                             : FindCpfRate(rates[period.substr(0, 4)], category,
-                                                           CpfAge(months.column("DOB").asDate(), period));
+    std::string category =
+        cpf::CpfCategory(fundClass, cpf::YearsAt(months.column("PR_APPROVE_DATE").asDate(), period));
+    const cpf::CpfNewRow* row = category.empty()
+                                    ? nullptr
+                                    : rates.FindNew(period.substr(0, 4), category,
+                                                    cpf::YearsAt(months.column("DOB").asDate(), period));
     CpfShares expected;
     if (row) {
       Money ordinary = months.column("OW").asMoney();
-      expected = ComputeCpf(
-          *row, {ordinary + months.column("AW").asMoney(), ordinary, months.column("SUBJECT").asMoney()},
+      expected = MonthContribution(
+          *row, period,
+          {ordinary + months.column("AW").asMoney(), ordinary, months.column("SUBJECT").asMoney()},
           {months.column("EE_VOL").asDouble(), months.column("ER_VOL").asDouble()});
       bands.insert(expected.band);
     }

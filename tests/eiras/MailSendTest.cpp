@@ -43,6 +43,14 @@ class MailSendTest : public EirasCompany {
     if (!sink) ADD_FAILURE() << "SMTP sink: " << why;
     return sink;
   }
+  // Saves the profile as changed and sends the employees' documents with a fresh mailer over a fresh SMTP
+  // connection, as each click on "Send" does.
+  SendSummary SendDocuments(const MailProfile& profile, const std::vector<std::string>& employees) {
+    MailProfileStore(company.db()).Save(profile);
+    EirasMailer mailer(company.db(), session, ui, settings);
+    SmtpTransport smtp;
+    return mailer.SendDocuments(smtp, employees);
+  }
   static bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
   std::string PdfText(const fs::path& file, const std::string& password) {
     std::string text;
@@ -162,12 +170,10 @@ TEST_F(MailSendTest, BlankPasswordAsksForDocumentsAndPasswords) {
 TEST_F(MailSendTest, WithoutEncryptedPdfsABlankPasswordSendsOpenFilesThatKeepTheRestrictions) {
   auto sink = StartSink({});
   if (!sink) return;
-  Profile(sink->server());
+  const MailProfile profile = Profile(sink->server());
   company.db().execute("UPDATE EMPLOYEE SET E_PASS='' WHERE EMP_NO='E001'");
   settings.encryptedPdf = false;
-  EirasMailer mailer(company.db(), session, ui, settings);
-  SmtpTransport smtp;
-  mailer.SendDocuments(smtp, {"E001"});
+  SendDocuments(profile, {"E001"});
   auto messages = sink->Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(RunProgram({"qpdf", "--requires-password", messages[0].attachments[0].file.string()}), 3);
@@ -176,11 +182,9 @@ TEST_F(MailSendTest, WithoutEncryptedPdfsABlankPasswordSendsOpenFilesThatKeepThe
 TEST_F(MailSendTest, AFailedEncryptionNeverSendsTheUnencryptedFile) {
   auto sink = StartSink({});
   if (!sink) return;
-  Profile(sink->server());
+  const MailProfile profile = Profile(sink->server());
   DocumentStore(company.db()).Put("E001", "2009", DocumentKind::Ir8s, "MASTER", "damaged, not a PDF");
-  EirasMailer mailer(company.db(), session, ui, settings);
-  SmtpTransport smtp;
-  SendSummary summary = mailer.SendDocuments(smtp, {"E001", "E/003"});
+  SendSummary summary = SendDocuments(profile, {"E001", "E/003"});
   auto messages = sink->Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rcptTo, std::vector<std::string>{"lim@example.com"});
@@ -194,20 +198,14 @@ TEST_F(MailSendTest, LineBreaksInHeadersAreRefusedAndOtherSubjectsAreEncoded) {
   if (!sink) return;
   MailProfile profile = Profile(sink->server());
   profile.set("DESC1", "IR8A\r\nBcc: everyone@example.com");
-  MailProfileStore(company.db()).Save(profile);
   company.db().execute("UPDATE EMPLOYEE SET EMAIL_AC_NO='lim@example.com\nBcc: x@example.com' WHERE EMP_NO='E/003'");
   {
-    EirasMailer mailer(company.db(), session, ui, settings);
-    SmtpTransport smtp;
-    SendSummary summary = mailer.SendDocuments(smtp, {"E001"});
+    SendSummary summary = SendDocuments(profile, {"E001"});
     EXPECT_TRUE(summary.sent.empty());
     EXPECT_TRUE(ui.saw("The subject holds a line break."));
   }
   profile.set("DESC1", "Ihre Formulare für 2009 – IR8A");
-  MailProfileStore(company.db()).Save(profile);
-  EirasMailer mailer(company.db(), session, ui, settings);
-  SmtpTransport smtp;
-  SendSummary summary = mailer.SendDocuments(smtp, {"E/003", "E001"});
+  SendSummary summary = SendDocuments(profile, {"E/003", "E001"});
   EXPECT_EQ(summary.failed, std::vector<std::string>{"E/003"});
   auto messages = sink->Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -224,39 +222,28 @@ TEST_F(MailSendTest, LoginOnlyWhenRequiredAndNeverInTheClearUnlessAllowed) {
   SetSecret(profile, "PWD", "s3cret", box);
   profile.set("LOGIN_REQUIRED", "TRUE");
   profile.set("SMTP_SECURITY", "NONE");
-  MailProfileStore(company.db()).Save(profile);
   {
-    EirasMailer mailer(company.db(), session, ui, settings);
-    SmtpTransport smtp;
-    SendSummary refused = mailer.SendDocuments(smtp, {"E001"});
+    SendSummary refused = SendDocuments(profile, {"E001"});
     EXPECT_TRUE(refused.sent.empty());
     ASSERT_FALSE(ui.texts("error").empty());
     EXPECT_TRUE(Contains(ui.texts("error")[0], "unencrypted connection")) << ui.texts("error")[0];
     EXPECT_TRUE(sink->Messages().empty());
   }
   profile.set("PLAIN_AUTH", "TRUE");  // the loopback test allows it
-  MailProfileStore(company.db()).Save(profile);
-  EirasMailer mailer(company.db(), session, ui, settings);
-  SmtpTransport smtp;
-  EXPECT_EQ(mailer.SendDocuments(smtp, {"E001"}).sent, std::vector<std::string>{"E001"});
+  EXPECT_EQ(SendDocuments(profile, {"E001"}).sent, std::vector<std::string>{"E001"});
   auto messages = sink->Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].authLogin, "payroll");
   // A wrong password is a failed send, not a success.
   SetSecret(profile, "PWD", "wrong", box);
-  MailProfileStore(company.db()).Save(profile);
-  SmtpTransport again;
-  EXPECT_TRUE(mailer.SendDocuments(again, {"E001"}).sent.empty());
+  EXPECT_TRUE(SendDocuments(profile, {"E001"}).sent.empty());
   EXPECT_EQ(sink->Messages().size(), 1u);
 }
 
 TEST_F(MailSendTest, LoginNotRequiredSendsWithoutAuthentication) {
   auto sink = StartSink({});
   if (!sink) return;
-  Profile(sink->server());
-  EirasMailer mailer(company.db(), session, ui, settings);
-  SmtpTransport smtp;
-  mailer.SendDocuments(smtp, {"E001"});
+  SendDocuments(Profile(sink->server()), {"E001"});
   ASSERT_EQ(sink->Messages().size(), 1u);
   EXPECT_EQ(sink->Messages()[0].authLogin, "");
 }
@@ -270,19 +257,14 @@ TEST_F(MailSendTest, StartTlsWithATestCertificateCarriesTheLogin) {
   profile.set("LOGIN_REQUIRED", "TRUE");
   profile.set("SMTP_SECURITY", "AUTO");  // a login needs STARTTLS
   profile.set("SMTP_CAFILE", sink->certificate().string());
-  MailProfileStore(company.db()).Save(profile);
-  EirasMailer mailer(company.db(), session, ui, settings);
-  SmtpTransport smtp;
-  EXPECT_EQ(mailer.SendDocuments(smtp, {"E001"}).sent, std::vector<std::string>{"E001"});
+  EXPECT_EQ(SendDocuments(profile, {"E001"}).sent, std::vector<std::string>{"E001"});
   auto messages = sink->Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].tls);
   EXPECT_EQ(messages[0].authLogin, "payroll");
   // Without trusting the certificate, nothing is sent.
   profile.set("SMTP_CAFILE", "");
-  MailProfileStore(company.db()).Save(profile);
-  SmtpTransport again;
-  EXPECT_TRUE(mailer.SendDocuments(again, {"E001"}).sent.empty());
+  EXPECT_TRUE(SendDocuments(profile, {"E001"}).sent.empty());
   EXPECT_EQ(sink->Messages().size(), 1u);
 }
 
@@ -292,10 +274,7 @@ TEST_F(MailSendTest, ImplicitTls) {
   MailProfile profile = Profile("smtps://" + sink->server());
   profile.set("SMTP_SECURITY", "");
   profile.set("SMTP_CAFILE", sink->certificate().string());
-  MailProfileStore(company.db()).Save(profile);
-  EirasMailer mailer(company.db(), session, ui, settings);
-  SmtpTransport smtp;
-  EXPECT_EQ(mailer.SendDocuments(smtp, {"E001"}).sent, std::vector<std::string>{"E001"});
+  EXPECT_EQ(SendDocuments(profile, {"E001"}).sent, std::vector<std::string>{"E001"});
   ASSERT_EQ(sink->Messages().size(), 1u);
   EXPECT_TRUE(sink->Messages()[0].tls);
 }

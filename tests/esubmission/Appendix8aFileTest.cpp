@@ -7,6 +7,8 @@
 namespace yearend::esubmission {
 namespace {
 
+using testing::CompanyHeader;
+using testing::EmployeeIdentity;
 using testing::EsubmissionCompany;
 using testing::ExpectedRecord;
 using testing::Lines;
@@ -18,15 +20,6 @@ std::string Field(const std::string& line, const std::string& name) {
     if (f.name == name)
       return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
   throw std::logic_error(name);
-}
-
-void Furniture(EsubmissionCompany& c, const std::string& code, double unit, double total) {
-  c.company.insert("IR8AREC", {{"EMPCODE", "E1"},
-                               {"YEAR", "2009"},
-                               {"REC_ID", "O"},
-                               {"CODE", code},
-                               {"UNIT", unit},
-                               {"TOTAL", total}});
 }
 
 TEST(Appendix8aLayouts, FillTheirRecordsWithoutGaps) {
@@ -61,23 +54,11 @@ TEST_P(Appendix8aFileOnEngine, WritesHeaderAndDetailAsLaidOut) {
                     {"CLUD_FEE", 100.0},
                     {"CLUD_FEE1", 5.0},
                     {"NO_OF_EMP_SHARE", 2}});
-  Furniture(c, "B-1", 2, 480);
+  c.furniture("E1", "B-1", 2, 480);
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.appendix8a);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(ExpectedRecord(Appendix8aPositions(RecordKind::Header), kAppendix8aRecordLength)
-                .text("Record type", "0")
-                .text("Company type", "6")
-                .text("Pay year", "2009")
-                .text("Payer ID type", "7")
-                .text("Company registration number", "19871234K")
-                .text("Authorised person", "Lim Mei Ling")
-                .text("Designation", "Finance Manager")
-                .text("Company name", "ABC Pte Ltd")
-                .text("Telephone", "6123 4567")
-                .text("E-mail", "payroll@abc.com.sg")
-                .text("Batch Indicator", "O")
-                .text("Date of file", "20100215")
+  EXPECT_EQ(CompanyHeader(Appendix8aPositions(RecordKind::Header), kAppendix8aRecordLength)
                 .text("File tag", "A8A")
                 .Differences(lines[0]),
             std::vector<std::string>{});
@@ -89,10 +70,7 @@ TEST_P(Appendix8aFileOnEngine, WritesHeaderAndDetailAsLaidOut) {
                       f.name.starts_with("QHQ");
     if (!text) detail.number(f.name);
   }
-  detail.text("Record type", "1")
-      .text("ID Type", "1")
-      .text("ID Nos.", "S1234567D")
-      .text("Name", "Employee E1")
+  EmployeeIdentity(detail, "E1")
       .number("Value of place of residence", "1200000")
       .text("Address line 1", "10 Nassim Road 258370")
       .text("Period of occupation from", "20090101")
@@ -150,7 +128,7 @@ TEST(Appendix8aFile, FurnitureRangesUnitsAndSharing) {
     EsubmissionCompany c;
     c.employee("E1", {}, {{"VALUEINKIND", 1.0}});
     c.appendix("E1", fc.appendix);
-    for (const auto& [code, unit, total] : fc.lines) Furniture(c, code, unit, total);
+    for (const auto& [code, unit, total] : fc.lines) c.furniture("E1", code, unit, total);
     c.Run();
     const std::vector<std::string> lines = Lines(c.options.paths.appendix8a);
     ASSERT_EQ(lines.size(), 2u) << fc.title;

@@ -7,6 +7,8 @@
 namespace yearend::esubmission {
 namespace {
 
+using testing::CompanyHeader;
+using testing::EmployeeIdentity;
 using testing::EsubmissionCompany;
 using testing::ExpectedRecord;
 using testing::Lines;
@@ -24,6 +26,14 @@ void Option(EsubmissionCompany& c, const std::string& emp, const std::string& ty
   Fields fields{{"EMP_NO", emp}, {"YEAR", "2009"}, {"GRPID", 1}, {"TYPE", type}, {"NUM_SHARE_ACQ", 1000.0}};
   fields.insert(fields.end(), more.begin(), more.end());
   c.company.insert("APPD8B", fields);
+}
+
+// E1 as the detail record identifies him: what the fixture's employee() gives.
+ExpectedRecord& E1Identity(ExpectedRecord& detail) {
+  return EmployeeIdentity(detail, "E1")
+      .text("Nationality code", "301")
+      .text("Sex", "M")
+      .text("Date of birth", "19700506");
 }
 
 TEST(Appendix8bLayouts, FillTheirRecordsWithoutGaps) {
@@ -51,20 +61,8 @@ TEST_P(Appendix8bFileOnEngine, WritesHeaderDetailAndTrailerAsLaidOut) {
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.appendix8b);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(ExpectedRecord(Appendix8bPositions(RecordKind::Header), kAppendix8bRecordLength)
-                .text("Record type", "0")
-                .text("Company type", "6")
-                .text("Pay year", "2009")
+  EXPECT_EQ(CompanyHeader(Appendix8bPositions(RecordKind::Header), kAppendix8bRecordLength)
                 .text("Fixed code", "13")
-                .text("Payer ID type", "7")
-                .text("Company registration number", "19871234K")
-                .text("Authorised person", "Lim Mei Ling")
-                .text("Designation", "Finance Manager")
-                .text("Company name", "ABC Pte Ltd")
-                .text("Telephone", "6123 4567")
-                .text("E-mail", "payroll@abc.com.sg")
-                .text("Batch Indicator", "O")
-                .text("Date of file", "20100215")
                 .text("ERIS incorporation date", "20080701")
                 .set("File tag", "       A8B")
                 .Differences(lines[0]),
@@ -80,13 +78,7 @@ TEST_P(Appendix8bFileOnEngine, WritesHeaderDetailAndTrailerAsLaidOut) {
                       n.starts_with("Date of birth") || n.starts_with("Filler");
     if (!text) detail.number(n);
   }
-  detail.text("Record type", "1")
-      .text("ID Type", "1")
-      .text("ID Nos.", "S1234567D")
-      .text("Name", "Employee E1")
-      .text("Nationality code", "301")
-      .text("Sex", "M")
-      .text("Date of birth", "19700506")
+  E1Identity(detail)
       .text("ESOP 1 RCB No", "19871234K")
       .text("ESOP 1 Company name", "ABC Pte Ltd")
       .text("ESOP 1 Plan type", "ESOP")
@@ -204,13 +196,7 @@ TEST(Appendix8bFile, FiveDecimalValuesAreWrittenExactly) {
         detail.number(n);
     }
     const bool negative = k.gain < 0;
-    detail.text("Record type", "1")
-        .text("ID Type", "1")
-        .text("ID Nos.", "S1234567D")
-        .text("Name", "Employee E1")
-        .text("Nationality code", "301")
-        .text("Sex", "M")
-        .text("Date of birth", "19700506")
+    E1Identity(detail)
         .text("EESOP 1 Plan type", "EESO")
         .set("EESOP 1 Exercise price", k.priceField)
         .set("EESOP 1 Market value at grant", k.grantField)

@@ -251,15 +251,6 @@ TEST(CrimsonIr8sFile, MonthsTotalsAndRefundGroups) {
   EXPECT_TRUE(result.errorListing);
 }
 
-void Furniture(EsubmissionCompany& c, const std::string& code, double unit, double total) {
-  c.company.insert("IR8AREC", {{"EMPCODE", "E1"},
-                               {"YEAR", "2009"},
-                               {"REC_ID", "O"},
-                               {"CODE", code},
-                               {"UNIT", unit},
-                               {"TOTAL", total}});
-}
-
 TEST(CrimsonAppendix8aFile, BenefitLinesUnitsAndTotals) {
   CrimsonCompany c;
   c.employee("E1", {}, {{"VALUEINKIND", 100.0}});
@@ -271,9 +262,9 @@ TEST(CrimsonAppendix8aFile, BenefitLinesUnitsAndTotals) {
                     {"POSTAL", "238800"},
                     {"PERSONSELF", 12},
                     {"OCCP_FROM", IsoDate("2009-01-01")}});
-  Furniture(c, "B-1", 10, 20.4);
-  Furniture(c, "D-1", 2, 100.9);
-  Furniture(c, "D-5", 1, 50.9);
+  c.furniture("E1", "B-1", 10, 20.4);
+  c.furniture("E1", "D-1", 2, 100.9);
+  c.furniture("E1", "D-5", 1, 50.9);
   c.RunCrimson();
   const std::vector<std::string> lines = Lines(c.crimsonPaths().appendix8a);
   ASSERT_EQ(lines.size(), 11u + 77 + 1);
@@ -423,12 +414,7 @@ TEST(CrimsonRun, PreparesInWholeDollarsAndWritesNoFormatLog) {
 
 TEST(CrimsonRun, MoreEmployeesThanAFileHoldsAreRefusedBeforeAnyFile) {
   CrimsonCompany c;
-  data::Database& db = c.company.db();
-  db.execute(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-      "INSERT INTO EMPLOYEE (EMP_NO, HIRED_DATE) SELECT printf('E%05d', i), '2005-01-01' FROM n");
-  db.execute("INSERT INTO EMPSERV (EMP_NO, USERID) SELECT EMP_NO, 'MASTER' FROM EMPLOYEE");
-  db.execute("INSERT INTO IR8AR (USERID, EMPCODE, TYPE) SELECT 'MASTER', EMP_NO, 'C' FROM EMPLOYEE");
+  c.staff(10000);
   const RunResult result = c.RunCrimson();
   EXPECT_FALSE(result.completed);
   EXPECT_EQ(c.ui.texts("error"),

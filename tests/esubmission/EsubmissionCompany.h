@@ -42,17 +42,13 @@ class RecordingMonitor : public RunMonitor {
   void Count(OutputFile file, std::string_view text) override { counts[file] = std::string(text); }
 };
 
-struct EsubmissionCompany {
-  yearend::testing::CompanyBuilder company;
-  app::Session session;
-  ScriptedUi ui;
+struct EsubmissionCompany : yearend::testing::UserCompany {
   RecordingMonitor monitor;
   IncomeTaxOptions options;
 
   explicit EsubmissionCompany(const Fields& parameters = {},
                               yearend::testing::Engine engine = yearend::testing::Engine::Sqlite)
-      : company(engine) {
-    session.UserId = "MASTER";
+      : UserCompany(engine) {
     session.CompanyCode = "ABC";
     session.BaseDir = company.base();
     company.db().execute(
@@ -99,8 +95,7 @@ struct EsubmissionCompany {
         if (field.first == name) field.second = value, replaced = true;
       if (!replaced) fields.emplace_back(name, value);
     }
-    company.employee(empNo, hired, fields);
-    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", session.UserId}, {"OCCUPATION", "ENG"}});
+    company.servedEmployee(session.UserId, empNo, hired, fields, {{"OCCUPATION", "ENG"}});
     ir8ar(empNo, "C", figures);
     return *this;
   }
@@ -111,9 +106,28 @@ struct EsubmissionCompany {
     return *this;
   }
   EsubmissionCompany& appendix(const std::string& empNo, const Fields& values) {
-    Fields fields{{"EMPCODE", empNo}, {"YEAR", "2009"}, {"REC_ID", "O"}};
-    fields.insert(fields.end(), values.begin(), values.end());
-    company.insert("IRDX8A", fields);
+    company.appendix8a(empNo, "2009", values);
+    return *this;
+  }
+  // A furniture and fittings line of the employee's Appendix 8A.
+  EsubmissionCompany& furniture(const std::string& empNo, const std::string& code, double unit,
+                                double total) {
+    company.insert("IR8AREC", {{"EMPCODE", empNo},
+                               {"YEAR", "2009"},
+                               {"REC_ID", "O"},
+                               {"CODE", code},
+                               {"UNIT", unit},
+                               {"TOTAL", total}});
+    return *this;
+  }
+  // Employees "E00001" onwards with bare current-year IR8A rows, in one statement each table.
+  EsubmissionCompany& staff(int count) {
+    data::Database& db = company.db();
+    db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(count) +
+               ") INSERT INTO EMPLOYEE (EMP_NO, HIRED_DATE) SELECT printf('E%05d', i), '2005-01-01' FROM n");
+    db.execute("INSERT INTO EMPSERV (EMP_NO, USERID) SELECT EMP_NO, 'MASTER' FROM EMPLOYEE");
+    db.execute("INSERT INTO IR8AR (USERID, EMPCODE, TYPE) SELECT 'MASTER', EMP_NO, 'C' FROM EMPLOYEE");
     return *this;
   }
 
@@ -207,5 +221,32 @@ class ExpectedRecord {
   std::vector<FieldPosition> positions_;
   std::string text_;
 };
+
+// The header record the fixture company's particulars give: pay year 2009, batch "O", written on
+// 15 February 2010. A test adds what its file has of its own (fixed code, file tag, ...).
+inline ExpectedRecord CompanyHeader(std::vector<FieldPosition> positions, int length) {
+  ExpectedRecord header(std::move(positions), length);
+  header.text("Record type", "0")
+      .text("Company type", "6")
+      .text("Pay year", "2009")
+      .text("Payer ID type", "7")
+      .text("Company registration number", "19871234K")
+      .text("Authorised person", "Lim Mei Ling")
+      .text("Designation", "Finance Manager")
+      .text("Company name", "ABC Pte Ltd")
+      .text("Telephone", "6123 4567")
+      .text("E-mail", "payroll@abc.com.sg")
+      .text("Batch Indicator", "O")
+      .text("Date of file", "20100215");
+  return header;
+}
+
+// The detail fields employee() gives every employee: record type, NRIC and name.
+inline ExpectedRecord& EmployeeIdentity(ExpectedRecord& detail, const std::string& empNo) {
+  return detail.text("Record type", "1")
+      .text("ID Type", "1")
+      .text("ID Nos.", "S1234567D")
+      .text("Name", "Employee " + empNo);
+}
 
 }  // namespace yearend::esubmission::testing

@@ -9,6 +9,7 @@
 namespace yearend::esubmission {
 namespace {
 
+using testing::CompanyHeader;
 using testing::EsubmissionCompany;
 using testing::ExpectedRecord;
 using testing::Lines;
@@ -57,20 +58,11 @@ TEST_P(GenerationRunOnEngine, SupplementWritesPriorYearBonusRows) {
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.supplement);
   ASSERT_EQ(lines.size(), 3u);
-  ExpectedRecord header(Ir8aPositions(RecordKind::Header), kIr8aRecordLength);
-  EXPECT_EQ(header.text("Record type", "0")
-                .text("Company type", "6")
+  EXPECT_EQ(CompanyHeader(Ir8aPositions(RecordKind::Header), kIr8aRecordLength)
                 .text("Pay year", "2008")
                 .text("Fixed code", "08")
-                .text("Payer ID type", "7")
-                .text("Company registration number", "19871234K")
-                .text("Authorised person", "Lim Mei Ling")
-                .text("Designation", "Finance Manager")
-                .text("Company name", "ABC Pte Ltd")
-                .text("Telephone", "6123 4567")
-                .text("Batch Indicator", "O")
-                .text("Date of file", "20100215")
                 .text("File tag", "IR8A")
+                .text("E-mail", "")  // left blank in the supplement's header
                 .Differences(lines[0]),
             std::vector<std::string>{});
   ExpectedRecord detail(Ir8aPositions(RecordKind::Detail), kIr8aRecordLength);
@@ -203,12 +195,7 @@ TEST(GenerationRun, TheSubmissionRuleAndTheUsersConditionsChooseTheEmployees) {
 
 TEST(GenerationRun, MoreEmployeesThanAFileHoldsAreRefusedBeforeAnyFile) {
   EsubmissionCompany c;
-  data::Database& db = c.company.db();
-  db.execute(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-      "INSERT INTO EMPLOYEE (EMP_NO, HIRED_DATE) SELECT printf('E%05d', i), '2005-01-01' FROM n");
-  db.execute("INSERT INTO EMPSERV (EMP_NO, USERID) SELECT EMP_NO, 'MASTER' FROM EMPLOYEE");
-  db.execute("INSERT INTO IR8AR (USERID, EMPCODE, TYPE) SELECT 'MASTER', EMP_NO, 'C' FROM EMPLOYEE");
+  c.staff(10000);
   const RunResult result = c.Run();
   EXPECT_FALSE(result.completed);
   EXPECT_EQ(c.ui.texts("error"),

@@ -11,12 +11,13 @@
 namespace yearend::esubmission {
 namespace {
 
+using testing::CompanyHeader;
 using testing::EsubmissionCompany;
 using testing::ExpectedRecord;
 using testing::Lines;
 using yearend::testing::IsoDate;
 
-ExpectedRecord Header() { return ExpectedRecord(Ir8aPositions(RecordKind::Header), kIr8aRecordLength); }
+ExpectedRecord Header() { return CompanyHeader(Ir8aPositions(RecordKind::Header), kIr8aRecordLength); }
 ExpectedRecord Detail() { return ExpectedRecord(Ir8aPositions(RecordKind::Detail), kIr8aRecordLength); }
 ExpectedRecord Trailer() { return ExpectedRecord(Ir8aPositions(RecordKind::Trailer), kIr8aRecordLength); }
 
@@ -93,22 +94,7 @@ TEST_P(Ir8aFileOnEngine, WritesHeaderDetailAndTrailerAsLaidOut) {
   const std::vector<std::string> lines = Lines(c.options.paths.ir8a);
   ASSERT_EQ(lines.size(), 3u);
 
-  EXPECT_EQ(Header()
-                .text("Record type", "0")
-                .text("Company type", "6")
-                .text("Pay year", "2009")
-                .text("Fixed code", "08")
-                .text("Payer ID type", "7")
-                .text("Company registration number", "19871234K")
-                .text("Authorised person", "Lim Mei Ling")
-                .text("Designation", "Finance Manager")
-                .text("Company name", "ABC Pte Ltd")
-                .text("Telephone", "6123 4567")
-                .text("E-mail", "payroll@abc.com.sg")
-                .text("Batch Indicator", "O")
-                .text("Date of file", "20100215")
-                .text("File tag", "IR8A")
-                .Differences(lines[0]),
+  EXPECT_EQ(Header().text("Fixed code", "08").text("File tag", "IR8A").Differences(lines[0]),
             std::vector<std::string>{});
   EXPECT_EQ(
       ZeroDetail()

@@ -7,6 +7,8 @@
 namespace yearend::esubmission {
 namespace {
 
+using testing::CompanyHeader;
+using testing::EmployeeIdentity;
 using testing::EsubmissionCompany;
 using testing::ExpectedRecord;
 using testing::Lines;
@@ -62,19 +64,7 @@ TEST_P(Ir8sFileOnEngine, WritesHeaderAndDetailAsLaidOut) {
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.ir8s);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(ExpectedRecord(Ir8sPositions(RecordKind::Header), kIr8sRecordLength)
-                .text("Record type", "0")
-                .text("Company type", "6")
-                .text("Pay year", "2009")
-                .text("Payer ID type", "7")
-                .text("Company registration number", "19871234K")
-                .text("Authorised person", "Lim Mei Ling")
-                .text("Designation", "Finance Manager")
-                .text("Company name", "ABC Pte Ltd")
-                .text("Telephone", "6123 4567")
-                .text("E-mail", "payroll@abc.com.sg")
-                .text("Batch Indicator", "O")
-                .text("Date of file", "20100215")
+  EXPECT_EQ(CompanyHeader(Ir8sPositions(RecordKind::Header), kIr8sRecordLength)
                 .text("File tag", "IR8S")
                 .Differences(lines[0]),
             std::vector<std::string>{});
@@ -88,10 +78,7 @@ TEST_P(Ir8sFileOnEngine, WritesHeaderAndDetailAsLaidOut) {
     for (const char* m : kMonths) month = month || f.name.starts_with(m);
     if (number || month) detail.number(f.name);
   }
-  detail.text("Record type", "1")
-      .text("ID Type", "1")
-      .text("ID Nos.", "S1234567D")
-      .text("Name", "Employee E1")
+  EmployeeIdentity(detail, "E1")
       .number("Jan Ordinary wages", "300000")
       .number("Jan Employer CPF on ordinary wages", "43500")
       .number("Jan Employee CPF on ordinary wages", "60000")

@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Session.h"
-#include "support/ScriptedUi.h"
 #include "records/AdditionalEmployeeRecord.h"
 #include "support/CompanyBuilder.h"
 
@@ -15,14 +13,10 @@ namespace yearend::records::testing {
 using yearend::testing::Fields;
 using yearend::testing::IsoDate;
 
-struct RecordsCompany {
-  yearend::testing::CompanyBuilder company;
-  app::Session session;
-  ScriptedUi ui;
+struct RecordsCompany : yearend::testing::UserCompany {
   std::unique_ptr<AdditionalEmployeeRecord> record;
 
   explicit RecordsCompany(int payYear = 2009) {
-    session.UserId = "MASTER";
     session.PayYearNumber = payYear;
     session.PayYear = std::to_string(payYear);
     company.insert("IR8ATBL", {{"CODE", "A-1"}, {"ID", 1}, {"DESC", "Sofa"}, {"RATE", 10.0}});
@@ -39,8 +33,7 @@ struct RecordsCompany {
   }
 
   RecordsCompany& employee(const std::string& empNo, const std::string& hired, const Fields& more = {}) {
-    company.employee(empNo, hired, more);
-    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", "MASTER"}});
+    company.servedEmployee(session.UserId, empNo, hired, more);
     return *this;
   }
 
@@ -66,6 +59,6 @@ struct RecordsCompany {
   long long count(const std::string& sql) { return company.db().scalar(sql).asInteger(); }
 };
 
-inline Money M(double value) { return Money::FromDouble(value); }
+using yearend::testing::M;
 
 }  // namespace yearend::records::testing

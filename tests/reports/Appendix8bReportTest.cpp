@@ -19,9 +19,12 @@ struct Shares {
     company.db().execute("UPDATE PAYPARA1 SET CO_REG = '199912345K' WHERE YEAR = '2009'");
   }
   void employee(const std::string& empNo, const std::string& name, const std::string& hideWage = "N") {
-    company.employee(empNo, "2005-01-01", {{"EMP_NAME", name}, {"HIDE_WAGE", hideWage}, {"NEW_IC", "S1234567D"},
-                                           {"SEX", "M"}, {"NATIONAL_CODE", "SG"}});
-    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", "MASTER"}});
+    company.servedEmployee("MASTER", empNo, "2005-01-01",
+                           {{"EMP_NAME", name},
+                            {"HIDE_WAGE", hideWage},
+                            {"NEW_IC", "S1234567D"},
+                            {"SEX", "M"},
+                            {"NATIONAL_CODE", "SG"}});
   }
   void option(const std::string& empNo, int group, const std::string& type, double shares, double gross,
               const Fields& more = {}) {

@@ -23,8 +23,7 @@ struct AfterRun {
   void employee(const std::string& empNo, const Fields& more = {}, const Fields& ir8ar = {}) {
     Fields fields{{"EMP_NAME", "NAME " + empNo}, {"HIDE_WAGE", "N"}, {"NEW_IC", "S000000" + empNo.substr(1) + "A"}};
     fields.insert(fields.end(), more.begin(), more.end());
-    company.employee(empNo, "2005-01-01", fields);
-    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", "MASTER"}});
+    company.servedEmployee("MASTER", empNo, "2005-01-01", fields);
     Fields row{{"USERID", "MASTER"}, {"EMPCODE", empNo}, {"TYPE", "C"}};
     row.insert(row.end(), ir8ar.begin(), ir8ar.end());
     company.insert("IR8AR", row);

@@ -26,8 +26,7 @@ struct PayHistory {
   void employee(const std::string& empNo, const std::string& name, const Fields& more = {}) {
     Fields fields{{"EMP_NAME", name}, {"HIDE_WAGE", "N"}};
     fields.insert(fields.end(), more.begin(), more.end());
-    company.employee(empNo, "2005-01-01", fields);
-    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", "MASTER"}});
+    company.servedEmployee("MASTER", empNo, "2005-01-01", fields);
   }
   void pay(const std::string& empNo, const std::string& period, double basic, const std::string& cycle = "E") {
     company.insert("P_HTRX", {{"EMPCODE", empNo}, {"PERIOD", period}, {"CYCLE", cycle}, {"BASIC", basic},

@@ -16,9 +16,8 @@ struct Voluntary {
     session.CompanyName = "ABC PTE LTD";
   }
   void employee(const std::string& empNo, const std::string& name, const std::string& hideWage = "N") {
-    company.employee(empNo, "2005-01-01",
-                     {{"EMP_NAME", name}, {"HIDE_WAGE", hideWage}, {"FUND_LEVY", "CLASS1"}});
-    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", "MASTER"}});
+    company.servedEmployee("MASTER", empNo, "2005-01-01",
+                           {{"EMP_NAME", name}, {"HIDE_WAGE", hideWage}, {"FUND_LEVY", "CLASS1"}});
   }
   void month(const std::string& empNo, const std::string& period, double employerVoluntary,
              double employeeVoluntary) {

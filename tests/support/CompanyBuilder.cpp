@@ -64,6 +64,22 @@ CompanyBuilder& CompanyBuilder::employee(const std::string& empNo, const std::st
   return insert("EMPLOYEE", fields);
 }
 
+CompanyBuilder& CompanyBuilder::servedEmployee(const std::string& userId, const std::string& empNo,
+                                               const std::string& hired, const Fields& more,
+                                               const Fields& service) {
+  employee(empNo, hired, more);
+  Fields fields{{"EMP_NO", empNo}, {"USERID", userId}};
+  fields.insert(fields.end(), service.begin(), service.end());
+  return insert("EMPSERV", fields);
+}
+
+CompanyBuilder& CompanyBuilder::appendix8a(const std::string& empNo, const std::string& year,
+                                           const Fields& values) {
+  Fields fields{{"EMPCODE", empNo}, {"YEAR", year}, {"REC_ID", "O"}};
+  fields.insert(fields.end(), values.begin(), values.end());
+  return insert("IRDX8A", fields);
+}
+
 CompanyBuilder& CompanyBuilder::user(const std::string& id, const std::string& password, std::optional<bool> access,
                                      const Fields& more) {
   Fields fields{{"ID", id}, {"PASSWORD", password}, {"HIDEWAGE", "N"}, {"VIEWDATA", "N"}, {"QUERY", "F"}};

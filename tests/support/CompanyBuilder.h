@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/Installation.h"
+#include "app/Session.h"
+#include "support/ScriptedUi.h"
 #include "data/Database.h"
 #include "support/PostgresCluster.h"
 
@@ -55,6 +57,12 @@ class CompanyBuilder {
   CompanyBuilder& insert(const std::string& table, const Fields& fields);
   // An employee hired on the given date ("YYYY-MM-DD"); more fields may follow.
   CompanyBuilder& employee(const std::string& empNo, const std::string& hired, const Fields& more = {});
+  // The same, served by the user (an EMPSERV row, with the service fields given).
+  CompanyBuilder& servedEmployee(const std::string& userId, const std::string& empNo,
+                                 const std::string& hired, const Fields& more = {},
+                                 const Fields& service = {});
+  // The employee's Appendix 8A of the year (the IRDX8A row of the original record).
+  CompanyBuilder& appendix8a(const std::string& empNo, const std::string& year, const Fields& values);
   // A PASS user, with PASSTBL rights for "PayHistory1" when access is given.
   CompanyBuilder& user(const std::string& id, const std::string& password, std::optional<bool> access = true,
                        const Fields& more = {});
@@ -75,5 +83,15 @@ class CompanyBuilder {
 };
 
 data::Value IsoDate(const std::string& iso);
+inline Money M(double value) { return Money::FromDouble(value); }
+
+// A company opened by user MASTER with a scripted Ui: the base of the scenario fixtures.
+struct UserCompany {
+  CompanyBuilder company;
+  app::Session session;
+  ScriptedUi ui;
+
+  explicit UserCompany(Engine engine = Engine::Sqlite) : company(engine) { session.UserId = "MASTER"; }
+};
 
 }  // namespace yearend::testing

@@ -60,8 +60,7 @@ struct CpfCheck {
                 const Fields& more = {}) {
     Fields fields{{"FUND_LEVY", "CLASS1"}, {"DOB", IsoDate("1980-05-01")}, {"FUND_AC_NO", "S" + empNo}};
     fields.insert(fields.end(), more.begin(), more.end());
-    company.employee(empNo, "2005-01-01", fields);
-    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", "MASTER"}});
+    company.servedEmployee("MASTER", empNo, "2005-01-01", fields);
     for (int m = 1; m <= 12; ++m) {
       Wage wage{m, ordinary, 0, 0};
       for (const Wage& w : additional)
@@ -229,8 +228,7 @@ TEST(CpfExcessTest, MissingParametersAndTheUsersEmployees) {
   app::Session session;
   session.UserId = "CLERK";
   ScriptedUi ui;
-  company.employee("E1", "2005-01-01");
-  company.insert("EMPSERV", {{"EMP_NO", "E1"}, {"USERID", "MASTER"}});
+  company.servedEmployee("MASTER", "E1", "2005-01-01");
   company.insert("YTDEMPL", {{"EMPCODE", "E1"}, {"PERIOD", "200901"}, {"CYCLE", "E"}, {"CPFOWWAGE", 100.0}});
   CpfExcess module(company.db(), session, ui);
   EXPECT_EQ(ui.texts("warning"), std::vector<std::string>{"IR8APARA Year not found!"});

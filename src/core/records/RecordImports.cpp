@@ -177,6 +177,14 @@ std::string CleanNumber(const std::string& text) {
   return t.empty() ? "0" : t;
 }
 
+// Counts a line as stored or failed and steps the progress; false when the user stopped the import.
+bool Tally(ImportResult& result, bool stored, ProgressScope& progress) {
+  ++(stored ? result.stored : result.failed);
+  if (progress.Step()) return true;
+  result.cancelled = true;
+  return false;
+}
+
 }  // namespace
 
 std::filesystem::path ImportFileName(const std::string& chosen) { return RemoveChars(chosen, "\""); }
@@ -193,15 +201,7 @@ ImportResult ImportBenefitsCsv(AdditionalEmployeeRecord& record, const std::file
     ++result.lines;
     ui.ProgressStart(static_cast<int>(lines.size()), "Update Value In Kind record :" + fields[0]);
     const std::string where = "Line " + std::to_string(i + 1) + " (" + TrimSpaces(fields[0]) + ")";
-    if (ImportLine(record, where, [&] { StoreBenefitLine(record, fields); })) {
-      ++result.stored;
-    } else {
-      ++result.failed;
-    }
-    if (!progress.Step()) {
-      result.cancelled = true;
-      break;
-    }
+    if (!Tally(result, ImportLine(record, where, [&] { StoreBenefitLine(record, fields); }), progress)) break;
   }
   return result;
 }
@@ -242,15 +242,7 @@ ImportResult ImportFurnitureWorkbook(AdditionalEmployeeRecord& record, const std
         // The record itself is unchanged: leave it as it was rather than warn about it again.
         record.Appendix().cancel();
       });
-      if (stored) {
-        ++result.stored;
-      } else {
-        ++result.failed;
-      }
-      if (!progress.Step()) {
-        result.cancelled = true;
-        break;
-      }
+      if (!Tally(result, stored, progress)) break;
     }
   }
   ui.Information("Total records processed : " + std::to_string(result.stored));

@@ -91,21 +91,16 @@ void FormBuilder::Field(double x, double y, double width, double height, const s
   valuesOnly_ = valuesOnly;
 }
 
-void FormBuilder::HorizontalRule(double x, double y, double width, bool bold) {
+void FormBuilder::HorizontalRule(double x, double y, double width, bool bold) { Rule(x, y, width, 0, bold); }
+
+void FormBuilder::VerticalRule(double x, double y, double height, bool bold) { Rule(x, y, 0, height, bold); }
+
+void FormBuilder::Rule(double x, double y, double width, double height, bool bold) {
   FormItem item;
   item.kind = FormItem::Kind::Line;
   item.xMm = x;
   item.yMm = y;
   item.widthMm = width;
-  item.bold = bold;
-  Add(std::move(item));
-}
-
-void FormBuilder::VerticalRule(double x, double y, double height, bool bold) {
-  FormItem item;
-  item.kind = FormItem::Kind::Line;
-  item.xMm = x;
-  item.yMm = y;
   item.heightMm = height;
   item.bold = bold;
   Add(std::move(item));

@@ -54,6 +54,8 @@ class FormBuilder {
  private:
   double Size(double fontPt) const { return fontPt > 0 ? fontPt : fontPt_; }
   void Add(FormItem item);
+  // A line item: one of width and height is 0.
+  void Rule(double x, double y, double width, double height, bool bold);
   // A text or box item laid in its rectangle, in the page's font size unless one is given.
   FormItem SizedItem(FormItem::Kind kind, double x, double y, double width, double height, const std::string& text,
                      Align align, bool bold, double fontPt) const;

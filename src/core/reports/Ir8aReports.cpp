@@ -51,6 +51,8 @@ Ir8aSelection SelectionForMode(const Ir8aReportRequest& request) {
     case Ir8aReportMode::Checking:
       if (selection.rowTypes == Ir8aRowTypes::FormE) selection.rowTypes = Ir8aRowTypes::All;
       break;
+    default:  // the modes with forms of their own take the selection as it stands
+      break;
   }
   return selection;
 }
@@ -75,8 +77,7 @@ Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui, 
     }
     case Ir8aReportMode::Remuneration:
       return Report{RemunerationListing(*rows, session)};
-    case Ir8aReportMode::Form:
-    case Ir8aReportMode::GrandTotal:
+    default:  // the IR8A form
       break;
   }
   return Ir8aFormReport(rows, data, request.form, request.presealed ? Ir8aFormKind::Presealed : Ir8aFormKind::Form);

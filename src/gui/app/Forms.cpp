@@ -119,10 +119,10 @@ void QueryExpert(FormContext& context) {
 // generate button, which stores one PDF per employee. Rows without a code never stay, however it closes.
 void EIrasGenerate(FormContext& context) {
   static const std::map<std::string, std::pair<eiras::DocumentKind, int>> kinds{
-      {"EIrasIR8A", {eiras::DocumentKind::Ir8a, TQrFormMenu::kEIr8a}},
-      {"EIrasIR8S", {eiras::DocumentKind::Ir8s, TQrFormMenu::kEIr8s}},
-      {"EIrasAppendix8A", {eiras::DocumentKind::Appendix8a, TQrFormMenu::kEAppendix8A}},
-      {"EIrasAppendix8B", {eiras::DocumentKind::Appendix8b, TQrFormMenu::kEAppendix8B}},
+      {"EIrasIR8A", {eiras::DocumentKind::Ir8a, int(TQrFormMenu::Mode::EirasIr8a)}},
+      {"EIrasIR8S", {eiras::DocumentKind::Ir8s, int(TQrFormMenu::Mode::EirasIr8s)}},
+      {"EIrasAppendix8A", {eiras::DocumentKind::Appendix8a, int(TQrFormMenu::Mode::EirasAppendix8a)}},
+      {"EIrasAppendix8B", {eiras::DocumentKind::Appendix8b, int(TQrFormMenu::Mode::EirasAppendix8b)}},
   };
   const auto& [kind, mode] = kinds.at(context.command.action);
   data::Database& db = context.company.db();

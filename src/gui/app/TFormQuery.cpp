@@ -55,33 +55,33 @@ TFormQuery::TFormQuery(data::Database& db, app::Session& session, Ui& ui, QWidge
     : QDialog(parent), generator_(db, session, ui), session_(session), ui_(ui) {
   setObjectName("TFormQuery");
   setWindowTitle("Query Generator");
-  wwDBLookupComboQuery = new QComboBox(this);
-  wwDBLookupComboQuery->setObjectName("wwDBLookupComboQuery");
-  wwDBLookupComboQuery->setEditable(true);
-  wwDBLookupComboQuery->setInsertPolicy(QComboBox::NoInsert);
-  wwDBEditDescription = new QLineEdit(this);
-  wwDBEditDescription->setObjectName("wwDBEditDescription");
-  wwDBEditDescription->setMaxLength(30);
+  queryCombo = new QComboBox(this);
+  queryCombo->setObjectName("wwDBLookupComboQuery");
+  queryCombo->setEditable(true);
+  queryCombo->setInsertPolicy(QComboBox::NoInsert);
+  descriptionEdit = new QLineEdit(this);
+  descriptionEdit->setObjectName("wwDBEditDescription");
+  descriptionEdit->setMaxLength(30);
 
-  wwDBGridLines = new QTableWidget(0, 7, this);
-  wwDBGridLines->setObjectName("wwDBGridLines");
-  wwDBGridLines->setHorizontalHeaderLabels({"(", "NO", "DESCRIPTION", "OP", "VALUE", ")", "REL"});
+  conditionGrid = new QTableWidget(0, 7, this);
+  conditionGrid->setObjectName("wwDBGridLines");
+  conditionGrid->setHorizontalHeaderLabels({"(", "NO", "DESCRIPTION", "OP", "VALUE", ")", "REL"});
   const int widths[] = {3, 7, 26, 5, 44, 2, 6};
-  for (int c = 0; c < 7; ++c) wwDBGridLines->setColumnWidth(c, 8 * widths[c] + 16);
-  wwDBGridLines->setToolTip("Click grid Title to select code\nDate Format  DD/MM/YYYY");
-  wwDBGridLines->installEventFilter(this);
-  wwDBGridCatalogue = new QTableWidget(0, 2, this);
-  wwDBGridCatalogue->setObjectName("wwDBGridCatalogue");
-  wwDBGridCatalogue->setHorizontalHeaderLabels({"No", "HEADING"});
-  wwDBGridCatalogue->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  wwDBGridCatalogue->setColumnWidth(0, 90);
-  wwDBGridCatalogue->horizontalHeader()->setStretchLastSection(true);
+  for (int c = 0; c < 7; ++c) conditionGrid->setColumnWidth(c, 8 * widths[c] + 16);
+  conditionGrid->setToolTip("Click grid Title to select code\nDate Format  DD/MM/YYYY");
+  conditionGrid->installEventFilter(this);
+  catalogueGrid = new QTableWidget(0, 2, this);
+  catalogueGrid->setObjectName("wwDBGridCatalogue");
+  catalogueGrid->setHorizontalHeaderLabels({"No", "HEADING"});
+  catalogueGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  catalogueGrid->setColumnWidth(0, 90);
+  catalogueGrid->horizontalHeader()->setStretchLastSection(true);
   const std::vector<app::CatalogueField>& catalogue = generator_.Catalogue();
-  wwDBGridCatalogue->setRowCount(static_cast<int>(catalogue.size()));
+  catalogueGrid->setRowCount(static_cast<int>(catalogue.size()));
   for (int r = 0; r < static_cast<int>(catalogue.size()); ++r) {
-    wwDBGridCatalogue->setItem(
-        r, 0, new QTableWidgetItem(QString::number(catalogue[static_cast<size_t>(r)].number)));
-    wwDBGridCatalogue->setItem(r, 1, new QTableWidgetItem(Q(catalogue[static_cast<size_t>(r)].heading)));
+    catalogueGrid->setItem(r, 0,
+                           new QTableWidgetItem(QString::number(catalogue[static_cast<size_t>(r)].number)));
+    catalogueGrid->setItem(r, 1, new QTableWidgetItem(Q(catalogue[static_cast<size_t>(r)].heading)));
   }
 
   BitBtnNew = new QPushButton("&New", this);
@@ -100,11 +100,11 @@ TFormQuery::TFormQuery(data::Database& db, app::Session& session, Ui& ui, QWidge
     buttons->addWidget(b);
   }
   auto* header = new QFormLayout;
-  header->addRow("Query Name :", wwDBLookupComboQuery);
-  header->addRow("Description :", wwDBEditDescription);
+  header->addRow("Query Name :", queryCombo);
+  header->addRow("Description :", descriptionEdit);
   auto* grids = new QHBoxLayout;
-  grids->addWidget(wwDBGridLines, 3);
-  grids->addWidget(wwDBGridCatalogue, 1);
+  grids->addWidget(conditionGrid, 3);
+  grids->addWidget(catalogueGrid, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(header);
   layout->addLayout(grids, 1);
@@ -112,30 +112,30 @@ TFormQuery::TFormQuery(data::Database& db, app::Session& session, Ui& ui, QWidge
   resize(1180, 520);
 
   pickValue_ = [this](const app::ValueChooser& chooser) { return PickWithDialog(chooser, this); };
-  connect(wwDBLookupComboQuery, &QComboBox::activated, this,
-          [this](int index) { ChooseQuery(wwDBLookupComboQuery->itemData(index).toString()); });
+  connect(queryCombo, &QComboBox::activated, this,
+          [this](int index) { ChooseQuery(queryCombo->itemData(index).toString()); });
   connect(BitBtnNew, &QPushButton::clicked, this, &TFormQuery::BitBtnNewClick);
   connect(BitBtnSave, &QPushButton::clicked, this, &TFormQuery::BitBtnSaveClick);
   connect(BitBtnDelete, &QPushButton::clicked, this, &TFormQuery::BitBtnDeleteClick);
   connect(BitBtnCancel, &QPushButton::clicked, this, &TFormQuery::BitBtnCancelClick);
   connect(BitBtnPreview, &QPushButton::clicked, this, &TFormQuery::BitBtnPreviewClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::close);
-  connect(wwDBGridLines, &QTableWidget::cellChanged, this, &TFormQuery::LineEdited);
-  connect(wwDBGridLines, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ChooseValue(row); });
-  connect(wwDBGridCatalogue, &QTableWidget::cellDoubleClicked, this,
+  connect(conditionGrid, &QTableWidget::cellChanged, this, &TFormQuery::LineEdited);
+  connect(conditionGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ChooseValue(row); });
+  connect(catalogueGrid, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int) { CatalogueChosen(row); });
   FillQueries();
-  wwDBLookupComboQuery->setCurrentIndex(-1);
+  queryCombo->setCurrentIndex(-1);
   RefreshLines();
 }
 
 QString TFormQuery::currentCode() const {
-  return newQuery_ ? QString() : wwDBLookupComboQuery->currentData().toString();
+  return newQuery_ ? QString() : queryCombo->currentData().toString();
 }
 
 void TFormQuery::FillQueries() {
-  wwDBLookupComboQuery->clear();
-  for (const app::SavedQuery& q : generator_.Queries()) wwDBLookupComboQuery->addItem(Q(q.code), Q(q.code));
+  queryCombo->clear();
+  for (const app::SavedQuery& q : generator_.Queries()) queryCombo->addItem(Q(q.code), Q(q.code));
 }
 
 bool TFormQuery::ChooseQuery(const QString& code) {
@@ -145,8 +145,8 @@ bool TFormQuery::ChooseQuery(const QString& code) {
     ui_.Warning(code.trimmed().isEmpty() ? "empty code not accept" : "Invalid Query Code");
     return false;
   }
-  wwDBLookupComboQuery->setCurrentIndex(wwDBLookupComboQuery->findData(code));
-  wwDBEditDescription->setText(Q(query->description));
+  queryCombo->setCurrentIndex(queryCombo->findData(code));
+  descriptionEdit->setText(Q(query->description));
   RefreshLines();
   return true;
 }
@@ -155,7 +155,7 @@ void TFormQuery::RefreshLines() {
   refreshing_ = true;
   lines_ =
       currentCode().isEmpty() ? std::vector<app::QueryLine>{} : generator_.Lines(currentCode().toStdString());
-  wwDBGridLines->setRowCount(static_cast<int>(lines_.size()));
+  conditionGrid->setRowCount(static_cast<int>(lines_.size()));
   for (int r = 0; r < static_cast<int>(lines_.size()); ++r) {
     const app::QueryLine& l = lines_[static_cast<size_t>(r)];
     const QString cells[] = {Q(l.open),        l.fieldNumber ? QString::number(l.fieldNumber) : QString(),
@@ -165,7 +165,7 @@ void TFormQuery::RefreshLines() {
     for (int c = 0; c < 7; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       if (c == ColDescription) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      wwDBGridLines->setItem(r, c, item);
+      conditionGrid->setItem(r, c, item);
     }
   }
   refreshing_ = false;
@@ -174,7 +174,7 @@ void TFormQuery::RefreshLines() {
 void TFormQuery::LineEdited(int row, int column) {
   if (refreshing_ || row < 0 || row >= static_cast<int>(lines_.size())) return;
   app::QueryLine line = lines_[static_cast<size_t>(row)];
-  const QString text = wwDBGridLines->item(row, column)->text().trimmed();
+  const QString text = conditionGrid->item(row, column)->text().trimmed();
   Guarded([&] {
     switch (column) {
       case ColOpen:
@@ -187,7 +187,7 @@ void TFormQuery::LineEdited(int row, int column) {
         line.op = text.toStdString();
         break;
       case ColValue:
-        line.value = wwDBGridLines->item(row, column)->text().toStdString();
+        line.value = conditionGrid->item(row, column)->text().toStdString();
         break;
       case ColClose:
         line.close = text.toStdString();
@@ -215,8 +215,8 @@ void TFormQuery::AddLine(int fieldNumber) {
 
 void TFormQuery::CatalogueChosen(int row) {
   if (currentCode().isEmpty() || row < 0) return;
-  const int number = wwDBGridCatalogue->item(row, 0)->text().toInt();
-  const int lineRow = wwDBGridLines->currentRow();
+  const int number = catalogueGrid->item(row, 0)->text().toInt();
+  const int lineRow = conditionGrid->currentRow();
   Guarded([&] {
     if (lineRow >= 0 && lineRow < static_cast<int>(lines_.size())) {
       app::QueryLine line = lines_[static_cast<size_t>(lineRow)];
@@ -241,22 +241,22 @@ void TFormQuery::ChooseValue(int row) {
 
 void TFormQuery::BitBtnNewClick() {
   newQuery_ = true;
-  wwDBLookupComboQuery->setCurrentIndex(-1);
-  wwDBLookupComboQuery->setEditText(QString());
-  wwDBEditDescription->clear();
-  wwDBLookupComboQuery->setFocus();
+  queryCombo->setCurrentIndex(-1);
+  queryCombo->setEditText(QString());
+  descriptionEdit->clear();
+  queryCombo->setFocus();
   RefreshLines();
 }
 
 void TFormQuery::BitBtnSaveClick() {
-  const QString code = newQuery_ ? wwDBLookupComboQuery->currentText().trimmed().toUpper() : currentCode();
+  const QString code = newQuery_ ? queryCombo->currentText().trimmed().toUpper() : currentCode();
   bool saved = false;
   Guarded([&] {
     if (code.isEmpty()) throw app::QueryGeneratorError("Empty Query Name not allowed !");
     if (newQuery_) {
-      generator_.NewQuery(code.toStdString(), wwDBEditDescription->text().toStdString());
+      generator_.NewQuery(code.toStdString(), descriptionEdit->text().toStdString());
     } else {
-      generator_.SetDescription(code.toStdString(), wwDBEditDescription->text().toStdString());
+      generator_.SetDescription(code.toStdString(), descriptionEdit->text().toStdString());
     }
     saved = true;
   });
@@ -283,9 +283,9 @@ void TFormQuery::BitBtnDeleteClick() {
 
 void TFormQuery::BitBtnCancelClick() {
   newQuery_ = false;
-  wwDBLookupComboQuery->setCurrentIndex(-1);
-  wwDBLookupComboQuery->setEditText(QString());
-  wwDBEditDescription->clear();
+  queryCombo->setCurrentIndex(-1);
+  queryCombo->setEditText(QString());
+  descriptionEdit->clear();
   RefreshLines();
 }
 
@@ -320,20 +320,20 @@ void TFormQuery::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormQuery::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != wwDBGridLines || event->type() != QEvent::KeyPress)
+  if (watched != conditionGrid || event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
-  const int row = wwDBGridLines->currentRow();
+  const int row = conditionGrid->currentRow();
   if (key == Qt::Key_F4 && row >= 0 && row < static_cast<int>(lines_.size())) {
     Guarded([&] { generator_.DeleteLine(currentCode().toStdString(), lines_[static_cast<size_t>(row)].id); });
     RefreshLines();
     return true;
   }
-  if (key == Qt::Key_F2 && wwDBGridLines->currentColumn() == ColValue) {
+  if (key == Qt::Key_F2 && conditionGrid->currentColumn() == ColValue) {
     ChooseValue(row);
     return true;
   }
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && wwDBGridLines->currentColumn() == ColRelation &&
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && conditionGrid->currentColumn() == ColRelation &&
       row == static_cast<int>(lines_.size()) - 1) {  // while a cell is edited its editor has the keys
     Guarded([&] { AddLine(0); });
     RefreshLines();

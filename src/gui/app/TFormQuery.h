@@ -36,10 +36,10 @@ class TFormQuery : public QDialog {
   // Opens the value chooser for a line.
   void ChooseValue(int row);
 
-  QComboBox* wwDBLookupComboQuery = nullptr;  // "Query Name :"
-  QLineEdit* wwDBEditDescription = nullptr;   // "Description :"
-  QTableWidget* wwDBGridLines = nullptr;
-  QTableWidget* wwDBGridCatalogue = nullptr;
+  QComboBox* queryCombo = nullptr;       // "Query Name :"
+  QLineEdit* descriptionEdit = nullptr;  // "Description :"
+  QTableWidget* conditionGrid = nullptr;
+  QTableWidget* catalogueGrid = nullptr;
   QPushButton* BitBtnNew = nullptr;
   QPushButton* BitBtnSave = nullptr;
   QPushButton* BitBtnDelete = nullptr;

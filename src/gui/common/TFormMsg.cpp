@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -12,25 +11,20 @@
 
 namespace yearend::gui {
 
-TFormMsg::TFormMsg(QWidget* parent) : QDialog(parent) {
+TFormMsg::TFormMsg(QWidget* parent) : StoppableProgressWindow(parent) {
   setObjectName("TFormMsg");
   setWindowTitle("Progress Bar");
-  // No border icons: the loop ends by Esc or by itself, never by closing the window.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  // Shown without blocking the caller, yet it must take Esc while the main window runs modally, and
-  // the clicks let through by ProgressStep must not start a second command in the middle of a loop.
-  setWindowModality(Qt::ApplicationModal);
 
-  StaticText1 = new QLabel(this);
-  StaticText1->setObjectName("StaticText1");
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName("ProgressBar1");
-  ProgressBar1->setRange(0, 0);
-  ProgressBar1->setTextVisible(false);
+  captionLabel = new QLabel(this);
+  captionLabel->setObjectName("StaticText1");
+  progressBar = new QProgressBar(this);
+  progressBar->setObjectName("ProgressBar1");
+  progressBar->setRange(0, 0);
+  progressBar->setTextVisible(false);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(StaticText1);
-  layout->addWidget(ProgressBar1);
+  layout->addWidget(captionLabel);
+  layout->addWidget(progressBar);
   setMinimumWidth(360);
 
   confirm_ = [this] {
@@ -44,42 +38,31 @@ void TFormMsg::ProgressStart(int count, const QString& caption) {
   count_ = count;
   if (!isVisible()) {
     // A loop that starts while another is still showing keeps the range of the outer one.
-    ProgressBar1->setRange(0, count_);
-    ProgressBar1->setValue(0);
+    progressBar->setRange(0, count_);
+    progressBar->setValue(0);
     CentreOnScreen();
     show();
   }
-  StaticText1->setText(caption);
-  StaticText1->repaint();
+  captionLabel->setText(caption);
+  captionLabel->repaint();
 }
 
 bool TFormMsg::ProgressStep() {
   cancelled_ = false;
   QCoreApplication::processEvents();
-  int next = ProgressBar1->value() + 1;
+  int next = progressBar->value() + 1;
   // Like the system progress bar, a step past the end starts the bar over.
-  ProgressBar1->setValue(next > ProgressBar1->maximum() ? ProgressBar1->minimum() : next);
+  progressBar->setValue(next > progressBar->maximum() ? progressBar->minimum() : next);
   return !cancelled_;
 }
 
-void TFormMsg::ProgressReset() { ProgressBar1->setValue(0); }
+void TFormMsg::ProgressReset() { progressBar->setValue(0); }
 
 void TFormMsg::ProgressClose() { hide(); }
 
 void TFormMsg::ConfirmTerminate() {
   if (confirm_()) cancelled_ = true;
 }
-
-void TFormMsg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    ConfirmTerminate();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-// The window is hidden by ProgressClose only; a close request from the window system is refused.
-void TFormMsg::reject() {}
 
 void TFormMsg::CentreOnScreen() {
   adjustSize();

@@ -1,15 +1,16 @@
 // TFormMsg: the progress window every long loop reports to, and where Esc asks to stop the loop.
 #pragma once
 
-#include <QDialog>
 #include <functional>
+
+#include "gui/common/StoppableProgressWindow.h"
 
 class QLabel;
 class QProgressBar;
 
 namespace yearend::gui {
 
-class TFormMsg : public QDialog {
+class TFormMsg : public StoppableProgressWindow {
   Q_OBJECT
 
  public:
@@ -26,16 +27,12 @@ class TFormMsg : public QDialog {
   // Replaces the question box, so a test can answer it.
   void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
-  QLabel* StaticText1 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* captionLabel = nullptr;
+  QProgressBar* progressBar = nullptr;
 
  public slots:
-  // What Esc does: ask, and on Yes mark the running loop for cancelling.
-  void ConfirmTerminate();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void reject() override;
+  // Asks through the confirmation; on Yes the running loop is marked for cancelling.
+  void ConfirmTerminate() override;
 
  private:
   void CentreOnScreen();

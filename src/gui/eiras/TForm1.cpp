@@ -45,8 +45,8 @@ TForm1::TForm1(data::Database& db, app::Session& session, Ui& ui, QWidget* paren
   mailer_ = std::make_unique<eiras::EirasMailer>(db_, session_, ui_, settings_);
 
   BuildMenus();
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
+  protocolPages = new QTabWidget(this);
+  protocolPages->setObjectName("PageControl1");
   auto page = [this](const char* name, const char* caption, const char* sendName, const char* passName) {
     auto* w = new QWidget;
     w->setObjectName(name);
@@ -60,7 +60,7 @@ TForm1::TForm1(data::Database& db, app::Session& session, Ui& ui, QWidget* paren
     l->addWidget(send);
     l->addWidget(pass);
     l->addStretch();
-    PageControl1->addTab(w, caption);
+    protocolPages->addTab(w, caption);
     return w;
   };
   TabSMTP = page("TabSMTP", "SMTP", "BtnSmtpSend", "BtnSmtpPassword");
@@ -89,24 +89,26 @@ TForm1::TForm1(data::Database& db, app::Session& session, Ui& ui, QWidget* paren
   connect(BtnClearSelection, &QPushButton::clicked, this, &TForm1::ClearChoice);
   connect(BtnPreview, &QPushButton::clicked, this, &TForm1::PreviewClick);
 
-  wwDBGrid1 = new QTableWidget(0, 5, this);
-  wwDBGrid1->setObjectName("wwDBGrid1");
-  wwDBGrid1->setHorizontalHeaderLabels({"Send To?", "Employee No", "Employee Name", "Email Address", "Dept. Code"});
-  wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  wwDBGrid1->setSelectionMode(QAbstractItemView::MultiSelection);
-  wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  wwDBGrid1->setStyleSheet("QTableWidget::item:selected { background: yellow; color: black; }");
-  wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
-  connect(wwDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+  recipientGrid = new QTableWidget(0, 5, this);
+  recipientGrid->setObjectName("wwDBGrid1");
+  recipientGrid->setHorizontalHeaderLabels(
+      {"Send To?", "Employee No", "Employee Name", "Email Address", "Dept. Code"});
+  recipientGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  recipientGrid->setSelectionMode(QAbstractItemView::MultiSelection);
+  recipientGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  recipientGrid->setStyleSheet("QTableWidget::item:selected { background: yellow; color: black; }");
+  recipientGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  recipientGrid->horizontalHeader()->setStretchLastSection(true);
+  connect(recipientGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { RefreshList(kSortFields[column]); });
-  connect(wwDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  connect(recipientGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
     menu.addAction("Select All", this, &TForm1::ChooseAll);
     menu.addAction("Unselect All", this, &TForm1::ClearChoice);
-    menu.exec(wwDBGrid1->viewport()->mapToGlobal(at));
+    menu.exec(recipientGrid->viewport()->mapToGlobal(at));
   });
-  connect(wwDBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { PaintChoice(); });
+  connect(recipientGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { PaintChoice(); });
   auto* selectAll = new QShortcut(QKeySequence("Ctrl+A"), this);
   connect(selectAll, &QShortcut::activated, this, &TForm1::ChooseAll);
   auto* clear = new QShortcut(QKeySequence("Ctrl+Q"), this);
@@ -129,10 +131,10 @@ TForm1::TForm1(data::Database& db, app::Session& session, Ui& ui, QWidget* paren
   tools->addWidget(BtnClearSelection);
   tools->addWidget(BtnPreview);
   auto* layout = new QVBoxLayout(this);
-  layout->setMenuBar(MainMenu1);
-  layout->addWidget(PageControl1);
+  layout->setMenuBar(menuBar);
+  layout->addWidget(protocolPages);
   layout->addLayout(tools);
-  layout->addWidget(wwDBGrid1, 1);
+  layout->addWidget(recipientGrid, 1);
   layout->addWidget(status);
   resize(820, 560);
 
@@ -151,9 +153,9 @@ TForm1::TForm1(data::Database& db, app::Session& session, Ui& ui, QWidget* paren
 TForm1::~TForm1() = default;
 
 void TForm1::BuildMenus() {
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName("MainMenu1");
-  QMenu* file = MainMenu1->addMenu("&File");
+  menuBar = new QMenuBar(this);
+  menuBar->setObjectName("MainMenu1");
+  QMenu* file = menuBar->addMenu("&File");
   auto add = [this](QMenu* menu, const char* caption, auto slot) {
     QAction* a = menu->addAction(caption);
     connect(a, &QAction::triggered, this, slot);
@@ -189,7 +191,7 @@ void TForm1::BuildMenus() {
   file->addSeparator();
   add(file, "Exit", [this] { close(); });
 
-  QMenu* setting = MainMenu1->addMenu("&Setting");
+  QMenu* setting = menuBar->addMenu("&Setting");
   add(setting, "SMTP Server", [this] {
     bool ok = false;
     QString s = QInputDialog::getText(this, "SMTP Server", "Enter your company SMTP Server", QLineEdit::Normal,
@@ -242,10 +244,12 @@ void TForm1::ShowTransport() {
   const bool keepExchange = dynamic_cast<eiras::ExchangeTransport*>(transport_.get()) != nullptr &&
                             protocol == eiras::Protocol::Exchange;
   if (!keepExchange) transport_ = eiras::EirasMailer::TransportFor(profile.value_or(eiras::MailProfile{}));
-  PageControl1->setTabVisible(0, protocol == eiras::Protocol::Smtp);
-  PageControl1->setTabVisible(1, protocol == eiras::Protocol::Exchange);
-  PageControl1->setTabVisible(2, protocol == eiras::Protocol::LotusNotes);
-  PageControl1->setCurrentIndex(protocol == eiras::Protocol::Smtp ? 0 : protocol == eiras::Protocol::Exchange ? 1 : 2);
+  protocolPages->setTabVisible(0, protocol == eiras::Protocol::Smtp);
+  protocolPages->setTabVisible(1, protocol == eiras::Protocol::Exchange);
+  protocolPages->setTabVisible(2, protocol == eiras::Protocol::LotusNotes);
+  protocolPages->setCurrentIndex(protocol == eiras::Protocol::Smtp       ? 0
+                                 : protocol == eiras::Protocol::Exchange ? 1
+                                                                         : 2);
   for (QAction* a : smtpActions) a->setVisible(protocol == eiras::Protocol::Smtp);
   for (QAction* a : exchangeActions) a->setVisible(protocol == eiras::Protocol::Exchange);
   for (QAction* a : lotusActions) a->setVisible(protocol == eiras::Protocol::LotusNotes);
@@ -260,19 +264,19 @@ void TForm1::RefreshList(const std::string& sort) {
     listed_.clear();
   }
   chosenOrder_.clear();
-  wwDBGrid1->clearSelection();
-  wwDBGrid1->setRowCount(static_cast<int>(listed_.size()));
+  recipientGrid->clearSelection();
+  recipientGrid->setRowCount(static_cast<int>(listed_.size()));
   for (int r = 0; r < static_cast<int>(listed_.size()); ++r) {
     const auto& rec = listed_[static_cast<size_t>(r)];
     const QString cells[] = {"", QString::fromStdString(rec.empNo), QString::fromStdString(rec.name),
                              QString::fromStdString(rec.email), QString::fromStdString(rec.department)};
-    for (int c = 0; c < 5; ++c) wwDBGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+    for (int c = 0; c < 5; ++c) recipientGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
   }
 }
 
 void TForm1::PaintChoice() {
   std::set<int> rows;
-  for (const QModelIndex& i : wwDBGrid1->selectionModel()->selectedRows()) rows.insert(i.row());
+  for (const QModelIndex& i : recipientGrid->selectionModel()->selectedRows()) rows.insert(i.row());
   std::vector<std::string> order;
   for (const std::string& code : chosenOrder_)
     for (int r : rows)
@@ -282,15 +286,15 @@ void TForm1::PaintChoice() {
     if (std::find(order.begin(), order.end(), code) == order.end()) order.push_back(code);
   }
   chosenOrder_ = order;
-  for (int r = 0; r < wwDBGrid1->rowCount(); ++r)
-    if (auto* item = wwDBGrid1->item(r, 0)) item->setText(rows.count(r) ? "Yes" : "");
+  for (int r = 0; r < recipientGrid->rowCount(); ++r)
+    if (auto* item = recipientGrid->item(r, 0)) item->setText(rows.count(r) ? "Yes" : "");
 }
 
 std::vector<std::string> TForm1::ChosenCodes() const { return chosenOrder_; }
 
-void TForm1::ChooseAll() { wwDBGrid1->selectAll(); }
+void TForm1::ChooseAll() { recipientGrid->selectAll(); }
 
-void TForm1::ClearChoice() { wwDBGrid1->clearSelection(); }
+void TForm1::ClearChoice() { recipientGrid->clearSelection(); }
 
 void TForm1::RefreshQueryClick() {
   try {
@@ -311,9 +315,9 @@ void TForm1::SelectByQueryClick() {
     return;
   }
   std::set<std::string> wanted(codes.begin(), codes.end());
-  wwDBGrid1->clearSelection();
+  recipientGrid->clearSelection();
   for (int r = 0; r < static_cast<int>(listed_.size()); ++r)
-    if (wanted.count(listed_[static_cast<size_t>(r)].empNo)) wwDBGrid1->selectRow(r);
+    if (wanted.count(listed_[static_cast<size_t>(r)].empNo)) recipientGrid->selectRow(r);
 }
 
 void TForm1::Send(bool passwords) {
@@ -329,7 +333,7 @@ void TForm1::SendDocuments() { Send(false); }
 void TForm1::SendPasswords() { Send(true); }
 
 void TForm1::PreviewClick() {
-  const int row = wwDBGrid1->currentRow();
+  const int row = recipientGrid->currentRow();
   if (row < 0 || row >= static_cast<int>(listed_.size())) return;
   try {
     // Unencrypted copies live only in a private folder, removed when the screen closes.

@@ -30,12 +30,12 @@ class TForm1 : public QDialog {
          std::filesystem::path settingsFile = {});
   ~TForm1() override;
 
-  QMenuBar* MainMenu1 = nullptr;
-  QTabWidget* PageControl1 = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QTabWidget* protocolPages = nullptr;
   QWidget* TabSMTP = nullptr;
   QWidget* TabExchange = nullptr;
   QWidget* TabLotus = nullptr;
-  QTableWidget* wwDBGrid1 = nullptr;
+  QTableWidget* recipientGrid = nullptr;
   QComboBox* cbQuery = nullptr;
   QPushButton* BtnRefreshQuery = nullptr;
   QPushButton* BtnSelectAll = nullptr;

@@ -17,10 +17,10 @@ class TfrmChgPass : public QDialog {
  public:
   TfrmChgPass(eiras::EirasMailer& mailer, const std::vector<eiras::Recipient>& listed, QWidget* parent = nullptr);
 
-  QTableWidget* wwDBGrid1 = nullptr;
+  QTableWidget* passwordGrid = nullptr;
   QPushButton* BtnReport = nullptr;
   QPushButton* BtnReset = nullptr;
-  QPushButton* BitBtn1 = nullptr;
+  QPushButton* closeButton = nullptr;
 
  private:
   eiras::EirasMailer& mailer_;

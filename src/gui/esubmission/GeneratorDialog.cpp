@@ -45,37 +45,38 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   setObjectName(kind.objectName);
   setWindowTitle(kind.caption);
 
-  GroupBox1 = new QGroupBox("File Detail", this);
+  fileDetailBox = new QGroupBox("File Detail", this);
+  fileDetailBox->setObjectName("GroupBox1");
   auto edit = [this](const char* name) {
-    auto* e = new QLineEdit(GroupBox1);
+    auto* e = new QLineEdit(fileDetailBox);
     e->setObjectName(name);
     e->setMinimumWidth(380);
     return e;
   };
-  Edit1 = edit("Edit1");
-  ir8sEdit_ = edit(kind.ir8sEdit);
-  appendix8aEdit_ = edit(kind.appendix8aEdit);
-  supplementEdit_ = edit(kind.supplementEdit);
+  ir8aEdit = edit("Edit1");
+  ir8sEdit = edit(kind.ir8sEdit);
+  appendix8aEdit = edit(kind.appendix8aEdit);
+  supplementEdit = edit(kind.supplementEdit);
   EditIR8AB = edit("EditIR8AB");
-  Button3 = new QPushButton("...", GroupBox1);
-  Button3->setObjectName("Button3");
-  Button3->setToolTip("Change Path");
-  Button3->setFixedWidth(32);
-  auto* files = new QGridLayout(GroupBox1);
-  const std::pair<const char*, QLineEdit*> rows[] = {{"IR8A", Edit1},
-                                                     {"IR8S", ir8sEdit_},
-                                                     {"Appendix 8A", appendix8aEdit_},
-                                                     {"IR8A Supplement", supplementEdit_},
+  pathButton = new QPushButton("...", fileDetailBox);
+  pathButton->setObjectName("Button3");
+  pathButton->setToolTip("Change Path");
+  pathButton->setFixedWidth(32);
+  auto* files = new QGridLayout(fileDetailBox);
+  const std::pair<const char*, QLineEdit*> rows[] = {{"IR8A", ir8aEdit},
+                                                     {"IR8S", ir8sEdit},
+                                                     {"Appendix 8A", appendix8aEdit},
+                                                     {"IR8A Supplement", supplementEdit},
                                                      {"IR8AB ", EditIR8AB}};
   int row = 0;
   for (const auto& [caption, line] : rows) {
-    auto* label = new QLabel(caption, GroupBox1);
+    auto* label = new QLabel(caption, fileDetailBox);
     if (line == EditIR8AB) LabelIR8AB = label;
     files->addWidget(label, row, 0);
     files->addWidget(line, row, 1);
     ++row;
   }
-  files->addWidget(Button3, 0, 2);
+  files->addWidget(pathButton, 0, 2);
   // Hidden at design time; the dialog shows it as it opens.
   EditIR8AB->setVisible(true);
   LabelIR8AB->setVisible(true);
@@ -89,17 +90,17 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   CheckBoxResident->setChecked(true);
   chkZero = new QCheckBox("Global update IRAS submission to zero values?", this);
   chkZero->setObjectName("chkZero");
-  wwDBComboBoxBATCH = new QComboBox(this);
-  wwDBComboBoxBATCH->setObjectName("wwDBComboBoxBATCH");
-  wwDBComboBoxBATCH->addItem("Original", "O");
-  wwDBComboBoxBATCH->addItem("Amendment", "A");
-  wwDBComboBoxCPF = new QComboBox(this);
-  wwDBComboBoxCPF->setObjectName("wwDBComboBoxCPF");
-  wwDBComboBoxCPF->addItem("CPF ", "0");
-  wwDBComboBoxCPF->addItem("Designated Pension/Provident Fund", "1");
+  batchCombo = new QComboBox(this);
+  batchCombo->setObjectName("wwDBComboBoxBATCH");
+  batchCombo->addItem("Original", "O");
+  batchCombo->addItem("Amendment", "A");
+  cpfFundCombo = new QComboBox(this);
+  cpfFundCombo->setObjectName("wwDBComboBoxCPF");
+  cpfFundCombo->addItem("CPF ", "0");
+  cpfFundCombo->addItem("Designated Pension/Provident Fund", "1");
   auto* choices = new QFormLayout;
-  choices->addRow("Batch Indicator", wwDBComboBoxBATCH);
-  choices->addRow("Name of CPF Fund", wwDBComboBoxCPF);
+  choices->addRow("Batch Indicator", batchCombo);
+  choices->addRow("Name of CPF Fund", cpfFundCombo);
 
   LabelIR8A = CountLabel("LabelIR8A", "Total IR8A Employee Count : 0 ", this);
   LabelCountIR8S = CountLabel("LabelCountIR8S", "Total IR8S Employee Count : 0 ", this);
@@ -124,7 +125,7 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   bottom->addWidget(BitBtnClose);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(GroupBox1);
+  layout->addWidget(fileDetailBox);
   for (QWidget* w : {static_cast<QWidget*>(CheckBoxIr8s), static_cast<QWidget*>(CheckBoxIr8a),
                      static_cast<QWidget*>(CheckBoxResident), static_cast<QWidget*>(chkZero)})
     layout->addWidget(w);
@@ -133,7 +134,7 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
     layout->addWidget(l);
   layout->addLayout(bottom);
 
-  connect(Button3, &QPushButton::clicked, this, &GeneratorDialog::Button3Click);
+  connect(pathButton, &QPushButton::clicked, this, &GeneratorDialog::ChangePath);
   connect(BitBtnGenerate, &QPushButton::clicked, this, &GeneratorDialog::BitBtnGenerateClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(BitBtnValidate, &QPushButton::clicked, this, &GeneratorDialog::BitBtnValidateClick);
@@ -166,46 +167,30 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   };
 }
 
-QLineEdit* GeneratorDialog::PathEdit(esubmission::OutputFile file) const {
-  switch (file) {
-    case esubmission::OutputFile::Ir8a:
-      return Edit1;
-    case esubmission::OutputFile::Ir8s:
-      return ir8sEdit_;
-    case esubmission::OutputFile::Appendix8a:
-      return appendix8aEdit_;
-    case esubmission::OutputFile::Appendix8b:
-      return EditIR8AB;
-    case esubmission::OutputFile::Supplement:
-      break;
-  }
-  return supplementEdit_;
-}
-
 void GeneratorDialog::SetPaths(const esubmission::OutputPaths& paths) {
-  Edit1->setText(Path(paths.ir8a));
-  ir8sEdit_->setText(Path(paths.ir8s));
-  appendix8aEdit_->setText(Path(paths.appendix8a));
-  supplementEdit_->setText(Path(paths.supplement));
+  ir8aEdit->setText(Path(paths.ir8a));
+  ir8sEdit->setText(Path(paths.ir8s));
+  appendix8aEdit->setText(Path(paths.appendix8a));
+  supplementEdit->setText(Path(paths.supplement));
   EditIR8AB->setText(Path(paths.appendix8b));
 }
 
 esubmission::GenerationOptions GeneratorDialog::options() const {
   esubmission::GenerationOptions o;
-  o.paths = {Edit1->text().toStdString(), ir8sEdit_->text().toStdString(),
-             appendix8aEdit_->text().toStdString(), EditIR8AB->text().toStdString(),
-             supplementEdit_->text().toStdString()};
+  o.paths = {ir8aEdit->text().toStdString(), ir8sEdit->text().toStdString(),
+             appendix8aEdit->text().toStdString(), EditIR8AB->text().toStdString(),
+             supplementEdit->text().toStdString()};
   o.supplement = CheckBoxIr8a->isChecked();
   o.residenceAutoCompute = CheckBoxResident->isChecked();
   o.zeroSubmission = chkZero->isChecked();
-  o.batchIndicator = wwDBComboBoxBATCH->currentData().toString().toStdString();
-  o.cpfFund = wwDBComboBoxCPF->currentData().toString().toStdString();
-  o.cpfFundText = wwDBComboBoxCPF->currentText().toStdString();
+  o.batchIndicator = batchCombo->currentData().toString().toStdString();
+  o.cpfFund = cpfFundCombo->currentData().toString().toStdString();
+  o.cpfFundText = cpfFundCombo->currentText().toStdString();
   o.today = Date::Today();
   return o;
 }
 
-void GeneratorDialog::Button3Click() {
+void GeneratorDialog::ChangePath() {
   TForm5 form(QString::fromStdString(mode_), QString::fromStdString(session_.CompanyCode), lastFolder, this);
   if (form.exec() != QDialog::Accepted) return;
   SetPaths(form.paths());

@@ -41,17 +41,20 @@ class GeneratorDialog : public QDialog {
   // Shows the validator's findings; the default opens them in the findings grid.
   std::function<void(const std::vector<esubmission::Finding>&)> showFindings;
 
-  QGroupBox* GroupBox1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
+  QGroupBox* fileDetailBox = nullptr;
+  QLineEdit* ir8aEdit = nullptr;
+  QLineEdit* ir8sEdit = nullptr;  // these three are named by the format: see Kind
+  QLineEdit* appendix8aEdit = nullptr;
+  QLineEdit* supplementEdit = nullptr;
   QLineEdit* EditIR8AB = nullptr;
   QLabel* LabelIR8AB = nullptr;
-  QPushButton* Button3 = nullptr;
+  QPushButton* pathButton = nullptr;
   QCheckBox* CheckBoxIr8s = nullptr;
   QCheckBox* CheckBoxIr8a = nullptr;
   QCheckBox* CheckBoxResident = nullptr;
   QCheckBox* chkZero = nullptr;
-  QComboBox* wwDBComboBoxBATCH = nullptr;
-  QComboBox* wwDBComboBoxCPF = nullptr;
+  QComboBox* batchCombo = nullptr;
+  QComboBox* cpfFundCombo = nullptr;
   QLabel* LabelIR8A = nullptr;
   QLabel* LabelCountIR8S = nullptr;
   QLabel* LabelCountAP8A = nullptr;
@@ -65,7 +68,7 @@ class GeneratorDialog : public QDialog {
   void folderChosen(const QString& folder);
 
  public slots:
-  void Button3Click();
+  void ChangePath();
   void BitBtnGenerateClick();
   void BitBtnValidateClick();
 
@@ -86,7 +89,6 @@ class GeneratorDialog : public QDialog {
 
   GeneratorDialog(data::Database& db, const app::Session& session, Ui& ui, const Kind& kind,
                   GeneratorFactory generator, QWidget* parent);
-  QLineEdit* PathEdit(esubmission::OutputFile file) const;
 
   data::Database& db_;
   const app::Session& session_;
@@ -98,9 +100,6 @@ class GeneratorDialog : public QDialog {
 
   std::string mode_;
   GeneratorFactory generator_;
-  QLineEdit* ir8sEdit_ = nullptr;
-  QLineEdit* appendix8aEdit_ = nullptr;
-  QLineEdit* supplementEdit_ = nullptr;
 };
 
 }  // namespace yearend::gui

@@ -16,42 +16,42 @@ GeneratorProgressForm::GeneratorProgressForm(const char* objectName, CountSink c
     : QDialog(parent), counts_(std::move(counts)) {
   setObjectName(objectName);
   setWindowTitle("Progress Indicator");
-  Label1 = new QLabel(this);
-  Label1->setObjectName("Label1");
-  Label1->setMinimumWidth(420);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName("ProgressBar1");
-  ProgressBar1->setRange(0, 1);
-  ProgressBar1->setValue(0);
-  Button1 = new QPushButton("&Cancel", this);
-  Button1->setObjectName("Button1");
+  statusLabel = new QLabel(this);
+  statusLabel->setObjectName("Label1");
+  statusLabel->setMinimumWidth(420);
+  progressBar = new QProgressBar(this);
+  progressBar->setObjectName("ProgressBar1");
+  progressBar->setRange(0, 1);
+  progressBar->setValue(0);
+  cancelButton = new QPushButton("&Cancel", this);
+  cancelButton->setObjectName("Button1");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(Button1);
+  buttons->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Label1);
-  layout->addWidget(ProgressBar1);
+  layout->addWidget(statusLabel);
+  layout->addWidget(progressBar);
   layout->addLayout(buttons);
-  connect(Button1, &QPushButton::clicked, this, &GeneratorProgressForm::Button1Click);
+  connect(cancelButton, &QPushButton::clicked, this, &GeneratorProgressForm::CancelOrClose);
 }
 
 GeneratorProgressForm::~GeneratorProgressForm() = default;
 
 esubmission::RunResult GeneratorProgressForm::Generate(const esubmission::GenerationOptions& options) {
   esubmission::RunResult result = run_->Run(options);
-  Button1->setText("&Close");
+  cancelButton->setText("&Close");
   return result;
 }
 
-void GeneratorProgressForm::Status(std::string_view text) { Label1->setText(DisplayText(text)); }
+void GeneratorProgressForm::Status(std::string_view text) { statusLabel->setText(DisplayText(text)); }
 
 void GeneratorProgressForm::ProgressStart(int maximum) {
-  ProgressBar1->setRange(0, std::max(maximum, 1));
-  ProgressBar1->setValue(0);
+  progressBar->setRange(0, std::max(maximum, 1));
+  progressBar->setValue(0);
 }
 
 void GeneratorProgressForm::ProgressStep() {
-  ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
+  progressBar->setValue(std::min(progressBar->value() + 1, progressBar->maximum()));
   // The one place the window stays responsive during a run, and where a Cancel press is noticed.
   QCoreApplication::processEvents();
 }
@@ -60,8 +60,8 @@ void GeneratorProgressForm::Count(esubmission::OutputFile file, std::string_view
   if (counts_) counts_(file, DisplayText(text));
 }
 
-void GeneratorProgressForm::Button1Click() {
-  if (Button1->text() != "&Close") {
+void GeneratorProgressForm::CancelOrClose() {
+  if (cancelButton->text() != "&Close") {
     run_->RequestCancel();
   } else {
     close();

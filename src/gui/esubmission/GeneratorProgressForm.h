@@ -30,12 +30,12 @@ class GeneratorProgressForm : public QDialog, public esubmission::RunMonitor {
   void ProgressStep() override;
   void Count(esubmission::OutputFile file, std::string_view text) override;
 
-  QLabel* Label1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* statusLabel = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QProgressBar* progressBar = nullptr;
 
  public slots:
-  void Button1Click();
+  void CancelOrClose();
 
  protected:
   GeneratorProgressForm(const char* objectName, CountSink counts, QWidget* parent);

@@ -16,19 +16,19 @@ TForm5::TForm5(QString mode, QString companyCode, const QString& startFolder, QW
     : QDialog(parent), mode_(std::move(mode)), companyCode_(std::move(companyCode)) {
   setObjectName("TForm5");
   setWindowTitle("Path Selection");
-  DriveComboBox1 = new QComboBox(this);
-  DriveComboBox1->setObjectName("DriveComboBox1");
+  driveCombo = new QComboBox(this);
+  driveCombo->setObjectName("DriveComboBox1");
   for (const QFileInfo& drive : QDir::drives())
-    DriveComboBox1->addItem(QDir::toNativeSeparators(drive.absolutePath()));
+    driveCombo->addItem(QDir::toNativeSeparators(drive.absolutePath()));
   model_ = new QFileSystemModel(this);
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   model_->setRootPath(QDir::rootPath());
-  DirectoryListBox1 = new QTreeView(this);
-  DirectoryListBox1->setObjectName("DirectoryListBox1");
-  DirectoryListBox1->setModel(model_);
-  for (int column = 1; column < model_->columnCount(); ++column) DirectoryListBox1->hideColumn(column);
-  DirectoryListBox1->header()->hide();
-  DirectoryListBox1->setMinimumSize(320, 260);
+  folderTree = new QTreeView(this);
+  folderTree->setObjectName("DirectoryListBox1");
+  folderTree->setModel(model_);
+  for (int column = 1; column < model_->columnCount(); ++column) folderTree->hideColumn(column);
+  folderTree->header()->hide();
+  folderTree->setMinimumSize(320, 260);
   BitBtnOK = new QPushButton("&OK", this);
   BitBtnOK->setObjectName("BitBtnOK");
   BitBtnOK->setDefault(true);
@@ -39,25 +39,24 @@ TForm5::TForm5(QString mode, QString companyCode, const QString& startFolder, QW
   buttons->addWidget(BitBtnOK);
   buttons->addWidget(BitBtnCancel);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(DriveComboBox1);
-  layout->addWidget(DirectoryListBox1);
+  layout->addWidget(driveCombo);
+  layout->addWidget(folderTree);
   layout->addLayout(buttons);
-  connect(DriveComboBox1, &QComboBox::textActivated, this,
-          [this](const QString& drive) { setFolder(drive); });
+  connect(driveCombo, &QComboBox::textActivated, this, [this](const QString& drive) { setFolder(drive); });
   connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   setFolder(startFolder.isEmpty() ? QDir::homePath() : startFolder);
 }
 
 QString TForm5::folder() const {
-  const QModelIndex current = DirectoryListBox1->currentIndex();
+  const QModelIndex current = folderTree->currentIndex();
   return current.isValid() ? model_->filePath(current) : QDir::rootPath();
 }
 
 void TForm5::setFolder(const QString& folder) {
   const QModelIndex index = model_->index(QDir::cleanPath(folder));
-  DirectoryListBox1->setCurrentIndex(index);
-  DirectoryListBox1->scrollTo(index);
+  folderTree->setCurrentIndex(index);
+  folderTree->scrollTo(index);
 }
 
 esubmission::OutputPaths TForm5::paths() const {

@@ -26,8 +26,8 @@ class TForm5 : public QDialog {
   // The five paths for the chosen folder.
   esubmission::OutputPaths paths() const;
 
-  QComboBox* DriveComboBox1 = nullptr;
-  QTreeView* DirectoryListBox1 = nullptr;
+  QComboBox* driveCombo = nullptr;
+  QTreeView* folderTree = nullptr;
   QPushButton* BitBtnOK = nullptr;
   QPushButton* BitBtnCancel = nullptr;
 

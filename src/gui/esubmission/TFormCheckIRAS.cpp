@@ -24,10 +24,10 @@ TFormCheckIRAS::TFormCheckIRAS(Ui& ui, QWidget* parent) : QDialog(parent), ui_(u
   };
   EditFILENAME = edit("EditFILENAME");
   EditFILENAME->setMinimumWidth(360);
-  Button3 = new QPushButton("...", this);
-  Button3->setObjectName("Button3");
-  Button3->setToolTip("Change Path");
-  Button3->setFixedWidth(32);
+  pathButton = new QPushButton("...", this);
+  pathButton->setObjectName("Button3");
+  pathButton->setToolTip("Change Path");
+  pathButton->setFixedWidth(32);
   edLine = edit("edLine");
   EditStPos = edit("EditStPos", "0");
   EditEndPos = edit("EditEndPos", "0");
@@ -36,16 +36,16 @@ TFormCheckIRAS::TFormCheckIRAS(Ui& ui, QWidget* parent) : QDialog(parent), ui_(u
   EditResult->setFont(QFont("Monospace"));
   lblLEN = new QLabel("Record length               ", this);
   lblLEN->setObjectName("lblLEN");
-  Button1 = new QPushButton("Check", this);
-  Button1->setObjectName("Button1");
-  Button1->setDefault(true);
-  BitBtn1 = new QPushButton("&Close", this);
-  BitBtn1->setObjectName("BitBtn1");
-  BitBtn1->setAutoDefault(false);
+  checkButton = new QPushButton("Check", this);
+  checkButton->setObjectName("Button1");
+  checkButton->setDefault(true);
+  closeButton = new QPushButton("&Close", this);
+  closeButton->setObjectName("BitBtn1");
+  closeButton->setAutoDefault(false);
 
   auto* file = new QHBoxLayout;
   file->addWidget(EditFILENAME);
-  file->addWidget(Button3);
+  file->addWidget(pathButton);
   auto* form = new QFormLayout;
   form->addRow("Filename : ", file);
   form->addRow("Line:", edLine);
@@ -55,18 +55,18 @@ TFormCheckIRAS::TFormCheckIRAS(Ui& ui, QWidget* parent) : QDialog(parent), ui_(u
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(lblLEN);
   buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(BitBtn1);
+  buttons->addWidget(checkButton);
+  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
 
-  connect(Button1, &QPushButton::clicked, this, &TFormCheckIRAS::Button1Click);
-  connect(Button3, &QPushButton::clicked, this, &TFormCheckIRAS::Button3Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(checkButton, &QPushButton::clicked, this, &TFormCheckIRAS::CheckFile);
+  connect(pathButton, &QPushButton::clicked, this, &TFormCheckIRAS::ChangePath);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TFormCheckIRAS::Button1Click() {
+void TFormCheckIRAS::CheckFile() {
   EditResult->clear();
   try {
     const esubmission::LineSlice slice =
@@ -79,7 +79,7 @@ void TFormCheckIRAS::Button1Click() {
   }
 }
 
-void TFormCheckIRAS::Button3Click() {
+void TFormCheckIRAS::ChangePath() {
   QFileDialog dialog(this, QString(), EditFILENAME->text(), "TXT (*.TXT *.txt)");
   dialog.setDefaultSuffix("TXT");
   dialog.setFileMode(QFileDialog::ExistingFile);

@@ -19,18 +19,18 @@ class TFormCheckIRAS : public QDialog {
   explicit TFormCheckIRAS(Ui& ui, QWidget* parent = nullptr);
 
   QLineEdit* EditFILENAME = nullptr;
-  QPushButton* Button3 = nullptr;
+  QPushButton* pathButton = nullptr;
   QLineEdit* edLine = nullptr;
   QLineEdit* EditStPos = nullptr;
   QLineEdit* EditEndPos = nullptr;
   QLineEdit* EditResult = nullptr;
   QLabel* lblLEN = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* BitBtn1 = nullptr;
+  QPushButton* checkButton = nullptr;
+  QPushButton* closeButton = nullptr;
 
  public slots:
-  void Button1Click();
-  void Button3Click();
+  void CheckFile();
+  void ChangePath();
 
  private:
   Ui& ui_;

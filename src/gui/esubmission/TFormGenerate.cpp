@@ -15,10 +15,6 @@ TFormGenerate::TFormGenerate(data::Database& db, const app::Session& session, Ui
             return std::make_unique<TForm2>(db_, session_, ui_, std::move(preparation), std::move(counts),
                                             this);
           },
-          parent) {
-  Edit2 = PathEdit(esubmission::OutputFile::Ir8s);
-  Edit3 = PathEdit(esubmission::OutputFile::Appendix8a);
-  Edit4 = PathEdit(esubmission::OutputFile::Supplement);
-}
+          parent) {}
 
 }  // namespace yearend::gui

@@ -11,10 +11,6 @@ class TFormGenerate : public GeneratorDialog {
 
  public:
   TFormGenerate(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
-
-  QLineEdit* Edit2 = nullptr;  // IR8S
-  QLineEdit* Edit3 = nullptr;  // Appendix 8A
-  QLineEdit* Edit4 = nullptr;  // IR8A Supplement
 };
 
 }  // namespace yearend::gui

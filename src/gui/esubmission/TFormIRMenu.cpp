@@ -14,10 +14,6 @@ TFormIRMenu::TFormIRMenu(data::Database& db, const app::Session& session, Ui& ui
             return std::make_unique<TFormGenIRASTxt>(db_, session_, ui_, std::move(preparation),
                                                      std::move(counts), this);
           },
-          parent) {
-  edt8S = PathEdit(esubmission::OutputFile::Ir8s);
-  edt8a = PathEdit(esubmission::OutputFile::Appendix8a);
-  edtSUPP = PathEdit(esubmission::OutputFile::Supplement);
-}
+          parent) {}
 
 }  // namespace yearend::gui

@@ -11,10 +11,6 @@ class TFormIRMenu : public GeneratorDialog {
 
  public:
   TFormIRMenu(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
-
-  QLineEdit* edt8S = nullptr;
-  QLineEdit* edt8a = nullptr;
-  QLineEdit* edtSUPP = nullptr;
 };
 
 }  // namespace yearend::gui

@@ -10,33 +10,32 @@
 
 namespace yearend::gui {
 
-namespace {
-QPushButton* Navigation(QStyle::StandardPixmap icon, const char* name, QWidget* parent) {
+QPushButton* NavigationButton(QStyle::StandardPixmap icon, const char* name, QWidget* parent) {
   auto* button = new QPushButton(parent);
   button->setObjectName(name);
   button->setIcon(parent->style()->standardIcon(icon));
   button->setAutoDefault(false);
   return button;
 }
-}  // namespace
+
+QComboBox* EmployeePicker(const QString& name, int minimumWidth, QWidget* parent) {
+  auto* picker = new QComboBox(parent);
+  picker->setObjectName(name);
+  picker->setEditable(true);
+  picker->setInsertPolicy(QComboBox::NoInsert);
+  picker->setMinimumWidth(minimumWidth);
+  return picker;
+}
 
 EmployeePickers::EmployeePickers(records::EmployeeList& list, const QString& codeName,
                                  const QString& nameName, QWidget* parent)
     : QWidget(parent), list_(list) {
-  code = new QComboBox(this);
-  code->setObjectName(codeName);
-  code->setEditable(true);
-  code->setInsertPolicy(QComboBox::NoInsert);
-  code->setMinimumWidth(140);
-  name = new QComboBox(this);
-  name->setObjectName(nameName);
-  name->setEditable(true);
-  name->setInsertPolicy(QComboBox::NoInsert);
-  name->setMinimumWidth(260);
-  first = Navigation(QStyle::SP_MediaSkipBackward, "ButtonFirst", this);
-  prior = Navigation(QStyle::SP_MediaSeekBackward, "ButtonPrior", this);
-  next = Navigation(QStyle::SP_MediaSeekForward, "ButtonNext", this);
-  last = Navigation(QStyle::SP_MediaSkipForward, "ButtonLast", this);
+  code = EmployeePicker(codeName, 140, this);
+  name = EmployeePicker(nameName, 260, this);
+  first = NavigationButton(QStyle::SP_MediaSkipBackward, "ButtonFirst", this);
+  prior = NavigationButton(QStyle::SP_MediaSeekBackward, "ButtonPrior", this);
+  next = NavigationButton(QStyle::SP_MediaSeekForward, "ButtonNext", this);
+  last = NavigationButton(QStyle::SP_MediaSkipForward, "ButtonLast", this);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

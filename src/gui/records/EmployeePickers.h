@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
 #include "records/EmployeeList.h"
@@ -11,6 +12,11 @@ class QComboBox;
 class QPushButton;
 
 namespace yearend::gui {
+
+// A navigation button showing the platform's media icon, as the entry forms have them.
+QPushButton* NavigationButton(QStyle::StandardPixmap icon, const char* name, QWidget* parent);
+// An employee picker: an editable list that takes no typed entry into its items.
+QComboBox* EmployeePicker(const QString& name, int minimumWidth, QWidget* parent);
 
 class EmployeePickers : public QWidget {
   Q_OBJECT

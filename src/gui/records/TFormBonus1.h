@@ -22,8 +22,8 @@ class TFormBonus1 : public QDialog {
 
   void ShowEmployee(int index);
 
-  QComboBox* wwDBLookupCombo1 = nullptr;  // "Employee#"
-  QTableWidget* wwDBGrid1 = nullptr;
+  QComboBox* employeeCombo = nullptr;  // "Employee#"
+  QTableWidget* monthsGrid = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
  private:

@@ -3,11 +3,12 @@
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "gui/common/GridRowDeletion.h"
 
 namespace yearend::gui {
 
@@ -43,26 +44,26 @@ TFormCodeSetup::TFormCodeSetup(data::Database& db, const app::Session&, Ui& ui, 
     : QDialog(parent), codes_(db, ui), ui_(ui) {
   setObjectName("TFormCodeSetup");
   setWindowTitle("Nationality Code Setup");
-  wwDBGrid1 = new QTableWidget(0, 3, this);
-  wwDBGrid1->setObjectName("wwDBGrid1");
-  wwDBGrid1->setHorizontalHeaderLabels({"TP CODE", "IRAS CODE", "DESCRIPTION"});
-  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
-  wwDBGrid1->installEventFilter(this);
+  codeGrid = new QTableWidget(0, 3, this);
+  codeGrid->setObjectName("wwDBGrid1");
+  codeGrid->setHorizontalHeaderLabels({"TP CODE", "IRAS CODE", "DESCRIPTION"});
+  codeGrid->horizontalHeader()->setStretchLastSection(true);
+  codeGrid->installEventFilter(this);
   BitBtnClose = new QPushButton("Close", this);
   BitBtnClose->setObjectName("BitBtnClose");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(wwDBGrid1, 1);
+  layout->addWidget(codeGrid, 1);
   layout->addWidget(BitBtnClose, 0, Qt::AlignRight);
   resize(560, 460);
 
   try {
-    wwDBGrid1->setItemDelegateForColumn(ColIras, new IrasCodeDelegate(codes_.IrasCodes(), this));
+    codeGrid->setItemDelegateForColumn(ColIras, new IrasCodeDelegate(codes_.IrasCodes(), this));
     codes_.AddMissingCodes();
   } catch (const std::exception& e) {
     ui_.Error(e.what());  // the screen goes on with what it could open
   }
-  connect(wwDBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
-    if (!refreshing_ && column == ColIras) PickIrasCode(row, wwDBGrid1->item(row, column)->text());
+  connect(codeGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
+    if (!refreshing_ && column == ColIras) PickIrasCode(row, codeGrid->item(row, column)->text());
   });
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
   Refresh();
@@ -71,23 +72,23 @@ TFormCodeSetup::TFormCodeSetup(data::Database& db, const app::Session&, Ui& ui, 
 void TFormCodeSetup::Refresh() {
   refreshing_ = true;
   const std::vector<records::NationalityMapping> rows = codes_.List();
-  wwDBGrid1->setRowCount(static_cast<int>(rows.size()));
+  codeGrid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const auto& m = rows[static_cast<size_t>(r)];
     auto* payroll = new QTableWidgetItem(Q(m.payrollCode));
     auto* description = new QTableWidgetItem(Q(m.description));
     for (QTableWidgetItem* fixed : {payroll, description})
       fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
-    wwDBGrid1->setItem(r, ColPayroll, payroll);
-    wwDBGrid1->setItem(r, ColIras, new QTableWidgetItem(Q(m.irasCode)));
-    wwDBGrid1->setItem(r, ColDescription, description);
+    codeGrid->setItem(r, ColPayroll, payroll);
+    codeGrid->setItem(r, ColIras, new QTableWidgetItem(Q(m.irasCode)));
+    codeGrid->setItem(r, ColDescription, description);
   }
   refreshing_ = false;
 }
 
 void TFormCodeSetup::PickIrasCode(int row, const QString& irasCode) {
   try {
-    codes_.Set(wwDBGrid1->item(row, ColPayroll)->text().toStdString(), irasCode.trimmed().toStdString());
+    codes_.Set(codeGrid->item(row, ColPayroll)->text().toStdString(), irasCode.trimmed().toStdString());
   } catch (const std::exception& e) {
     ui_.Error(e.what());
   }
@@ -95,19 +96,10 @@ void TFormCodeSetup::PickIrasCode(int row, const QString& irasCode) {
 }
 
 bool TFormCodeSetup::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == wwDBGrid1 && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-    const int row = wwDBGrid1->currentRow();
-    if (row >= 0) {
-      try {
-        codes_.Remove(wwDBGrid1->item(row, ColPayroll)->text().toStdString());
-      } catch (const std::exception& e) {
-        ui_.Error(e.what());
-      }
-      Refresh();
-    }
+  if (DeleteRowOnF4(
+          watched, event, codeGrid, ColPayroll, ui_, [this](const std::string& code) { codes_.Remove(code); },
+          [this] { Refresh(); }))
     return true;
-  }
   return QDialog::eventFilter(watched, event);
 }
 

@@ -25,7 +25,7 @@ class TFormCodeSetup : public QDialog {
   void PickIrasCode(int row, const QString& irasCode);
   void Refresh();
 
-  QTableWidget* wwDBGrid1 = nullptr;
+  QTableWidget* codeGrid = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
  protected:

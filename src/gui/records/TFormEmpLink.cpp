@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/Query.h"
+#include "gui/common/GridRowDeletion.h"
 
 namespace yearend::gui {
 
@@ -22,14 +23,13 @@ TFormEmpLink::TFormEmpLink(data::Database& db, const app::Session& session, Ui& 
     : QDialog(parent), links_(db, session, ui), ui_(ui) {
   setObjectName("TFormEmpLink");
   setWindowTitle("Linked Employee data record");
-  wwDBGrid1 = new QTableWidget(0, 5, this);
-  wwDBGrid1->setObjectName("wwDBGrid1");
-  wwDBGrid1->setHorizontalHeaderLabels(
-      {"Employee No ", "Name", "Linked  to Employee ", "Name", "HIRED_DATE"});
-  wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
-  wwDBGrid1->installEventFilter(this);
+  linkGrid = new QTableWidget(0, 5, this);
+  linkGrid->setObjectName("wwDBGrid1");
+  linkGrid->setHorizontalHeaderLabels({"Employee No ", "Name", "Linked  to Employee ", "Name", "HIRED_DATE"});
+  linkGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  linkGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  linkGrid->horizontalHeader()->setStretchLastSection(true);
+  linkGrid->installEventFilter(this);
 
   // Both codes are picked from the employee table, with the name and dates beside each.
   ComboFrom = new QComboBox(this);
@@ -70,7 +70,7 @@ TFormEmpLink::TFormEmpLink(data::Database& db, const app::Session& session, Ui& 
   buttons->addStretch();
   buttons->addWidget(BitBtnClose);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(wwDBGrid1, 1);
+  layout->addWidget(linkGrid, 1);
   layout->addLayout(add);
   layout->addLayout(buttons);
   resize(820, 460);
@@ -99,12 +99,12 @@ TFormEmpLink::TFormEmpLink(data::Database& db, const app::Session& session, Ui& 
 
 void TFormEmpLink::Refresh() {
   const std::vector<records::EmployeeLink> rows = links_.List();
-  wwDBGrid1->setRowCount(static_cast<int>(rows.size()));
+  linkGrid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const records::EmployeeLink& l = rows[static_cast<size_t>(r)];
     const QString cells[] = {Q(l.from), Q(l.fromName), Q(l.to), Q(l.toName),
                              Q(l.hired.isNull() ? "" : l.hired.dmy())};
-    for (int c = 0; c < 5; ++c) wwDBGrid1->setItem(r, c, new QTableWidgetItem(cells[c]));
+    for (int c = 0; c < 5; ++c) linkGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
   }
 }
 
@@ -117,19 +117,10 @@ void TFormEmpLink::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFormEmpLink::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == wwDBGrid1 && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
-    const int row = wwDBGrid1->currentRow();
-    if (row >= 0) {
-      try {
-        links_.Remove(wwDBGrid1->item(row, 0)->text().toStdString());
-      } catch (const std::exception& e) {
-        ui_.Error(e.what());
-      }
-      Refresh();
-    }
+  if (DeleteRowOnF4(
+          watched, event, linkGrid, 0, ui_, [this](const std::string& empNo) { links_.Remove(empNo); },
+          [this] { Refresh(); }))
     return true;
-  }
   return QDialog::eventFilter(watched, event);
 }
 

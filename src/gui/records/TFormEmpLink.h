@@ -24,7 +24,7 @@ class TFormEmpLink : public QDialog {
   records::EmployeeLinks& links() { return links_; }
   void Refresh();
 
-  QTableWidget* wwDBGrid1 = nullptr;
+  QTableWidget* linkGrid = nullptr;
   QComboBox* ComboFrom = nullptr;
   QComboBox* ComboTo = nullptr;
   QPushButton* BitBtnAdd = nullptr;

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "common/TextUtils.h"
+#include "gui/records/EmployeePickers.h"
 #include "records/RecordImports.h"
 
 namespace yearend::gui {
@@ -55,14 +56,6 @@ QString Wrapped(const QString& caption, int width = 42) {
   return out + line;
 }
 
-QPushButton* NavigationButton(QStyle::StandardPixmap icon, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(name);
-  button->setIcon(parent->style()->standardIcon(icon));
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
@@ -70,31 +63,23 @@ TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui
   setObjectName("TFormEmpRec");
   setWindowTitle("Additional Employee record");
 
-  wwDBLookupComboEmpNo = new QComboBox(this);
-  wwDBLookupComboEmpNo->setObjectName("wwDBLookupComboEmpNo");
-  wwDBLookupComboEmpNo->setEditable(true);
-  wwDBLookupComboEmpNo->setInsertPolicy(QComboBox::NoInsert);
-  wwDBLookupComboEmpNo->setMinimumWidth(160);
-  wwDBLookupComboEmpName = new QComboBox(this);
-  wwDBLookupComboEmpName->setObjectName("wwDBLookupComboEmpName");
-  wwDBLookupComboEmpName->setEditable(true);
-  wwDBLookupComboEmpName->setInsertPolicy(QComboBox::NoInsert);
-  wwDBLookupComboEmpName->setMinimumWidth(280);
-  for (QComboBox* picker : {wwDBLookupComboEmpNo, wwDBLookupComboEmpName}) {
+  employeeCodeCombo = EmployeePicker("wwDBLookupComboEmpNo", 160, this);
+  employeeNameCombo = EmployeePicker("wwDBLookupComboEmpName", 280, this);
+  for (QComboBox* picker : {employeeCodeCombo, employeeNameCombo}) {
     picker->installEventFilter(this);
     picker->lineEdit()->installEventFilter(this);
   }
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
-  PageControl1->addTab(Scrolled(BuildAdditionalRecord()), "Additional Record");
-  PageControl1->addTab(Scrolled(BuildValueInKind()), "Value in Kind ");
-  PageControl1->addTab(Scrolled(BuildHotel()), "Value of Hotel Accomodation");
-  PageControl1->addTab(Scrolled(BuildContinue()), "Continue");
-  PageControl1->addTab(Scrolled(BuildOtherRemark()), "Other Remark");
-  PageControl1->addTab(Scrolled(BuildMisc()), "Misc");
+  pages = new QTabWidget(this);
+  pages->setObjectName("PageControl1");
+  pages->addTab(Scrolled(BuildAdditionalRecord()), "Additional Record");
+  pages->addTab(Scrolled(BuildValueInKind()), "Value in Kind ");
+  pages->addTab(Scrolled(BuildHotel()), "Value of Hotel Accomodation");
+  pages->addTab(Scrolled(BuildContinue()), "Continue");
+  pages->addTab(Scrolled(BuildOtherRemark()), "Other Remark");
+  pages->addTab(Scrolled(BuildMisc()), "Misc");
   TabSheetAdjustment = BuildAdjustment();
-  PageControl1->addTab(Scrolled(TabSheetAdjustment), "IR8A Adjustment");
+  pages->addTab(Scrolled(TabSheetAdjustment), "IR8A Adjustment");
 
   BitBtnNew = new QPushButton("&New", this);
   BitBtnEdit = new QPushButton("&Edit", this);
@@ -123,17 +108,17 @@ TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui
 
   auto* pickers = new QHBoxLayout;
   pickers->addWidget(new QLabel("Employee Code ", this));
-  pickers->addWidget(wwDBLookupComboEmpNo);
+  pickers->addWidget(employeeCodeCombo);
   pickers->addSpacing(12);
   pickers->addWidget(new QLabel("Employee Name  ", this));
-  pickers->addWidget(wwDBLookupComboEmpName, 1);
+  pickers->addWidget(employeeNameCombo, 1);
   for (QPushButton* b : {ButtonFirst, ButtonPrior, ButtonNext, ButtonLast}) pickers->addWidget(b);
   auto* row = new QHBoxLayout;
   for (QPushButton* b : buttons) row->addWidget(b);
   row->insertStretch(6);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(pickers);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(pages, 1);
   layout->addLayout(row);
   resize(1100, 720);
   designSize_ = size();
@@ -152,22 +137,22 @@ TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui
   connect(ButtonPrior, &QPushButton::clicked, this, [this] { Guarded([this] { record_.Prior(); }); });
   connect(ButtonNext, &QPushButton::clicked, this, [this] { Guarded([this] { record_.Next(); }); });
   connect(ButtonLast, &QPushButton::clicked, this, [this] { Guarded([this] { record_.Last(); }); });
-  connect(wwDBLookupComboEmpNo, &QComboBox::activated, this,
-          [this](int index) { PickEmployee(wwDBLookupComboEmpNo->itemData(index).toString()); });
-  connect(wwDBLookupComboEmpName, &QComboBox::activated, this,
-          [this](int index) { PickEmployee(wwDBLookupComboEmpName->itemData(index).toString()); });
-  connect(wwDBLookupComboEmpNo->lineEdit(), &QLineEdit::returnPressed, this,
-          [this] { PickEmployee(wwDBLookupComboEmpNo->currentText().toUpper()); });
+  connect(employeeCodeCombo, &QComboBox::activated, this,
+          [this](int index) { PickEmployee(employeeCodeCombo->itemData(index).toString()); });
+  connect(employeeNameCombo, &QComboBox::activated, this,
+          [this](int index) { PickEmployee(employeeNameCombo->itemData(index).toString()); });
+  connect(employeeCodeCombo->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { PickEmployee(employeeCodeCombo->currentText().toUpper()); });
   // While a code is typed the name follows, and the reverse.
-  connect(wwDBLookupComboEmpNo, &QComboBox::editTextChanged, this, [this](const QString& text) {
+  connect(employeeCodeCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
     if (refreshing_) return;
-    const int at = wwDBLookupComboEmpNo->findData(text.toUpper());
-    if (at >= 0) wwDBLookupComboEmpName->setCurrentText(wwDBLookupComboEmpName->itemText(at));
+    const int at = employeeCodeCombo->findData(text.toUpper());
+    if (at >= 0) employeeNameCombo->setCurrentText(employeeNameCombo->itemText(at));
   });
-  connect(wwDBLookupComboEmpName, &QComboBox::editTextChanged, this, [this](const QString& text) {
+  connect(employeeNameCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
     if (refreshing_) return;
-    const int at = wwDBLookupComboEmpName->findText(text, Qt::MatchStartsWith);
-    if (at >= 0 && !text.isEmpty()) wwDBLookupComboEmpNo->setCurrentText(wwDBLookupComboEmpNo->itemText(at));
+    const int at = employeeNameCombo->findText(text, Qt::MatchStartsWith);
+    if (at >= 0 && !text.isEmpty()) employeeCodeCombo->setCurrentText(employeeCodeCombo->itemText(at));
   });
   connect(AdjustmentFirst, &QPushButton::clicked, this,
           [this] { Guarded([this] { record_.Adjustments().first(); }); });
@@ -179,7 +164,7 @@ TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui
           [this] { Guarded([this] { record_.Adjustments().last(); }); });
   connect(CheckBoxAddress, &QCheckBox::clicked, this,
           [this](bool checked) { Guarded([&] { record_.AddressFromEmployee(checked); }); });
-  connect(wwDBGridFurniture, &QTableWidget::cellChanged, this, &TFormEmpRec::LineEdited);
+  connect(furnitureGrid, &QTableWidget::cellChanged, this, &TFormEmpRec::LineEdited);
 
   record_.RebuildEmployeeList(false);
   FillEmployeePickers();
@@ -345,14 +330,14 @@ QWidget* TFormEmpRec::BuildValueInKind() {
 
   auto* furniture = new QGroupBox("Value of Furniture && Fittings");
   auto* inner = new QVBoxLayout(furniture);
-  wwDBGridFurniture = new QTableWidget(0, 5);
-  wwDBGridFurniture->setObjectName("wwDBGridFurniture");
-  wwDBGridFurniture->setHorizontalHeaderLabels({"Description", "Unit", "Day", "Total", "RATE"});
-  wwDBGridFurniture->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  wwDBGridFurniture->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  wwDBGridFurniture->verticalHeader()->setVisible(false);
-  wwDBGridFurniture->setMinimumHeight(150);
-  inner->addWidget(wwDBGridFurniture);
+  furnitureGrid = new QTableWidget(0, 5);
+  furnitureGrid->setObjectName("wwDBGridFurniture");
+  furnitureGrid->setHorizontalHeaderLabels({"Description", "Unit", "Day", "Total", "RATE"});
+  furnitureGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  furnitureGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  furnitureGrid->verticalHeader()->setVisible(false);
+  furnitureGrid->setMinimumHeight(150);
+  inner->addWidget(furnitureGrid);
   auto* household = new QFormLayout;
   const std::pair<const char*, const char*> items[] = {{"PUBLICUTILITIES", "Public Utilities"},
                                                        {"TEL", "Telephone"},
@@ -596,36 +581,36 @@ void TFormEmpRec::ShowValue(const Binding& binding, const data::Value& value) {
 
 void TFormEmpRec::FillEmployeePickers() {
   refreshing_ = true;
-  for (QComboBox* picker : {wwDBLookupComboEmpNo, wwDBLookupComboEmpName}) picker->clear();
+  for (QComboBox* picker : {employeeCodeCombo, employeeNameCombo}) picker->clear();
   for (const records::ListedEmployee& e : record_.employees()) {
-    wwDBLookupComboEmpNo->addItem(Q(e.empNo), Q(e.empNo));
-    wwDBLookupComboEmpName->addItem(Q(e.name), Q(e.empNo));
+    employeeCodeCombo->addItem(Q(e.empNo), Q(e.empNo));
+    employeeNameCombo->addItem(Q(e.name), Q(e.empNo));
   }
   refreshing_ = false;
 }
 
 void TFormEmpRec::FillFurniture() {
-  QSignalBlocker blocker(wwDBGridFurniture);
+  QSignalBlocker blocker(furnitureGrid);
   data::Table& lines = record_.Furniture();
-  wwDBGridFurniture->setRowCount(0);
+  furnitureGrid->setRowCount(0);
   if (lines.state() != data::Table::State::Browse) return;
   for (lines.first(); !lines.eof(); lines.next()) {
-    const int row = wwDBGridFurniture->rowCount();
-    wwDBGridFurniture->insertRow(row);
+    const int row = furnitureGrid->rowCount();
+    furnitureGrid->insertRow(row);
     const records::ItemCode* item = record_.itemCode(lines.field("CODE").asText());
     auto* description = new QTableWidgetItem(Q(item ? item->description : lines.field("CODE").asText()));
     description->setData(Qt::UserRole, Q(lines.field("CODE").asText()));
-    wwDBGridFurniture->setItem(row, 0, description);
-    wwDBGridFurniture->setItem(row, 1, new QTableWidgetItem(Q(lines.field("UNIT").asMoney().toText(2))));
-    wwDBGridFurniture->setItem(row, 2, new QTableWidgetItem(Q(lines.field("DAY").asMoney().toText(2))));
-    wwDBGridFurniture->setItem(row, 3, new QTableWidgetItem(Q(lines.field("TOTAL").asMoney().toText(2))));
-    wwDBGridFurniture->setItem(row, 4, new QTableWidgetItem(Q(record_.LineRate().toText(2))));
+    furnitureGrid->setItem(row, 0, description);
+    furnitureGrid->setItem(row, 1, new QTableWidgetItem(Q(lines.field("UNIT").asMoney().toText(2))));
+    furnitureGrid->setItem(row, 2, new QTableWidgetItem(Q(lines.field("DAY").asMoney().toText(2))));
+    furnitureGrid->setItem(row, 3, new QTableWidgetItem(Q(lines.field("TOTAL").asMoney().toText(2))));
+    furnitureGrid->setItem(row, 4, new QTableWidgetItem(Q(record_.LineRate().toText(2))));
     for (int column : {0, 3, 4}) {
-      QTableWidgetItem* cell = wwDBGridFurniture->item(row, column);
+      QTableWidgetItem* cell = furnitureGrid->item(row, column);
       cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
     }
     for (int column : {1, 2, 3, 4})
-      wwDBGridFurniture->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      furnitureGrid->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
 }
 
@@ -657,19 +642,19 @@ void TFormEmpRec::Refresh() {
 
   const bool browsing = appendix.state() == data::Table::State::Browse;
   for (QWidget* w : std::initializer_list<QWidget*>{ButtonFirst, ButtonPrior, ButtonNext, ButtonLast,
-                                                    wwDBLookupComboEmpNo, wwDBLookupComboEmpName})
+                                                    employeeCodeCombo, employeeNameCombo})
     w->setEnabled(browsing);
   if (pickerFocused_) {
     // The picker being typed in keeps the other aside.
-    (wwDBLookupComboEmpNo->hasFocus() ? wwDBLookupComboEmpName : wwDBLookupComboEmpNo)->setEnabled(false);
+    (employeeCodeCombo->hasFocus() ? employeeNameCombo : employeeCodeCombo)->setEnabled(false);
   }
   const bool inserting = adjustments.state() == data::Table::State::Insert;
   editorOf("TYPE", true)->setEnabled(inserting);
   editorOf("BATCH_IND", true)->setEnabled(inserting);
 
   if (record_.employee()) {
-    wwDBLookupComboEmpNo->setCurrentIndex(record_.employeeIndex());
-    wwDBLookupComboEmpName->setCurrentIndex(record_.employeeIndex());
+    employeeCodeCombo->setCurrentIndex(record_.employeeIndex());
+    employeeNameCombo->setCurrentIndex(record_.employeeIndex());
   }
   CheckBoxAddress->setChecked(hasAppendix && !TrimSpaces(appendix.field("ADDR1").asText()).empty());
   refreshing_ = false;
@@ -738,8 +723,8 @@ void TFormEmpRec::Commit(const Binding& binding) {
 
 void TFormEmpRec::LineEdited(int row, int column) {
   if (refreshing_ || (column != 1 && column != 2)) return;
-  const std::string code = wwDBGridFurniture->item(row, 0)->data(Qt::UserRole).toString().toStdString();
-  const std::string text = TrimSpaces(wwDBGridFurniture->item(row, column)->text().toStdString());
+  const std::string code = furnitureGrid->item(row, 0)->data(Qt::UserRole).toString().toStdString();
+  const std::string text = TrimSpaces(furnitureGrid->item(row, column)->text().toStdString());
   Guarded([&] {
     Money amount;
     try {
@@ -754,9 +739,7 @@ void TFormEmpRec::LineEdited(int row, int column) {
   });
 }
 
-bool TFormEmpRec::OnAdjustmentTab() const {
-  return PageControl1->currentIndex() == PageControl1->count() - 1;
-}
+bool TFormEmpRec::OnAdjustmentTab() const { return pages->currentIndex() == pages->count() - 1; }
 
 void TFormEmpRec::PickEmployee(const QString& code) {
   Guarded([&] {
@@ -815,7 +798,7 @@ void TFormEmpRec::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
-  PageControl1->setCurrentIndex(0);
+  pages->setCurrentIndex(0);
   Guarded([this] { record_.First(); });
 }
 
@@ -834,20 +817,20 @@ void TFormEmpRec::keyPressEvent(QKeyEvent* event) {
 
 bool TFormEmpRec::eventFilter(QObject* watched, QEvent* event) {
   QComboBox* picker = nullptr;
-  for (QComboBox* p : {wwDBLookupComboEmpNo, wwDBLookupComboEmpName})
+  for (QComboBox* p : {employeeCodeCombo, employeeNameCombo})
     if (watched == p || watched == p->lineEdit()) picker = p;
   if (picker && event->type() == QEvent::FocusIn && !pickerFocused_) {
     // Entering a picker rebuilds the list in its order and sets the other picker aside.
     pickerFocused_ = true;
-    QComboBox* other = picker == wwDBLookupComboEmpNo ? wwDBLookupComboEmpName : wwDBLookupComboEmpNo;
+    QComboBox* other = picker == employeeCodeCombo ? employeeNameCombo : employeeCodeCombo;
     other->setEnabled(false);
-    record_.RebuildEmployeeList(picker == wwDBLookupComboEmpName);
+    record_.RebuildEmployeeList(picker == employeeNameCombo);
     FillEmployeePickers();
     Refresh();
     other->setEnabled(false);
   } else if (picker && event->type() == QEvent::FocusOut && pickerFocused_ && !picker->view()->isVisible()) {
     pickerFocused_ = false;
-    QComboBox* other = picker == wwDBLookupComboEmpNo ? wwDBLookupComboEmpName : wwDBLookupComboEmpNo;
+    QComboBox* other = picker == employeeCodeCombo ? employeeNameCombo : employeeCodeCombo;
     other->setEnabled(record_.Appendix().state() == data::Table::State::Browse);
   }
   return QDialog::eventFilter(watched, event);

@@ -38,11 +38,11 @@ class TFormEmpRec : public QDialog {
   QWidget* editorOf(const std::string& field, bool adjustment = false) const;
   QLabel* labelOf(const std::string& field) const;
 
-  QComboBox* wwDBLookupComboEmpNo = nullptr;    // "Employee Code "
-  QComboBox* wwDBLookupComboEmpName = nullptr;  // "Employee Name  "
-  QTabWidget* PageControl1 = nullptr;
+  QComboBox* employeeCodeCombo = nullptr;  // "Employee Code "
+  QComboBox* employeeNameCombo = nullptr;  // "Employee Name  "
+  QTabWidget* pages = nullptr;
   QWidget* TabSheetAdjustment = nullptr;
-  QTableWidget* wwDBGridFurniture = nullptr;
+  QTableWidget* furnitureGrid = nullptr;
   QCheckBox* CheckBoxAddress = nullptr;  // "Address?"
   QPushButton* BitBtnNew = nullptr;
   QPushButton* BitBtnEdit = nullptr;

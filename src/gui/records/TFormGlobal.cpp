@@ -24,8 +24,8 @@ TFormGlobal::TFormGlobal(data::Database& db, const app::Session& session, Ui& ui
     : QDialog(parent), update_(db, session, ui), ui_(ui) {
   setObjectName("TFormGlobal");
   setWindowTitle("Global Employee Update ");
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
+  pages = new QTabWidget(this);
+  pages->setObjectName("PageControl1");
 
   auto* allowance = new QWidget(this);
   EditDesc = new QLineEdit(allowance);
@@ -47,7 +47,7 @@ TFormGlobal::TFormGlobal(data::Database& db, const app::Session& session, Ui& ui
   form->addRow("Method", ComboMethod);
   form->addRow("Type payment", ComboGroup);
   form->addRow(QString(), BitBtnSave);
-  PageControl1->addTab(allowance, "Global Allowance");
+  pages->addTab(allowance, "Global Allowance");
 
   auto* remark = new QWidget(this);
   ComboRemarkField = new QComboBox(remark);
@@ -67,12 +67,12 @@ TFormGlobal::TFormGlobal(data::Database& db, const app::Session& session, Ui& ui
   remarkForm->addRow(QString(), EditLine2);
   remarkForm->addRow(QString(), EditLine3);
   remarkForm->addRow(QString(), BitBtnProcess);
-  PageControl1->addTab(remark, "Remark");
+  pages->addTab(remark, "Remark");
 
   BitBtnClose = new QPushButton("Close", this);
   BitBtnClose->setObjectName("BitBtnClose");
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(pages, 1);
   layout->addWidget(BitBtnClose, 0, Qt::AlignRight);
   resize(620, 300);
 

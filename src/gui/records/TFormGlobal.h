@@ -21,7 +21,7 @@ class TFormGlobal : public QDialog {
  public:
   TFormGlobal(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
 
-  QTabWidget* PageControl1 = nullptr;
+  QTabWidget* pages = nullptr;
   QLineEdit* EditDesc = nullptr;     // "Description "
   QLineEdit* EditAllw = nullptr;     // "Yearly Amount"
   QComboBox* ComboMethod = nullptr;  // "Method"

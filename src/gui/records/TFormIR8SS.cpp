@@ -76,13 +76,13 @@ TFormIR8SS::TFormIR8SS(data::Database& db, const app::Session& session, Ui& ui, 
   entry_.RebuildEmployeeList(false);
   pickers = new EmployeePickers(entry_.employees(), "wwDBLookupComboEmpNo", "wwDBLookupComboEmpName", this);
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
-  wwDBGridIR8S = Grid("wwDBGridIR8S", Titles(kMonthTitles), this);
-  wwDBGridRefund = Grid("wwDBGridRefund", Titles(kRefundTitles), this);
-  for (QTableWidget* grid : {wwDBGridIR8S, wwDBGridRefund}) grid->installEventFilter(this);
-  PageControl1->addTab(wwDBGridIR8S, "IR8S DETAILS");
-  PageControl1->addTab(wwDBGridRefund, "REFUND INFO");
+  pages = new QTabWidget(this);
+  pages->setObjectName("PageControl1");
+  ir8sGrid = Grid("wwDBGridIR8S", Titles(kMonthTitles), this);
+  refundGrid = Grid("wwDBGridRefund", Titles(kRefundTitles), this);
+  for (QTableWidget* grid : {ir8sGrid, refundGrid}) grid->installEventFilter(this);
+  pages->addTab(ir8sGrid, "IR8S DETAILS");
+  pages->addTab(refundGrid, "REFUND INFO");
 
   BitBtnNew = new QPushButton("&New", this);
   BitBtnDelete = new QPushButton("&Delete", this);
@@ -100,7 +100,7 @@ TFormIR8SS::TFormIR8SS(data::Database& db, const app::Session& session, Ui& ui, 
   buttons->insertStretch(4);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pickers);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(pages, 1);
   layout->addLayout(buttons);
   resize(1000, 560);
   designSize_ = size();
@@ -116,8 +116,8 @@ TFormIR8SS::TFormIR8SS(data::Database& db, const app::Session& session, Ui& ui, 
     entry_.LoadEmployee(entry_.employee()->empNo);
     Refresh();
   });
-  connect(wwDBGridIR8S, &QTableWidget::cellChanged, this, &TFormIR8SS::MonthEdited);
-  connect(wwDBGridRefund, &QTableWidget::cellChanged, this, &TFormIR8SS::RefundEdited);
+  connect(ir8sGrid, &QTableWidget::cellChanged, this, &TFormIR8SS::MonthEdited);
+  connect(refundGrid, &QTableWidget::cellChanged, this, &TFormIR8SS::RefundEdited);
   pickers->Refill();
 }
 
@@ -146,47 +146,46 @@ bool TFormIR8SS::PickEmployee(const QString& code) {
 }
 
 records::Ir8sEntry::Page TFormIR8SS::page() const {
-  return PageControl1->currentIndex() == 1 ? records::Ir8sEntry::Page::Refunds
-                                           : records::Ir8sEntry::Page::Months;
+  return pages->currentIndex() == 1 ? records::Ir8sEntry::Page::Refunds : records::Ir8sEntry::Page::Months;
 }
 
 void TFormIR8SS::Refresh() {
   refreshing_ = true;
   data::Table& months = entry_.Months();
   const auto& monthFields = records::Ir8sEntry::MonthFields();
-  wwDBGridIR8S->setRowCount(0);
+  ir8sGrid->setRowCount(0);
   int r = 0;
   for (months.first(); !months.eof(); months.next(), ++r) {
-    wwDBGridIR8S->insertRow(r);
+    ir8sGrid->insertRow(r);
     auto* period = new QTableWidgetItem(Q(months.field("PERIOD").asText()));
     period->setFlags(period->flags() & ~Qt::ItemIsEditable);
-    wwDBGridIR8S->setItem(r, 0, period);
+    ir8sGrid->setItem(r, 0, period);
     for (size_t c = 0; c < monthFields.size(); ++c)
-      wwDBGridIR8S->setItem(r, static_cast<int>(c) + 1,
-                            new QTableWidgetItem(Shown(months.field(monthFields[c]), monthFields[c])));
+      ir8sGrid->setItem(r, static_cast<int>(c) + 1,
+                        new QTableWidgetItem(Shown(months.field(monthFields[c]), monthFields[c])));
   }
   data::Table& refunds = entry_.Refunds();
   const auto& refundFields = records::Ir8sEntry::RefundFields();
-  wwDBGridRefund->setRowCount(0);
+  refundGrid->setRowCount(0);
   r = 0;
   for (refunds.first(); !refunds.eof(); refunds.next(), ++r) {
-    wwDBGridRefund->insertRow(r);
-    wwDBGridRefund->setVerticalHeaderItem(
+    refundGrid->insertRow(r);
+    refundGrid->setVerticalHeaderItem(
         r, new QTableWidgetItem(QString::number(refunds.field("RECNO").asInteger())));
     for (size_t c = 0; c < refundFields.size(); ++c)
-      wwDBGridRefund->setItem(r, static_cast<int>(c),
-                              new QTableWidgetItem(Shown(refunds.field(refundFields[c]), refundFields[c])));
+      refundGrid->setItem(r, static_cast<int>(c),
+                          new QTableWidgetItem(Shown(refunds.field(refundFields[c]), refundFields[c])));
   }
   refreshing_ = false;
 }
 
 void TFormIR8SS::MonthEdited(int row, int column) {
   if (refreshing_) return;
-  const QString period = wwDBGridIR8S->item(row, 0) ? wwDBGridIR8S->item(row, 0)->text() : QString();
+  const QString period = ir8sGrid->item(row, 0) ? ir8sGrid->item(row, 0)->text() : QString();
   const bool inserted =
-      entry_.Months().state() == data::Table::State::Insert && row == wwDBGridIR8S->rowCount() - 1;
+      entry_.Months().state() == data::Table::State::Insert && row == ir8sGrid->rowCount() - 1;
   Guarded([&] {
-    const QString text = wwDBGridIR8S->item(row, column)->text();
+    const QString text = ir8sGrid->item(row, column)->text();
     if (column == 0) {
       entry_.SetMonthField("PERIOD", text.trimmed().toStdString());
       return;
@@ -199,13 +198,13 @@ void TFormIR8SS::MonthEdited(int row, int column) {
 
 void TFormIR8SS::RefundEdited(int row, int column) {
   if (refreshing_) return;
-  const QTableWidgetItem* header = wwDBGridRefund->verticalHeaderItem(row);
+  const QTableWidgetItem* header = refundGrid->verticalHeaderItem(row);
   const bool inserted =
-      entry_.Refunds().state() == data::Table::State::Insert && row == wwDBGridRefund->rowCount() - 1;
+      entry_.Refunds().state() == data::Table::State::Insert && row == refundGrid->rowCount() - 1;
   Guarded([&] {
     if (!inserted && (!header || !entry_.FindRefund(header->text().toLongLong()))) return;
     const std::string& field = records::Ir8sEntry::RefundFields()[static_cast<size_t>(column)];
-    entry_.SetRefundField(field, Typed(wwDBGridRefund->item(row, column)->text(), field));
+    entry_.SetRefundField(field, Typed(refundGrid->item(row, column)->text(), field));
   });
 }
 
@@ -244,9 +243,9 @@ void TFormIR8SS::keyPressEvent(QKeyEvent* event) {
 bool TFormIR8SS::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
-  const bool months = watched == wwDBGridIR8S;
+  const bool months = watched == ir8sGrid;
   if (key == Qt::Key_F4) {
-    QTableWidget* grid = months ? wwDBGridIR8S : wwDBGridRefund;
+    QTableWidget* grid = months ? ir8sGrid : refundGrid;
     const int row = grid->currentRow();
     if (row < 0) return true;
     Guarded([&] {
@@ -274,7 +273,7 @@ bool TFormIR8SS::eventFilter(QObject* watched, QEvent* event) {
         entry_.AppendRefund();
       }
     });
-    QTableWidget* grid = months ? wwDBGridIR8S : wwDBGridRefund;
+    QTableWidget* grid = months ? ir8sGrid : refundGrid;
     refreshing_ = true;
     grid->insertRow(grid->rowCount());
     for (int c = 0; c < grid->columnCount(); ++c)

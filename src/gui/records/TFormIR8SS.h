@@ -29,9 +29,9 @@ class TFormIR8SS : public QDialog {
   void Refresh();
 
   EmployeePickers* pickers = nullptr;
-  QTabWidget* PageControl1 = nullptr;
-  QTableWidget* wwDBGridIR8S = nullptr;
-  QTableWidget* wwDBGridRefund = nullptr;
+  QTabWidget* pages = nullptr;
+  QTableWidget* ir8sGrid = nullptr;
+  QTableWidget* refundGrid = nullptr;
   QPushButton* BitBtnNew = nullptr;
   QPushButton* BitBtnDelete = nullptr;
   QPushButton* BitBtnSave = nullptr;

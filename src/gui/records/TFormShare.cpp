@@ -141,8 +141,8 @@ TFormShare::TFormShare(data::Database& db, const app::Session& session, Ui& ui, 
   CheckBoxRCB->setObjectName("CheckBoxRCB");
   CheckBoxRCB->setChecked(true);
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
+  pages = new QTabWidget(this);
+  pages->setObjectName("PageControl1");
   const char* gridNames[] = {"wwDBGridESOP", "wwDBGridEESOP", "wwDBGridCSOP", "wwDBGridERIS",
                              "wwDBGridRemark"};
   for (const records::OptionPage& page : records::OptionPages()) {
@@ -155,7 +155,7 @@ TFormShare::TFormShare(data::Database& db, const app::Session& session, Ui& ui, 
     grid->horizontalHeader()->setDefaultSectionSize(page.kind == records::OptionKind::Remark ? 380 : 100);
     connect(grid, &QTableWidget::cellChanged, this, &TFormShare::CellEdited);
     grids_.push_back(grid);
-    PageControl1->addTab(grid, page.caption);
+    pages->addTab(grid, page.caption);
   }
 
   BitBtnNew = new QPushButton("&New", this);
@@ -179,7 +179,7 @@ TFormShare::TFormShare(data::Database& db, const app::Session& session, Ui& ui, 
   buttons->insertStretch(4);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(pages, 1);
   layout->addLayout(buttons);
   resize(1180, 520);
 
@@ -195,7 +195,7 @@ TFormShare::TFormShare(data::Database& db, const app::Session& session, Ui& ui, 
     Refresh();
   });
   // Leaving a page or a group item posts the row being edited, as leaving the grid does.
-  connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+  connect(pages, &QTabWidget::currentChanged, this, [this] {
     BitBtnSaveClick();
     Refresh();
   });
@@ -218,7 +218,7 @@ void TFormShare::showEvent(QShowEvent* event) {
 }
 
 records::OptionKind TFormShare::kind() const {
-  return records::OptionPages()[static_cast<size_t>(std::max(0, PageControl1->currentIndex()))].kind;
+  return records::OptionPages()[static_cast<size_t>(std::max(0, pages->currentIndex()))].kind;
 }
 
 std::string TFormShare::currentEmployee() {
@@ -274,7 +274,7 @@ void TFormShare::BitBtnNewClick() {
     ui_.Warning("Invalid Employee#  !");
     return;
   }
-  PageControl1->setCurrentIndex(0);
+  pages->setCurrentIndex(0);
   Guarded([&] { entry_.New(code, SpinEditGroup->value(), CheckBoxRCB->isChecked()); });
   Refresh();
 }
@@ -301,7 +301,7 @@ bool TFormShare::BitBtnSaveClick() {
 
 void TFormShare::BitBtnRecalculateClick() {
   Guarded([&] { entry_.Recalculate(); });
-  PageControl1->setCurrentIndex(0);
+  pages->setCurrentIndex(0);
   Refresh();
 }
 

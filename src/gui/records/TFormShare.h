@@ -38,7 +38,7 @@ class TFormShare : public QDialog {
   EmployeePickers* pickers = nullptr;
   QSpinBox* SpinEditGroup = nullptr;  // "Group item"
   QCheckBox* CheckBoxRCB = nullptr;   // "Populate RCB No"
-  QTabWidget* PageControl1 = nullptr;
+  QTabWidget* pages = nullptr;
   QPushButton* BitBtnNew = nullptr;
   QPushButton* BitBtnDelete = nullptr;
   QPushButton* BitBtnSave = nullptr;

@@ -25,7 +25,7 @@ void Send(Ui& ui, const app::Session& session, reports::ReportDevice device, con
 }  // namespace
 
 void AttachAfterRunForms(TQrFormMenu& dialog, data::Database& db, app::Session& session, Ui& ui) {
-  if (dialog.reportMode() == TQrFormMenu::kIr8s) {
+  if (dialog.reportMode() == TQrFormMenu::Mode::Ir8s) {
     auto* box = new QCheckBox("Print CPF wages  exceed 76,500 or Voluntary Contribution ?", &dialog);
     box->setObjectName("CheckBoxCpfWages");
     if (QLayout* layout = dialog.layout()) layout->addWidget(box);
@@ -49,7 +49,7 @@ void AttachAfterRunForms(TQrFormMenu& dialog, data::Database& db, app::Session& 
         ui.Error(e.what());
       }
     });
-  } else if (dialog.reportMode() == TQrFormMenu::kAppendix8A) {
+  } else if (dialog.reportMode() == TQrFormMenu::Mode::Appendix8a) {
     dialog.setReportProducer([&dialog, &db, &session, &ui](reports::ReportDevice device) {
       try {
         reports::Appendix8aFormOptions options;

@@ -17,10 +17,10 @@ TFormRPT::TFormRPT(data::Database& db, const app::Session& session, Ui& ui, QWid
     : QDialog(parent), db_(db), session_(session), ui_(ui) {
   setObjectName("TFormRPT");
   setWindowTitle("Report Printing");
-  wwDBLookupComboFrom = new QComboBox(this);
-  wwDBLookupComboFrom->setObjectName("wwDBLookupComboFrom");
-  wwDBLookupComboTo = new QComboBox(this);
-  wwDBLookupComboTo->setObjectName("wwDBLookupComboTo");
+  fromEmployeeCombo = new QComboBox(this);
+  fromEmployeeCombo->setObjectName("wwDBLookupComboFrom");
+  toEmployeeCombo = new QComboBox(this);
+  toEmployeeCombo->setObjectName("wwDBLookupComboTo");
   CheckBoxForm8e = new QCheckBox("Print FORM8E Heading", this);
   CheckBoxForm8e->setObjectName("CheckBoxForm8e");
   CheckBoxRevised = new QCheckBox("Print Revised Copy", this);
@@ -35,8 +35,8 @@ TFormRPT::TFormRPT(data::Database& db, const app::Session& session, Ui& ui, QWid
   BitBtnClose->setObjectName("BitBtnClose");
 
   auto* fields = new QFormLayout;
-  fields->addRow("From Employee :", wwDBLookupComboFrom);
-  fields->addRow("To  Employee", wwDBLookupComboTo);
+  fields->addRow("From Employee :", fromEmployeeCombo);
+  fields->addRow("To  Employee", toEmployeeCombo);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (QPushButton* button : {BitBtnPreview, BitBtnPdf, BitBtnClose}) buttons->addWidget(button);
@@ -45,7 +45,7 @@ TFormRPT::TFormRPT(data::Database& db, const app::Session& session, Ui& ui, QWid
   for (QCheckBox* box : {CheckBoxForm8e, CheckBoxRevised, CheckBoxByName}) layout->addWidget(box);
   layout->addLayout(buttons);
 
-  FillEmployeeRange(db_, session_, wwDBLookupComboFrom, wwDBLookupComboTo);
+  FillEmployeeRange(db_, session_, fromEmployeeCombo, toEmployeeCombo);
   connect(BitBtnPreview, &QPushButton::clicked, this, &TFormRPT::BitBtnPreviewClick);
   connect(BitBtnPdf, &QPushButton::clicked, this, &TFormRPT::BitBtnPdfClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -53,8 +53,8 @@ TFormRPT::TFormRPT(data::Database& db, const app::Session& session, Ui& ui, QWid
 
 reports::Appendix8bOptions TFormRPT::Options() const {
   reports::Appendix8bOptions options;
-  options.fromEmployee = ChosenEmployee(wwDBLookupComboFrom);
-  options.toEmployee = ChosenEmployee(wwDBLookupComboTo);
+  options.fromEmployee = ChosenEmployee(fromEmployeeCombo);
+  options.toEmployee = ChosenEmployee(toEmployeeCombo);
   options.form8e = CheckBoxForm8e->isChecked();
   options.revised = CheckBoxRevised->isChecked();
   options.byName = CheckBoxByName->isChecked();

@@ -24,8 +24,8 @@ class TFormRPT : public QDialog {
 
   reports::Appendix8bOptions Options() const;
 
-  QComboBox* wwDBLookupComboFrom = nullptr;  // "From Employee :"
-  QComboBox* wwDBLookupComboTo = nullptr;    // "To  Employee"
+  QComboBox* fromEmployeeCombo = nullptr;  // "From Employee :"
+  QComboBox* toEmployeeCombo = nullptr;    // "To  Employee"
   QCheckBox* CheckBoxForm8e = nullptr;
   QCheckBox* CheckBoxRevised = nullptr;
   QCheckBox* CheckBoxByName = nullptr;

@@ -16,10 +16,10 @@ TFormVolRpt::TFormVolRpt(data::Database& db, const app::Session& session, Ui& ui
     : QDialog(parent), db_(db), session_(session), ui_(ui) {
   setObjectName("TFormVolRpt");
   setWindowTitle("CPF Voluntary Report");
-  wwDBLookupComboFrom = new QComboBox(this);
-  wwDBLookupComboFrom->setObjectName("wwDBLookupComboFrom");
-  wwDBLookupComboTo = new QComboBox(this);
-  wwDBLookupComboTo->setObjectName("wwDBLookupComboTo");
+  fromEmployeeCombo = new QComboBox(this);
+  fromEmployeeCombo->setObjectName("wwDBLookupComboFrom");
+  toEmployeeCombo = new QComboBox(this);
+  toEmployeeCombo->setObjectName("wwDBLookupComboTo");
   ComboBoxPeriod = new QComboBox(this);
   ComboBoxPeriod->setObjectName("ComboBoxPeriod");
   for (int m = 1; m <= 12; ++m)
@@ -34,8 +34,8 @@ TFormVolRpt::TFormVolRpt(data::Database& db, const app::Session& session, Ui& ui
   BitBtnClose->setObjectName("BitBtnClose");
 
   auto* fields = new QFormLayout;
-  fields->addRow("Employee", wwDBLookupComboFrom);
-  fields->addRow("To", wwDBLookupComboTo);
+  fields->addRow("Employee", fromEmployeeCombo);
+  fields->addRow("To", toEmployeeCombo);
   fields->addRow("Period", ComboBoxPeriod);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -46,15 +46,15 @@ TFormVolRpt::TFormVolRpt(data::Database& db, const app::Session& session, Ui& ui
   layout->addWidget(CheckBoxVoluntary);
   layout->addLayout(buttons);
 
-  FillEmployeeRange(db_, session_, wwDBLookupComboFrom, wwDBLookupComboTo);
+  FillEmployeeRange(db_, session_, fromEmployeeCombo, toEmployeeCombo);
   connect(BitBtnPreview, &QPushButton::clicked, this, &TFormVolRpt::BitBtnPreviewClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 reports::VoluntaryReportOptions TFormVolRpt::Options() const {
   reports::VoluntaryReportOptions options;
-  options.fromEmployee = ChosenEmployee(wwDBLookupComboFrom);
-  options.toEmployee = ChosenEmployee(wwDBLookupComboTo);
+  options.fromEmployee = ChosenEmployee(fromEmployeeCombo);
+  options.toEmployee = ChosenEmployee(toEmployeeCombo);
   const QString period = ComboBoxPeriod->currentText();
   if (period != "DETAIL") options.month = period.right(2).toStdString();
   options.voluntaryOnly = CheckBoxVoluntary->isChecked();

@@ -24,8 +24,8 @@ class TFormVolRpt : public QDialog {
   // The dialog's choices as the report takes them.
   reports::VoluntaryReportOptions Options() const;
 
-  QComboBox* wwDBLookupComboFrom = nullptr;
-  QComboBox* wwDBLookupComboTo = nullptr;
+  QComboBox* fromEmployeeCombo = nullptr;
+  QComboBox* toEmployeeCombo = nullptr;
   QComboBox* ComboBoxPeriod = nullptr;
   QCheckBox* CheckBoxVoluntary = nullptr;
   QPushButton* BitBtnPreview = nullptr;

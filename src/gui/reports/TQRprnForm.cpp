@@ -30,10 +30,10 @@ TQRprnForm::TQRprnForm(data::Database& db, app::Session& session, Ui& ui, QWidge
     }
   ComboBoxFrom->setCurrentIndex(0);
   ComboBoxTo->setCurrentIndex(11);
-  wwDBLookupComboFrom = new QComboBox(this);
-  wwDBLookupComboFrom->setObjectName("wwDBLookupComboFrom");
-  wwDBLookupComboTo = new QComboBox(this);
-  wwDBLookupComboTo->setObjectName("wwDBLookupComboTo");
+  fromEmployeeCombo = new QComboBox(this);
+  fromEmployeeCombo->setObjectName("wwDBLookupComboFrom");
+  toEmployeeCombo = new QComboBox(this);
+  toEmployeeCombo->setObjectName("wwDBLookupComboTo");
   ComboBoxFormat = new QComboBox(this);
   ComboBoxFormat->setObjectName("ComboBoxFormat");
   ComboBoxFormat->addItems({"Portrait Format", "Landscape Format"});
@@ -59,8 +59,8 @@ TQRprnForm::TQRprnForm(data::Database& db, app::Session& session, Ui& ui, QWidge
   auto* fields = new QFormLayout;
   fields->addRow("From Period", ComboBoxFrom);
   fields->addRow("To", ComboBoxTo);
-  fields->addRow("Employee", wwDBLookupComboFrom);
-  fields->addRow("To ", wwDBLookupComboTo);
+  fields->addRow("Employee", fromEmployeeCombo);
+  fields->addRow("To ", toEmployeeCombo);
   fields->addRow("Print Format", ComboBoxFormat);
   fields->addRow("Select Pay Cycle", ComboBoxCycle);
   auto* buttons = new QHBoxLayout;
@@ -73,7 +73,7 @@ TQRprnForm::TQRprnForm(data::Database& db, app::Session& session, Ui& ui, QWidge
   for (QCheckBox* box : {CheckBoxSortName, CheckBoxNewPage, CheckBoxHideHeader}) layout->addWidget(box);
   layout->addLayout(buttons);
 
-  FillEmployeeRange(db_, session_, wwDBLookupComboFrom, wwDBLookupComboTo);
+  FillEmployeeRange(db_, session_, fromEmployeeCombo, toEmployeeCombo);
   connect(BitBtnProcess, &QPushButton::clicked, this, &TQRprnForm::BitBtnProcessClick);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtnPrinter, &QPushButton::clicked, this, [this] {
@@ -92,8 +92,8 @@ reports::PayHistoryOptions TQRprnForm::Options() const {
   reports::PayHistoryOptions options;
   options.request.fromPeriod = ComboBoxFrom->currentText().toStdString();
   options.request.toPeriod = ComboBoxTo->currentText().toStdString();
-  options.request.fromEmployee = ChosenEmployee(wwDBLookupComboFrom);
-  options.request.toEmployee = ChosenEmployee(wwDBLookupComboTo);
+  options.request.fromEmployee = ChosenEmployee(fromEmployeeCombo);
+  options.request.toEmployee = ChosenEmployee(toEmployeeCombo);
   options.request.format =
       ComboBoxFormat->currentIndex() == 0 ? reports::PayHistoryFormat::Portrait : reports::PayHistoryFormat::Landscape;
   options.sortByName = CheckBoxSortName->isChecked();

@@ -25,8 +25,8 @@ class TQRprnForm : public QDialog {
 
   QComboBox* ComboBoxFrom = nullptr;  // "From Period"
   QComboBox* ComboBoxTo = nullptr;    // "To"
-  QComboBox* wwDBLookupComboFrom = nullptr;
-  QComboBox* wwDBLookupComboTo = nullptr;
+  QComboBox* fromEmployeeCombo = nullptr;
+  QComboBox* toEmployeeCombo = nullptr;
   QComboBox* ComboBoxFormat = nullptr;  // "Print Format"
   QComboBox* ComboBoxCycle = nullptr;   // "Select Pay Cycle", kept at "Full Month"
   QCheckBox* CheckBoxSortName = nullptr;

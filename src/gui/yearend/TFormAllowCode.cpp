@@ -133,28 +133,29 @@ TFormAllowCode::TFormAllowCode(data::Database& db, const app::Session& session, 
   top->addWidget(SpinFixedCol);
   outer->addLayout(top);
 
-  wwDBGrid1 = new FixedColumnsTableView(this);
+  codeGrid = new FixedColumnsTableView(this);
+  codeGrid->setObjectName("wwDBGrid1");
   model_ = new AllowanceCodeModel(
       codes_, [this](const std::function<void()>& action) { return Run(action); }, this);
-  wwDBGrid1->setModel(model_);
-  wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-  wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  codeGrid->setModel(model_);
+  codeGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  codeGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   // Double-click adds a code; typing or F2 edits the cell.
-  wwDBGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-  wwDBGrid1->verticalHeader()->setDefaultSectionSize(wwDBGrid1->fontMetrics().height() + 8);
-  const int charWidth = wwDBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('X'));
+  codeGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+  codeGrid->verticalHeader()->setDefaultSectionSize(codeGrid->fontMetrics().height() + 8);
+  const int charWidth = codeGrid->fontMetrics().horizontalAdvance(QLatin1Char('X'));
   for (int c = 0; c < model_->columnCount(); ++c) {
     const AllowanceColumn& column = AllowanceCodeMaintenance::GridColumns()[static_cast<size_t>(c)];
-    wwDBGrid1->setColumnWidth(c, std::max(column.width, 4) * charWidth + 12);
+    codeGrid->setColumnWidth(c, std::max(column.width, 4) * charWidth + 12);
     if (column.kind == Kind::Choice)
-      wwDBGrid1->setItemDelegateForColumn(c, new ChoiceDelegate(column.choices, wwDBGrid1));
+      codeGrid->setItemDelegateForColumn(c, new ChoiceDelegate(column.choices, codeGrid));
   }
-  wwDBGrid1->horizontalHeader()->setFixedHeight(wwDBGrid1->fontMetrics().height() * 2 + 10);
-  wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-  wwDBGrid1->installEventFilter(this);
-  wwDBGrid1->viewport()->installEventFilter(this);
-  wwDBGrid1->setFixedColumns(1);
-  outer->addWidget(wwDBGrid1, 1);
+  codeGrid->horizontalHeader()->setFixedHeight(codeGrid->fontMetrics().height() * 2 + 10);
+  codeGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  codeGrid->installEventFilter(this);
+  codeGrid->viewport()->installEventFilter(this);
+  codeGrid->setFixedColumns(1);
+  outer->addWidget(codeGrid, 1);
 
   auto* details = new QGridLayout;
   ComboFormula = new QComboBox(this);
@@ -190,7 +191,7 @@ TFormAllowCode::TFormAllowCode(data::Database& db, const app::Session& session, 
   resize(1000, 560);
 
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::close);
-  connect(SpinFixedCol, &QSpinBox::valueChanged, wwDBGrid1, &FixedColumnsTableView::setFixedColumns);
+  connect(SpinFixedCol, &QSpinBox::valueChanged, codeGrid, &FixedColumnsTableView::setFixedColumns);
   connect(ComboSortedBy, &QComboBox::activated, this, [this](int index) {
     Run([&] {
       codes_.setOrder(index == 0 ? AllowanceCodeMaintenance::Order::Code
@@ -204,12 +205,12 @@ TFormAllowCode::TFormAllowCode(data::Database& db, const app::Session& session, 
     const int row = codes_.find(text.toStdString());
     if (row >= 0) Select(row);
   });
-  connect(wwDBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+  connect(codeGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     if (AllowanceCodeMaintenance::GridColumns()[static_cast<size_t>(index.column())].kind != Kind::Check)
       AddCode();
   });
-  connect(wwDBGrid1, &QWidget::customContextMenuRequested, this, [this] { DeleteCode(); });
-  connect(wwDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+  connect(codeGrid, &QWidget::customContextMenuRequested, this, [this] { DeleteCode(); });
+  connect(codeGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
             CurrentRowChanged(current.row(), previous.row());
           });
@@ -243,7 +244,7 @@ bool TFormAllowCode::Run(const std::function<void()>& action) {
 
 void TFormAllowCode::Select(int row, int column) {
   if (row < 0 || row >= model_->rowCount()) return;
-  wwDBGrid1->setCurrentIndex(model_->index(row, column));
+  codeGrid->setCurrentIndex(model_->index(row, column));
   LoadDetails();
 }
 
@@ -257,7 +258,7 @@ void TFormAllowCode::showEvent(QShowEvent* event) {
   for (QWidget* w : std::initializer_list<QWidget*>{ComboFormula, EditGlClass, EditGlCode, CheckRecurring,
                                                     CheckGross, CheckAnnualLeave})
     w->setEnabled(!readOnly);
-  if (readOnly) wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  if (readOnly) codeGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   model_->Reload();
   int row = 0;
   if (addCode_) {
@@ -276,7 +277,7 @@ void TFormAllowCode::CurrentRowChanged(int row, int previous) {
       // The row in edit keeps the cursor until it is corrected or cancelled.
       QTimer::singleShot(0, this, [this, editRow] {
         loading_ = true;
-        wwDBGrid1->setCurrentIndex(model_->index(editRow, 0));
+        codeGrid->setCurrentIndex(model_->index(editRow, 0));
         loading_ = false;
         LoadDetails();
       });
@@ -284,7 +285,7 @@ void TFormAllowCode::CurrentRowChanged(int row, int previous) {
     }
     loading_ = true;
     model_->Reload();
-    wwDBGrid1->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1), 0));
+    codeGrid->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1), 0));
     loading_ = false;
   }
   LoadDetails();
@@ -292,7 +293,7 @@ void TFormAllowCode::CurrentRowChanged(int row, int previous) {
 
 void TFormAllowCode::LoadDetails() {
   loading_ = true;
-  const int row = wwDBGrid1->currentIndex().row();
+  const int row = codeGrid->currentIndex().row();
   ComboFormula->setCurrentIndex(ComboFormula->findData(Q(codes_.value(row, "IS_GROSS_RATEPAY").asText())));
   ComboFormula->setEnabled(!codes_.isLocked(row, "IS_GROSS_RATEPAY"));
   EditGlClass->setText(Q(codes_.value(row, "GLCLASS").asText()));
@@ -306,7 +307,7 @@ void TFormAllowCode::LoadDetails() {
 
 void TFormAllowCode::SetDetail(const char* field, const data::Value& value) {
   if (loading_) return;
-  const int row = wwDBGrid1->currentIndex().row();
+  const int row = codeGrid->currentIndex().row();
   if (row < 0) return;
   Run([&] {
     codes_.Edit(row);
@@ -321,12 +322,12 @@ void TFormAllowCode::AddCode() {
   model_->Reload();
   loading_ = false;
   Select(codes_.editRow());
-  wwDBGrid1->edit(model_->index(codes_.editRow(), 0));
+  codeGrid->edit(model_->index(codes_.editRow(), 0));
 }
 
 void TFormAllowCode::DeleteCode() {
   if (codes_.readOnly()) return;
-  const int row = wwDBGrid1->currentIndex().row();
+  const int row = codeGrid->currentIndex().row();
   if (row < 0) return;
   loading_ = true;
   const bool deleted = Run([&] { codes_.Delete(row); });
@@ -345,7 +346,7 @@ void TFormAllowCode::closeEvent(QCloseEvent* event) {
 void TFormAllowCode::reject() { close(); }
 
 bool TFormAllowCode::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == wwDBGrid1 && event->type() == QEvent::KeyPress) {
+  if (watched == codeGrid && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
       case Qt::Key_Insert:

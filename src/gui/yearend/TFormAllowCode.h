@@ -35,7 +35,7 @@ class TFormAllowCode : public QDialog {
   AllowanceCodeMaintenance& codes() { return codes_; }
   AllowanceCodeModel* model() const { return model_; }
 
-  FixedColumnsTableView* wwDBGrid1 = nullptr;
+  FixedColumnsTableView* codeGrid = nullptr;
   QSpinBox* SpinFixedCol = nullptr;
   QComboBox* ComboSortedBy = nullptr;
   QLabel* LabelSearch = nullptr;

@@ -20,11 +20,12 @@ TFormLEvySetup::TFormLEvySetup(data::Database& db, const app::Session& session, 
     : QDialog(parent), funds_(db, session, ui), ui_(ui) {
   setWindowTitle("Employee Fund Class");
   auto* outer = new QVBoxLayout(this);
-  wwDBGrid1 = new QTableWidget(0, 4, this);
-  wwDBGrid1->setHorizontalHeaderLabels({"Emp No", "Name", "Paid CPF\nLevy Fund", "Actual  CPF\nLevy Fund"});
-  wwDBGrid1->verticalHeader()->hide();
-  wwDBGrid1->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-  outer->addWidget(wwDBGrid1, 1);
+  fundGrid = new QTableWidget(0, 4, this);
+  fundGrid->setObjectName("wwDBGrid1");
+  fundGrid->setHorizontalHeaderLabels({"Emp No", "Name", "Paid CPF\nLevy Fund", "Actual  CPF\nLevy Fund"});
+  fundGrid->verticalHeader()->hide();
+  fundGrid->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+  outer->addWidget(fundGrid, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   BitBtnClose = new QPushButton("Close", this);
@@ -32,7 +33,7 @@ TFormLEvySetup::TFormLEvySetup(data::Database& db, const app::Session& session, 
   outer->addLayout(buttons);
   resize(680, 480);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::close);
-  connect(wwDBGrid1, &QTableWidget::cellChanged, this, &TFormLEvySetup::CellChanged);
+  connect(fundGrid, &QTableWidget::cellChanged, this, &TFormLEvySetup::CellChanged);
 }
 
 void TFormLEvySetup::showEvent(QShowEvent* event) {
@@ -40,14 +41,14 @@ void TFormLEvySetup::showEvent(QShowEvent* event) {
   funds_.Open();
   std::vector<Choice> classes{{"", ""}};
   for (const Choice& c : funds_.Classes()) classes.push_back({c.value + " - " + c.text, c.value});
-  wwDBGrid1->setItemDelegateForColumn(ColCategory, new ChoiceDelegate(classes, wwDBGrid1));
+  fundGrid->setItemDelegateForColumn(ColCategory, new ChoiceDelegate(classes, fundGrid));
   Load();
 }
 
 void TFormLEvySetup::Load() {
   loading_ = true;
   const std::vector<YearEmployee>& rows = funds_.rows();
-  wwDBGrid1->setRowCount(static_cast<int>(rows.size()));
+  fundGrid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const YearEmployee& e = rows[static_cast<size_t>(r)];
     const QString texts[] = {Q(e.empNo), Q(e.name), Q(e.fundLevy), Q(e.category)};
@@ -55,7 +56,7 @@ void TFormLEvySetup::Load() {
       auto* item = new QTableWidgetItem(texts[c]);
       // The payroll's own class stays as the payroll set it.
       if (c != ColCategory) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      wwDBGrid1->setItem(r, c, item);
+      fundGrid->setItem(r, c, item);
     }
   }
   loading_ = false;
@@ -64,7 +65,7 @@ void TFormLEvySetup::Load() {
 void TFormLEvySetup::CellChanged(int row, int column) {
   if (loading_ || column != ColCategory) return;
   try {
-    funds_.SetCategory(row, wwDBGrid1->item(row, column)->text().toStdString());
+    funds_.SetCategory(row, fundGrid->item(row, column)->text().toStdString());
   } catch (const YearEndError& e) {
     ui_.Error(e.what());
   }

@@ -24,7 +24,7 @@ class TFormLEvySetup : public QDialog {
 
   FundClassSetup& funds() { return funds_; }
 
-  QTableWidget* wwDBGrid1 = nullptr;
+  QTableWidget* fundGrid = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
  protected:

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/RecordNavigation.h"
+
 namespace yearend::gui {
 
 namespace {
@@ -18,42 +20,40 @@ TFormMOSQ::TFormMOSQ(data::Database& db, const app::Session& session, Ui& ui, QW
     : QDialog(parent), split_(db, session, ui), ui_(ui) {
   setWindowTitle("FUND CONTRIBUTION - ADJUST MOSQ");
   auto* outer = new QVBoxLayout(this);
-  wwDBGrid1 = new QTableWidget(0, 6, this);
-  wwDBGrid1->setHorizontalHeaderLabels({"Employee#", "Name", "MOSQ", "MENDAKI", "TOTAL", "Overwrite?"});
-  wwDBGrid1->verticalHeader()->hide();
-  wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  wwDBGrid1->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-  wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-  wwDBGrid1->installEventFilter(this);
-  outer->addWidget(wwDBGrid1, 1);
+  splitGrid = new QTableWidget(0, 6, this);
+  splitGrid->setObjectName("wwDBGrid1");
+  splitGrid->setHorizontalHeaderLabels({"Employee#", "Name", "MOSQ", "MENDAKI", "TOTAL", "Overwrite?"});
+  splitGrid->verticalHeader()->hide();
+  splitGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  splitGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  splitGrid->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+  splitGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  splitGrid->installEventFilter(this);
+  outer->addWidget(splitGrid, 1);
 
   auto* buttons = new QHBoxLayout;
-  BitBtnFirst = new QPushButton("First", this);
-  BitBtnPrior = new QPushButton("Prior", this);
-  BitBtnNext = new QPushButton("Next", this);
-  BitBtnLast = new QPushButton("Last", this);
+  const RecordNavigation navigation = AddRecordNavigation(
+      buttons, this, [this] { return splitGrid->currentRow(); }, [this] { return splitGrid->rowCount(); },
+      [this](int row) {
+        if (splitGrid->rowCount() > 0)
+          splitGrid->setCurrentCell(std::clamp(row, 0, splitGrid->rowCount() - 1), ColEmpNo);
+      });
+  BitBtnFirst = navigation.first;
+  BitBtnPrior = navigation.prior;
+  BitBtnNext = navigation.next;
+  BitBtnLast = navigation.last;
   BitBtnGenerate = new QPushButton("Generate", this);
   BitBtnClose = new QPushButton("Close", this);
-  for (QPushButton* b : {BitBtnFirst, BitBtnPrior, BitBtnNext, BitBtnLast}) buttons->addWidget(b);
   buttons->addStretch();
   buttons->addWidget(BitBtnGenerate);
   buttons->addWidget(BitBtnClose);
   outer->addLayout(buttons);
   resize(760, 480);
 
-  auto move = [this](int row) {
-    if (wwDBGrid1->rowCount() > 0)
-      wwDBGrid1->setCurrentCell(std::clamp(row, 0, wwDBGrid1->rowCount() - 1), ColEmpNo);
-  };
-  connect(BitBtnFirst, &QPushButton::clicked, this, [move] { move(0); });
-  connect(BitBtnPrior, &QPushButton::clicked, this, [this, move] { move(wwDBGrid1->currentRow() - 1); });
-  connect(BitBtnNext, &QPushButton::clicked, this, [this, move] { move(wwDBGrid1->currentRow() + 1); });
-  connect(BitBtnLast, &QPushButton::clicked, this, [this, move] { move(wwDBGrid1->rowCount() - 1); });
   connect(BitBtnGenerate, &QPushButton::clicked, this, &TFormMOSQ::Generate);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(wwDBGrid1, &QWidget::customContextMenuRequested, this, &TFormMOSQ::DeleteRow);
-  connect(wwDBGrid1, &QTableWidget::cellChanged, this, &TFormMOSQ::CellChanged);
+  connect(splitGrid, &QWidget::customContextMenuRequested, this, &TFormMOSQ::DeleteRow);
+  connect(splitGrid, &QTableWidget::cellChanged, this, &TFormMOSQ::CellChanged);
 }
 
 void TFormMOSQ::showEvent(QShowEvent* event) {
@@ -63,9 +63,9 @@ void TFormMOSQ::showEvent(QShowEvent* event) {
 
 void TFormMOSQ::Load() {
   loading_ = true;
-  const int current = wwDBGrid1->currentRow();
+  const int current = splitGrid->currentRow();
   const std::vector<MosqSplit::Row> rows = split_.rows();
-  wwDBGrid1->setRowCount(static_cast<int>(rows.size()));
+  splitGrid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const MosqSplit::Row& row = rows[static_cast<size_t>(r)];
     const QString texts[] = {Q(row.empNo), Q(row.name), Q(row.mosque.toText()), Q(row.mendaki.toText()),
@@ -74,26 +74,26 @@ void TFormMOSQ::Load() {
       auto* item = new QTableWidgetItem(texts[c]);
       if (c != ColMosque && c != ColMendaki) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       if (c >= ColMosque) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      wwDBGrid1->setItem(r, c, item);
+      splitGrid->setItem(r, c, item);
     }
     auto* adjust = new QTableWidgetItem;
     adjust->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     adjust->setCheckState(row.adjust ? Qt::Checked : Qt::Unchecked);
-    wwDBGrid1->setItem(r, ColAdjust, adjust);
+    splitGrid->setItem(r, ColAdjust, adjust);
   }
   if (!rows.empty())
-    wwDBGrid1->setCurrentCell(std::clamp(current, 0, static_cast<int>(rows.size()) - 1), ColEmpNo);
+    splitGrid->setCurrentCell(std::clamp(current, 0, static_cast<int>(rows.size()) - 1), ColEmpNo);
   loading_ = false;
 }
 
 void TFormMOSQ::CellChanged(int row, int column) {
   if (loading_) return;
-  const std::string empNo = wwDBGrid1->item(row, ColEmpNo)->text().toStdString();
+  const std::string empNo = splitGrid->item(row, ColEmpNo)->text().toStdString();
   try {
     if (column == ColAdjust) {
-      split_.SetAdjust(empNo, wwDBGrid1->item(row, column)->checkState() == Qt::Checked);
+      split_.SetAdjust(empNo, splitGrid->item(row, column)->checkState() == Qt::Checked);
     } else if (column == ColMosque || column == ColMendaki) {
-      const Money amount = Money::FromText(wwDBGrid1->item(row, column)->text().trimmed().toStdString());
+      const Money amount = Money::FromText(splitGrid->item(row, column)->text().trimmed().toStdString());
       if (column == ColMosque) {
         split_.SetMosque(empNo, amount);
       } else {
@@ -101,7 +101,7 @@ void TFormMOSQ::CellChanged(int row, int column) {
       }
     }
   } catch (const std::invalid_argument&) {
-    ui_.Error("'" + wwDBGrid1->item(row, column)->text().toStdString() + "' is not a valid amount");
+    ui_.Error("'" + splitGrid->item(row, column)->text().toStdString() + "' is not a valid amount");
   }
   Load();
 }
@@ -116,14 +116,14 @@ void TFormMOSQ::Generate() {
 }
 
 void TFormMOSQ::DeleteRow() {
-  const int row = wwDBGrid1->currentRow();
+  const int row = splitGrid->currentRow();
   if (row < 0) return;
-  split_.Delete(wwDBGrid1->item(row, ColEmpNo)->text().toStdString());
+  split_.Delete(splitGrid->item(row, ColEmpNo)->text().toStdString());
   Load();
 }
 
 bool TFormMOSQ::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == wwDBGrid1 && event->type() == QEvent::KeyPress &&
+  if (watched == splitGrid && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
     DeleteRow();
     return true;

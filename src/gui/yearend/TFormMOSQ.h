@@ -22,7 +22,7 @@ class TFormMOSQ : public QDialog {
 
   TFormMOSQ(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
 
-  QTableWidget* wwDBGrid1 = nullptr;
+  QTableWidget* splitGrid = nullptr;
   QPushButton* BitBtnFirst = nullptr;
   QPushButton* BitBtnPrior = nullptr;
   QPushButton* BitBtnNext = nullptr;

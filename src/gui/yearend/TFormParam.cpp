@@ -41,10 +41,11 @@ TFormParam::TFormParam(data::Database& db, const app::Session& session, Ui& ui, 
 
 void TFormParam::Build() {
   auto* outer = new QVBoxLayout(this);
-  PageControl1 = new QTabWidget(this);
-  outer->addWidget(PageControl1);
-  auto* main = new QWidget(PageControl1);
-  PageControl1->addTab(main, "Main");
+  pages = new QTabWidget(this);
+  pages->setObjectName("PageControl1");
+  outer->addWidget(pages);
+  auto* main = new QWidget(pages);
+  pages->addTab(main, "Main");
   auto* grid = new QGridLayout(main);
   grid->setColumnStretch(5, 1);
   int row = 0;
@@ -73,8 +74,9 @@ void TFormParam::Build() {
   grid->addWidget(Label("To ", main), row, 2, Qt::AlignRight);
   grid->addWidget(ComboBonusTo, row++, 3);
 
-  CheckBox3 = new QCheckBox(main);
-  grid->addWidget(CheckBox3, row++, 0, 1, 6);
+  previousBonusPaidBox = new QCheckBox(main);
+  previousBonusPaidBox->setObjectName("CheckBox3");
+  grid->addWidget(previousBonusPaidBox, row++, 0, 1, 6);
   LabelBonusUpTo = new QLabel(main);
   ComboBonusPeriod = new QComboBox(main);
   EditBonusDeclared = new QLineEdit(main);
@@ -85,8 +87,9 @@ void TFormParam::Build() {
   CheckBoxInclude1 = new QCheckBox(main);
   grid->addWidget(CheckBoxInclude1, row++, 0, 1, 6, Qt::AlignLeft);
 
-  CheckBox4 = new QCheckBox(main);
-  grid->addWidget(CheckBox4, row++, 0, 1, 6);
+  payYearBonusPaidLaterBox = new QCheckBox(main);
+  payYearBonusPaidLaterBox->setObjectName("CheckBox4");
+  grid->addWidget(payYearBonusPaidLaterBox, row++, 0, 1, 6);
   GroupBonusDeclared = new QGroupBox(main);
   auto* declared = new QGridLayout(GroupBonusDeclared);
   EditPayYearBonusDeclared = new QLineEdit(GroupBonusDeclared);
@@ -107,14 +110,15 @@ void TFormParam::Build() {
   auto* allowances =
       new QGroupBox("5.  Select 'Tran' as Transport allowance and 'Ente' as Entertainment ", main);
   auto* allowanceLayout = new QGridLayout(allowances);
-  wwDBGridAllw = new QTableWidget(0, 3, allowances);
-  wwDBGridAllw->setHorizontalHeaderLabels({"ALLOW_CODE", "DESC", "TYPE"});
-  wwDBGridAllw->verticalHeader()->hide();
-  wwDBGridAllw->setColumnWidth(0, Chars(wwDBGridAllw, 12));
-  wwDBGridAllw->setColumnWidth(1, Chars(wwDBGridAllw, 30));
-  wwDBGridAllw->setColumnWidth(2, Chars(wwDBGridAllw, 14));
-  wwDBGridAllw->setMinimumHeight(wwDBGridAllw->verticalHeader()->defaultSectionSize() * 5);
-  allowanceLayout->addWidget(wwDBGridAllw, 0, 0, 3, 1);
+  allowanceGrid = new QTableWidget(0, 3, allowances);
+  allowanceGrid->setObjectName("wwDBGridAllw");
+  allowanceGrid->setHorizontalHeaderLabels({"ALLOW_CODE", "DESC", "TYPE"});
+  allowanceGrid->verticalHeader()->hide();
+  allowanceGrid->setColumnWidth(0, Chars(allowanceGrid, 12));
+  allowanceGrid->setColumnWidth(1, Chars(allowanceGrid, 30));
+  allowanceGrid->setColumnWidth(2, Chars(allowanceGrid, 14));
+  allowanceGrid->setMinimumHeight(allowanceGrid->verticalHeader()->defaultSectionSize() * 5);
+  allowanceLayout->addWidget(allowanceGrid, 0, 0, 3, 1);
   ComboNsp1 = new QComboBox(allowances);
   ComboNsp2 = new QComboBox(allowances);
   allowanceLayout->addWidget(Label("NSP Code 1", allowances), 0, 1);
@@ -172,9 +176,9 @@ void TFormParam::Build() {
   BindLookup(ComboNsp1, "NSP1");
   BindLookup(ComboNsp2, "NSP2");
 
-  connect(CheckBox3, &QCheckBox::clicked, this,
+  connect(previousBonusPaidBox, &QCheckBox::clicked, this,
           [this](bool ticked) { Guard([&] { setup_.PreviousYearBonusClicked(ticked); }); });
-  connect(CheckBox4, &QCheckBox::clicked, this,
+  connect(payYearBonusPaidLaterBox, &QCheckBox::clicked, this,
           [this](bool ticked) { Guard([&] { setup_.PayYearBonusClicked(ticked); }); });
   connect(CheckBoxReferenceInclude2, &QCheckBox::clicked, this,
           [this](bool ticked) { Guard([&] { setup_.setReferenceInclude2(ticked); }); });
@@ -290,8 +294,8 @@ void TFormParam::Load() {
     const QString text = Q(setup_.value(field).asText());
     if (edit->text() != text) edit->setText(text);
   }
-  CheckBox3->setChecked(setup_.value("PAID_1997_1998").asText() == "T");
-  CheckBox4->setChecked(setup_.value("BONUS_PAID_1999").asText() == "T");
+  previousBonusPaidBox->setChecked(setup_.value("PAID_1997_1998").asText() == "T");
+  payYearBonusPaidLaterBox->setChecked(setup_.value("BONUS_PAID_1999").asText() == "T");
   CheckBoxReferenceInclude2->setChecked(setup_.referenceInclude2() == "T");
   loading_ = false;
 }
@@ -299,22 +303,22 @@ void TFormParam::Load() {
 void TFormParam::LoadAllowances() {
   loading_ = true;
   const std::vector<ParameterSetup::AllowanceType> rows = setup_.allowances();
-  wwDBGridAllw->setRowCount(static_cast<int>(rows.size()));
+  allowanceGrid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const ParameterSetup::AllowanceType& a = rows[static_cast<size_t>(r)];
     for (int c = 0; c < 2; ++c) {
       auto* item = new QTableWidgetItem(Q(c == 0 ? a.code : a.description));
       item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      wwDBGridAllw->setItem(r, c, item);
+      allowanceGrid->setItem(r, c, item);
     }
-    auto* type = new QComboBox(wwDBGridAllw);
+    auto* type = new QComboBox(allowanceGrid);
     for (const Choice& c : ParameterSetup::AllowanceTypes()) type->addItem(Q(c.text), Q(c.value));
     type->setCurrentIndex(type->findData(Q(a.type)));
     const std::string code = a.code;
     connect(type, &QComboBox::activated, this, [this, type, code](int index) {
       Guard([&] { setup_.setAllowanceType(code, type->itemData(index).toString().toStdString()); });
     });
-    wwDBGridAllw->setCellWidget(r, 2, type);
+    allowanceGrid->setCellWidget(r, 2, type);
   }
   for (const auto& [combo, field] : lookupFields_) {
     auto* model = static_cast<QStandardItemModel*>(combo->model());
@@ -332,10 +336,10 @@ void TFormParam::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   const ParameterSetup::Captions captions = ParameterSetup::CaptionsFor(setup_.session());
-  CheckBox3->setText(Q(captions.previousBonusPaid));
+  previousBonusPaidBox->setText(Q(captions.previousBonusPaid));
   LabelBonusUpTo->setText(Q(captions.previousBonusUpTo));
   CheckBoxInclude1->setText(Q(captions.includePreviousBonusCpf));
-  CheckBox4->setText(Q(captions.payYearBonusPaidLater));
+  payYearBonusPaidLaterBox->setText(Q(captions.payYearBonusPaidLater));
   CheckBoxInclude2->setText(Q(captions.includeAssessmentBonusCpf));
   CheckBoxReferenceInclude2->setText(Q(captions.includePayYearBonusCpf));
   CheckBoxConverted->setText(Q(captions.converted));

@@ -31,19 +31,19 @@ class TFormParam : public QDialog {
 
   ParameterSetup& setup() { return setup_; }
 
-  QTabWidget* PageControl1 = nullptr;
+  QTabWidget* pages = nullptr;
   QComboBox* ComboCompanyType = nullptr;
   QComboBox* ComboCommPayment = nullptr;
   QComboBox* ComboCommPeriod1 = nullptr;
   QComboBox* ComboCommPeriod2 = nullptr;
-  QCheckBox* CheckBox3 = nullptr;  // PAID_1997_1998
+  QCheckBox* previousBonusPaidBox = nullptr;  // PAID_1997_1998
   QLabel* LabelBonusUpTo = nullptr;
   QComboBox* ComboBonusPeriod = nullptr;
   QLineEdit* EditBonusDeclared = nullptr;  // 1997_BONUS_DECLARED
   QCheckBox* CheckBoxInclude1 = nullptr;
   QComboBox* ComboBonusFrom = nullptr;
   QComboBox* ComboBonusTo = nullptr;
-  QCheckBox* CheckBox4 = nullptr;  // BONUS_PAID_1999
+  QCheckBox* payYearBonusPaidLaterBox = nullptr;  // BONUS_PAID_1999
   QGroupBox* GroupBonusDeclared = nullptr;
   QLineEdit* EditPayYearBonusDeclared = nullptr;   // 1998_BONUS_DECLARED
   QCheckBox* CheckBoxInclude2 = nullptr;           // INCLUDE2 of the pay year
@@ -59,7 +59,7 @@ class TFormParam : public QDialog {
   QLineEdit* EditAuthorisedPerson = nullptr;
   QLineEdit* EditDesignation = nullptr;
   QLineEdit* EditEmail = nullptr;
-  QTableWidget* wwDBGridAllw = nullptr;
+  QTableWidget* allowanceGrid = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
  protected:

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/RecordNavigation.h"
+
 namespace yearend::gui {
 
 namespace {
@@ -33,21 +35,24 @@ TFormVol::TFormVol(data::Database& db, const app::Session& session, Ui& ui, QWid
   lookup->addWidget(CheckBoxVoluntaryOnly, 1, 0, 1, 4);
   outer->addLayout(lookup);
 
-  wwDBGrid1 = new QTableWidget(0, 3, this);
-  wwDBGrid1->setHorizontalHeaderLabels({"Period", "Employee %", "Employer %"});
-  wwDBGrid1->verticalHeader()->hide();
-  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
-  outer->addWidget(wwDBGrid1, 1);
+  monthsGrid = new QTableWidget(0, 3, this);
+  monthsGrid->setObjectName("wwDBGrid1");
+  monthsGrid->setHorizontalHeaderLabels({"Period", "Employee %", "Employer %"});
+  monthsGrid->verticalHeader()->hide();
+  monthsGrid->horizontalHeader()->setStretchLastSection(true);
+  outer->addWidget(monthsGrid, 1);
 
   auto* buttons = new QHBoxLayout;
-  BitBtnFirst = new QPushButton("First", this);
-  BitBtnPrior = new QPushButton("Prior", this);
-  BitBtnNext = new QPushButton("Next", this);
-  BitBtnLast = new QPushButton("Last", this);
+  const RecordNavigation navigation = AddRecordNavigation(
+      buttons, this, [this] { return ComboEmpNo->currentIndex(); }, [this] { return ComboEmpNo->count(); },
+      [this](int index) { SelectEmployee(index); });
+  BitBtnFirst = navigation.first;
+  BitBtnPrior = navigation.prior;
+  BitBtnNext = navigation.next;
+  BitBtnLast = navigation.last;
   BitBtnAdd = new QPushButton("Add", this);
   BitBtnDelete = new QPushButton("Delete", this);
   BitBtnClose = new QPushButton("Close", this);
-  for (QPushButton* b : {BitBtnFirst, BitBtnPrior, BitBtnNext, BitBtnLast}) buttons->addWidget(b);
   buttons->addStretch();
   for (QPushButton* b : {BitBtnAdd, BitBtnDelete, BitBtnClose}) buttons->addWidget(b);
   outer->addLayout(buttons);
@@ -56,12 +61,6 @@ TFormVol::TFormVol(data::Database& db, const app::Session& session, Ui& ui, QWid
   connect(ComboEmpNo, &QComboBox::activated, this, &TFormVol::SelectEmployee);
   connect(ComboEmpName, &QComboBox::activated, this, &TFormVol::SelectEmployee);
   connect(CheckBoxVoluntaryOnly, &QCheckBox::clicked, this, [this] { LoadEmployees(); });
-  connect(BitBtnFirst, &QPushButton::clicked, this, [this] { SelectEmployee(0); });
-  connect(BitBtnPrior, &QPushButton::clicked, this,
-          [this] { SelectEmployee(ComboEmpNo->currentIndex() - 1); });
-  connect(BitBtnNext, &QPushButton::clicked, this,
-          [this] { SelectEmployee(ComboEmpNo->currentIndex() + 1); });
-  connect(BitBtnLast, &QPushButton::clicked, this, [this] { SelectEmployee(ComboEmpNo->count() - 1); });
   connect(BitBtnAdd, &QPushButton::clicked, this, [this] {
     if (currentEmployee().empty()) return;
     setup_.AddMonths(currentEmployee());
@@ -73,7 +72,7 @@ TFormVol::TFormVol(data::Database& db, const app::Session& session, Ui& ui, QWid
     LoadMonths();
   });
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(wwDBGrid1, &QTableWidget::cellChanged, this, &TFormVol::CellChanged);
+  connect(monthsGrid, &QTableWidget::cellChanged, this, &TFormVol::CellChanged);
 }
 
 void TFormVol::showEvent(QShowEvent* event) {
@@ -118,14 +117,14 @@ void TFormVol::LoadMonths() {
   const std::vector<VoluntaryContributionSetup::Month> months =
       currentEmployee().empty() ? std::vector<VoluntaryContributionSetup::Month>{}
                                 : setup_.Months(currentEmployee());
-  wwDBGrid1->setRowCount(static_cast<int>(months.size()));
+  monthsGrid->setRowCount(static_cast<int>(months.size()));
   for (int r = 0; r < static_cast<int>(months.size()); ++r) {
     const auto& m = months[static_cast<size_t>(r)];
     auto* period = new QTableWidgetItem(Q(m.period));
     period->setFlags(period->flags() & ~Qt::ItemIsEditable);
-    wwDBGrid1->setItem(r, ColPeriod, period);
-    wwDBGrid1->setItem(r, ColEmployee, new QTableWidgetItem(Q(m.employee.toText())));
-    wwDBGrid1->setItem(r, ColEmployer, new QTableWidgetItem(Q(m.employer.toText())));
+    monthsGrid->setItem(r, ColPeriod, period);
+    monthsGrid->setItem(r, ColEmployee, new QTableWidgetItem(Q(m.employee.toText())));
+    monthsGrid->setItem(r, ColEmployer, new QTableWidgetItem(Q(m.employer.toText())));
   }
   loading_ = false;
 }
@@ -133,11 +132,11 @@ void TFormVol::LoadMonths() {
 void TFormVol::CellChanged(int row, int column) {
   if (loading_ || column == ColPeriod) return;
   try {
-    setup_.SetRates(currentEmployee(), wwDBGrid1->item(row, ColPeriod)->text().toStdString(),
-                    Money::FromText(wwDBGrid1->item(row, ColEmployee)->text().trimmed().toStdString()),
-                    Money::FromText(wwDBGrid1->item(row, ColEmployer)->text().trimmed().toStdString()));
+    setup_.SetRates(currentEmployee(), monthsGrid->item(row, ColPeriod)->text().toStdString(),
+                    Money::FromText(monthsGrid->item(row, ColEmployee)->text().trimmed().toStdString()),
+                    Money::FromText(monthsGrid->item(row, ColEmployer)->text().trimmed().toStdString()));
   } catch (const std::invalid_argument&) {
-    ui_.Error("'" + wwDBGrid1->item(row, column)->text().toStdString() + "' is not a valid amount");
+    ui_.Error("'" + monthsGrid->item(row, column)->text().toStdString() + "' is not a valid amount");
   }
   LoadMonths();
 }

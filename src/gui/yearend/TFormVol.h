@@ -37,7 +37,7 @@ class TFormVol : public QDialog {
   QPushButton* BitBtnAdd = nullptr;
   QPushButton* BitBtnDelete = nullptr;
   QPushButton* BitBtnClose = nullptr;
-  QTableWidget* wwDBGrid1 = nullptr;
+  QTableWidget* monthsGrid = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

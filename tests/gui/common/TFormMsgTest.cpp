@@ -18,16 +18,16 @@ class TFormMsgTest : public QObject {
     form.ProgressStart(10, "Outer");
     form.ProgressStep();
     form.ProgressStart(3, "Inner");
-    QCOMPARE(form.ProgressBar1->maximum(), 10);
-    QCOMPARE(form.ProgressBar1->value(), 1);
-    QCOMPARE(form.StaticText1->text(), QString("Inner"));
+    QCOMPARE(form.progressBar->maximum(), 10);
+    QCOMPARE(form.progressBar->value(), 1);
+    QCOMPARE(form.captionLabel->text(), QString("Inner"));
     QCOMPARE(form.windowTitle(), QString("Progress Bar"));
 
     form.ProgressClose();
     QVERIFY(!form.isVisible());
     form.ProgressStart(3, "Next");
-    QCOMPARE(form.ProgressBar1->maximum(), 3);
-    QCOMPARE(form.ProgressBar1->value(), 0);
+    QCOMPARE(form.progressBar->maximum(), 3);
+    QCOMPARE(form.progressBar->value(), 0);
   }
 
   void escapeDuringAStepCancelsOnYes_data() {

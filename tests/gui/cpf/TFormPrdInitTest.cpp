@@ -45,12 +45,11 @@ struct VoluntaryCompany {
                               {"S5_ER_OW", 14.5},
                               {"S5_AW_EE", 20.0},
                               {"S5_MAXWAGE_EE", 900}});
-    company.employee("V1", "2000-01-01",
-                     {{"DOB", testing::IsoDate("1980-01-01")},
-                      {"FUND_LEVY", "CLASS1"},
-                      {"ER_VOLNTRY_FUND", 2.0},
-                      {"EE_VOLNTRY_FUND", 3.0}});
-    company.insert("EMPSERV", {{"EMP_NO", "V1"}, {"USERID", "MASTER"}});
+    company.servedEmployee("MASTER", "V1", "2000-01-01",
+                           {{"DOB", testing::IsoDate("1980-01-01")},
+                            {"FUND_LEVY", "CLASS1"},
+                            {"ER_VOLNTRY_FUND", 2.0},
+                            {"EE_VOLNTRY_FUND", 3.0}});
     const testing::Fields key{{"PERIOD", "200906"}, {"CYCLE", "E"}, {"EMPCODE", "V1"}};
     company.insert("P_HTRX",
                    {key[0], key[1], key[2], {"BASIC", 3000}, {"CPFEMPEE", -690}, {"CPFEMPER", 495}});
@@ -72,9 +71,9 @@ class TFormPrdInitTest : public QObject {
     VoluntaryCompany c;
     TFormPrdInit form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.windowTitle(), QString("Period Initialize"));
-    QCOMPARE(form.Label1->text(), QString("1. Voluntary Contribution"));
-    QCOMPARE(form.Label2->text(), QString("2. Supplementary Bonus"));
-    QCOMPARE(form.Label3->text(), QString("3. CPF contribution"));
+    QCOMPARE(form.voluntaryLabel->text(), QString("1. Voluntary Contribution"));
+    QCOMPARE(form.bonusLabel->text(), QString("2. Supplementary Bonus"));
+    QCOMPARE(form.cpfLabel->text(), QString("3. CPF contribution"));
     QCOMPARE(form.BitBtnProcess->text(), QString("&Process"));
     QCOMPARE(form.BitBtnCancel->text(), QString("&Cancel"));
     QCOMPARE(form.CheckBoxRecalc->text(), QString("Recalculate Ordinary/Additional Wages ?"));
@@ -104,7 +103,7 @@ class TFormPrdInitTest : public QObject {
     QVERIFY(!form.FormInit->isVisible());
     QCOMPARE(c.excess(), Money::Whole(60));
     QCOMPARE(form.FormInit->LabelStep->text(), QString("Process Special Run Payroll Period : 200912"));
-    QCOMPARE(form.FormInit->Memo1->toPlainText(), QString(" - END OF PROCESS - "));
+    QCOMPARE(form.FormInit->processLog->toPlainText(), QString(" - END OF PROCESS - "));
 
     QCOMPARE(int(c.ui.shown.size()), 1);
     const auto& listing = std::get<reports::Listing>(c.ui.shown.front().content);

@@ -60,26 +60,26 @@ class TForm1Test : public QObject {
     TForm1 form(company.builder.db(), company.session, company.ui, nullptr, company.builder.base() / "dovuzedi.ini");
     QCOMPARE(form.objectName(), QString("TForm1"));
     QCOMPARE(form.windowTitle(), QString("Kavos Software : Mail E - IRAS"));
-    QVERIFY(!form.PageControl1->isTabVisible(0));
-    QVERIFY(!form.PageControl1->isTabVisible(1));
-    QVERIFY(form.PageControl1->isTabVisible(2));
+    QVERIFY(!form.protocolPages->isTabVisible(0));
+    QVERIFY(!form.protocolPages->isTabVisible(1));
+    QVERIFY(form.protocolPages->isTabVisible(2));
     for (QAction* a : form.lotusActions) QVERIFY(a->isVisible());
     for (QAction* a : form.smtpActions) QVERIFY(!a->isVisible());
     for (QAction* a : form.exchangeActions) QVERIFY(!a->isVisible());
     QCOMPARE(form.lotusActions[0]->text(), QString("IRAS By Lotus Note"));
 
-    QCOMPARE(form.wwDBGrid1->rowCount(), 2);  // E3 has no document
-    QCOMPARE(form.wwDBGrid1->horizontalHeaderItem(0)->text(), QString("Send To?"));
-    QCOMPARE(form.wwDBGrid1->item(0, 1)->text(), QString("E1"));
+    QCOMPARE(form.recipientGrid->rowCount(), 2);  // E3 has no document
+    QCOMPARE(form.recipientGrid->horizontalHeaderItem(0)->text(), QString("Send To?"));
+    QCOMPARE(form.recipientGrid->item(0, 1)->text(), QString("E1"));
     // A click on the name title orders by name.
-    QTest::mouseClick(form.wwDBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(form.wwDBGrid1->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
-    QCOMPARE(form.wwDBGrid1->item(0, 1)->text(), QString("E2"));
+    QTest::mouseClick(form.recipientGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(form.recipientGrid->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    QCOMPARE(form.recipientGrid->item(0, 1)->text(), QString("E2"));
 
-    form.wwDBGrid1->selectRow(1);
-    form.wwDBGrid1->selectRow(0);
+    form.recipientGrid->selectRow(1);
+    form.recipientGrid->selectRow(0);
     QCOMPARE(form.ChosenCodes(), (std::vector<std::string>{"E1", "E2"}));  // in the order chosen
-    QCOMPARE(form.wwDBGrid1->item(0, 0)->text(), QString("Yes"));
+    QCOMPARE(form.recipientGrid->item(0, 0)->text(), QString("Yes"));
     form.ClearChoice();
     QVERIFY(form.ChosenCodes().empty());
     form.ChooseAll();
@@ -122,9 +122,9 @@ class TForm1Test : public QObject {
     eiras::EirasMailer mailer(company.builder.db(), company.session, company.ui, settings);
     TfrmChgPass grid(mailer, mailer.Recipients());
     QCOMPARE(grid.windowTitle(), QString("Change Password"));
-    QCOMPARE(grid.wwDBGrid1->rowCount(), 2);
-    QCOMPARE(grid.wwDBGrid1->item(0, 1)->text(), QString("Amy"));  // by name
-    grid.wwDBGrid1->item(0, 2)->setText("99990000");
+    QCOMPARE(grid.passwordGrid->rowCount(), 2);
+    QCOMPARE(grid.passwordGrid->item(0, 1)->text(), QString("Amy"));  // by name
+    grid.passwordGrid->item(0, 2)->setText("99990000");
     QCOMPARE(company.builder.db().scalar("SELECT E_PASS FROM EMPLOYEE WHERE EMP_NO='E2'").asText(),
              std::string("99990000"));
   }

@@ -29,19 +29,19 @@ class TFormCheckIRASTest : public QObject {
     form.edLine->setText("1");
     form.EditStPos->setText("1");
     form.EditEndPos->setText("1");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.checkButton, Qt::LeftButton);
     QCOMPARE(form.EditResult->text(), QString("0"));
     QCOMPARE(form.lblLEN->text(), QString("Record Length : 1200"));
 
     form.edLine->setText("2");
     form.EditStPos->setText("2");
     form.EditEndPos->setText("7");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.checkButton, Qt::LeftButton);
     QCOMPARE(form.EditResult->text(), QString("5     "));
     QCOMPARE(form.lblLEN->text(), QString("Record Length : 7"));
 
     form.EditEndPos->setText("seven");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.checkButton, Qt::LeftButton);
     QCOMPARE(form.EditResult->text(), QString());
     QCOMPARE(form.lblLEN->text(), QString("Record Length : 7"));
     QCOMPARE(ui.texts("error"), std::vector<std::string>{"'seven' is not a valid integer value"});

@@ -27,14 +27,14 @@ class TFormGenerateTest : public QObject {
     TFormGenerate form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.objectName(), QString("TFormGenerate"));
     QCOMPARE(form.windowTitle(), QString("IRAS Generator - Crimson Logic Format"));
-    QCOMPARE(form.Edit2->objectName(), QString("Edit2"));
-    QCOMPARE(form.Edit4->objectName(), QString("Edit4"));
+    QCOMPARE(form.ir8sEdit->objectName(), QString("Edit2"));
+    QCOMPARE(form.supplementEdit->objectName(), QString("Edit4"));
     QVERIFY(form.CheckBoxIr8a->isChecked());
-    QCOMPARE(form.wwDBComboBoxCPF->currentText(), QString("CPF "));
+    QCOMPARE(form.cpfFundCombo->currentText(), QString("CPF "));
     const std::filesystem::path folder = c.company.base() / "CrimsonLogic";
     QVERIFY(std::filesystem::is_directory(folder));
-    QCOMPARE(form.Edit1->text(), QString::fromStdString((folder / "ABC_CS_IR8A.txt").string()));
-    QCOMPARE(form.Edit3->text(), QString::fromStdString((folder / "ABC_CS_App8A.txt").string()));
+    QCOMPARE(form.ir8aEdit->text(), QString::fromStdString((folder / "ABC_CS_IR8A.txt").string()));
+    QCOMPARE(form.appendix8aEdit->text(), QString::fromStdString((folder / "ABC_CS_App8A.txt").string()));
     QCOMPARE(form.EditIR8AB->text(), QString::fromStdString((folder / "ABC_CS_APP8B.txt").string()));
   }
 
@@ -45,7 +45,7 @@ class TFormGenerateTest : public QObject {
     form.preparation = {};
     const esubmission::OutputPaths paths = c.crimsonPaths();
     form.SetPaths(paths);
-    form.wwDBComboBoxCPF->setCurrentIndex(1);
+    form.cpfFundCombo->setCurrentIndex(1);
     form.show();
     QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
     QVERIFY(form.isVisible());
@@ -62,12 +62,12 @@ class TFormGenerateTest : public QObject {
     TForm2 generator(c.company.db(), c.session, c.ui, {}, {});
     QCOMPARE(generator.objectName(), QString("TForm2"));
     QCOMPARE(generator.windowTitle(), QString("Progress Indicator"));
-    QTest::mouseClick(generator.Button1, Qt::LeftButton);
+    QTest::mouseClick(generator.cancelButton, Qt::LeftButton);
     c.ui.answers = {Answer::Yes, Answer::Yes};
     esubmission::GenerationOptions options = c.options;
     options.paths = c.crimsonPaths();
     QVERIFY(generator.Generate(options).cancelled);
-    QCOMPARE(generator.Button1->text(), QString("&Close"));
+    QCOMPARE(generator.cancelButton->text(), QString("&Close"));
   }
 
   void pathDialogNamesTheCrimsonFiles() {

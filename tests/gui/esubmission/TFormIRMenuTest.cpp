@@ -33,15 +33,15 @@ class TFormIRMenuTest : public QObject {
     QCOMPARE(form.chkZero->text(), QString("Global update IRAS submission to zero values?"));
     QVERIFY(form.CheckBoxResident->isChecked());
     QVERIFY(!form.CheckBoxIr8s->isChecked());
-    QCOMPARE(form.wwDBComboBoxBATCH->currentText(), QString("Original"));
-    QCOMPARE(form.wwDBComboBoxCPF->currentText(), QString("CPF "));
+    QCOMPARE(form.batchCombo->currentText(), QString("Original"));
+    QCOMPARE(form.cpfFundCombo->currentText(), QString("CPF "));
     QCOMPARE(form.LabelCountIR8AB->text(), QString("Total   IR8AB Employee Count :  0"));
-    QCOMPARE(form.Button3->toolTip(), QString("Change Path"));
+    QCOMPARE(form.pathButton->toolTip(), QString("Change Path"));
     form.show();
     QVERIFY(form.EditIR8AB->isVisible());
     const std::filesystem::path iras = c.company.base() / "IRAS";
     QVERIFY(std::filesystem::is_directory(iras));
-    QCOMPARE(form.Edit1->text(), QString::fromStdString((iras / "ABC_IRAS_IR8A_2010.txt").string()));
+    QCOMPARE(form.ir8aEdit->text(), QString::fromStdString((iras / "ABC_IRAS_IR8A_2010.txt").string()));
     QCOMPARE(form.EditIR8AB->text(), QString::fromStdString((iras / "ABC_IRAS_APP8B_2010.txt").string()));
 
     if (const char* folder = std::getenv("YEAREND_SCREENSHOTS")) {
@@ -82,7 +82,7 @@ class TFormIRMenuTest : public QObject {
       QVERIFY(!form.isVisible());
       previewed.push_back(r);
     };
-    form.wwDBComboBoxBATCH->setCurrentIndex(1);
+    form.batchCombo->setCurrentIndex(1);
     form.show();
     QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
     QVERIFY(form.isVisible());
@@ -118,17 +118,17 @@ class TFormIRMenuTest : public QObject {
         c.company.db(), c.session, c.ui, {},
         [&](esubmission::OutputFile file, const QString& text) { counts[file] = text; });
     QCOMPARE(generator.windowTitle(), QString("Progress Indicator"));
-    QCOMPARE(generator.Button1->text(), QString("&Cancel"));
+    QCOMPARE(generator.cancelButton->text(), QString("&Cancel"));
     generator.show();
-    QTest::mouseClick(generator.Button1, Qt::LeftButton);
+    QTest::mouseClick(generator.cancelButton, Qt::LeftButton);
     QVERIFY(generator.isVisible());  // a press only asks the run to stop
     c.ui.answers = {Answer::Yes, Answer::Yes};
     const esubmission::RunResult result = generator.Generate(c.options);
     QVERIFY(result.cancelled);
-    QCOMPARE(generator.Label1->text(), QString("User cancels the process...."));
+    QCOMPARE(generator.statusLabel->text(), QString("User cancels the process...."));
     QCOMPARE(counts[esubmission::OutputFile::Ir8a], QString("Total IR8A Employee Count : 0"));
-    QCOMPARE(generator.Button1->text(), QString("&Close"));
-    QTest::mouseClick(generator.Button1, Qt::LeftButton);
+    QCOMPARE(generator.cancelButton->text(), QString("&Close"));
+    QTest::mouseClick(generator.cancelButton, Qt::LeftButton);
     QVERIFY(!generator.isVisible());
   }
 

@@ -32,7 +32,7 @@ class TFormValidationTest : public QObject {
     QCOMPARE(form.BitBtnValidate->text(), QString("Validate"));
     QTest::mouseClick(form.BitBtnValidate, Qt::LeftButton);
     QCOMPARE(int(shown.size()), 3);  // sex, and the negative salary and amount of an Original batch
-    form.wwDBComboBoxBATCH->setCurrentIndex(1);  // Amendment: negatives are taken
+    form.batchCombo->setCurrentIndex(1);  // Amendment: negatives are taken
     QTest::mouseClick(form.BitBtnValidate, Qt::LeftButton);
     QCOMPARE(int(shown.size()), 1);
     QCOMPARE(shown[0].field, std::string("Sex"));

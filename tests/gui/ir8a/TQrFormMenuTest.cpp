@@ -19,7 +19,7 @@ namespace {
 struct Dialog {
   ir8a::testing::Ir8aCompany company;
   std::unique_ptr<TQrFormMenu> form;
-  explicit Dialog(int mode = TQrFormMenu::kIr8a) {
+  explicit Dialog(int mode = int(TQrFormMenu::Mode::Form)) {
     company.employee("E1", {{"EMP_NAME", "ZED"}}).pay("E1", "200901", 1000);
     company.employee("E2", {{"EMP_NAME", "ANN"}}).pay("E2", "200901", 2000);
     company.employee("E3", {{"EMP_NAME", "MAY"}}).pay("E3", "200901", 3000);
@@ -47,11 +47,11 @@ class TQrFormMenuTest : public QObject {
     Dialog dialog;
     TQrFormMenu& form = *dialog.form;
     QCOMPARE(form.windowTitle(), QString("IR8A Form Print Dialog"));
-    QCOMPARE(form.wwDBLookupComboFrom->currentData().toString(), QString("E1"));
-    QCOMPARE(form.wwDBLookupComboTo->currentData().toString(), QString("E3"));
+    QCOMPARE(form.fromEmployeeCombo->currentData().toString(), QString("E1"));
+    QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E3"));
     form.ComboBoxSort->setCurrentIndex(1);
-    QCOMPARE(form.wwDBLookupComboFrom->currentData().toString(), QString("E2"));
-    QCOMPARE(form.wwDBLookupComboTo->currentData().toString(), QString("E1"));
+    QCOMPARE(form.fromEmployeeCombo->currentData().toString(), QString("E2"));
+    QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E1"));
     // An empty setting becomes "T", and the box shows it.
     QCOMPARE(dialog.paypara(), std::string("T"));
     QVERIFY(form.CheckBoxResidence->isChecked());
@@ -80,8 +80,8 @@ class TQrFormMenuTest : public QObject {
   void gridsNarrowTheFormsAndTheCheckingReportIgnoresThem() {
     Dialog dialog;
     TQrFormMenu& form = *dialog.form;
-    QCOMPARE(form.wwDBGridEmployee->count(), 3);
-    form.wwDBGridEmployee->item(1)->setSelected(true);  // E2
+    QCOMPARE(form.employeeGrid->count(), 3);
+    form.employeeGrid->item(1)->setSelected(true);  // E2
     const reports::Ir8aReportRequest request = form.ReportRequest();
     QCOMPARE(request.selection.employees, std::vector<std::string>{"E2"});
     QCOMPARE(int(request.selection.rowTypes), int(reports::Ir8aRowTypes::All));
@@ -91,15 +91,15 @@ class TQrFormMenuTest : public QObject {
     form.CheckBoxSupplementaryOnly->setChecked(true);
     QCOMPARE(int(form.ReportRequest().selection.rowTypes), int(reports::Ir8aRowTypes::SupplementaryOnly));
 
-    Dialog checking(TQrFormMenu::kChecking);
-    checking.form->wwDBGridEmployee->item(1)->setSelected(true);
+    Dialog checking(int(TQrFormMenu::Mode::Checking));
+    checking.form->employeeGrid->item(1)->setSelected(true);
     QTest::mouseClick(checking.form->BitBtnPreview, Qt::LeftButton);
     QCOMPARE(std::get<reports::FormDocument>(checking.company.ui.shownReports.at(0).content).pageCount(), 3);
   }
 
   void listingsOfTheirModes() {
-    for (int mode : {int(TQrFormMenu::kGrandTotal), int(TQrFormMenu::kMedisave), int(TQrFormMenu::kFormE),
-                     int(TQrFormMenu::kCheckingLandscape)}) {
+    for (int mode : {int(TQrFormMenu::Mode::GrandTotal), int(TQrFormMenu::Mode::Medisave),
+                     int(TQrFormMenu::Mode::FormE), int(TQrFormMenu::Mode::Remuneration)}) {
       Dialog dialog(mode);
       QVERIFY(dialog.form->BitBtnPreview->isEnabled());
       QTest::mouseClick(dialog.form->BitBtnPreview, Qt::LeftButton);
@@ -108,7 +108,7 @@ class TQrFormMenuTest : public QObject {
       QVERIFY(dialog.company.ui.texts("error").empty());
     }
     // A mode whose report is not here yet keeps its buttons disabled.
-    Dialog ir8s(TQrFormMenu::kIr8s);
+    Dialog ir8s(int(TQrFormMenu::Mode::Ir8s));
     QVERIFY(!ir8s.form->BitBtnPreview->isEnabled());
   }
 
@@ -117,7 +117,7 @@ class TQrFormMenuTest : public QObject {
     TQrFormMenu& form = *dialog.form;
     form.show();
     QVERIFY(form.BitBtnPreview->isVisible());
-    form.CheckBox1->setChecked(true);
+    form.presealedBox->setChecked(true);
     form.CheckBoxDos->setChecked(true);
     QVERIFY(!form.BitBtnPreview->isVisible());
     const reports::Ir8aReportRequest request = form.ReportRequest();
@@ -134,12 +134,14 @@ class TQrFormMenuTest : public QObject {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("diagnostic");
-    QTest::newRow("IR8S") << int(TQrFormMenu::kIr8s) << "IR8S Form Print Dialog" << false;
-    QTest::newRow("Appendix 8A") << int(TQrFormMenu::kAppendix8A) << "Appendix 8A Form Print Dialog" << false;
-    QTest::newRow("checking") << int(TQrFormMenu::kChecking) << "IR8A Checking Report Print Dialog" << false;
-    QTest::newRow("grand total") << int(TQrFormMenu::kGrandTotal)
+    QTest::newRow("IR8S") << int(TQrFormMenu::Mode::Ir8s) << "IR8S Form Print Dialog" << false;
+    QTest::newRow("Appendix 8A") << int(TQrFormMenu::Mode::Appendix8a) << "Appendix 8A Form Print Dialog"
+                                 << false;
+    QTest::newRow("checking") << int(TQrFormMenu::Mode::Checking) << "IR8A Checking Report Print Dialog"
+                              << false;
+    QTest::newRow("grand total") << int(TQrFormMenu::Mode::GrandTotal)
                                  << "Grand Total IR8A Checking Report Print Dialog" << false;
-    QTest::newRow("FORM E") << int(TQrFormMenu::kFormE) << "IR8A Form Print Dialog" << false;
+    QTest::newRow("FORM E") << int(TQrFormMenu::Mode::FormE) << "IR8A Form Print Dialog" << false;
   }
 
   void captionsByMode() {
@@ -155,8 +157,8 @@ class TQrFormMenuTest : public QObject {
   void rangeIsChecked() {
     Dialog dialog;
     TQrFormMenu& form = *dialog.form;
-    form.wwDBLookupComboFrom->setCurrentIndex(2);
-    form.wwDBLookupComboTo->setCurrentIndex(0);
+    form.fromEmployeeCombo->setCurrentIndex(2);
+    form.toEmployeeCombo->setCurrentIndex(0);
     QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
     QCOMPARE(dialog.company.ui.texts("error"), std::vector<std::string>{"Invalid Employee No# range !"});
     QCOMPARE(dialog.rows("MASTER"), 0LL);
@@ -166,7 +168,7 @@ class TQrFormMenuTest : public QObject {
   void diagnosticRunsThePreparationAndShowsTheLog() {
     Dialog dialog;
     TQrFormMenu& form = *dialog.form;
-    form.wwDBLookupComboTo->setCurrentIndex(1);  // E1 to E2
+    form.toEmployeeCombo->setCurrentIndex(1);  // E1 to E2
     QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
     QCOMPARE(dialog.rows("MASTER"), 2LL);
     QCOMPARE(dialog.company.ui.shownReports.size(), size_t(1));

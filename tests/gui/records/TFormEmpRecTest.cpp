@@ -33,8 +33,8 @@ struct OpenForm {
   // Types a value into a field on its tab and ends it with Enter, as the user does.
   void type(const char* field, const QString& text, bool adjustment = false) {
     QLineEdit* e = edit(field, adjustment);
-    for (int tab = 0; tab < form->PageControl1->count(); ++tab)
-      if (form->PageControl1->widget(tab)->isAncestorOf(e)) form->PageControl1->setCurrentIndex(tab);
+    for (int tab = 0; tab < form->pages->count(); ++tab)
+      if (form->pages->widget(tab)->isAncestorOf(e)) form->pages->setCurrentIndex(tab);
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, text);
@@ -55,9 +55,9 @@ class TFormEmpRecTest : public QObject {
     const QStringList tabs = {"Additional Record", "Value in Kind ", "Value of Hotel Accomodation",
                               "Continue",          "Other Remark",   "Misc",
                               "IR8A Adjustment"};
-    QCOMPARE(form.PageControl1->count(), tabs.size());
-    for (int i = 0; i < tabs.size(); ++i) QCOMPARE(form.PageControl1->tabText(i), tabs[i]);
-    QCOMPARE(form.PageControl1->currentIndex(), 0);
+    QCOMPARE(form.pages->count(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i) QCOMPARE(form.pages->tabText(i), tabs[i]);
+    QCOMPARE(form.pages->currentIndex(), 0);
     QCOMPARE(form.BitBtnImport->text(), QString("&Import"));
     QCOMPARE(form.PopupMenuImport->actions().size(), 2);
     QCOMPARE(form.PopupMenuImport->actions()[0]->text(), QString("Benefit In Kind"));
@@ -75,8 +75,8 @@ class TFormEmpRecTest : public QObject {
     QVERIFY(!form.editorOf("PROFIT")->isVisibleTo(&form));
 
     // The first employee of the list is shown, with nothing entered yet.
-    QCOMPARE(form.wwDBLookupComboEmpNo->currentText(), QString("E1"));
-    QCOMPARE(form.wwDBLookupComboEmpName->currentText(), QString("EMPLOYEE E1"));
+    QCOMPARE(form.employeeCodeCombo->currentText(), QString("E1"));
+    QCOMPARE(form.employeeNameCombo->currentText(), QString("EMPLOYEE E1"));
     QCOMPARE(open.edit("DIRECTOR_FEE")->text(), QString());
 
     // Esc restores the design size and does not close the form.
@@ -95,11 +95,11 @@ class TFormEmpRecTest : public QObject {
     QCOMPARE(qobject_cast<QComboBox*>(form.editorOf("OTHER_CONTRIBUTE"))->currentText(), QString("No"));
     QCOMPARE(open.edit("NO_OF_EMP_SHARE")->text(), QString("1"));
     QCOMPARE(open.edit("TAX_REMARK")->text(), QString("NA"));
-    QCOMPARE(form.wwDBGridFurniture->rowCount(), 4);
-    QCOMPARE(form.wwDBGridFurniture->item(0, 0)->text(), QString("Sofa"));
+    QCOMPARE(form.furnitureGrid->rowCount(), 4);
+    QCOMPARE(form.furnitureGrid->item(0, 0)->text(), QString("Sofa"));
     // Editing locks the pickers and the navigation until the record is saved or cancelled.
     QVERIFY(!form.ButtonNext->isEnabled());
-    QVERIFY(!form.wwDBLookupComboEmpNo->isEnabled());
+    QVERIFY(!form.employeeCodeCombo->isEnabled());
 
     open.type("PERSONSELF", "2");
     open.type("DAYSELF", "30");
@@ -110,7 +110,7 @@ class TFormEmpRecTest : public QObject {
     open.type("OCCP_FROM", "01/03/2009");
     open.type("OCCP_TO", "31/05/2009");
     QCOMPARE(open.edit("NO_OF_DAY")->text(), QString("92"));
-    QCOMPARE(form.wwDBGridFurniture->item(0, 2)->text(), QString("92.00"));
+    QCOMPARE(form.furnitureGrid->item(0, 2)->text(), QString("92.00"));
 
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     QVERIFY(form.ButtonNext->isEnabled());
@@ -126,7 +126,7 @@ class TFormEmpRecTest : public QObject {
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
     QVERIFY(!form.editorOf("OTHER_CPFEE")->isVisibleTo(&form));
     QVERIFY(!form.editorOf("VARIANCE_ER")->isVisibleTo(&form));
-    form.PageControl1->setCurrentIndex(0);
+    form.pages->setCurrentIndex(0);
     QTest::mouseClick(form.editorOf("ID_TYPE"), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(form.editorOf("OTHER_CPFEE")->isVisibleTo(&form));
     QVERIFY(form.labelOf("OTHER_CPFER")->isVisibleTo(&form));
@@ -142,9 +142,9 @@ class TFormEmpRecTest : public QObject {
     TFormEmpRec& form = *open.form;
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
-    form.wwDBGridFurniture->item(1, 1)->setText("2");  // two refrigerators at 20 a month
-    QCOMPARE(form.wwDBGridFurniture->item(1, 3)->text(), QString("480.00"));
-    QCOMPARE(form.wwDBGridFurniture->item(1, 4)->text(), QString("20.00"));
+    form.furnitureGrid->item(1, 1)->setText("2");  // two refrigerators at 20 a month
+    QCOMPARE(form.furnitureGrid->item(1, 3)->text(), QString("480.00"));
+    QCOMPARE(form.furnitureGrid->item(1, 4)->text(), QString("20.00"));
     QCOMPARE(open.company.line("E1", "B-1", "TOTAL").asMoney(), Money::Whole(480));
   }
 
@@ -152,8 +152,8 @@ class TFormEmpRecTest : public QObject {
     OpenForm open;
     TFormEmpRec& form = *open.form;
     QTest::mouseClick(form.ButtonNext, Qt::LeftButton);
-    QCOMPARE(form.wwDBLookupComboEmpNo->currentText(), QString("E2"));
-    form.PageControl1->setCurrentIndex(6);
+    QCOMPARE(form.employeeCodeCombo->currentText(), QString("E2"));
+    form.pages->setCurrentIndex(6);
     QVERIFY(!form.editorOf("TYPE", true)->isEnabled());
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
     QVERIFY(form.editorOf("TYPE", true)->isEnabled());
@@ -166,7 +166,7 @@ class TFormEmpRecTest : public QObject {
     QCOMPARE(open.company.count("SELECT COUNT(*) FROM IRDX8A"), 0LL);
     form.PickEmployee("NOBODY");
     QVERIFY(open.company.ui.saw("Unable to locate Employee NOBODY"));
-    QCOMPARE(form.wwDBLookupComboEmpNo->currentText(), QString("E2"));
+    QCOMPARE(form.employeeCodeCombo->currentText(), QString("E2"));
   }
 
   void importMenuTakesTheChosenFile() {
@@ -189,8 +189,8 @@ class TFormEmpRecTest : public QObject {
     OpenForm open;
     TFormEmpRec& form = *open.form;
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
-    for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
-      form.PageControl1->setCurrentIndex(tab);
+    for (int tab = 0; tab < form.pages->count(); ++tab) {
+      form.pages->setCurrentIndex(tab);
       QVERIFY(form.grab().save(QString("%1/TFormEmpRec-%2.png").arg(QString(folder)).arg(tab)));
     }
   }

@@ -46,27 +46,27 @@ class TFormYearEndRecordsTest : public QObject {
     gui::TFormIR8SS form(c.company.db(), c.session, c.ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("IR8S FORM"));
-    QCOMPARE(form.PageControl1->tabText(1), QString("REFUND INFO"));
+    QCOMPARE(form.pages->tabText(1), QString("REFUND INFO"));
     QCOMPARE(form.pickers->code->currentText(), QString("E1"));
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
-    QCOMPARE(form.wwDBGridIR8S->rowCount(), 12);
-    QCOMPARE(form.wwDBGridIR8S->item(2, 1)->text(), QString("3000.00"));
-    QCOMPARE(form.wwDBGridRefund->rowCount(), 3);
+    QCOMPARE(form.ir8sGrid->rowCount(), 12);
+    QCOMPARE(form.ir8sGrid->item(2, 1)->text(), QString("3000.00"));
+    QCOMPARE(form.refundGrid->rowCount(), 3);
 
-    form.wwDBGridIR8S->item(2, 7)->setText("250");
+    form.ir8sGrid->item(2, 7)->setText("250");
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     QCOMPARE(c.company.db().scalar("SELECT APPROW FROM IR8S WHERE PERIOD = '200903'").asMoney(),
              Money::Whole(250));
 
-    form.PageControl1->setCurrentIndex(1);
-    form.wwDBGridRefund->item(0, 0)->setText("500");
+    form.pages->setCurrentIndex(1);
+    form.refundGrid->item(0, 0)->setText("500");
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     QVERIFY(c.ui.saw("Additional wages & From Date & To date & Payment Date must not be blank !"));
 
     c.ui.answers = {Answer::Yes};
     QTest::mouseClick(form.BitBtnDelete, Qt::LeftButton);
-    QCOMPARE(form.wwDBGridRefund->rowCount(), 0);
-    QCOMPARE(form.wwDBGridIR8S->rowCount(), 12);
+    QCOMPARE(form.refundGrid->rowCount(), 0);
+    QCOMPARE(form.ir8sGrid->rowCount(), 12);
   }
 
   void sharesWorkOutTheGainOnSave() {
@@ -109,18 +109,18 @@ class TFormYearEndRecordsTest : public QObject {
     gui::TFormEmpLink links(c.company.db(), c.session, c.ui);
     QCOMPARE(links.windowTitle(), QString("Linked Employee data record"));
     QTest::mouseClick(links.BitBtnGenerate, Qt::LeftButton);
-    QCOMPARE(links.wwDBGrid1->rowCount(), 1);
-    QCOMPARE(links.wwDBGrid1->item(0, 2)->text(), QString("A2"));
+    QCOMPARE(links.linkGrid->rowCount(), 1);
+    QCOMPARE(links.linkGrid->item(0, 2)->text(), QString("A2"));
 
     c.company.insert("CODE", {{"CODE", "SING"}, {"CATEGORY", "NAT"}});
     c.company.insert("IRAS_NAT_2007", {{"IRAS_NAT_CODE", "301"}, {"COUNTRY", "SINGAPORE"}});
     c.company.insert("IRAS_NAT_2007",
                      {{"IRAS_NAT_CODE", "999"}, {"COUNTRY", "REPUBLIC OF SINGAPORE IN FULL NAME"}});
     gui::TFormCodeSetup codes(c.company.db(), c.session, c.ui);
-    QCOMPARE(codes.wwDBGrid1->rowCount(), 1);
-    QCOMPARE(codes.wwDBGrid1->item(0, gui::TFormCodeSetup::ColIras)->text(), QString("301"));
-    codes.wwDBGrid1->item(0, gui::TFormCodeSetup::ColIras)->setText("999");
-    QCOMPARE(codes.wwDBGrid1->item(0, gui::TFormCodeSetup::ColDescription)->text(),
+    QCOMPARE(codes.codeGrid->rowCount(), 1);
+    QCOMPARE(codes.codeGrid->item(0, gui::TFormCodeSetup::ColIras)->text(), QString("301"));
+    codes.codeGrid->item(0, gui::TFormCodeSetup::ColIras)->setText("999");
+    QCOMPARE(codes.codeGrid->item(0, gui::TFormCodeSetup::ColDescription)->text(),
              QString("REPUBLIC OF SINGAPORE IN FULL NAME"));
 
     c.company.insert("IR8APARA", {{"YEAR", "2009"}});
@@ -144,22 +144,22 @@ class TFormYearEndRecordsTest : public QObject {
     gui::TFormQuery form(c.company.db(), c.session, c.ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("Query Generator"));
-    QCOMPARE(form.wwDBGridCatalogue->rowCount(), 1);
+    QCOMPARE(form.catalogueGrid->rowCount(), 1);
     QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
-    form.wwDBLookupComboQuery->setEditText("ONE");
-    form.wwDBEditDescription->setText("Only E3");
+    form.queryCombo->setEditText("ONE");
+    form.descriptionEdit->setText("Only E3");
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     QCOMPARE(form.currentCode(), QString("ONE"));
 
-    emit form.wwDBGridCatalogue->cellDoubleClicked(0, 1);
-    QCOMPARE(form.wwDBGridLines->rowCount(), 1);
-    QCOMPARE(form.wwDBGridLines->item(0, gui::TFormQuery::ColDescription)->text(), QString("Employee No"));
+    emit form.catalogueGrid->cellDoubleClicked(0, 1);
+    QCOMPARE(form.conditionGrid->rowCount(), 1);
+    QCOMPARE(form.conditionGrid->item(0, gui::TFormQuery::ColDescription)->text(), QString("Employee No"));
     form.setValuePicker([](const app::ValueChooser& chooser) {
       return chooser.choices.size() == 4 ? QString::fromStdString(chooser.choices[2].value) : QString();
     });
     form.ChooseValue(0);
-    QCOMPARE(form.wwDBGridLines->item(0, gui::TFormQuery::ColValue)->text(), QString("E3"));
-    form.wwDBGridLines->item(0, gui::TFormQuery::ColOperator)->setText("=");
+    QCOMPARE(form.conditionGrid->item(0, gui::TFormQuery::ColValue)->text(), QString("E3"));
+    form.conditionGrid->item(0, gui::TFormQuery::ColOperator)->setText("=");
 
     c.ui.choices = {0};
     form.close();

@@ -24,8 +24,8 @@ struct Company {
     session.UserId = "MASTER";
     session.CompanyName = "ABC PTE LTD";
     for (const char* e : {"E1", "E2"}) {
-      company.employee(e, "2005-01-01", {{"EMP_NAME", std::string("NAME ") + e}, {"HIDE_WAGE", "N"}});
-      company.insert("EMPSERV", {{"EMP_NO", e}, {"USERID", "MASTER"}});
+      company.servedEmployee("MASTER", e, "2005-01-01",
+                             {{"EMP_NAME", std::string("NAME ") + e}, {"HIDE_WAGE", "N"}});
       company.insert("P_HTRX", {{"EMPCODE", e}, {"PERIOD", "200903"}, {"CYCLE", "E"}, {"BASIC", 1000.0}});
       company.insert("YTDEMPL", {{"EMPCODE", e}, {"PERIOD", "200903"}, {"CYCLE", "E"}, {"NSPRATE", 5.0}});
       company.insert("APPD8B", {{"EMP_NO", e}, {"YEAR", "2009"}, {"GRPID", 1}, {"TYPE", "A_ESOP"},
@@ -47,7 +47,7 @@ class ReportDialogsTest : public QObject {
     QCOMPARE(form.windowTitle(), QString("Reports  Parameter"));
     QCOMPARE(form.ComboBoxFormat->currentText(), QString("Landscape Format"));
     QVERIFY(!form.ComboBoxCycle->isEnabled());
-    QCOMPARE(form.wwDBLookupComboTo->currentData().toString(), QString("E2"));
+    QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E2"));
     form.ComboBoxFrom->setCurrentText("200801");  // the year before, thirteen months to December
     form.BitBtnProcess->click();
     QVERIFY(c.ui.saw("Sorry,Period Selected cannot greater than 12 month !"));

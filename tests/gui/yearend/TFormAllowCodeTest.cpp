@@ -42,7 +42,7 @@ struct OpenForm {
     form = std::make_unique<TFormAllowCode>(company.db(), session, ui);
     form->show();
   }
-  QAbstractItemModel* model() { return form->wwDBGrid1->model(); }
+  QAbstractItemModel* model() { return form->codeGrid->model(); }
   QString cell(int row, int column) { return model()->index(row, column).data().toString(); }
 };
 
@@ -68,11 +68,11 @@ class TFormAllowCodeTest : public QObject {
     QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
 
-    QCOMPARE(open.form->wwDBGrid1->fixedColumns(), 1);
+    QCOMPARE(open.form->codeGrid->fixedColumns(), 1);
     open.form->SpinFixedCol->setValue(2);
-    QCOMPARE(open.form->wwDBGrid1->fixedColumns(), 2);
-    QVERIFY(!open.form->wwDBGrid1->fixedView()->isColumnHidden(1));
-    QVERIFY(open.form->wwDBGrid1->fixedView()->isColumnHidden(2));
+    QCOMPARE(open.form->codeGrid->fixedColumns(), 2);
+    QVERIFY(!open.form->codeGrid->fixedView()->isColumnHidden(1));
+    QVERIFY(open.form->codeGrid->fixedView()->isColumnHidden(2));
 
     if (qEnvironmentVariableIsSet("YEAREND_SCREENSHOTS"))
       QVERIFY(open.form->grab().save("/tmp/TFormAllowCode.png"));
@@ -85,20 +85,20 @@ class TFormAllowCodeTest : public QObject {
   void insertAddsACodeSavedOnLeavingTheRow() {
     OpenForm open;
     TFormAllowCode& form = *open.form;
-    form.wwDBGrid1->setFocus();
-    QTest::keyClick(form.wwDBGrid1, Qt::Key_Insert);
+    form.codeGrid->setFocus();
+    QTest::keyClick(form.codeGrid, Qt::Key_Insert);
     QCOMPARE(open.model()->rowCount(), 3);
     QVERIFY(open.model()->flags(open.model()->index(2, 0)) & Qt::ItemIsEditable);
     QVERIFY(open.model()->setData(open.model()->index(2, 0), "BASIC"));
-    form.wwDBGrid1->setCurrentIndex(open.model()->index(0, 1));  // leaving the row saves it
+    form.codeGrid->setCurrentIndex(open.model()->index(0, 1));  // leaving the row saves it
     QCOMPARE(open.ui.texts("error"), std::vector<std::string>{"Duplicate Allowance Code found !"});
     QTest::qWait(10);
-    QCOMPARE(form.wwDBGrid1->currentIndex().row(), 2);
+    QCOMPARE(form.codeGrid->currentIndex().row(), 2);
 
     QVERIFY(open.model()->setData(open.model()->index(2, 0), "MEAL"));
     QVERIFY(open.model()->setData(open.model()->index(2, 1), "MEAL ALLOWANCE"));
     QVERIFY(open.model()->setData(open.model()->index(2, 7), Qt::Checked, Qt::CheckStateRole));
-    form.wwDBGrid1->setCurrentIndex(open.model()->index(0, 1));
+    form.codeGrid->setCurrentIndex(open.model()->index(0, 1));
     QCOMPARE(open.company.db().scalar("SELECT TRNNO FROM ALLOWNCE WHERE ALLOW_CODE = 'MEAL'").asInteger(), 3);
     QCOMPARE(open.company.db().scalar("SELECT IS_NSP FROM ALLOWNCE WHERE ALLOW_CODE = 'MEAL'").asText(),
              std::string("T"));
@@ -107,16 +107,16 @@ class TFormAllowCodeTest : public QObject {
     QCOMPARE(form.LabelTrnno->text(), QString("1"));
 
     open.ui.answers = {Answer::Yes};
-    form.wwDBGrid1->setCurrentIndex(open.model()->index(2, 1));  // MEAL
-    QTest::keyClick(form.wwDBGrid1, Qt::Key_F4);
+    form.codeGrid->setCurrentIndex(open.model()->index(2, 1));  // MEAL
+    QTest::keyClick(form.codeGrid, Qt::Key_F4);
     QCOMPARE(open.model()->rowCount(), 2);
     QCOMPARE(open.ui.texts("question"), std::vector<std::string>{"Are you sure to delete record ?"});
   }
 
   void viewOnlyUsersCannotChangeAnything() {
     OpenForm open("T");
-    QTest::keyClick(open.form->wwDBGrid1, Qt::Key_Insert);
-    QTest::keyClick(open.form->wwDBGrid1, Qt::Key_F4);
+    QTest::keyClick(open.form->codeGrid, Qt::Key_Insert);
+    QTest::keyClick(open.form->codeGrid, Qt::Key_F4);
     QCOMPARE(open.model()->rowCount(), 2);
     QVERIFY(!(open.model()->flags(open.model()->index(0, 1)) & Qt::ItemIsEditable));
     QVERIFY(!(open.model()->flags(open.model()->index(0, 6)) & Qt::ItemIsUserCheckable));

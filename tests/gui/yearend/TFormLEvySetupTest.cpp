@@ -24,13 +24,13 @@ class TFormLEvySetupTest : public QObject {
     TFormLEvySetup form(company.db(), session, ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("Employee Fund Class"));
-    QCOMPARE(form.wwDBGrid1->item(0, TFormLEvySetup::ColFundLevy)->text(), QString("PR"));
-    QVERIFY(!(form.wwDBGrid1->item(0, TFormLEvySetup::ColFundLevy)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(form.fundGrid->item(0, TFormLEvySetup::ColFundLevy)->text(), QString("PR"));
+    QVERIFY(!(form.fundGrid->item(0, TFormLEvySetup::ColFundLevy)->flags() & Qt::ItemIsEditable));
 
-    form.wwDBGrid1->item(0, TFormLEvySetup::ColCategory)->setText("XX");
+    form.fundGrid->item(0, TFormLEvySetup::ColCategory)->setText("XX");
     QCOMPARE(ui.texts("error"), std::vector<std::string>{"Invalid Class Code !"});
-    QCOMPARE(form.wwDBGrid1->item(0, TFormLEvySetup::ColCategory)->text(), QString(""));
-    form.wwDBGrid1->item(0, TFormLEvySetup::ColCategory)->setText("PR_ER");
+    QCOMPARE(form.fundGrid->item(0, TFormLEvySetup::ColCategory)->text(), QString(""));
+    form.fundGrid->item(0, TFormLEvySetup::ColCategory)->setText("PR_ER");
 
     ui.answers = {Answer::Yes};
     QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);

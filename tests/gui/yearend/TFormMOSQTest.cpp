@@ -29,27 +29,27 @@ class TFormMOSQTest : public QObject {
     TFormMOSQ form(company.db(), session, ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("FUND CONTRIBUTION - ADJUST MOSQ"));
-    QCOMPARE(form.wwDBGrid1->rowCount(), 0);
+    QCOMPARE(form.splitGrid->rowCount(), 0);
 
     QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
-    QCOMPARE(form.wwDBGrid1->rowCount(), 1);
-    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColName)->text(), QString("SITI"));
-    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMosque)->text(), QString("11.10"));
-    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMendaki)->text(), QString("10.90"));
+    QCOMPARE(form.splitGrid->rowCount(), 1);
+    QCOMPARE(form.splitGrid->item(0, TFormMOSQ::ColName)->text(), QString("SITI"));
+    QCOMPARE(form.splitGrid->item(0, TFormMOSQ::ColMosque)->text(), QString("11.10"));
+    QCOMPARE(form.splitGrid->item(0, TFormMOSQ::ColMendaki)->text(), QString("10.90"));
 
-    form.wwDBGrid1->item(0, TFormMOSQ::ColMosque)->setText("12.00");
-    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMendaki)->text(), QString("10.00"));
-    form.wwDBGrid1->item(0, TFormMOSQ::ColMendaki)->setText("abc");
+    form.splitGrid->item(0, TFormMOSQ::ColMosque)->setText("12.00");
+    QCOMPARE(form.splitGrid->item(0, TFormMOSQ::ColMendaki)->text(), QString("10.00"));
+    form.splitGrid->item(0, TFormMOSQ::ColMendaki)->setText("abc");
     QCOMPARE(ui.texts("error"), std::vector<std::string>{"'abc' is not a valid amount"});
-    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMendaki)->text(), QString("10.00"));
-    form.wwDBGrid1->item(0, TFormMOSQ::ColAdjust)->setCheckState(Qt::Checked);
+    QCOMPARE(form.splitGrid->item(0, TFormMOSQ::ColMendaki)->text(), QString("10.00"));
+    form.splitGrid->item(0, TFormMOSQ::ColAdjust)->setCheckState(Qt::Checked);
     QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
-    QCOMPARE(form.wwDBGrid1->item(0, TFormMOSQ::ColMosque)->text(), QString("12.00"));
+    QCOMPARE(form.splitGrid->item(0, TFormMOSQ::ColMosque)->text(), QString("12.00"));
 
     ui.answers = {Answer::Yes};
-    form.wwDBGrid1->setCurrentCell(0, 0);
-    QTest::keyClick(form.wwDBGrid1, Qt::Key_F4);
-    QCOMPARE(form.wwDBGrid1->rowCount(), 0);
+    form.splitGrid->setCurrentCell(0, 0);
+    QTest::keyClick(form.splitGrid, Qt::Key_F4);
+    QCOMPARE(form.splitGrid->rowCount(), 0);
     QCOMPARE(ui.texts("question"), std::vector<std::string>{"Are you sure to delete record ?"});
   }
 };

@@ -70,14 +70,14 @@ class TFormParamTest : public QObject {
     QCOMPARE(form.EditBonusDeclared->text(), QString("31/12/2008"));
     QCOMPARE(form.EditDirectorApproval->text(), QString("31/12/2009"));
     QCOMPARE(form.ComboNsp1->currentText(), QString("NSP"));
-    QCOMPARE(form.CheckBox3->text(),
+    QCOMPARE(form.previousBonusPaidBox->text(),
              QString("3.  Do you have 2008  Bonus that are paid in 2009 ( Y/N) ? (Exclude BONUSP)"));
     QCOMPARE(form.GroupBonusDeclared->title(), QString("2009 Bonus declared date"));
     QCOMPARE(form.CheckBoxReferenceInclude2->text(),
              QString("Do you wish to include 2009 Bonus's CPF contribution in Current Year Tax assessment?"));
-    QCOMPARE(form.wwDBGridAllw->rowCount(), 2);  // class 6 codes only
-    QCOMPARE(form.wwDBGridAllw->item(1, 0)->text(), QString("TRAN"));
-    QCOMPARE(static_cast<QComboBox*>(form.wwDBGridAllw->cellWidget(1, 2))->currentText(),
+    QCOMPARE(form.allowanceGrid->rowCount(), 2);  // class 6 codes only
+    QCOMPARE(form.allowanceGrid->item(1, 0)->text(), QString("TRAN"));
+    QCOMPARE(static_cast<QComboBox*>(form.allowanceGrid->cellWidget(1, 2))->currentText(),
              QString("Transport"));
 
     if (qEnvironmentVariableIsSet("YEAREND_SCREENSHOTS")) {
@@ -127,18 +127,18 @@ class TFormParamTest : public QObject {
   void controlsFollowTheEditRules() {
     OpenForm open;
     TFormParam& form = *open.form;
-    form.CheckBox3->click();
+    form.previousBonusPaidBox->click();
     QVERIFY(form.CheckBoxInclude1->isChecked());
     Choose(form.ComboBonusPeriod, "200905");
     QCOMPARE(form.ComboBonusFrom->currentText(), QString("200906"));
 
     form.CheckBoxInclude2->click();
     QVERIFY(form.CheckBoxInclude2->isChecked());
-    form.CheckBox4->click();
-    QVERIFY(form.CheckBox4->isChecked());
+    form.payYearBonusPaidLaterBox->click();
+    QVERIFY(form.payYearBonusPaidLaterBox->isChecked());
     QVERIFY(!form.CheckBoxInclude2->isChecked());
 
-    auto* type = static_cast<QComboBox*>(form.wwDBGridAllw->cellWidget(0, 2));
+    auto* type = static_cast<QComboBox*>(form.allowanceGrid->cellWidget(0, 2));
     Choose(type, "Entertainment");
     QTest::keyClicks(form.EditAuthorisedPerson, "TAN AH KOW");
     form.CheckBoxReferenceInclude2->click();

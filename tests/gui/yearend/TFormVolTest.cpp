@@ -32,12 +32,12 @@ class TFormVolTest : public QObject {
     emit form.ComboEmpName->activated(1);
     QCOMPARE(form.ComboEmpNo->currentText(), QString("E2"));
     QTest::mouseClick(form.BitBtnAdd, Qt::LeftButton);
-    QCOMPARE(form.wwDBGrid1->rowCount(), 24);
-    QCOMPARE(form.wwDBGrid1->item(23, TFormVol::ColPeriod)->text(), QString("201012"));
-    QCOMPARE(form.wwDBGrid1->item(0, TFormVol::ColEmployee)->text(), QString("2.00"));
-    QVERIFY(!(form.wwDBGrid1->item(0, TFormVol::ColPeriod)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(form.monthsGrid->rowCount(), 24);
+    QCOMPARE(form.monthsGrid->item(23, TFormVol::ColPeriod)->text(), QString("201012"));
+    QCOMPARE(form.monthsGrid->item(0, TFormVol::ColEmployee)->text(), QString("2.00"));
+    QVERIFY(!(form.monthsGrid->item(0, TFormVol::ColPeriod)->flags() & Qt::ItemIsEditable));
 
-    form.wwDBGrid1->item(0, TFormVol::ColEmployer)->setText("1.5");
+    form.monthsGrid->item(0, TFormVol::ColEmployer)->setText("1.5");
     QCOMPARE(
         company.db().scalar("SELECT ER_VOL FROM EMPVOL WHERE EMP_NO = 'E2' AND PERIOD = '200901'").asDouble(),
         1.5);
@@ -48,7 +48,7 @@ class TFormVolTest : public QObject {
 
     ui.answers = {Answer::Yes};
     QTest::mouseClick(form.BitBtnDelete, Qt::LeftButton);
-    QCOMPARE(form.wwDBGrid1->rowCount(), 0);
+    QCOMPARE(form.monthsGrid->rowCount(), 0);
     QCOMPARE(ui.texts("question"), std::vector<std::string>{"Delete record ?"});
   }
 };

@@ -16,14 +16,10 @@ namespace yearend::ir8a::testing {
 using yearend::testing::Fields;
 using yearend::testing::IsoDate;
 
-struct Ir8aCompany {
-  yearend::testing::CompanyBuilder company;
-  app::Session session;
-  ScriptedUi ui;
+struct Ir8aCompany : yearend::testing::UserCompany {
   Ir8aHooks hooks;
 
   explicit Ir8aCompany(const Fields& parameters = {}) {
-    session.UserId = "MASTER";
     Fields year{{"YEAR", "2009"}};
     year.insert(year.end(), parameters.begin(), parameters.end());
     company.insert("IR8APARA", year);
@@ -33,8 +29,7 @@ struct Ir8aCompany {
   // An employee of the user, hired long before the year unless told otherwise.
   Ir8aCompany& employee(const std::string& empNo, const Fields& more = {},
                         const std::string& hired = "2005-01-01") {
-    company.employee(empNo, hired, more);
-    company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", session.UserId}});
+    company.servedEmployee(session.UserId, empNo, hired, more);
     return *this;
   }
   // One pay run of the month.
@@ -64,9 +59,7 @@ struct Ir8aCompany {
     return *this;
   }
   Ir8aCompany& appendix(const std::string& empNo, const Fields& more) {
-    Fields fields{{"EMPCODE", empNo}, {"YEAR", "2009"}, {"REC_ID", "O"}};
-    fields.insert(fields.end(), more.begin(), more.end());
-    company.insert("IRDX8A", fields);
+    company.appendix8a(empNo, "2009", more);
     return *this;
   }
 
@@ -93,6 +86,6 @@ struct Ir8aCompany {
   int rows() { return static_cast<int>(Ir8arStore(company.db(), session.UserId).All().size()); }
 };
 
-inline Money M(double value) { return Money::FromDouble(value); }
+using yearend::testing::M;
 
 }  // namespace yearend::ir8a::testing

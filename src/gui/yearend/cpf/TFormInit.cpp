@@ -2,7 +2,6 @@
 #include "gui/yearend/cpf/TFormInit.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -18,48 +17,45 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-TFormInit::TFormInit(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+TFormInit::TFormInit(Ui& ui, QWidget* parent) : StoppableProgressWindow(parent), ui_(ui) {
   setObjectName("TFormInit");
   setWindowTitle("Payroll Initialization");
-  // The run ends by itself or by Esc, never by closing the window.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setWindowModality(Qt::ApplicationModal);
 
   LabelStep = new QLabel(this);
   LabelStep->setObjectName("LabelStep");
   // A new caption every step must not resize the window each time.
   LabelStep->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName("ProgressBar1");
-  ProgressBar1->setTextVisible(false);
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName("Memo1");
-  Memo1->setReadOnly(true);
+  progressBar = new QProgressBar(this);
+  progressBar->setObjectName("ProgressBar1");
+  progressBar->setTextVisible(false);
+  processLog = new QPlainTextEdit(this);
+  processLog->setObjectName("Memo1");
+  processLog->setReadOnly(true);
   // Ten thousand employees a step: the memo keeps the latest lines only, so it never slows the run.
-  Memo1->setMaximumBlockCount(500);
+  processLog->setMaximumBlockCount(500);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(LabelStep);
-  layout->addWidget(ProgressBar1);
-  layout->addWidget(Memo1);
+  layout->addWidget(progressBar);
+  layout->addWidget(processLog);
   resize(420, 320);
 }
 
 void TFormInit::StepCaption(std::string_view caption, int employees) {
   if (!isVisible()) show();
   LabelStep->setText(FromUtf8(caption));
-  ProgressBar1->setRange(0, employees);
-  ProgressBar1->setValue(0);
+  progressBar->setRange(0, employees);
+  progressBar->setValue(0);
   LabelStep->repaint();
 }
 
-void TFormInit::MemoClear() { Memo1->clear(); }
+void TFormInit::MemoClear() { processLog->clear(); }
 
-void TFormInit::MemoAdd(std::string_view line) { Memo1->appendPlainText(FromUtf8(line)); }
+void TFormInit::MemoAdd(std::string_view line) { processLog->appendPlainText(FromUtf8(line)); }
 
 bool TFormInit::Step() {
   QCoreApplication::processEvents();
-  ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
+  progressBar->setValue(std::min(progressBar->value() + 1, progressBar->maximum()));
   const bool goOn = !cancelled_;
   cancelled_ = false;
   return goOn;
@@ -69,16 +65,5 @@ void TFormInit::ConfirmTerminate() {
   if (ui_.Ask("Terminate processing ?", windowTitle().toStdString(), Buttons::YesNo) == Answer::Yes)
     cancelled_ = true;
 }
-
-void TFormInit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    ConfirmTerminate();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-// Only the run hides the window.
-void TFormInit::reject() {}
 
 }  // namespace yearend::gui

@@ -2,9 +2,8 @@
 // the employees of the step and the memo of the employees processed; Esc offers to stop the run.
 #pragma once
 
-#include <QDialog>
-
 #include "common/Ui.h"
+#include "gui/common/StoppableProgressWindow.h"
 #include "yearend/cpf/CpfProgress.h"
 
 class QLabel;
@@ -13,7 +12,7 @@ class QProgressBar;
 
 namespace yearend::gui {
 
-class TFormInit : public QDialog, public cpf::CpfProgress {
+class TFormInit : public StoppableProgressWindow, public cpf::CpfProgress {
   Q_OBJECT
 
  public:
@@ -25,16 +24,12 @@ class TFormInit : public QDialog, public cpf::CpfProgress {
   bool Step() override;
 
   QLabel* LabelStep = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
+  QProgressBar* progressBar = nullptr;
+  QPlainTextEdit* processLog = nullptr;
 
  public slots:
-  // What Esc does: ask, and on Yes stop the run after the employee in hand.
-  void ConfirmTerminate();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void reject() override;
+  // On Yes the run stops after the employee in hand.
+  void ConfirmTerminate() override;
 
  private:
   Ui& ui_;

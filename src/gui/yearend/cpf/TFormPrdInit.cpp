@@ -30,9 +30,12 @@ TFormPrdInit::TFormPrdInit(data::Database& db, const app::Session& session, Ui& 
   setObjectName("TFormPrdInit");
   setWindowTitle("Period Initialize");
 
-  Label1 = new QLabel("1. Voluntary Contribution", this);
-  Label2 = new QLabel("2. Supplementary Bonus", this);
-  Label3 = new QLabel("3. CPF contribution", this);
+  voluntaryLabel = new QLabel("1. Voluntary Contribution", this);
+  voluntaryLabel->setObjectName("Label1");
+  bonusLabel = new QLabel("2. Supplementary Bonus", this);
+  bonusLabel->setObjectName("Label2");
+  cpfLabel = new QLabel("3. CPF contribution", this);
+  cpfLabel->setObjectName("Label3");
   CheckBoxRecalc = HiddenBox("CheckBoxRecalc", "Recalculate Ordinary/Additional Wages ?", this);
   CheckBoxClearVol = HiddenBox("CheckBoxClearVol", "Clear  Voluntary record ?", this);
   CheckBoxExclBonusP =
@@ -51,8 +54,8 @@ TFormPrdInit::TFormPrdInit(data::Database& db, const app::Session& session, Ui& 
   buttons->addWidget(BitBtnProcess);
   buttons->addWidget(BitBtnCancel);
   auto* layout = new QVBoxLayout(this);
-  for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, CheckBoxRecalc, CheckBoxClearVol,
-                                                    CheckBoxExclBonusP, CheckBoxCpfMax}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{voluntaryLabel, bonusLabel, cpfLabel, CheckBoxRecalc,
+                                                    CheckBoxClearVol, CheckBoxExclBonusP, CheckBoxCpfMax}) {
     layout->addWidget(w);
   }
   layout->addLayout(buttons);

@@ -29,9 +29,9 @@ class TFormPrdInit : public QDialog {
   // The options as the run takes them: a box counts only while it is shown.
   cpf::CpfOptions options() const;
 
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
+  QLabel* voluntaryLabel = nullptr;
+  QLabel* bonusLabel = nullptr;
+  QLabel* cpfLabel = nullptr;
   QCheckBox* CheckBoxRecalc = nullptr;
   QCheckBox* CheckBoxClearVol = nullptr;
   QCheckBox* CheckBoxExclBonusP = nullptr;

@@ -19,20 +19,20 @@ namespace yearend::gui {
 
 namespace {
 
-QString CaptionOf(int mode) {
+QString CaptionOf(TQrFormMenu::Mode mode) {
   switch (mode) {
-    case TQrFormMenu::kIr8s:
+    case TQrFormMenu::Mode::Ir8s:
       return "IR8S Form Print Dialog";
-    case TQrFormMenu::kAppendix8A:
+    case TQrFormMenu::Mode::Appendix8a:
       return "Appendix 8A Form Print Dialog";
-    case TQrFormMenu::kChecking:
-    case TQrFormMenu::kCheckingLandscape:
+    case TQrFormMenu::Mode::Checking:
+    case TQrFormMenu::Mode::Remuneration:
       return "IR8A Checking Report Print Dialog";
-    case TQrFormMenu::kGrandTotal:
+    case TQrFormMenu::Mode::GrandTotal:
       return "Grand Total IR8A Checking Report Print Dialog";
-    case TQrFormMenu::kIr8a:
-    case TQrFormMenu::kMedisave:
-    case TQrFormMenu::kFormE:
+    case TQrFormMenu::Mode::Form:
+    case TQrFormMenu::Mode::Medisave:
+    case TQrFormMenu::Mode::FormE:
       return "IR8A Form Print Dialog";
     default:
       return "IR8A Form Dialog";
@@ -48,14 +48,14 @@ QCheckBox* NewCheckBox(const char* caption, const char* name, QWidget* parent) {
 }  // namespace
 
 TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int reportMode, QWidget* parent)
-    : QDialog(parent), db_(db), session_(session), ui_(ui), reportMode_(reportMode) {
+    : QDialog(parent), db_(db), session_(session), ui_(ui), reportMode_(static_cast<Mode>(reportMode)) {
   setObjectName("TQrFormMenu");
-  setWindowTitle(CaptionOf(reportMode));
+  setWindowTitle(CaptionOf(reportMode_));
 
-  wwDBLookupComboFrom = new QComboBox(this);
-  wwDBLookupComboFrom->setObjectName("wwDBLookupComboFrom");
-  wwDBLookupComboTo = new QComboBox(this);
-  wwDBLookupComboTo->setObjectName("wwDBLookupComboTo");
+  fromEmployeeCombo = new QComboBox(this);
+  fromEmployeeCombo->setObjectName("wwDBLookupComboFrom");
+  toEmployeeCombo = new QComboBox(this);
+  toEmployeeCombo->setObjectName("wwDBLookupComboTo");
   ComboBoxSort = new QComboBox(this);
   ComboBoxSort->setObjectName("ComboBoxSort");
   ComboBoxSort->addItems(
@@ -66,7 +66,7 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   CheckBoxFund = NewCheckBox("Do not round the CDAC/SINDA/MOSQ/EUCF Fund?", "CheckBoxFund", this);
   CheckBoxZero = NewCheckBox("Global update IRAS submission to zero values?", "CheckBoxZero", this);
 
-  CheckBox1 = NewCheckBox("Print on presealed envelop form ?", "CheckBox1", this);
+  presealedBox = NewCheckBox("Print on presealed envelop form ?", "CheckBox1", this);
   CheckBoxSupplementary =
       NewCheckBox("Print Supplementary Forms (if applicable)  ?", "CheckBoxSupplementary", this);
   CheckBoxSupplementary->setChecked(true);
@@ -96,36 +96,37 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   BitBtnClose->setObjectName("BitBtnClose");
 
   // Which report options the mode shows (the main window's menu decides them).
-  const int m = reportMode;
-  const bool plainList = m == kMedisave || m == kFormE || m == kCheckingLandscape;
-  CheckBox1->setVisible(m == kIr8a);
-  CheckBoxSupplementary->setVisible(m == kIr8a || m == kChecking);
-  CheckBoxSupplementaryOnly->setVisible(m == kIr8a || m == kChecking);
-  CheckBoxPostal->setVisible(m == kIr8a || m == kChecking || m == kAppendix8A);
+  const Mode m = reportMode_;
+  const bool plainList = m == Mode::Medisave || m == Mode::FormE || m == Mode::Remuneration;
+  presealedBox->setVisible(m == Mode::Form);
+  CheckBoxSupplementary->setVisible(m == Mode::Form || m == Mode::Checking);
+  CheckBoxSupplementaryOnly->setVisible(m == Mode::Form || m == Mode::Checking);
+  CheckBoxPostal->setVisible(m == Mode::Form || m == Mode::Checking || m == Mode::Appendix8a);
   for (QWidget* w :
        std::initializer_list<QWidget*>{CheckBoxIr8e, CheckBoxEmpNo, CheckBoxDos, CheckBox12Cpi,
                                        CheckBoxDirect, ComboBoxFund, fundLabel, BitBtnDiagnostic})
-    w->setVisible(m == kIr8a);
-  CheckBoxServiceYears->setVisible(m == kIr8a || m == kChecking);
-  ComboBoxSort->setVisible(m != kGrandTotal);
-  sortLabel->setVisible(m != kGrandTotal);
-  BitBtnGenerate->setVisible(m == kEIr8s || m == kEAppendix8A || m == kEAppendix8B || m == kEIr8a);
-  BitBtnPreview->setVisible(!(m == kIr8a && CheckBoxDos->isChecked() && CheckBox1->isChecked()));
+    w->setVisible(m == Mode::Form);
+  CheckBoxServiceYears->setVisible(m == Mode::Form || m == Mode::Checking);
+  ComboBoxSort->setVisible(m != Mode::GrandTotal);
+  sortLabel->setVisible(m != Mode::GrandTotal);
+  BitBtnGenerate->setVisible(m == Mode::EirasIr8s || m == Mode::EirasAppendix8a ||
+                             m == Mode::EirasAppendix8b || m == Mode::EirasIr8a);
+  BitBtnPreview->setVisible(!(m == Mode::Form && CheckBoxDos->isChecked() && presealedBox->isChecked()));
   if (plainList) {
-    for (QCheckBox* box : {CheckBox1, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal})
+    for (QCheckBox* box : {presealedBox, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal})
       box->setVisible(false);
   }
 
   auto* range = new QFormLayout;
-  range->addRow("Employee", wwDBLookupComboFrom);
-  range->addRow("To", wwDBLookupComboTo);
+  range->addRow("Employee", fromEmployeeCombo);
+  range->addRow("To", toEmployeeCombo);
   range->addRow(sortLabel, ComboBoxSort);
   auto* run = new QGroupBox("IR8A", this);
   auto* runLayout = new QVBoxLayout(run);
   for (QCheckBox* box : {CheckBoxResidence, CheckBoxFund, CheckBoxZero}) runLayout->addWidget(box);
   auto* options = new QVBoxLayout;
   for (QCheckBox* box :
-       {CheckBox1, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal, CheckBoxIr8e,
+       {presealedBox, CheckBoxSupplementary, CheckBoxSupplementaryOnly, CheckBoxPostal, CheckBoxIr8e,
         CheckBoxEmpNo, CheckBoxServiceYears, CheckBoxDos, CheckBox12Cpi, CheckBoxDirect})
     options->addWidget(box);
   auto* fund = new QHBoxLayout;
@@ -139,18 +140,18 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   }
   PageControlSelect = new QTabWidget(this);
   PageControlSelect->setObjectName("PageControlSelect");
-  wwDBGridEmployee = new QListWidget(this);
-  wwDBGridEmployee->setObjectName("wwDBGridEmployee");
-  wwDBGridDepartment = new QListWidget(this);
-  wwDBGridDepartment->setObjectName("wwDBGridDepartment");
-  wwDBGridCostCentre = new QListWidget(this);
-  wwDBGridCostCentre->setObjectName("wwDBGridCostCentre");
-  for (QListWidget* grid : {wwDBGridEmployee, wwDBGridDepartment, wwDBGridCostCentre})
+  employeeGrid = new QListWidget(this);
+  employeeGrid->setObjectName("wwDBGridEmployee");
+  departmentGrid = new QListWidget(this);
+  departmentGrid->setObjectName("wwDBGridDepartment");
+  costCentreGrid = new QListWidget(this);
+  costCentreGrid->setObjectName("wwDBGridCostCentre");
+  for (QListWidget* grid : {employeeGrid, departmentGrid, costCentreGrid})
     grid->setSelectionMode(QAbstractItemView::MultiSelection);
-  PageControlSelect->addTab(wwDBGridEmployee, "EMPLOYEE");
-  PageControlSelect->addTab(wwDBGridDepartment, "DEPARTMENT");
-  PageControlSelect->addTab(wwDBGridCostCentre, "COST CENTRE");
-  PageControlSelect->setVisible(m != kGrandTotal && m != kChecking);
+  PageControlSelect->addTab(employeeGrid, "EMPLOYEE");
+  PageControlSelect->addTab(departmentGrid, "DEPARTMENT");
+  PageControlSelect->addTab(costCentreGrid, "COST CENTRE");
+  PageControlSelect->setVisible(m != Mode::GrandTotal && m != Mode::Checking);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(range);
@@ -163,16 +164,17 @@ TQrFormMenu::TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int 
   CheckBoxResidence->setChecked(residenceAtOpen_);
   FillEmployeeLookups();
   FillSelectionGrids();
-  if (m == kIr8a || m == kChecking || m == kGrandTotal || m == kMedisave || m == kFormE || m == kCheckingLandscape)
+  if (m == Mode::Form || m == Mode::Checking || m == Mode::GrandTotal || m == Mode::Medisave ||
+      m == Mode::FormE || m == Mode::Remuneration)
     producer_ = [this](reports::ReportDevice device) { ProduceIr8aReport(device); };
   UpdateButtons();
 
   connect(ComboBoxSort, &QComboBox::currentIndexChanged, this, &TQrFormMenu::FillEmployeeLookups);
   connect(CheckBoxDos, &QCheckBox::toggled, this,
-          [this] { BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && CheckBox1->isChecked())); });
-  connect(CheckBox1, &QCheckBox::toggled, this, [this] {
-    if (reportMode_ == kIr8a)
-      BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && CheckBox1->isChecked()));
+          [this] { BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && presealedBox->isChecked())); });
+  connect(presealedBox, &QCheckBox::toggled, this, [this] {
+    if (reportMode_ == Mode::Form)
+      BitBtnPreview->setVisible(!(CheckBoxDos->isChecked() && presealedBox->isChecked()));
   });
   connect(BitBtnPreview, &QPushButton::clicked, this, &TQrFormMenu::BitBtnPreviewClick);
   connect(BitBtnPrint, &QPushButton::clicked, this, &TQrFormMenu::BitBtnPrintClick);
@@ -193,14 +195,14 @@ void TQrFormMenu::UpdateButtons() {
 
 void TQrFormMenu::FillEmployeeLookups() {
   const auto employees = ir8a::DialogEmployees(db_, session_, ComboBoxSort->currentIndex() > 0);
-  for (QComboBox* lookup : {wwDBLookupComboFrom, wwDBLookupComboTo}) {
+  for (QComboBox* lookup : {fromEmployeeCombo, toEmployeeCombo}) {
     lookup->clear();
     for (const auto& e : employees)
       lookup->addItem(QString::fromStdString(e.empNo + "  " + e.name), QString::fromStdString(e.empNo));
   }
   if (!employees.empty()) {
-    wwDBLookupComboFrom->setCurrentIndex(0);
-    wwDBLookupComboTo->setCurrentIndex(static_cast<int>(employees.size()) - 1);
+    fromEmployeeCombo->setCurrentIndex(0);
+    toEmployeeCombo->setCurrentIndex(static_cast<int>(employees.size()) - 1);
   }
 }
 
@@ -213,10 +215,10 @@ ir8a::Ir8aRunOptions TQrFormMenu::RunOptions() const {
   options.residenceAutoCompute = CheckBoxResidence->isChecked();
   options.keepFundCents = CheckBoxFund->isChecked();
   options.zeroSubmission = CheckBoxZero->isChecked();
-  options.medisaveMode = reportMode_ == kMedisave;
-  options.formEMode = reportMode_ == kFormE;
-  options.employeeFrom = LookupCode(wwDBLookupComboFrom);
-  options.employeeTo = LookupCode(wwDBLookupComboTo);
+  options.medisaveMode = reportMode_ == Mode::Medisave;
+  options.formEMode = reportMode_ == Mode::FormE;
+  options.employeeFrom = LookupCode(fromEmployeeCombo);
+  options.employeeTo = LookupCode(toEmployeeCombo);
   return options;
 }
 

@@ -25,27 +25,14 @@ class TQrFormMenu : public QDialog {
   Q_OBJECT
 
  public:
-  // Report modes of the main window's menu.
-  enum ReportMode {
-    kIr8a = 1,
-    kIr8s = 2,
-    kAppendix8A = 3,
-    kChecking = 4,
-    kGrandTotal = 5,
-    kMedisave = 50,
-    kFormE = 99,
-    kCheckingLandscape = 100,
-    kEIr8s = 101,
-    kEAppendix8A = 102,
-    kEAppendix8B = 103,
-    kEIr8a = 555,
-  };
+  // The report modes, as the main window's menu numbers them.
+  using Mode = reports::Ir8aReportMode;
   // Produces the report of the mode on the chosen device after the preparation run.
   using ReportProducer = std::function<void(reports::ReportDevice device)>;
 
   TQrFormMenu(data::Database& db, app::Session& session, Ui& ui, int reportMode, QWidget* parent = nullptr);
 
-  int reportMode() const { return reportMode_; }
+  Mode reportMode() const { return reportMode_; }
   // The report of this mode; until it is set the report buttons stay disabled.
   void setReportProducer(ReportProducer producer);
   // The options of the dialog as the run takes them.
@@ -55,13 +42,13 @@ class TQrFormMenu : public QDialog {
   // Shows a text print (the DOS print) in the "Report Viewer"; tests replace it.
   std::function<void(const QString& text)> showTextPrint;
 
-  QComboBox* wwDBLookupComboFrom = nullptr;  // "Employee"
-  QComboBox* wwDBLookupComboTo = nullptr;    // "To"
+  QComboBox* fromEmployeeCombo = nullptr;    // "Employee"
+  QComboBox* toEmployeeCombo = nullptr;      // "To"
   QComboBox* ComboBoxSort = nullptr;         // "Sorted  By"
   QCheckBox* CheckBoxResidence = nullptr;    // "Auto Compute Residence Value"
   QCheckBox* CheckBoxFund = nullptr;         // "Do not round the CDAC/SINDA/MOSQ/EUCF Fund?"
   QCheckBox* CheckBoxZero = nullptr;         // "Global update IRAS submission to zero values?"
-  QCheckBox* CheckBox1 = nullptr;            // the first report option; presealed envelope in mode 1
+  QCheckBox* presealedBox = nullptr;         // print on the presealed envelope form (IR8A mode only)
   QCheckBox* CheckBoxSupplementary = nullptr;
   QCheckBox* CheckBoxSupplementaryOnly = nullptr;
   QCheckBox* CheckBoxPostal = nullptr;
@@ -74,9 +61,9 @@ class TQrFormMenu : public QDialog {
   QComboBox* ComboBoxFund = nullptr;  // "Name of CPF Fund"
   // Pages "EMPLOYEE", "DEPARTMENT", "COST CENTRE": the rows chosen narrow the reports that use them.
   QTabWidget* PageControlSelect = nullptr;
-  QListWidget* wwDBGridEmployee = nullptr;
-  QListWidget* wwDBGridDepartment = nullptr;
-  QListWidget* wwDBGridCostCentre = nullptr;
+  QListWidget* employeeGrid = nullptr;
+  QListWidget* departmentGrid = nullptr;
+  QListWidget* costCentreGrid = nullptr;
   QPushButton* BitBtnPreview = nullptr;
   QPushButton* BitBtnPrint = nullptr;
   QPushButton* BitBtnGenerate = nullptr;
@@ -107,7 +94,7 @@ class TQrFormMenu : public QDialog {
   data::Database& db_;
   app::Session& session_;
   Ui& ui_;
-  int reportMode_;
+  Mode reportMode_;
   ReportProducer producer_;
   bool residenceAtOpen_ = true;
 };

@@ -45,21 +45,21 @@ std::string CurrentPrinterName(int printerIndex) {
 void TQrFormMenu::FillSelectionGrids() {
   std::vector<std::pair<std::string, std::string>> employees;
   for (const auto& e : ir8a::DialogEmployees(db_, session_, false)) employees.emplace_back(e.empNo, e.name);
-  Fill(wwDBGridEmployee, employees);
-  Fill(wwDBGridDepartment, reports::CodeChoices(db_, "DEP"));
-  Fill(wwDBGridCostCentre, reports::CodeChoices(db_, "CST"));
+  Fill(employeeGrid, employees);
+  Fill(departmentGrid, reports::CodeChoices(db_, "DEP"));
+  Fill(costCentreGrid, reports::CodeChoices(db_, "CST"));
 }
 
 reports::Ir8aReportRequest TQrFormMenu::ReportRequest() const {
   reports::Ir8aReportRequest request;
-  request.mode = static_cast<reports::Ir8aReportMode>(reportMode_);
+  request.mode = reportMode_;
   reports::Ir8aSelection& selection = request.selection;
-  selection.employeeFrom = LookupCode(wwDBLookupComboFrom);
-  selection.employeeTo = LookupCode(wwDBLookupComboTo);
+  selection.employeeFrom = LookupCode(fromEmployeeCombo);
+  selection.employeeTo = LookupCode(toEmployeeCombo);
   selection.sort = static_cast<reports::Ir8aSort>(std::max(0, ComboBoxSort->currentIndex()));
-  selection.employees = ChosenCodes(wwDBGridEmployee);
-  selection.departments = ChosenCodes(wwDBGridDepartment);
-  selection.costCentres = ChosenCodes(wwDBGridCostCentre);
+  selection.employees = ChosenCodes(employeeGrid);
+  selection.departments = ChosenCodes(departmentGrid);
+  selection.costCentres = ChosenCodes(costCentreGrid);
   // Whether a box counts depends on whether the mode shows it, not on whether the dialog is on screen.
   selection.rowTypes = reports::RowTypesOf(
       CheckBoxSupplementary->isVisibleTo(this), CheckBoxSupplementary->isChecked(),
@@ -69,7 +69,7 @@ reports::Ir8aReportRequest TQrFormMenu::ReportRequest() const {
   request.form.postalCode = CheckBoxPostal->isVisibleTo(this) && CheckBoxPostal->isChecked();
   request.form.designatedFund = ComboBoxFund->isVisibleTo(this) && ComboBoxFund->currentIndex() == 1;
   request.form.hideServiceYears = CheckBoxServiceYears->isVisibleTo(this) && CheckBoxServiceYears->isChecked();
-  request.presealed = CheckBox1->isVisibleTo(this) && CheckBox1->isChecked();
+  request.presealed = presealedBox->isVisibleTo(this) && presealedBox->isChecked();
   request.dos = CheckBoxDos->isVisibleTo(this) && CheckBoxDos->isChecked();
   request.ibm12 = CheckBox12Cpi->isVisibleTo(this) && CheckBox12Cpi->isChecked();
   request.direct = CheckBoxDirect->isVisibleTo(this) && CheckBoxDirect->isChecked();
