@@ -178,29 +178,42 @@ double BareCpfSeconds(const DemoCompany& demo, long& updated) {
   return Seconds(started);
 }
 
-void CpfRecalculation(benchmark::State& state) {
-  DemoCompany& demo = Demo("cpf", static_cast<int>(state.range(0)));
+// One run on the demo company of the benchmark's size, timed beside its bare loop; `bare` returns its
+// seconds and sets the number of rows it read or wrote. The peak memory is the command's.
+template <class Run, class Bare>
+void RunBesideBareLoop(benchmark::State& state, const std::string& demoName, const char* rowsCounter,
+                       const std::vector<std::string>& command, Run run, Bare bare) {
+  DemoCompany& demo = Demo(demoName, static_cast<int>(state.range(0)));
   ScriptedUi ui;
   app::NoPrinters printers;
   app::CompanySession company = OpenDemo(demo, ui, printers);
   double runSeconds = 0, bareSeconds = 0;
-  long updated = 0;
+  long rows = 0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
-    cpf::PeriodInitialize run(company.db(), company.session(), ui);
-    QuietCpfProgress progress;
-    run.Process({}, progress);
+    run(company, ui);
     runSeconds = Seconds(started);
     state.PauseTiming();
-    bareSeconds = BareCpfSeconds(demo, updated);
+    bareSeconds = bare(demo, rows);
     state.ResumeTiming();
   }
   state.counters["employees"] = static_cast<double>(state.range(0));
-  state.counters["ytd_rows"] = static_cast<double>(updated);
+  state.counters[rowsCounter] = static_cast<double>(rows);
   state.counters["bare_s"] = bareSeconds;
   state.counters["run_over_bare"] = runSeconds / bareSeconds;
-  state.counters["peak_rss_mb"] = bench::PeakResidentMegabytes(demo.base, demo.summary.companyCode,
-                                                               demo.summary.masterPassword, {"recalc-cpf"});
+  state.counters["peak_rss_mb"] =
+      bench::PeakResidentMegabytes(demo.base, demo.summary.companyCode, demo.summary.masterPassword, command);
+}
+
+void CpfRecalculation(benchmark::State& state) {
+  RunBesideBareLoop(
+      state, "cpf", "ytd_rows", {"recalc-cpf"},
+      [](app::CompanySession& company, Ui& ui) {
+        cpf::PeriodInitialize run(company.db(), company.session(), ui);
+        QuietCpfProgress progress;
+        run.Process({}, progress);
+      },
+      BareCpfSeconds);
 }
 
 BENCHMARK(CpfRecalculation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
@@ -237,26 +250,12 @@ double BarePreparationSeconds(const DemoCompany& demo, long& written) {
 }
 
 void Ir8aPreparation(benchmark::State& state) {
-  DemoCompany& demo = Demo("preparation", static_cast<int>(state.range(0)));
-  ScriptedUi ui;
-  app::NoPrinters printers;
-  app::CompanySession company = OpenDemo(demo, ui, printers);
-  double runSeconds = 0, bareSeconds = 0;
-  long written = 0;
-  for (auto _ : state) {
-    const auto started = std::chrono::steady_clock::now();
-    ir8a::RunIr8aPreparation(company.db(), company.session(), ui, {});
-    runSeconds = Seconds(started);
-    state.PauseTiming();
-    bareSeconds = BarePreparationSeconds(demo, written);
-    state.ResumeTiming();
-  }
-  state.counters["employees"] = static_cast<double>(state.range(0));
-  state.counters["ir8ar_rows"] = static_cast<double>(written);
-  state.counters["bare_s"] = bareSeconds;
-  state.counters["run_over_bare"] = runSeconds / bareSeconds;
-  state.counters["peak_rss_mb"] = bench::PeakResidentMegabytes(demo.base, demo.summary.companyCode,
-                                                               demo.summary.masterPassword, {"prepare"});
+  RunBesideBareLoop(
+      state, "preparation", "ir8ar_rows", {"prepare"},
+      [](app::CompanySession& company, Ui& ui) {
+        ir8a::RunIr8aPreparation(company.db(), company.session(), ui, {});
+      },
+      BarePreparationSeconds);
 }
 
 BENCHMARK(Ir8aPreparation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);

@@ -183,17 +183,7 @@ bool CrimsonIr8sFile::Detail(const Row& employee, std::vector<std::string>& line
   if (!figures.exists()) return false;
   const Row appendix = run_.data.Appendix(empNo);
   std::vector<Row> refunds = run_.data.Refunds(empNo);
-  bool refunded = false;
-  for (const Row& refund : refunds)
-    refunded = refunded || !refund.money("ER_REFUND").isZero() || !refund.money("EE_REFUND").isZero();
-  bool selected = refunded;
-  if (!refunded) {
-    selected = run_.data.HasPayHistory(empNo)
-                   ? !figures.money("PAYMENT_IN_LIEU").isZero() || !figures.money("VARIANCE").isZero() ||
-                         !figures.money("VOLEMPEE").isZero()
-                   : !appendix.date("OVERSEA_FROM").isNull();
-  }
-  if (!selected) return false;
+  if (!SelectedForIr8s(run_.data, empNo, figures, appendix, refunds)) return false;
   ++count_;
   CheckRefundCount(run_, empNo, refunds.size());
   Ir8sDetailSource monthly{run_, employee, figures, appendix, empNo, IdentifyEmployee(employee), refunds};

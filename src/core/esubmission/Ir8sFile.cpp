@@ -183,19 +183,7 @@ bool Ir8sFile::Detail(const Row& employee, RecordBuilder& record) {
   if (!figures.exists()) return false;
   const Row appendix = run_.data.Appendix(empNo);
   std::vector<Row> refunds = run_.data.Refunds(empNo);
-  bool selected = false;
-  bool refunded = false;
-  for (const Row& refund : refunds)
-    refunded = refunded || !refund.money("ER_REFUND").isZero() || !refund.money("EE_REFUND").isZero();
-  if (refunded) {
-    selected = true;
-  } else if (run_.data.HasPayHistory(empNo)) {
-    selected = !figures.money("PAYMENT_IN_LIEU").isZero() || !figures.money("VARIANCE").isZero() ||
-               !figures.money("VOLEMPEE").isZero();
-  } else {
-    selected = !appendix.date("OVERSEA_FROM").isNull();
-  }
-  if (!selected) return false;
+  if (!SelectedForIr8s(run_.data, empNo, figures, appendix, refunds)) return false;
   record.Start("D", empNo);
   ++count_;
   CheckRefundCount(run_, empNo, refunds.size());

@@ -245,6 +245,16 @@ bool SubmissionData::HasShareOptions(const std::string& empNo) const { return !s
 
 // ---- Employee rules.
 
+bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures,
+                     const Row& appendix, const std::vector<Row>& refunds) {
+  for (const Row& refund : refunds)
+    if (!refund.money("ER_REFUND").isZero() || !refund.money("EE_REFUND").isZero()) return true;
+  if (data.HasPayHistory(empNo))
+    return !figures.money("PAYMENT_IN_LIEU").isZero() || !figures.money("VARIANCE").isZero() ||
+           !figures.money("VOLEMPEE").isZero();
+  return !appendix.date("OVERSEA_FROM").isNull();
+}
+
 Identification IdentifyEmployee(const Row& employee) {
   Identification id;
   auto number = [](const std::string& text) { return ReplaceAll(text, "/", ""); };

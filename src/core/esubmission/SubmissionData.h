@@ -190,6 +190,11 @@ std::string TaxBorneCode(const Row& appendix, const Row& ir8apara);
 std::string BankCode(const std::string& bank);
 // "YYYYMM" followed by the number of days of that month; throws EsubmissionError when it is no period.
 std::string CommissionPeriodEnd(const std::string& period);
+// Who gets an IR8S detail: a refund, else (with pay history) an amount in lieu, an excess or a voluntary
+// contribution, else an overseas posting. Both formats and the checks before them select so.
+bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures,
+                     const Row& appendix, const std::vector<Row>& refunds);
+
 // PR full contribution status: "Y", "N" or blank.
 std::string PrFullContribution(const Row& appendix, const Row& employee);
 

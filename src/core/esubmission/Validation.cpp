@@ -307,18 +307,6 @@ void CheckIr8aDetail(const Row& employee, const Row& figures, const Row& appendi
             "stock option records, or correct the gain.");
 }
 
-// The IR8S detail goes to the employees the generator selects: a refund, else (with pay history) an
-// amount in lieu, an excess or a voluntary contribution, else an overseas posting.
-bool Ir8sSelected(const SubmissionData& data, const std::string& empNo, const Row& figures, const Row& appendix,
-                  const std::vector<Row>& refunds) {
-  for (const Row& refund : refunds)
-    if (!refund.money("ER_REFUND").isZero() || !refund.money("EE_REFUND").isZero()) return true;
-  if (data.HasPayHistory(empNo))
-    return !figures.money("PAYMENT_IN_LIEU").isZero() || !figures.money("VARIANCE").isZero() ||
-           !figures.money("VOLEMPEE").isZero();
-  return !appendix.date("OVERSEA_FROM").isNull();
-}
-
 }  // namespace
 
 char IdCheckLetter(std::string_view id) {
@@ -402,7 +390,7 @@ std::vector<Finding> Validate(data::Database& db, const app::Session& session, U
     if (!figures.exists()) return true;
     const Row appendix = data.Appendix(empNo);
     std::vector<Row> refunds = data.Refunds(empNo);
-    if (!Ir8sSelected(data, empNo, figures, appendix, refunds)) return true;
+    if (!SelectedForIr8s(data, empNo, figures, appendix, refunds)) return true;
     c.Start("IR8S", empNo);
     Ir8sDetailSource source{run, employee, figures, appendix, empNo, IdentifyEmployee(employee), std::move(refunds)};
     Scan(ir8s, source, c);
