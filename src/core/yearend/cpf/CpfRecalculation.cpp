@@ -3,6 +3,7 @@
 #include "yearend/cpf/CpfRecalculation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -47,6 +48,7 @@ FundClass ClassOf(std::string_view isFund) {
 }
 
 struct YtdRow {
+  std::int64_t rowId = 0;  // the stored row: the key (EMPCODE, PERIOD, CYCLE) is unique
   Money owWage, awWage, employeeCpf, employerCpf, actualAwPaid;
   Money nspRate, nspDaily;
 };
@@ -252,7 +254,7 @@ struct CpfRecalculation::Impl {
     {
       data::Statement s = db.prepare(
           "SELECT EMPCODE, CYCLE, CPFOWWAGE, CPFAWWAGE, EMPLOYEECPF, EMPLOYERCPF, ACTUAL_AW_PAID, NSPRATE, "
-          "NSPDAILY FROM YTDEMPL WHERE PERIOD = :PERIOD");
+          "NSPDAILY, rowid FROM YTDEMPL WHERE PERIOD = :PERIOD");
       s.bind("PERIOD", p);
       while (s.step()) {
         const std::string cycle = Text(s.column(1));
@@ -264,6 +266,7 @@ struct CpfRecalculation::Impl {
         row.actualAwPaid = s.column(6).asMoney();
         row.nspRate = s.column(7).asMoney();
         row.nspDaily = s.column(8).asMoney();
+        row.rowId = s.column(9).asInteger();
       }
     }
     {
@@ -619,20 +622,14 @@ struct CpfRecalculation::Impl {
   }
 
   void WriteCycleRow(const std::string& code, const std::string& period, const std::string& cycle,
-                     bool existed, const YtdRow& row, Money awEmployee, Money awEmployer, Money bonusP,
+                     bool existed, YtdRow& row, Money awEmployee, Money awEmployer, Money bonusP,
                      Money bonusPEmployee, Money bonusPEmployer) {
-    if (!existed) {
-      db.cached("INSERT INTO YTDEMPL (EMPCODE, PERIOD, CYCLE) VALUES (:EMPCODE, :PERIOD, :CYCLE)")
-          .bind("EMPCODE", code)
-          .bind("PERIOD", period)
-          .bind("CYCLE", cycle)
-          .execute();
-    }
+    if (!existed) row.rowId = InsertRow(code, period, cycle);
     const auto cents = [](Money m) { return m.rounded(2, RoundType::HalfAwayFromZero); };
     static constexpr std::string_view kSplit =
         "AWCPFEMPEE = :AWEE, OWCPFEMPEE = :OWEE, AWCPFEMPER = :AWER, OWCPFEMPER = :OWER, NSPRATE = :RATE, "
         "NSPDAILY = :DAILY, BONUSP = :BONUSP, BONUSPEE = :BONUSPEE, BONUSPER = :BONUSPER "
-        "WHERE EMPCODE = :EMPCODE AND PERIOD = :PERIOD AND CYCLE = :CYCLE";
+        "WHERE rowid = :ROWID";
     static const std::string kWithWages =
         "UPDATE YTDEMPL SET CPFOWWAGE = :OW, CPFAWWAGE = :AW, EMPLOYEECPF = :EE, EMPLOYERCPF = :ER, " +
         std::string(kSplit);
@@ -648,35 +645,35 @@ struct CpfRecalculation::Impl {
         .bind("BONUSPER", bonusPEmployer)
         .bind("RATE", row.nspRate)
         .bind("DAILY", row.nspDaily)
-        .bind("EMPCODE", code)
-        .bind("PERIOD", period)
-        .bind("CYCLE", cycle)
+        .bind("ROWID", data::Value(static_cast<long long>(row.rowId)))
         .execute();
+  }
+
+  // A new row of the key; its rowid.
+  std::int64_t InsertRow(const std::string& code, const std::string& period, const std::string& cycle) {
+    data::Statement& s = db.cached(
+        "INSERT INTO YTDEMPL (EMPCODE, PERIOD, CYCLE) VALUES (:EMPCODE, :PERIOD, :CYCLE) RETURNING rowid");
+    s.bind("EMPCODE", code).bind("PERIOD", period).bind("CYCLE", cycle);
+    const std::int64_t rowId = s.step() ? s.column(0).asInteger() : 0;
+    s.reset();
+    return rowId;
   }
 
   void WriteExcess(const std::string& code, const std::string& period, std::map<char, YtdRow>& month,
                    Money nspRate, Money nspDaily) {
-    if (month.count('E') == 0) {
-      db.cached("INSERT INTO YTDEMPL (EMPCODE, PERIOD, CYCLE) VALUES (:EMPCODE, :PERIOD, 'E')")
-          .bind("EMPCODE", code)
-          .bind("PERIOD", period)
-          .execute();
-    }
+    const bool existed = month.count('E') > 0;
     YtdRow& e = month['E'];
+    if (!existed) e.rowId = InsertRow(code, period, "E");
     e.nspRate = nspRate;
     e.nspDaily = nspDaily;
-    SetExcess(code, period, e);
+    SetExcess(e);
   }
 
-  void SetExcess(const std::string& code, const std::string& period, const YtdRow& row) {
-    db.cached(
-          "UPDATE YTDEMPL SET NSPRATE = :RATE, NSPDAILY = :DAILY WHERE EMPCODE = :EMPCODE AND PERIOD = "
-          ":PERIOD "
-          "AND CYCLE = 'E'")
+  void SetExcess(const YtdRow& row) {
+    db.cached("UPDATE YTDEMPL SET NSPRATE = :RATE, NSPDAILY = :DAILY WHERE rowid = :ROWID")
         .bind("RATE", row.nspRate)
         .bind("DAILY", row.nspDaily)
-        .bind("EMPCODE", code)
-        .bind("PERIOD", period)
+        .bind("ROWID", data::Value(static_cast<long long>(row.rowId)))
         .execute();
   }
 
@@ -714,7 +711,7 @@ struct CpfRecalculation::Impl {
     YtdRow& row = rowIt->second;
     if (!paid.employer.isZero()) row.nspRate += paid.employer - statutory.employer;
     if (!paid.employee.isZero()) row.nspDaily -= paid.employee - statutory.employee;
-    SetExcess(e.code, december, row);
+    SetExcess(row);
   }
 };
 
