@@ -163,15 +163,18 @@ void Ir8aFiguresRun::LoadPayHistory() {
                                      htrx.column(3).asMoney(), htrx.column(4).asMoney(),
                                      htrx.column(5).asMoney()};
 
-  allowanceSums_.clear();
-  data::Statement aw = db_.prepare(
+  // Sums by employee and code: (code, amount) in code order.
+  auto loadSums = [&](const char* sql, const data::Params& params, auto& sums) {
+    sums.clear();
+    data::Statement st = db_.prepare(sql);
+    st.bindAll(params);
+    while (st.step())
+      sums[st.column(0).asText()].emplace_back(TrimSpaces(st.column(1).asText()), st.column(2).asMoney());
+  };
+  loadSums(
       "SELECT EMPCODE, ALLW_DED_CODE, SUM(AMOUNT) FROM P_DTRXAW WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
-      ":PERIOD2 "
-      "GROUP BY EMPCODE, ALLW_DED_CODE ORDER BY EMPCODE, ALLW_DED_CODE");
-  aw.bindAll(period);
-  while (aw.step())
-    allowanceSums_[aw.column(0).asText()].emplace_back(TrimSpaces(aw.column(1).asText()),
-                                                       aw.column(2).asMoney());
+      ":PERIOD2 GROUP BY EMPCODE, ALLW_DED_CODE ORDER BY EMPCODE, ALLW_DED_CODE",
+      period, allowanceSums_);
 
   // Overtime and shift detail starts after the months already converted into P_HTRX.
   std::string detailStart = payYear_ + "01";
@@ -191,22 +194,14 @@ void Ir8aFiguresRun::LoadPayHistory() {
                                                       converted.column(2).asMoney()};
   }
   const data::Params detail{{"PERIOD1", detailStart}, {"PERIOD2", payYear_ + "12"}};
-  auto loadDetail = [&](const char* sql, auto& sums) {
-    sums.clear();
-    data::Statement s = db_.prepare(sql);
-    s.bindAll(detail);
-    while (s.step())
-      sums[s.column(0).asText()].emplace_back(TrimSpaces(s.column(1).asText()), s.column(2).asMoney());
-  };
-  loadDetail(
+  loadSums(
       "SELECT EMPCODE, OTTYPE, SUM(OTAMT) FROM P_DTRXOT WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 "
       "GROUP BY EMPCODE, OTTYPE ORDER BY EMPCODE, OTTYPE",
-      overtimeSums_);
-  loadDetail(
+      detail, overtimeSums_);
+  loadSums(
       "SELECT EMPCODE, SHIFT_STATUS, SUM(SHIFTAMT) FROM P_DTRXSF WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
-      ":PERIOD2 "
-      "GROUP BY EMPCODE, SHIFT_STATUS ORDER BY EMPCODE, SHIFT_STATUS",
-      shiftSums_);
+      ":PERIOD2 GROUP BY EMPCODE, SHIFT_STATUS ORDER BY EMPCODE, SHIFT_STATUS",
+      detail, shiftSums_);
 
   voluntarySums_.clear();
   data::Statement vol = db_.prepare(
