@@ -163,7 +163,7 @@ void Ir8aFiguresRun::LoadPayHistory() {
                                      htrx.column(3).asMoney(), htrx.column(4).asMoney(),
                                      htrx.column(5).asMoney()};
 
-  // Sums by employee and code: (code, amount) in code order.
+  // Sums by employee and type: (type, amount) in type order.
   auto loadSums = [&](const char* sql, const data::Params& params, auto& sums) {
     sums.clear();
     data::Statement st = db_.prepare(sql);
@@ -171,10 +171,6 @@ void Ir8aFiguresRun::LoadPayHistory() {
     while (st.step())
       sums[st.column(0).asText()].emplace_back(TrimSpaces(st.column(1).asText()), st.column(2).asMoney());
   };
-  loadSums(
-      "SELECT EMPCODE, ALLW_DED_CODE, SUM(AMOUNT) FROM P_DTRXAW WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
-      ":PERIOD2 GROUP BY EMPCODE, ALLW_DED_CODE ORDER BY EMPCODE, ALLW_DED_CODE",
-      period, allowanceSums_);
 
   // Overtime and shift detail starts after the months already converted into P_HTRX.
   std::string detailStart = payYear_ + "01";
@@ -500,11 +496,12 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
     }
   }
 
-  if (auto sums = allowanceSums_.find(emp); sums != allowanceSums_.end()) {
-    for (const auto& [code, amount] : sums->second) {
-      if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
-    }
-  }
+  // The year's sum of each code, in code order, from the employee's sums by period and code.
+  std::map<std::string, Money> codeSums;
+  for (const data::KeyedCursor::Values& line : cursors_->periodAllowances.rowsOf(emp))
+    codeSums[TrimSpaces(line[2].asText())] += line[3].asMoney();
+  for (const auto& [code, amount] : codeSums)
+    if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
   if (!nspSeen) row.NSPAMT = Money();
 
   const Date sharesCutOff = Date::FromYmd(2003, 1, 1);

@@ -114,7 +114,6 @@ class Ir8aFiguresRun {
 
   // Sums of the pay history, per employee.
   std::map<std::string, PayTotals> pay_;
-  std::map<std::string, std::vector<std::pair<std::string, Money>>> allowanceSums_;
   std::map<std::string, std::vector<std::pair<std::string, Money>>> overtimeSums_, shiftSums_;
   std::map<std::string, std::pair<Money, Money>> convertedSums_;  // OTAMT, SHIFTAMT
   std::map<std::string, std::pair<Money, Money>> voluntarySums_;  // NSPDAILY, NSPRATE
