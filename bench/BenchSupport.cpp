@@ -31,6 +31,12 @@ DemoCompany& Demo(const std::string& name, int employees) {
   return *slot;
 }
 
+app::CompanySession OpenDemo(const DemoCompany& demo, Ui& ui, app::NoPrinters& printers) {
+  return app::CompanySession::Open(
+      demo.settings, {demo.summary.companyCode, "MASTER", demo.summary.masterPassword, Date::Today()}, ui,
+      printers);
+}
+
 IncomeTaxTiming TimeIncomeTaxRun(app::CompanySession& company, Ui& ui, const fs::path& out,
                                  const std::string& companyCode) {
   esubmission::IncomeTaxOptions options;

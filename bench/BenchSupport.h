@@ -10,6 +10,7 @@
 
 #include "app/CompanySession.h"
 #include "app/Installation.h"
+#include "app/Login.h"
 #include "demo/DemoInstallation.h"
 #include "esubmission/IncomeTaxRun.h"
 
@@ -22,6 +23,8 @@ struct DemoCompany {
   demo::DemoSummary summary;
 };
 DemoCompany& Demo(const std::string& name, int employees);
+// The demo company opened by MASTER.
+app::CompanySession OpenDemo(const DemoCompany& demo, Ui& ui, app::NoPrinters& printers);
 
 class QuietMonitor : public esubmission::RunMonitor {
  public:

@@ -9,11 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/CompanySession.h"
-#include "app/Installation.h"
-#include "app/Login.h"
+#include "BenchSupport.h"
 #include "support/ScriptedUi.h"
-#include "demo/DemoInstallation.h"
 #include "reports/Ir8aReports.h"
 #include "reports/ReportRenderer.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
@@ -37,15 +34,10 @@ void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void Ir8aFormsPdf(benchmark::State& state) {
   const int employees = static_cast<int>(state.range(0));
-  const fs::path base = fs::temp_directory_path() / ("yearend-reports-bench-" + std::to_string(employees));
-  fs::remove_all(base);
-  fs::create_directories(base);
-  app::InstallationSettings settings = app::ReadInstallationSettings(base);
-  const demo::DemoSummary summary = demo::WriteDemoInstallation(settings, {.employees = employees, .seed = 1});
+  const bench::DemoCompany& demo = bench::Demo("reports-bench", employees);
   ScriptedUi ui;
   app::NoPrinters printers;
-  app::CompanySession company = app::CompanySession::Open(
-      settings, {summary.companyCode, "MASTER", summary.masterPassword, Date::Today()}, ui, printers);
+  app::CompanySession company = bench::OpenDemo(demo, ui, printers);
 
   // Wall seconds and the process's processor seconds: on a shared machine the second says what the work costs.
   double preparationSeconds = 0, pdfSeconds = 0, pdfCpuSeconds = 0, peak = 0;
@@ -61,12 +53,12 @@ void Ir8aFormsPdf(benchmark::State& state) {
     const std::clock_t cpuStarted = std::clock();
     const reports::Report report =
         reports::BuildIr8aReport(company.db(), company.session(), ui, reports::Ir8aReportRequest{});
-    reports::WritePdf(report, base / "IR8A.pdf");
+    reports::WritePdf(report, demo.base / "IR8A.pdf");
     pdfSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     pdfCpuSeconds += static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     peak = std::max(peak, PeakResidentMb());
     pages = reports::PageCount(report);
-    bytes = fs::file_size(base / "IR8A.pdf");
+    bytes = fs::file_size(demo.base / "IR8A.pdf");
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["pages"] = pages;
@@ -76,7 +68,7 @@ void Ir8aFormsPdf(benchmark::State& state) {
   state.counters["pages_per_s"] = pages * iterations / pdfSeconds;
   state.counters["peak_rss_mb"] = peak;
   state.counters["pdf_mb"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
-  fs::remove_all(base);
+  fs::remove_all(demo.base);
 }
 
 BENCHMARK(Ir8aFormsPdf)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);

@@ -69,9 +69,7 @@ void IncomeTaxRun(benchmark::State& state) {
   DemoCompany& demo = Demo("bench", static_cast<int>(state.range(0)));
   ScriptedUi ui;
   app::NoPrinters printers;
-  app::CompanySession company = app::CompanySession::Open(
-      demo.settings, {demo.summary.companyCode, "MASTER", demo.summary.masterPassword, Date::Today()}, ui,
-      printers);
+  app::CompanySession company = bench::OpenDemo(demo, ui, printers);
   bench::IncomeTaxTiming timing;
   double bareSeconds = 0;
   for (auto _ : state) {
@@ -145,12 +143,6 @@ class QuietCpfProgress : public cpf::CpfProgress {
   bool Step() override { return true; }
 };
 
-app::CompanySession OpenDemo(const DemoCompany& demo, Ui& ui, app::NoPrinters& printers) {
-  return app::CompanySession::Open(
-      demo.settings, {demo.summary.companyCode, "MASTER", demo.summary.masterPassword, Date::Today()}, ui,
-      printers);
-}
-
 // The pay history and CPF rows of the pay year and the following one, read; every YTDEMPL row of those
 // periods rewritten once, as the recomputation updates each cycle's row.
 double BareCpfSeconds(const DemoCompany& demo, long& updated) {
@@ -186,7 +178,7 @@ void RunBesideBareLoop(benchmark::State& state, const std::string& demoName, con
   DemoCompany& demo = Demo(demoName, static_cast<int>(state.range(0)));
   ScriptedUi ui;
   app::NoPrinters printers;
-  app::CompanySession company = OpenDemo(demo, ui, printers);
+  app::CompanySession company = bench::OpenDemo(demo, ui, printers);
   double runSeconds = 0, bareSeconds = 0;
   long rows = 0;
   for (auto _ : state) {

@@ -98,7 +98,7 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   ProgressScope progress(ui, static_cast<int>(rows_.size()), "Opening file wwQuery1 in progress,please wait !");
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     Row& row = rows_[i];
-    std::vector<Month> months = ReadMonths(row.EMP_NO);
+    std::vector<Month> months = Months(row.EMP_NO);
     Calculate(row, months);
     rowIndex_.emplace(row.EMP_NO, i);
     if (!progress.Step()) {
@@ -116,10 +116,6 @@ const CpfExcess::Row* CpfExcess::Find(const std::string& empNo) const {
 }
 
 std::vector<CpfExcess::Month> CpfExcess::Months(const std::string& empNo) const {
-  return ReadMonths(empNo);
-}
-
-std::vector<CpfExcess::Month> CpfExcess::ReadMonths(const std::string& empNo) const {
   std::vector<Bonus> bonuses;
   for (const data::KeyedCursor::Values& b : bonuses_->rowsOf(RightTrimSpaces(empNo)))
     bonuses.push_back({b[1].asText(), b[2].asText(), b[3].asMoney(), b[4].asMoney(), b[5].asMoney(),

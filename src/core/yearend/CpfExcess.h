@@ -81,8 +81,6 @@ class CpfExcess {
   };
 
   void Calculate(Row& row, std::vector<Month>& months) const;
-  // The employee's months read from the monthly query, each adjusted for its bonuses.
-  std::vector<Month> ReadMonths(const std::string& empNo) const;
   void AdjustForBonuses(const std::string& empNo, const std::vector<Bonus>& bonuses, Month& month) const;
   Money BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const;
   // The rates of the month's own band with the month's voluntary rates added; nullopt without CPF.

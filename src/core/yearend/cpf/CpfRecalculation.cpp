@@ -48,7 +48,7 @@ FundClass ClassOf(std::string_view isFund) {
 }
 
 struct YtdRow {
-  std::int64_t rowId = 0;  // the stored row: the key (EMPCODE, PERIOD, CYCLE) is unique
+  std::int64_t rowId = 0;  // the stored row (the key EMPCODE, PERIOD, CYCLE is unique); 0 until stored
   Money owWage, awWage, employeeCpf, employerCpf, actualAwPaid;
   Money nspRate, nspDaily;
 };
@@ -448,7 +448,6 @@ struct CpfRecalculation::Impl {
 
     // The cycle's own row, refreshed from the pay record when asked.
     std::map<char, YtdRow>& month = rows.ytd[e.code];
-    const bool rowExisted = month.count(cycle) > 0;
     YtdRow& row = month[cycle];
     if (options.recalculateWages) {
       row.owWage = wages.ow;
@@ -559,7 +558,7 @@ struct CpfRecalculation::Impl {
     const std::string december = session.PayYear + "12";
     row.nspRate = excessOnThisRow ? nspRate : kZero;
     row.nspDaily = excessOnThisRow ? nspDaily : kZero;
-    WriteCycleRow(e.code, period, cycleText, rowExisted, row, awEmployee, awEmployer, bonusP, bonusPEmployee,
+    WriteCycleRow(e.code, period, cycleText, row, awEmployee, awEmployer, bonusP, bonusPEmployee,
                   bonusPEmployer);
     if (period == december && cycle == 'E') decemberRefreshed.insert(e.code);
     if (options.recalculateWages) {
@@ -622,9 +621,9 @@ struct CpfRecalculation::Impl {
   }
 
   void WriteCycleRow(const std::string& code, const std::string& period, const std::string& cycle,
-                     bool existed, YtdRow& row, Money awEmployee, Money awEmployer, Money bonusP,
+                     YtdRow& row, Money awEmployee, Money awEmployer, Money bonusP,
                      Money bonusPEmployee, Money bonusPEmployer) {
-    if (!existed) row.rowId = InsertRow(code, period, cycle);
+    if (row.rowId == 0) row.rowId = InsertRow(code, period, cycle);
     const auto cents = [](Money m) { return m.rounded(2, RoundType::HalfAwayFromZero); };
     static constexpr std::string_view kSplit =
         "AWCPFEMPEE = :AWEE, OWCPFEMPEE = :OWEE, AWCPFEMPER = :AWER, OWCPFEMPER = :OWER, NSPRATE = :RATE, "
@@ -661,9 +660,8 @@ struct CpfRecalculation::Impl {
 
   void WriteExcess(const std::string& code, const std::string& period, std::map<char, YtdRow>& month,
                    Money nspRate, Money nspDaily) {
-    const bool existed = month.count('E') > 0;
     YtdRow& e = month['E'];
-    if (!existed) e.rowId = InsertRow(code, period, "E");
+    if (e.rowId == 0) e.rowId = InsertRow(code, period, "E");
     e.nspRate = nspRate;
     e.nspDaily = nspDaily;
     SetExcess(e);
