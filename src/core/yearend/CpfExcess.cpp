@@ -2,6 +2,7 @@
 #include "yearend/CpfExcess.h"
 
 #include <algorithm>
+#include <map>
 
 #include "common/TextUtils.h"
 #include "data/Query.h"
@@ -44,16 +45,6 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   const std::string period2 = year + "12";
   {
     ProgressScope progress(ui, 0, "Opening file wwQueryYTDEMPL in progress,please wait !");
-    monthly_.emplace(db_,
-                     "SELECT EMPLOYEE.EMP_NO, EMPLOYEE.DOB, YTDEMPL.PERIOD, EMPLOYEE.FUND_LEVY,\n"
-                     "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE, SUM(YTDEMPL.CPFOWWAGE) AS CPFOWWAGE,\n"
-                     "SUM(YTDEMPL.ACTUAL_AW_PAID) AS PAID\n"
-                     "FROM \"EMPLOYEE.ADT\" EMPLOYEE, \"YTDEMPL.ADT\" YTDEMPL\n"
-                     "WHERE YTDEMPL.EMPCODE = EMPLOYEE.EMP_NO\n"
-                     "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2\n"
-                     "GROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.DOB, YTDEMPL.PERIOD, EMPLOYEE.FUND_LEVY\n"
-                     "ORDER BY EMPLOYEE.EMP_NO, YTDEMPL.PERIOD",
-                     data::Params{{"period1", period1}, {"period2", period2}}, "EMP_NO");
     // Bonuses of the pay year and of the year after (paid later, declared for the pay year).
     bonuses_.emplace(db_,
                      "SELECT EMPCODE, PERIOD, CYCLE, BONUS, EMPLOYEECPF, EMPLOYERCPF, BONUSP FROM EMPBONUS "
@@ -66,7 +57,7 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   // conditions come from the condition builder, the values are bound.
   const std::string employeesSql =
       "SELECT EMPLOYEE.EMP_NO,EMPLOYEE.EMP_NAME,SUM(YTDEMPL.CPFOWWAGE) AS  CPFOWWAGE,   \n"
-      "EMPLOYEE.FUND_AC_NO,EMPLOYEE.PR_APPROVE_DATE,                      \n"
+      "EMPLOYEE.FUND_AC_NO,EMPLOYEE.PR_APPROVE_DATE,EMPLOYEE.DOB,EMPLOYEE.FUND_LEVY,      \n"
       "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE ,SUM(YTDEMPL.EMPLOYEECPF) AS SUMOFEMPLOYEECPF,   \n"
       "SUM(YTDEMPL.EMPLOYERCPF) AS SUMOFEMPLOYERCPF,                                       \n"
       "SUM(YTDEMPL.ACTUAL_AW_PAID) AS PAID                                \n"
@@ -76,7 +67,7 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
       "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2\n" +
       session_.ProfileCondition + session_.QueryCondition + session_.AccessCondition +
       "\nGROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.PR_APPROVE_DATE, "
-      "EMPLOYEE.FUND_AC_NO\n"
+      "EMPLOYEE.FUND_AC_NO, EMPLOYEE.DOB, EMPLOYEE.FUND_LEVY\n"
       "ORDER BY EMPLOYEE.EMP_NO";
   const data::Params employeeParams{{"USERID", session_.UserId}, {"period1", period1}, {"period2", period2}};
   data::Statement employees = db_.prepare(employeesSql);
@@ -87,6 +78,8 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
     row.EMP_NAME = employees.column("EMP_NAME").asText();
     row.FUND_AC_NO = employees.column("FUND_AC_NO").asText();
     row.PR_APPROVE_DATE = employees.column("PR_APPROVE_DATE").asDate();
+    row.DOB = employees.column("DOB").asDate();
+    row.FUND_LEVY = employees.column("FUND_LEVY").asText();
     row.CPFOWWAGE = employees.column("CPFOWWAGE").asMoney();
     row.CPFAWWAGE = employees.column("CPFAWWAGE").asMoney();
     row.SUMOFEMPLOYEECPF = employees.column("SUMOFEMPLOYEECPF").asMoney();
@@ -95,10 +88,22 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
     rows_.push_back(std::move(row));
   }
 
+  // The months of the employees from the first to the last, read in the employee index's order and
+  // summed by period here, which spares the engine sorting the whole year's rows.
+  monthly_.emplace(db_,
+                   "SELECT EMPCODE, PERIOD, CPFAWWAGE, CPFOWWAGE, ACTUAL_AW_PAID FROM YTDEMPL\n"
+                   "WHERE EMPCODE >= :FIRST AND EMPCODE <= :LAST AND PERIOD >= :period1 AND PERIOD <= :period2\n"
+                   "ORDER BY EMPCODE, PERIOD",
+                   data::Params{{"FIRST", rows_.empty() ? std::string() : rows_.front().EMP_NO},
+                                {"LAST", rows_.empty() ? std::string() : rows_.back().EMP_NO},
+                                {"period1", period1},
+                                {"period2", period2}},
+                   "EMPCODE");
+
   ProgressScope progress(ui, static_cast<int>(rows_.size()), "Opening file wwQuery1 in progress,please wait !");
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     Row& row = rows_[i];
-    std::vector<Month> months = Months(row.EMP_NO);
+    std::vector<Month> months = MonthsOf(row);
     Calculate(row, months);
     rowIndex_.emplace(row.EMP_NO, i);
     if (!progress.Step()) {
@@ -116,14 +121,31 @@ const CpfExcess::Row* CpfExcess::Find(const std::string& empNo) const {
 }
 
 std::vector<CpfExcess::Month> CpfExcess::Months(const std::string& empNo) const {
+  const Row* row = Find(empNo);
+  return row ? MonthsOf(*row) : std::vector<Month>{};
+}
+
+std::vector<CpfExcess::Month> CpfExcess::MonthsOf(const Row& row) const {
+  const std::string& empNo = row.EMP_NO;
   std::vector<Bonus> bonuses;
   for (const data::KeyedCursor::Values& b : bonuses_->rowsOf(RightTrimSpaces(empNo)))
     bonuses.push_back({b[1].asText(), b[2].asText(), b[3].asMoney(), b[4].asMoney(), b[5].asMoney(),
                        b[6].asText() == "T"});
-  std::vector<Month> months;
+  // Summed as the engine's SUM sums: in floating point, rounded once.
+  struct Sums {
+    double additional = 0, ordinary = 0, paid = 0;
+  };
+  std::map<std::string, Sums> periods;
   for (const data::KeyedCursor::Values& m : monthly_->rowsOf(RightTrimSpaces(empNo))) {
-    months.push_back({m[2].asText(), m[3].asText(), m[1].asDate(), m[4].asMoney(), m[5].asMoney(),
-                      m[6].asMoney(), Money(), Money(), Money()});
+    Sums& sums = periods[m[1].asText()];
+    sums.additional += m[2].asDouble();
+    sums.ordinary += m[3].asDouble();
+    sums.paid += m[4].asDouble();
+  }
+  std::vector<Month> months;
+  for (const auto& [period, sums] : periods) {
+    months.push_back({period, row.FUND_LEVY, row.DOB, Money::FromDouble(sums.additional),
+                      Money::FromDouble(sums.ordinary), Money::FromDouble(sums.paid), Money(), Money(), Money()});
     AdjustForBonuses(empNo, bonuses, months.back());
   }
   return months;

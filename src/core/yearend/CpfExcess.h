@@ -32,6 +32,8 @@ class CpfExcess {
     std::string EMP_NAME;
     std::string FUND_AC_NO;
     Date PR_APPROVE_DATE;
+    Date DOB;
+    std::string FUND_LEVY;
     Money CPFOWWAGE;
     Money CPFAWWAGE;
     Money SUMOFEMPLOYEECPF;
@@ -65,7 +67,7 @@ class CpfExcess {
 
   const std::vector<Row>& rows() const { return rows_; }
   const Row* Find(const std::string& empNo) const;
-  // The employee's months with their bonus adjustments, in period order.
+  // The months of one of the rows' employees with their bonus adjustments, in period order.
   std::vector<Month> Months(const std::string& empNo) const;
   // False when the user stopped the progress window before every employee was computed.
   bool complete() const { return complete_; }
@@ -80,6 +82,7 @@ class CpfExcess {
     bool provision = false;  // BONUSP "T"
   };
 
+  std::vector<Month> MonthsOf(const Row& row) const;
   void Calculate(Row& row, std::vector<Month>& months) const;
   void AdjustForBonuses(const std::string& empNo, const std::vector<Bonus>& bonuses, Month& month) const;
   Money BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const;

@@ -2,6 +2,7 @@
 #include "yearend/ir8a/Ir8aFiguresRun.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "app/ReportSelection.h"
@@ -149,64 +150,19 @@ void Ir8aFiguresRun::LoadParameters() {
             shiftClass_, firstShiftClass_);
 }
 
-void Ir8aFiguresRun::LoadPayHistory() {
-  const data::Params period{{"PERIOD1", periodFrom_}, {"PERIOD2", periodTo_}};
-
-  pay_.clear();
-  data::Statement htrx = db_.prepare(
-      "SELECT EMPCODE, SUM(BASIC), SUM(CPFEMPEE), SUM(TOTAL_NPL), SUM(RESTAMT), SUM(ANLV_BAL) AS MSO FROM "
-      "P_HTRX "
-      "WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE");
-  htrx.bindAll(period);
-  while (htrx.step())
-    pay_[htrx.column(0).asText()] = {htrx.column(1).asMoney(), htrx.column(2).asMoney(),
-                                     htrx.column(3).asMoney(), htrx.column(4).asMoney(),
-                                     htrx.column(5).asMoney()};
-
-  // Sums by employee and type: (type, amount) in type order.
-  auto loadSums = [&](const char* sql, const data::Params& params, auto& sums) {
-    sums.clear();
-    data::Statement st = db_.prepare(sql);
-    st.bindAll(params);
-    while (st.step())
-      sums[st.column(0).asText()].emplace_back(TrimSpaces(st.column(1).asText()), st.column(2).asMoney());
-  };
-
-  // Overtime and shift detail starts after the months already converted into P_HTRX.
-  std::string detailStart = payYear_ + "01";
+void Ir8aFiguresRun::LoadConvertedMonths() {
+  detailFrom_ = periodFrom_;
   convertedSums_.clear();
-  if (Parameter("IS_CONVERTED") == "T") {
-    const std::string convertPeriod = Parameter("CONVERTPERIOD");
-    const long long month =
-        WholeNumber(convertPeriod.size() >= 6 ? convertPeriod.substr(4, 2) : "").value_or(0);
-    detailStart = payYear_ + (month + 1 <= 9 ? "0" : "") + std::to_string(month + 1);
-    data::Statement converted = db_.prepare(
-        "SELECT EMPCODE, SUM(OTAMT), SUM(SHIFTAMT) FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
-        ":PERIOD2 "
-        "GROUP BY EMPCODE");
-    converted.bind("PERIOD1", periodFrom_).bind("PERIOD2", convertPeriod);
-    while (converted.step())
-      convertedSums_[converted.column(0).asText()] = {converted.column(1).asMoney(),
-                                                      converted.column(2).asMoney()};
-  }
-  const data::Params detail{{"PERIOD1", detailStart}, {"PERIOD2", payYear_ + "12"}};
-  loadSums(
-      "SELECT EMPCODE, OTTYPE, SUM(OTAMT) FROM P_DTRXOT WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 "
-      "GROUP BY EMPCODE, OTTYPE ORDER BY EMPCODE, OTTYPE",
-      detail, overtimeSums_);
-  loadSums(
-      "SELECT EMPCODE, SHIFT_STATUS, SUM(SHIFTAMT) FROM P_DTRXSF WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
-      ":PERIOD2 GROUP BY EMPCODE, SHIFT_STATUS ORDER BY EMPCODE, SHIFT_STATUS",
-      detail, shiftSums_);
-
-  voluntarySums_.clear();
-  data::Statement vol = db_.prepare(
-      "SELECT EMPCODE, SUM(NSPDAILY), SUM(NSPRATE) FROM YTDEMPL WHERE PERIOD >= :PERIOD1 AND PERIOD <= "
-      ":PERIOD2 "
+  if (Parameter("IS_CONVERTED") != "T") return;
+  const std::string convertPeriod = Parameter("CONVERTPERIOD");
+  const long long month = WholeNumber(convertPeriod.size() >= 6 ? convertPeriod.substr(4, 2) : "").value_or(0);
+  detailFrom_ = payYear_ + (month + 1 <= 9 ? "0" : "") + std::to_string(month + 1);
+  data::Statement converted = db_.prepare(
+      "SELECT EMPCODE, SUM(OTAMT), SUM(SHIFTAMT) FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 "
       "GROUP BY EMPCODE");
-  vol.bindAll(period);
-  while (vol.step())
-    voluntarySums_[vol.column(0).asText()] = {vol.column(1).asMoney(), vol.column(2).asMoney()};
+  converted.bind("PERIOD1", periodFrom_).bind("PERIOD2", convertPeriod);
+  while (converted.step())
+    convertedSums_[converted.column(0).asText()] = {converted.column(1).asMoney(), converted.column(2).asMoney()};
 }
 
 std::vector<Ir8aFiguresRun::Employee> Ir8aFiguresRun::EmployeeQuery() {
@@ -239,20 +195,33 @@ std::vector<Ir8aFiguresRun::Employee> Ir8aFiguresRun::EmployeeQuery() {
   return employees;
 }
 
-// The rows each employee needs, read in employee order as the two passes walk the employees.
+// The rows each employee needs, read in employee order as the two passes walk the employees. The
+// detail is read row by row and summed here: the employee's rows lie together in the tables' employee
+// indexes, where grouping them in SQL would sort the whole year's rows first.
 struct Ir8aFiguresRun::EmployeeCursors {
-  data::KeyedCursor periodAllowances, shares, refunds, provisions;
+  data::KeyedCursor payMonths, allowanceLines, overtimeLines, shiftLines, cpfMonths, shares, refunds;
 };
 
 Ir8aFiguresRun::~Ir8aFiguresRun() = default;
 
-void Ir8aFiguresRun::OpenEmployeeCursors() {
+void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees) {
+  // The run's first and last employee bound the rows read, which keeps the engine on the employee index.
+  const std::string first = employees.empty() ? std::string() : employees.front().empNo;
+  const std::string last = employees.empty() ? std::string() : employees.back().empNo;
+  auto rowsOfRun = [&](const std::string& columns, const std::string& table, const std::string& from,
+                       const std::string& to) {
+    return data::KeyedCursor(db_,
+                             "SELECT EMPCODE, " + columns + " FROM " + table +
+                                 " WHERE EMPCODE >= :FIRST AND EMPCODE <= :LAST AND PERIOD >= :PERIOD1 AND "
+                                 "PERIOD <= :PERIOD2 ORDER BY EMPCODE, PERIOD",
+                             {{"FIRST", first}, {"LAST", last}, {"PERIOD1", from}, {"PERIOD2", to}}, "EMPCODE");
+  };
   cursors_ = std::make_unique<EmployeeCursors>(EmployeeCursors{
-      data::KeyedCursor(db_,
-                        "SELECT EMPCODE, PERIOD, ALLW_DED_CODE, SUM(AMOUNT) AS AMOUNT FROM P_DTRXAW WHERE PERIOD >= "
-                        ":PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE, PERIOD, ALLW_DED_CODE "
-                        "ORDER BY EMPCODE, PERIOD, ALLW_DED_CODE",
-                        {{"PERIOD1", periodFrom_}, {"PERIOD2", periodTo_}}, "EMPCODE"),
+      rowsOfRun("BASIC, CPFEMPEE, TOTAL_NPL, RESTAMT, ANLV_BAL", "P_HTRX", periodFrom_, periodTo_),
+      rowsOfRun("PERIOD, ALLW_DED_CODE, AMOUNT", "P_DTRXAW", periodFrom_, periodTo_),
+      rowsOfRun("OTTYPE, OTAMT", "P_DTRXOT", detailFrom_, periodTo_),
+      rowsOfRun("SHIFT_STATUS, SHIFTAMT", "P_DTRXSF", detailFrom_, periodTo_),
+      rowsOfRun("PERIOD, NSPDAILY, NSPRATE, BONUSP, BONUSPEE, BONUSPER", "YTDEMPL", periodFrom_, nextYear_ + "12"),
       data::KeyedCursor(db_,
                         "SELECT EMP_NO, GROSS_SOG, DATE_SOG, SHARE_TYPE FROM APPD8B WHERE APPD8B.\"YEAR\" = :YEAR "
                         "AND GROSS_SOG <> 0 ORDER BY EMP_NO",
@@ -260,11 +229,74 @@ void Ir8aFiguresRun::OpenEmployeeCursors() {
       data::KeyedCursor(db_,
                         "SELECT EMPCODE, EE_REFUND, ER_REFUND FROM IRREFUND WHERE YEAR1 = :YEAR ORDER BY EMPCODE, "
                         "RECNO",
-                        {{"YEAR", payYear_}}, "EMPCODE"),
-      data::KeyedCursor(db_,
-                        "SELECT EMPCODE, PERIOD, SUM(BONUSP), SUM(BONUSPEE), SUM(BONUSPER) FROM YTDEMPL WHERE PERIOD "
-                        ">= :PERIOD1 AND PERIOD <= :PERIOD2 GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD",
-                        {{"PERIOD1", periodFrom_}, {"PERIOD2", nextYear_ + "12"}}, "EMPCODE")});
+                        {{"YEAR", payYear_}}, "EMPCODE")});
+}
+
+namespace {
+
+// Amounts are summed as the engine's SUM sums them, in floating point and rounded once, so a total
+// does not depend on whether the rows were grouped in SQL or here.
+struct ColumnSum {
+  double total = 0;
+  void Add(const data::Value& value) { total += value.asDouble(); }
+  Money money() const { return Money::FromDouble(total); }
+};
+
+// Sums by type (the first value of each line, the amount the second), in type order.
+std::vector<std::pair<std::string, Money>> SumsByType(const std::vector<data::KeyedCursor::Values>& lines) {
+  std::map<std::string, ColumnSum> sums;
+  for (const data::KeyedCursor::Values& line : lines) sums[line[1].asText()].Add(line[2]);
+  std::vector<std::pair<std::string, Money>> out;
+  for (const auto& [type, sum] : sums) out.emplace_back(TrimSpaces(type), sum.money());
+  return out;
+}
+
+}  // namespace
+
+Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& empNo) {
+  EmployeeHistory history;
+  const auto& months = cursors_->payMonths.rowsOf(empNo);
+  if (!months.empty()) {
+    ColumnSum basic, cpfEmployee, totalNpl, restDay, mso;
+    for (const data::KeyedCursor::Values& m : months) {
+      basic.Add(m[1]);
+      cpfEmployee.Add(m[2]);
+      totalNpl.Add(m[3]);
+      restDay.Add(m[4]);
+      mso.Add(m[5]);
+    }
+    history.pay = PayTotals{basic.money(), cpfEmployee.money(), totalNpl.money(), restDay.money(), mso.money()};
+  }
+  history.overtime = SumsByType(cursors_->overtimeLines.rowsOf(empNo));
+  history.shifts = SumsByType(cursors_->shiftLines.rowsOf(empNo));
+
+  ColumnSum employeeVoluntary, employerVoluntary;
+  bool cpfRows = false;
+  for (const data::KeyedCursor::Values& m : cursors_->cpfMonths.rowsOf(empNo)) {
+    if (m[1].asText() > periodTo_) continue;
+    cpfRows = true;
+    employeeVoluntary.Add(m[2]);
+    employerVoluntary.Add(m[3]);
+  }
+  if (cpfRows) history.voluntary = std::pair{employeeVoluntary.money(), employerVoluntary.money()};
+
+  std::map<std::pair<std::string, std::string>, ColumnSum> allowances;
+  for (const data::KeyedCursor::Values& line : cursors_->allowanceLines.rowsOf(empNo))
+    allowances[{line[1].asText(), line[2].asText()}].Add(line[3]);
+  for (const auto& [key, sum] : allowances) history.allowances.push_back({key.first, key.second, sum.money()});
+  return history;
+}
+
+std::vector<Ir8aFiguresRun::Provision> Ir8aFiguresRun::ProvisionsOf(const std::string& empNo) {
+  std::map<std::string, std::array<ColumnSum, 3>> periods;
+  for (const data::KeyedCursor::Values& m : cursors_->cpfMonths.rowsOf(empNo)) {
+    std::array<ColumnSum, 3>& sums = periods[m[1].asText()];
+    for (std::size_t i = 0; i < 3; ++i) sums[i].Add(m[4 + i]);
+  }
+  std::vector<Provision> provisions;
+  for (const auto& [period, sums] : periods)
+    provisions.push_back({period, sums[0].money(), sums[1].money(), sums[2].money()});
+  return provisions;
 }
 
 bool Ir8aFiguresRun::SkippedByIr21(const std::string& empNo) const {
@@ -323,8 +355,7 @@ void Ir8aFiguresRun::Run() {
   data::Transaction transaction(db_);
   log_.Reset();
   LoadParameters();
-  LoadPayHistory();
-  OpenEmployeeCursors();
+  LoadConvertedMonths();
   irdx8a_.emplace(db_, "IRDX8A");
   irdx8a_->setIndex("PRIMARY");
   {
@@ -332,6 +363,7 @@ void Ir8aFiguresRun::Run() {
     ir8ar_.DeleteAll();
   }
   const std::vector<Employee> employees = EmployeeQuery();
+  OpenEmployeeCursors(employees);
   ProgressScope progress(ui_, static_cast<int>(employees.size()), "Printing in progress");
   try {
     for (const Employee& employee : employees) {
@@ -367,18 +399,19 @@ void Ir8aFiguresRun::Pass1(const Employee& employee) {
 
   const bool paid9798 = Parameter("PAID_1997_1998") == "T";
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
+  const EmployeeHistory history = HistoryOf(employee.empNo);
   Money bonus;
-  for (const data::KeyedCursor::Values& line : cursors_->periodAllowances.rowsOf(employee.empNo)) {
-    const std::string code = TrimSpaces(line[2].asText());
+  for (const EmployeeHistory::AllowanceSum& line : history.allowances) {
+    const std::string code = TrimSpaces(line.code);
     auto allowance = allowances_.find(code);
     if (allowance == allowances_.end() || allowance->second.taxClass != "2" || code.rfind("BONUSP", 0) == 0)
       continue;
-    if (!paid9798 || line[1].asText() > bonusPeriod) bonus += line[3].asMoney();
+    if (!paid9798 || line.period > bonusPeriod) bonus += line.amount;
   }
   // The row is written once, with its bonus and its figures.
   Ir8arRow row = ir8ar_.Find(employee.empNo, "C").value_or(ir8ar_.NewRow(employee.empNo, "C"));
   row.BONUS += bonus;
-  EmployeeFigures(employee, row);
+  EmployeeFigures(employee, history, row);
   ir8ar_.Post(row);
 }
 
@@ -458,7 +491,7 @@ void Ir8aFiguresRun::AllowanceItem(const Employee& employee, Ir8arRow& row, Accu
   }
 }
 
-void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
+void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row) {
   const std::string& emp = employee.empNo;
   Accumulators acc;
   bool nspSeen = false;
@@ -467,19 +500,18 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
     if (firstOvertimeClass_) acc.Add(*firstOvertimeClass_, converted->second.first);
     if (firstShiftClass_) acc.Add(*firstShiftClass_, converted->second.second);
   }
-  auto addDetail = [&](const auto& sums, const std::map<long long, int>& classes) {
-    auto it = sums.find(emp);
-    if (it == sums.end()) return;
-    for (const auto& [type, amount] : it->second) {
+  auto addDetail = [&](const std::vector<std::pair<std::string, Money>>& sums,
+                       const std::map<long long, int>& classes) {
+    for (const auto& [type, amount] : sums) {
       const std::optional<long long> number = WholeNumber(type);
       if (!number) continue;
       if (auto cls = classes.find(*number); cls != classes.end()) acc.Add(cls->second, amount);
     }
   };
-  addDetail(overtimeSums_, overtimeClass_);
-  addDetail(shiftSums_, shiftClass_);
-  const auto pay = pay_.find(emp);
-  if (pay != pay_.end()) acc.Add(restDayClass_, pay->second.restDay);
+  addDetail(history.overtime, overtimeClass_);
+  addDetail(history.shifts, shiftClass_);
+  const std::optional<PayTotals>& pay = history.pay;
+  if (pay) acc.Add(restDayClass_, pay->restDay);
 
   if (FindAppendix(emp)) {
     irdx8a_->edit();
@@ -498,8 +530,7 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
 
   // The year's sum of each code, in code order, from the employee's sums by period and code.
   std::map<std::string, Money> codeSums;
-  for (const data::KeyedCursor::Values& line : cursors_->periodAllowances.rowsOf(emp))
-    codeSums[TrimSpaces(line[2].asText())] += line[3].asMoney();
+  for (const EmployeeHistory::AllowanceSum& line : history.allowances) codeSums[TrimSpaces(line.code)] += line.amount;
   for (const auto& [code, amount] : codeSums)
     if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
   if (!nspSeen) row.NSPAMT = Money();
@@ -538,16 +569,16 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
   for (Money* m : {&row.BONUS, &row.COMMISSIONAMT, &row.PENSIONAMT, &row.TRANSAMT, &row.ENTERAMT,
                    &row.OTHERAMT, &row.GRATUITYAMT, &row.RETIREAMT})
     *m = Drop(*m);
-  if (pay != pay_.end()) {
-    row.PAIDCPF = pay->second.cpfEmployee.isZero() ? "F" : "T";
-    row.GROSSWAGE = pay->second.basic + pay->second.totalNpl + acc.salary;
+  if (pay) {
+    row.PAIDCPF = pay->cpfEmployee.isZero() ? "F" : "T";
+    row.GROSSWAGE = pay->basic + pay->totalNpl + acc.salary;
   }
 
   Money employeeVoluntary;
-  if (auto vol = voluntarySums_.find(emp); vol != voluntarySums_.end()) {
-    employeeVoluntary = Abs(vol->second.first);
+  if (history.voluntary) {
+    employeeVoluntary = Abs(history.voluntary->first);
     row.VOLEMPEE = employeeVoluntary;
-    row.VOLEMPER = Abs(vol->second.second);
+    row.VOLEMPER = Abs(history.voluntary->second);
   }
 
   std::string idType;
@@ -593,16 +624,16 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, Ir8arRow& row) {
 
   if (hasAppendix) row.VALUEINKIND += FurnitureValue(emp);
 
-  if (pay != pay_.end()) row.CPFEE = Abs(pay->second.cpfEmployee) - employeeVoluntary - Abs(employeeRefund);
+  if (pay) row.CPFEE = Abs(pay->cpfEmployee) - employeeVoluntary - Abs(employeeRefund);
 
   if (options_.medisaveMode) {
-    row.VARIANCE = Drop(row.VOLEMPER) + Abs(Drop(pay != pay_.end() ? pay->second.mso : Money()));
+    row.VARIANCE = Drop(row.VOLEMPER) + Abs(Drop(pay ? pay->mso : Money()));
     row.VOLEMPER = Abs(row.VARIANCE);
     row.LEAVEPAY = acc.leavePay;
     row.FOOD = employerRefund;
   } else {
-    if (pay != pay_.end()) {
-      const Money paid = Abs(pay->second.cpfEmployee);
+    if (pay) {
+      const Money paid = Abs(pay->cpfEmployee);
       row.CPFEE = employeeVoluntary.isZero() ? paid - Abs(employeeRefund) : paid - employeeVoluntary;
     }
     if (!employeeVoluntary.isZero()) row.VOLEMPEE = employeeVoluntary;
@@ -622,15 +653,7 @@ void Ir8aFiguresRun::Pass2(const Employee& employee) {
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
   Money lastBonus, lastCpf, nextBonus, nextCpf, employerProvision;
 
-  struct Provision {
-    std::string period;
-    Money bonus, employee, employer;
-  };
-  std::vector<Provision> periods;
-  for (const data::KeyedCursor::Values& p : cursors_->provisions.rowsOf(emp))
-    periods.push_back({p[1].asText(), p[2].asMoney(), p[3].asMoney(), p[4].asMoney()});
-
-  for (const Provision& p : periods) {
+  for (const Provision& p : ProvisionsOf(emp)) {
     if (!p.employer.isZero()) {
       if (include2Of9999_.empty())
         throw YearEndError("Please define the BONUSP's CPF Contribution option in the IRAS Parameter!");

@@ -59,6 +59,21 @@ class Ir8aFiguresRun {
     std::string empNo, newIc, socsoClass;
     Date hired, terminated, lastPayment;
   };
+  // One employee's pay history of the year, summed from the rows the cursors read for him.
+  struct EmployeeHistory {
+    std::optional<PayTotals> pay;                              // when he has pay records
+    std::vector<std::pair<std::string, Money>> overtime, shifts;  // by type, in type order
+    std::optional<std::pair<Money, Money>> voluntary;          // NSPDAILY, NSPRATE, when he has CPF rows
+    struct AllowanceSum {
+      std::string period, code;
+      Money amount;
+    };
+    std::vector<AllowanceSum> allowances;  // by period and code, in that order
+  };
+  struct Provision {
+    std::string period;
+    Money bonus, employee, employer;
+  };
   struct Accumulators {
     Money salary, bonus, director, commission, pension, transport, entertainment, others, gratuity,
         retirement, leavePay;
@@ -66,14 +81,16 @@ class Ir8aFiguresRun {
   };
 
   void LoadParameters();
-  void LoadPayHistory();
-  void OpenEmployeeCursors();
+  void LoadConvertedMonths();
+  void OpenEmployeeCursors(const std::vector<Employee>& employees);
   std::vector<Employee> EmployeeQuery();
+  EmployeeHistory HistoryOf(const std::string& empNo);
+  std::vector<Provision> ProvisionsOf(const std::string& empNo);
   bool SkippedByIr21(const std::string& empNo) const;
 
   void Pass1(const Employee& employee);
   void AddBonusAndCpf(const std::string& empNo, const std::string& type, Money cpf, Money bonus);
-  void EmployeeFigures(const Employee& employee, Ir8arRow& row);
+  void EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row);
   void AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc, const std::string& code,
                      Money amount, bool& nspSeen);
   void Pass2(const Employee& employee);
@@ -112,11 +129,10 @@ class Ir8aFiguresRun {
   std::map<long long, int> overtimeClass_, shiftClass_;
   std::optional<int> firstOvertimeClass_, firstShiftClass_;
 
-  // Sums of the pay history, per employee.
-  std::map<std::string, PayTotals> pay_;
-  std::map<std::string, std::vector<std::pair<std::string, Money>>> overtimeSums_, shiftSums_;
-  std::map<std::string, std::pair<Money, Money>> convertedSums_;  // OTAMT, SHIFTAMT
-  std::map<std::string, std::pair<Money, Money>> voluntarySums_;  // NSPDAILY, NSPRATE
+  // Overtime and shift detail starts after the months converted from an older payroll, which have
+  // their totals only.
+  std::string detailFrom_;
+  std::map<std::string, std::pair<Money, Money>> convertedSums_;  // OTAMT, SHIFTAMT per employee
 
   std::optional<data::Table> irdx8a_;
   std::optional<std::string> withoutAppendix_;  // the last employee found to have no IRDX8A row
