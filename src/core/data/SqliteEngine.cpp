@@ -76,7 +76,15 @@ class SqliteStatement : public StatementEngine {
     return p + 1;
   }
 
-  void bind(int position, const Value& value) override {
+  void bind(int position, const Value& value) override { bindValue(position, value, SQLITE_TRANSIENT); }
+
+  // Binds text and blobs without copying them: the value must outlive the statement's next step.
+  void bindInPlace(int position, const Value& value) { bindValue(position, value, SQLITE_STATIC); }
+
+  // Ready for the next step with the bindings kept, for a caller that binds every parameter anew.
+  void rewind() { sqlite3_reset(stmt_); }
+
+  void bindValue(int position, const Value& value, sqlite3_destructor_type lifetime) {
     int rc = SQLITE_OK;
     const auto& s = value.storage();
     switch (s.index()) {
@@ -85,12 +93,12 @@ class SqliteStatement : public StatementEngine {
       case 2: rc = sqlite3_bind_double(stmt_, position, std::get<double>(s)); break;
       case 3: {
         const auto& t = std::get<std::string>(s);
-        rc = sqlite3_bind_text(stmt_, position, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(stmt_, position, t.data(), static_cast<int>(t.size()), lifetime);
         break;
       }
       default: {
         const auto& b = std::get<Blob>(s);
-        rc = sqlite3_bind_blob(stmt_, position, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_blob(stmt_, position, b.data(), static_cast<int>(b.size()), lifetime);
         break;
       }
     }
@@ -157,11 +165,14 @@ class SqliteAppender : public BulkAppender {
     insert_ = std::make_unique<SqliteStatement>(db, "INSERT INTO " + QuoteIdentifier(table) + " (" + names +
                                                         ") VALUES (" + marks + ")");
   }
+  // The row lives until the insert has run, so its text is bound in place, and every column is bound
+  // anew for each row, so the bindings need no clearing: the format log appends several hundred rows
+  // per employee through here.
   void add(const std::vector<Value>& row) override {
-    for (size_t i = 0; i < row.size(); ++i) insert_->bind(static_cast<int>(i + 1), row[i]);
+    for (size_t i = 0; i < row.size(); ++i) insert_->bindInPlace(static_cast<int>(i + 1), row[i]);
     while (insert_->step()) {
     }
-    insert_->reset();
+    insert_->rewind();
   }
   void flush() override {}
 

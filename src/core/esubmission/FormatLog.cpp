@@ -26,8 +26,16 @@ void FormatLog::Append(FormatLogContext& context, std::string_view value, std::s
   if (!appender_)
     appender_.emplace(db_.appender(
         "IRASTXT", {"ITEM", "TYPE", "FILE", "EMPCODE", "VALUE", "FORMAT_RESULT", "TOTAL_LEN", "ACTUAL_LEN"}));
-  appender_->add({context.ITEM, context.TYPE, context.FILE, context.EMPCODE, value, result,
-                  static_cast<long>(result.size()), ActualLength(result)});
+  row_.resize(8);
+  row_[0] = context.ITEM;
+  row_[1] = context.TYPE;
+  row_[2] = context.FILE;
+  row_[3] = context.EMPCODE;
+  row_[4] = value;
+  row_[5] = result;
+  row_[6] = static_cast<long>(result.size());
+  row_[7] = ActualLength(result);
+  appender_->add(row_);
   ++rows_;
 }
 

@@ -34,6 +34,7 @@ class FormatLog {
  private:
   data::Database& db_;
   std::optional<data::Appender> appender_;
+  std::vector<data::Value> row_;  // reused from row to row
   long rows_ = 0;
 };
 

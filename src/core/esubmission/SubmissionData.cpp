@@ -1,9 +1,10 @@
 // Reading the run's sources once, and the shared employee rules.
 #include "esubmission/SubmissionData.h"
 
-#include "common/TextUtils.h"
 #include <charconv>
 
+#include "common/TextUtils.h"
+#include "data/SqlSum.h"
 #include "esubmission/FieldWriter.h"
 #include "esubmission/RecordWriter.h"
 
@@ -74,16 +75,21 @@ std::string EmployeeQuerySql(const app::Session& session) {
   return sql;
 }
 
-EmployeeRows::EmployeeRows(data::Database& db, std::string sql, data::Params params, std::string_view keyColumn)
-    : cursor_(db, std::move(sql), std::move(params), keyColumn) {
+EmployeeRows::EmployeeRows(data::Database& db, std::string sql, data::Params params, std::string_view keyColumn,
+                           std::size_t groupColumns)
+    : cursor_(db, std::move(sql), std::move(params), keyColumn), groupColumns_(groupColumns) {
   for (const std::string& column : cursor_.columns()) columns_->Add(column);
 }
 
 const std::vector<Row>& EmployeeRows::Of(const std::string& empNo) const {
-  const std::vector<data::KeyedCursor::Values>& values = cursor_.rowsOf(empNo);
+  const std::vector<data::KeyedCursor::Values>* values = &cursor_.rowsOf(empNo);
   if (built_ != cursor_.generation()) {
+    if (groupColumns_ > 0) {
+      groups_ = data::SumGroups(*values, groupColumns_);
+      values = &groups_;
+    }
     rows_.clear();
-    for (const data::KeyedCursor::Values& v : values) rows_.emplace_back(columns_.get(), &v);
+    for (const data::KeyedCursor::Values& v : *values) rows_.emplace_back(columns_.get(), &v);
     built_ = cursor_.generation();
   }
   return rows_;
@@ -91,12 +97,12 @@ const std::vector<Row>& EmployeeRows::Of(const std::string& empNo) const {
 
 namespace {
 
+// Summed by employee and period as they are read: the key index gives the order, and the engine would
+// otherwise group the whole year before the first employee.
 const char* const kYearToDateSql =
-    "SELECT EMPCODE, PERIOD, SUM(ACTUAL_AW_PAID) AS ACTUAL_AW_PAID, SUM(CPFOWWAGE) AS CPFOWWAGE, "
-    "SUM(OWCPFEMPEE) AS OWCPFEMPEE, SUM(AWCPFEMPER) AS AWCPFEMPER, SUM(AWCPFEMPEE) AS AWCPFEMPEE, "
-    "SUM(OWCPFEMPER) AS OWCPFEMPER, SUM(CPFAWWAGE) AS CPFAWWAGE, SUM(EmployerCPF) AS EmployerCPF, "
-    "SUM(EmployeeCPF) AS EmployeeCPF FROM YTDEMPL WHERE PERIOD BETWEEN :PERIOD1 AND :PERIOD2 "
-    "GROUP BY EMPCODE, PERIOD ORDER BY EMPCODE, PERIOD";
+    "SELECT EMPCODE, PERIOD, ACTUAL_AW_PAID, CPFOWWAGE, OWCPFEMPEE, AWCPFEMPER, AWCPFEMPEE, OWCPFEMPER, "
+    "CPFAWWAGE, EmployerCPF, EmployeeCPF FROM YTDEMPL WHERE PERIOD BETWEEN :PERIOD1 AND :PERIOD2 "
+    "ORDER BY EMPCODE, PERIOD";
 
 data::Params UserOf(const app::Session& session) { return {{"USERID", session.UserId}}; }
 data::Params YearOf(const app::Session& session) { return {{"YEAR", session.PayYear}}; }
@@ -116,7 +122,7 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
       ir8apara_(db, "SELECT * FROM IR8APARA WHERE YEAR = :YEAR", YearOf(session)),
       ir8ar_(db, "SELECT * FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE", UserOf(session), "EMPCODE"),
       irdx8a_(db, "SELECT * FROM IRDX8A WHERE YEAR = :YEAR ORDER BY EMPCODE, REC_ID", YearOf(session), "EMPCODE"),
-      ytd_(db, kYearToDateSql, WholeYearOf(session), "EMPCODE"),
+      ytd_(db, kYearToDateSql, WholeYearOf(session), "EMPCODE", 2),
       bonuses_(db, "SELECT * FROM EMPBONUS ORDER BY EMPCODE, PERIOD, CYCLE", {}, "EMPCODE"),
       refunds_(db, "SELECT * FROM IRREFUND WHERE YEAR1 = :YEAR1 ORDER BY EMPCODE, RECNO",
                {{"YEAR1", session.PayYear}}, "EMPCODE"),

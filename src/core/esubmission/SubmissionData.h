@@ -72,12 +72,17 @@ class RowSet {
 // another employee are asked.
 class EmployeeRows {
  public:
-  EmployeeRows(data::Database& db, std::string sql, data::Params params, std::string_view keyColumn);
+  // With `groupColumns`, the rows (ordered by those first columns) come one per group, every other column
+  // summed as SUM sums it.
+  EmployeeRows(data::Database& db, std::string sql, data::Params params, std::string_view keyColumn,
+               std::size_t groupColumns = 0);
   const std::vector<Row>& Of(const std::string& empNo) const;
   std::uint64_t generation() const { return cursor_.generation(); }
 
  private:
   mutable data::KeyedCursor cursor_;
+  std::size_t groupColumns_ = 0;
+  mutable std::vector<data::KeyedCursor::Values> groups_;
   std::shared_ptr<Columns> columns_ = std::make_shared<Columns>();
   mutable std::vector<Row> rows_;
   mutable std::uint64_t built_ = 0;

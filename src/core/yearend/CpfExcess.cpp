@@ -2,10 +2,10 @@
 #include "yearend/CpfExcess.h"
 
 #include <algorithm>
-#include <map>
 
 #include "common/TextUtils.h"
 #include "data/Query.h"
+#include "data/SqlSum.h"
 
 namespace yearend {
 
@@ -131,21 +131,10 @@ std::vector<CpfExcess::Month> CpfExcess::MonthsOf(const Row& row) const {
   for (const data::KeyedCursor::Values& b : bonuses_->rowsOf(RightTrimSpaces(empNo)))
     bonuses.push_back({b[1].asText(), b[2].asText(), b[3].asMoney(), b[4].asMoney(), b[5].asMoney(),
                        b[6].asText() == "T"});
-  // Summed as the engine's SUM sums: in floating point, rounded once.
-  struct Sums {
-    double additional = 0, ordinary = 0, paid = 0;
-  };
-  std::map<std::string, Sums> periods;
-  for (const data::KeyedCursor::Values& m : monthly_->rowsOf(RightTrimSpaces(empNo))) {
-    Sums& sums = periods[m[1].asText()];
-    sums.additional += m[2].asDouble();
-    sums.ordinary += m[3].asDouble();
-    sums.paid += m[4].asDouble();
-  }
   std::vector<Month> months;
-  for (const auto& [period, sums] : periods) {
-    months.push_back({period, row.FUND_LEVY, row.DOB, Money::FromDouble(sums.additional),
-                      Money::FromDouble(sums.ordinary), Money::FromDouble(sums.paid), Money(), Money(), Money()});
+  for (const data::KeyedCursor::Values& m : data::SumGroups(monthly_->rowsOf(RightTrimSpaces(empNo)), 2)) {
+    months.push_back({m[1].asText(), row.FUND_LEVY, row.DOB, m[2].asMoney(), m[3].asMoney(), m[4].asMoney(),
+                      Money(), Money(), Money()});
     AdjustForBonuses(empNo, bonuses, months.back());
   }
   return months;

@@ -8,6 +8,7 @@
 #include "app/ReportSelection.h"
 #include "common/TextUtils.h"
 #include "data/Query.h"
+#include "data/SqlSum.h"
 #include "yearend/ir8a/GlobalAllowance.h"
 #include "yearend/ir8a/Ir8aAmounts.h"
 #include "yearend/ir8a/ResidenceValue.h"
@@ -234,17 +235,9 @@ void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees)
 
 namespace {
 
-// Amounts are summed as the engine's SUM sums them, in floating point and rounded once, so a total
-// does not depend on whether the rows were grouped in SQL or here.
-struct ColumnSum {
-  double total = 0;
-  void Add(const data::Value& value) { total += value.asDouble(); }
-  Money money() const { return Money::FromDouble(total); }
-};
-
 // Sums by type (the first value of each line, the amount the second), in type order.
 std::vector<std::pair<std::string, Money>> SumsByType(const std::vector<data::KeyedCursor::Values>& lines) {
-  std::map<std::string, ColumnSum> sums;
+  std::map<std::string, data::SqlSum> sums;
   for (const data::KeyedCursor::Values& line : lines) sums[line[1].asText()].Add(line[2]);
   std::vector<std::pair<std::string, Money>> out;
   for (const auto& [type, sum] : sums) out.emplace_back(TrimSpaces(type), sum.money());
@@ -257,7 +250,7 @@ Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& emp
   EmployeeHistory history;
   const auto& months = cursors_->payMonths.rowsOf(empNo);
   if (!months.empty()) {
-    ColumnSum basic, cpfEmployee, totalNpl, restDay, mso;
+    data::SqlSum basic, cpfEmployee, totalNpl, restDay, mso;
     for (const data::KeyedCursor::Values& m : months) {
       basic.Add(m[1]);
       cpfEmployee.Add(m[2]);
@@ -270,7 +263,7 @@ Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& emp
   history.overtime = SumsByType(cursors_->overtimeLines.rowsOf(empNo));
   history.shifts = SumsByType(cursors_->shiftLines.rowsOf(empNo));
 
-  ColumnSum employeeVoluntary, employerVoluntary;
+  data::SqlSum employeeVoluntary, employerVoluntary;
   bool cpfRows = false;
   for (const data::KeyedCursor::Values& m : cursors_->cpfMonths.rowsOf(empNo)) {
     if (m[1].asText() > periodTo_) continue;
@@ -280,7 +273,7 @@ Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& emp
   }
   if (cpfRows) history.voluntary = std::pair{employeeVoluntary.money(), employerVoluntary.money()};
 
-  std::map<std::pair<std::string, std::string>, ColumnSum> allowances;
+  std::map<std::pair<std::string, std::string>, data::SqlSum> allowances;
   for (const data::KeyedCursor::Values& line : cursors_->allowanceLines.rowsOf(empNo))
     allowances[{line[1].asText(), line[2].asText()}].Add(line[3]);
   for (const auto& [key, sum] : allowances) history.allowances.push_back({key.first, key.second, sum.money()});
@@ -288,9 +281,9 @@ Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& emp
 }
 
 std::vector<Ir8aFiguresRun::Provision> Ir8aFiguresRun::ProvisionsOf(const std::string& empNo) {
-  std::map<std::string, std::array<ColumnSum, 3>> periods;
+  std::map<std::string, std::array<data::SqlSum, 3>> periods;
   for (const data::KeyedCursor::Values& m : cursors_->cpfMonths.rowsOf(empNo)) {
-    std::array<ColumnSum, 3>& sums = periods[m[1].asText()];
+    std::array<data::SqlSum, 3>& sums = periods[m[1].asText()];
     for (std::size_t i = 0; i < 3; ++i) sums[i].Add(m[4 + i]);
   }
   std::vector<Provision> provisions;
