@@ -235,6 +235,31 @@ TEST(CpfExcessTest, MissingParametersAndTheUsersEmployees) {
   EXPECT_TRUE(module.rows().empty());  // E1 is MASTER's, not CLERK's
 }
 
+// The module's employees are the user's under his query, with CPF rows in the pay year; only the pay
+// year's rows are summed.
+TEST(CpfExcessTest, EmployeesUnderTheQueryWithRowsOfTheYear) {
+  CpfCheck s;
+  s.employee("E1", 1000, {});
+  s.employee("E2", 2000, {});  // left out by the query
+  s.company.servedEmployee("MASTER", "E3", "2005-01-01");  // rows of another year only
+  s.company.insert("YTDEMPL", {{"EMPCODE", "E3"}, {"PERIOD", "200812"}, {"CYCLE", "E"}, {"CPFOWWAGE", 100.0}});
+  s.company.insert("YTDEMPL", {{"EMPCODE", "E1"}, {"PERIOD", "201001"}, {"CYCLE", "E"}, {"CPFOWWAGE", 100.0}});
+  s.pay("E1", 12, 0.25, 0.5, 0.5, "M");  // a second cycle of December
+  s.session.QueryCondition = " AND EMPLOYEE.EMP_NO <> 'E2'";
+  CpfExcess module(s.company.db(), s.session, s.ui);
+  ASSERT_EQ(module.rows().size(), 1u);
+  EXPECT_EQ(module.rows()[0].EMP_NO, "E1");
+  EXPECT_EQ(module.rows()[0].CPFOWWAGE.toText(), "12000.25");
+  EXPECT_EQ(module.rows()[0].CPFAWWAGE.toText(), "0.50");
+  EXPECT_EQ(module.rows()[0].SUMOFEMPLOYEECPF.toText(), "-11700.00");
+  const std::vector<CpfExcess::Month> months = module.Months("E1");
+  ASSERT_EQ(months.size(), 12u);
+  EXPECT_EQ(months.back().PERIOD, "200912");
+  EXPECT_EQ(months.back().CPFOWWAGE.toText(), "1000.25");
+  EXPECT_EQ(months.back().FUND_LEVY, "CLASS1");
+  EXPECT_TRUE(module.Months("E2").empty());
+}
+
 TEST(CpfExcessTest, AdjustmentListingLines) {
   CpfCheck s;
   s.employee(

@@ -54,51 +54,61 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   }
 
   // The user's employees, narrowed by his profile, the chosen query and his access condition; the
-  // conditions come from the condition builder, the values are bound.
+  // conditions come from the condition builder (employee and service fields), the values are bound.
   const std::string employeesSql =
-      "SELECT EMPLOYEE.EMP_NO,EMPLOYEE.EMP_NAME,SUM(YTDEMPL.CPFOWWAGE) AS  CPFOWWAGE,   \n"
-      "EMPLOYEE.FUND_AC_NO,EMPLOYEE.PR_APPROVE_DATE,EMPLOYEE.DOB,EMPLOYEE.FUND_LEVY,      \n"
-      "SUM(YTDEMPL.CPFAWWAGE) AS CPFAWWAGE ,SUM(YTDEMPL.EMPLOYEECPF) AS SUMOFEMPLOYEECPF,   \n"
-      "SUM(YTDEMPL.EMPLOYERCPF) AS SUMOFEMPLOYERCPF,                                       \n"
-      "SUM(YTDEMPL.ACTUAL_AW_PAID) AS PAID                                \n"
-      "FROM \"EMPLOYEE.ADT\" EMPLOYEE,\"YTDEMPL.ADT\" YTDEMPL,\"EMPSERV.ADT\" EMPSERV             \n"
-      "WHERE YTDEMPL.EMPCODE = EMPLOYEE.EMP_NO AND EMPLOYEE.EMP_NO = EMPSERV.EMP_NO\n"
-      "AND EMPSERV.USERID = :USERID\n"
-      "AND YTDEMPL.PERIOD >= :period1 AND YTDEMPL.PERIOD <= :period2\n" +
+      "SELECT EMPLOYEE.EMP_NO,EMPLOYEE.EMP_NAME,EMPLOYEE.FUND_AC_NO,EMPLOYEE.PR_APPROVE_DATE,EMPLOYEE.DOB,\n"
+      "EMPLOYEE.FUND_LEVY\n"
+      "FROM \"EMPLOYEE.ADT\" EMPLOYEE,\"EMPSERV.ADT\" EMPSERV\n"
+      "WHERE EMPLOYEE.EMP_NO = EMPSERV.EMP_NO AND EMPSERV.USERID = :USERID\n" +
       session_.ProfileCondition + session_.QueryCondition + session_.AccessCondition +
-      "\nGROUP BY EMPLOYEE.EMP_NO, EMPLOYEE.EMP_NAME, EMPLOYEE.PR_APPROVE_DATE, "
-      "EMPLOYEE.FUND_AC_NO, EMPLOYEE.DOB, EMPLOYEE.FUND_LEVY\n"
-      "ORDER BY EMPLOYEE.EMP_NO";
-  const data::Params employeeParams{{"USERID", session_.UserId}, {"period1", period1}, {"period2", period2}};
-  data::Statement employees = db_.prepare(employeesSql);
-  employees.bindAll(employeeParams);
-  while (employees.step()) {
-    Row row;
-    row.EMP_NO = employees.column("EMP_NO").asText();
-    row.EMP_NAME = employees.column("EMP_NAME").asText();
-    row.FUND_AC_NO = employees.column("FUND_AC_NO").asText();
-    row.PR_APPROVE_DATE = employees.column("PR_APPROVE_DATE").asDate();
-    row.DOB = employees.column("DOB").asDate();
-    row.FUND_LEVY = employees.column("FUND_LEVY").asText();
-    row.CPFOWWAGE = employees.column("CPFOWWAGE").asMoney();
-    row.CPFAWWAGE = employees.column("CPFAWWAGE").asMoney();
-    row.SUMOFEMPLOYEECPF = employees.column("SUMOFEMPLOYEECPF").asMoney();
-    row.SUMOFEMPLOYERCPF = employees.column("SUMOFEMPLOYERCPF").asMoney();
-    row.PAID = employees.column("PAID").asMoney();
-    rows_.push_back(std::move(row));
+      "\nORDER BY EMPLOYEE.EMP_NO";
+  std::vector<Row> employees;
+  {
+    data::Statement select = db_.prepare(employeesSql);
+    select.bind("USERID", session_.UserId);
+    while (select.step()) {
+      Row row;
+      row.EMP_NO = select.column("EMP_NO").asText();
+      row.EMP_NAME = select.column("EMP_NAME").asText();
+      row.FUND_AC_NO = select.column("FUND_AC_NO").asText();
+      row.PR_APPROVE_DATE = select.column("PR_APPROVE_DATE").asDate();
+      row.DOB = select.column("DOB").asDate();
+      row.FUND_LEVY = select.column("FUND_LEVY").asText();
+      employees.push_back(std::move(row));
+    }
   }
 
-  // The months of the employees from the first to the last, read in the employee index's order and
-  // summed by period here, which spares the engine sorting the whole year's rows.
+  // Their CPF rows of the year, read in the employee index's order from the first employee to the last
+  // and summed here, which spares the engine grouping the whole year's rows before the first employee.
   monthly_.emplace(db_,
-                   "SELECT EMPCODE, PERIOD, CPFAWWAGE, CPFOWWAGE, ACTUAL_AW_PAID FROM YTDEMPL\n"
+                   "SELECT EMPCODE, PERIOD, CPFAWWAGE, CPFOWWAGE, ACTUAL_AW_PAID, EMPLOYEECPF, EMPLOYERCPF\n"
+                   "FROM YTDEMPL\n"
                    "WHERE EMPCODE >= :FIRST AND EMPCODE <= :LAST AND PERIOD >= :period1 AND PERIOD <= :period2\n"
                    "ORDER BY EMPCODE, PERIOD",
-                   data::Params{{"FIRST", rows_.empty() ? std::string() : rows_.front().EMP_NO},
-                                {"LAST", rows_.empty() ? std::string() : rows_.back().EMP_NO},
+                   data::Params{{"FIRST", employees.empty() ? std::string() : employees.front().EMP_NO},
+                                {"LAST", employees.empty() ? std::string() : employees.back().EMP_NO},
                                 {"period1", period1},
                                 {"period2", period2}},
                    "EMPCODE");
+  // Only employees with CPF rows in the year are the module's.
+  for (Row& row : employees) {
+    const std::vector<data::KeyedCursor::Values>& months = monthly_->rowsOf(RightTrimSpaces(row.EMP_NO));
+    if (months.empty()) continue;
+    data::SqlSum additional, ordinary, paid, employeeCpf, employerCpf;
+    for (const data::KeyedCursor::Values& m : months) {
+      additional.Add(m[2]);
+      ordinary.Add(m[3]);
+      paid.Add(m[4]);
+      employeeCpf.Add(m[5]);
+      employerCpf.Add(m[6]);
+    }
+    row.CPFOWWAGE = ordinary.money();
+    row.CPFAWWAGE = additional.money();
+    row.SUMOFEMPLOYEECPF = employeeCpf.money();
+    row.SUMOFEMPLOYERCPF = employerCpf.money();
+    row.PAID = paid.money();
+    rows_.push_back(std::move(row));
+  }
 
   ProgressScope progress(ui, static_cast<int>(rows_.size()), "Opening file wwQuery1 in progress,please wait !");
   for (std::size_t i = 0; i < rows_.size(); ++i) {
