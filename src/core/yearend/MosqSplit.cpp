@@ -84,12 +84,26 @@ void MosqSplit::Regenerate() {
     sums.mendaki += share.mendaki;
   }
 
+  // The MOSQ rows left are the "Overwrite?" ones; their employees keep them.
+  auto storedRows = [&] {
+    std::map<std::string, Money> unbalanced;  // employee: split minus total
+    data::Statement rows = db_.prepare(
+        "SELECT EMP_NO, CODE1_AMT, CODE2_AMT, TOTAL_AMT FROM CONTR_FUND WHERE \"YEAR\" = :YEAR AND "
+        "CATEGORY = 'MOSQ'");
+    rows.bind("YEAR", year);
+    while (rows.step())
+      unbalanced.emplace(rows.column(0).asText(),
+                         rows.column(1).asMoney() + rows.column(2).asMoney() - rows.column(3).asMoney());
+    return unbalanced;
+  };
+  const std::map<std::string, Money> kept = storedRows();
+
   data::Table fund(db_, "CONTR_FUND");
   fund.setIndex("PRIMARY");
   const Date today = Date::Today();
   const std::string time = NowTime();
   for (const auto& [empNo, sums] : employees) {
-    if (fund.findKey({year, empNo, "MOSQ"})) continue;  // an "Overwrite?" row
+    if (kept.count(empNo)) continue;
     fund.append();
     fund.set("YEAR", year);
     fund.set("EMP_NO", empNo);
@@ -105,10 +119,10 @@ void MosqSplit::Regenerate() {
   transaction.commit();
 
   // Every employee handled is checked, not only the last: a hand-made row anywhere can break the sum.
+  const std::map<std::string, Money> stored = storedRows();
   for (const auto& [empNo, sums] : employees) {
-    if (!fund.findKey({year, empNo, "MOSQ"})) continue;
-    if (fund.field("CODE1_AMT").asMoney() + fund.field("CODE2_AMT").asMoney() !=
-        fund.field("TOTAL_AMT").asMoney())
+    const auto row = stored.find(empNo);
+    if (row != stored.end() && !row->second.isZero())
       throw YearEndError("Employee# " + empNo + " Invalid MOSQ amount found!");
   }
 }
