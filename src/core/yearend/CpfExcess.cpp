@@ -90,35 +90,31 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
                                 {"period1", period1},
                                 {"period2", period2}},
                    "EMPCODE");
-  // Only employees with CPF rows in the year are the module's.
+  // Only employees with CPF rows in the year are the module's; each is computed as his rows are read.
+  ProgressScope progress(ui, static_cast<int>(employees.size()), "Opening file wwQuery1 in progress,please wait !");
   for (Row& row : employees) {
-    const std::vector<data::KeyedCursor::Values>& months = monthly_->rowsOf(RightTrimSpaces(row.EMP_NO));
-    if (months.empty()) continue;
-    data::SqlSum additional, ordinary, paid, employeeCpf, employerCpf;
-    for (const data::KeyedCursor::Values& m : months) {
-      additional.Add(m[2]);
-      ordinary.Add(m[3]);
-      paid.Add(m[4]);
-      employeeCpf.Add(m[5]);
-      employerCpf.Add(m[6]);
+    const std::vector<data::KeyedCursor::Values>& cpfRows = monthly_->rowsOf(RightTrimSpaces(row.EMP_NO));
+    if (!cpfRows.empty()) {
+      data::SqlSum additional, ordinary, paid, employeeCpf, employerCpf;
+      for (const data::KeyedCursor::Values& m : cpfRows) {
+        additional.Add(m[2]);
+        ordinary.Add(m[3]);
+        paid.Add(m[4]);
+        employeeCpf.Add(m[5]);
+        employerCpf.Add(m[6]);
+      }
+      row.CPFOWWAGE = ordinary.money();
+      row.CPFAWWAGE = additional.money();
+      row.SUMOFEMPLOYEECPF = employeeCpf.money();
+      row.SUMOFEMPLOYERCPF = employerCpf.money();
+      row.PAID = paid.money();
+      std::vector<Month> months = MonthsOf(row, cpfRows);
+      Calculate(row, months);
+      rowIndex_.emplace(row.EMP_NO, rows_.size());
+      rows_.push_back(std::move(row));
     }
-    row.CPFOWWAGE = ordinary.money();
-    row.CPFAWWAGE = additional.money();
-    row.SUMOFEMPLOYEECPF = employeeCpf.money();
-    row.SUMOFEMPLOYERCPF = employerCpf.money();
-    row.PAID = paid.money();
-    rows_.push_back(std::move(row));
-  }
-
-  ProgressScope progress(ui, static_cast<int>(rows_.size()), "Opening file wwQuery1 in progress,please wait !");
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    Row& row = rows_[i];
-    std::vector<Month> months = MonthsOf(row);
-    Calculate(row, months);
-    rowIndex_.emplace(row.EMP_NO, i);
     if (!progress.Step()) {
       // Only the employees computed before the stop are the module's.
-      rows_.resize(i + 1);
       complete_ = false;
       break;
     }
@@ -132,17 +128,18 @@ const CpfExcess::Row* CpfExcess::Find(const std::string& empNo) const {
 
 std::vector<CpfExcess::Month> CpfExcess::Months(const std::string& empNo) const {
   const Row* row = Find(empNo);
-  return row ? MonthsOf(*row) : std::vector<Month>{};
+  return row ? MonthsOf(*row, monthly_->rowsOf(RightTrimSpaces(empNo))) : std::vector<Month>{};
 }
 
-std::vector<CpfExcess::Month> CpfExcess::MonthsOf(const Row& row) const {
+std::vector<CpfExcess::Month> CpfExcess::MonthsOf(const Row& row,
+                                                  const std::vector<data::KeyedCursor::Values>& cpfRows) const {
   const std::string& empNo = row.EMP_NO;
   std::vector<Bonus> bonuses;
   for (const data::KeyedCursor::Values& b : bonuses_->rowsOf(RightTrimSpaces(empNo)))
     bonuses.push_back({b[1].asText(), b[2].asText(), b[3].asMoney(), b[4].asMoney(), b[5].asMoney(),
                        b[6].asText() == "T"});
   std::vector<Month> months;
-  for (const data::KeyedCursor::Values& m : data::SumGroups(monthly_->rowsOf(RightTrimSpaces(empNo)), 2)) {
+  for (const data::KeyedCursor::Values& m : data::SumGroups(cpfRows, 2)) {
     months.push_back({m[1].asText(), row.FUND_LEVY, row.DOB, m[2].asMoney(), m[3].asMoney(), m[4].asMoney(),
                       Money(), Money(), Money()});
     AdjustForBonuses(empNo, bonuses, months.back());

@@ -2,7 +2,6 @@
 #include "yearend/ir8a/Ir8aFiguresRun.h"
 
 #include <algorithm>
-#include <array>
 #include <tuple>
 
 #include "app/ReportSelection.h"
@@ -200,7 +199,8 @@ std::vector<Ir8aFiguresRun::Employee> Ir8aFiguresRun::EmployeeQuery() {
 // detail is read row by row and summed here: the employee's rows lie together in the tables' employee
 // indexes, where grouping them in SQL would sort the whole year's rows first.
 struct Ir8aFiguresRun::EmployeeCursors {
-  data::KeyedCursor payMonths, allowanceLines, overtimeLines, shiftLines, cpfMonths, shares, refunds;
+  data::KeyedCursor payMonths, allowanceLines, overtimeLines, shiftLines, cpfMonths, provisionMonths, shares,
+      refunds;
 };
 
 Ir8aFiguresRun::~Ir8aFiguresRun() = default;
@@ -210,11 +210,11 @@ void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees)
   const std::string first = employees.empty() ? std::string() : employees.front().empNo;
   const std::string last = employees.empty() ? std::string() : employees.back().empNo;
   auto rowsOfRun = [&](const std::string& columns, const std::string& table, const std::string& from,
-                       const std::string& to) {
+                       const std::string& to, const std::string& condition = {}) {
     return data::KeyedCursor(db_,
                              "SELECT EMPCODE, " + columns + " FROM " + table +
                                  " WHERE EMPCODE >= :FIRST AND EMPCODE <= :LAST AND PERIOD >= :PERIOD1 AND "
-                                 "PERIOD <= :PERIOD2 ORDER BY EMPCODE, PERIOD",
+                                 "PERIOD <= :PERIOD2 " + condition + "ORDER BY EMPCODE, PERIOD",
                              {{"FIRST", first}, {"LAST", last}, {"PERIOD1", from}, {"PERIOD2", to}}, "EMPCODE");
   };
   cursors_ = std::make_unique<EmployeeCursors>(EmployeeCursors{
@@ -222,7 +222,10 @@ void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees)
       rowsOfRun("PERIOD, ALLW_DED_CODE, AMOUNT", "P_DTRXAW", periodFrom_, periodTo_),
       rowsOfRun("OTTYPE, OTAMT", "P_DTRXOT", detailFrom_, periodTo_),
       rowsOfRun("SHIFT_STATUS, SHIFTAMT", "P_DTRXSF", detailFrom_, periodTo_),
-      rowsOfRun("PERIOD, NSPDAILY, NSPRATE, BONUSP, BONUSPEE, BONUSPER", "YTDEMPL", periodFrom_, nextYear_ + "12"),
+      rowsOfRun("NSPDAILY, NSPRATE", "YTDEMPL", periodFrom_, periodTo_),
+      // Months without a provision add nothing to the second pass.
+      rowsOfRun("PERIOD, BONUSP, BONUSPEE, BONUSPER", "YTDEMPL", periodFrom_, nextYear_ + "12",
+                "AND (BONUSP <> 0 OR BONUSPEE <> 0 OR BONUSPER <> 0) "),
       data::KeyedCursor(db_,
                         "SELECT EMP_NO, GROSS_SOG, DATE_SOG, SHARE_TYPE FROM APPD8B WHERE APPD8B.\"YEAR\" = :YEAR "
                         "AND GROSS_SOG <> 0 ORDER BY EMP_NO",
@@ -263,15 +266,15 @@ Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& emp
   history.overtime = SumsByType(cursors_->overtimeLines.rowsOf(empNo));
   history.shifts = SumsByType(cursors_->shiftLines.rowsOf(empNo));
 
-  data::SqlSum employeeVoluntary, employerVoluntary;
-  bool cpfRows = false;
-  for (const data::KeyedCursor::Values& m : cursors_->cpfMonths.rowsOf(empNo)) {
-    if (m[1].asText() > periodTo_) continue;
-    cpfRows = true;
-    employeeVoluntary.Add(m[2]);
-    employerVoluntary.Add(m[3]);
+  const auto& cpfMonths = cursors_->cpfMonths.rowsOf(empNo);
+  if (!cpfMonths.empty()) {
+    data::SqlSum employeeVoluntary, employerVoluntary;
+    for (const data::KeyedCursor::Values& m : cpfMonths) {
+      employeeVoluntary.Add(m[1]);
+      employerVoluntary.Add(m[2]);
+    }
+    history.voluntary = std::pair{employeeVoluntary.money(), employerVoluntary.money()};
   }
-  if (cpfRows) history.voluntary = std::pair{employeeVoluntary.money(), employerVoluntary.money()};
 
   std::map<std::pair<std::string, std::string>, data::SqlSum> allowances;
   for (const data::KeyedCursor::Values& line : cursors_->allowanceLines.rowsOf(empNo))
@@ -281,14 +284,9 @@ Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& emp
 }
 
 std::vector<Ir8aFiguresRun::Provision> Ir8aFiguresRun::ProvisionsOf(const std::string& empNo) {
-  std::map<std::string, std::array<data::SqlSum, 3>> periods;
-  for (const data::KeyedCursor::Values& m : cursors_->cpfMonths.rowsOf(empNo)) {
-    std::array<data::SqlSum, 3>& sums = periods[m[1].asText()];
-    for (std::size_t i = 0; i < 3; ++i) sums[i].Add(m[4 + i]);
-  }
   std::vector<Provision> provisions;
-  for (const auto& [period, sums] : periods)
-    provisions.push_back({period, sums[0].money(), sums[1].money(), sums[2].money()});
+  for (const data::KeyedCursor::Values& p : data::SumGroups(cursors_->provisionMonths.rowsOf(empNo), 2))
+    provisions.push_back({p[1].asText(), p[2].asMoney(), p[3].asMoney(), p[4].asMoney()});
   return provisions;
 }
 

@@ -10,11 +10,45 @@ namespace {
 #define YEAREND_TEXT(name) \
   Ir8arRow::TextField { #name, &Ir8arRow::name }
 
-std::string ColumnList() {
-  std::string columns = "USERID, EMPCODE, TYPE";
-  for (const auto& [name, member] : Ir8arRow::MoneyFields()) columns += std::string(", ") + name;
-  for (const auto& [name, member] : Ir8arRow::TextFields()) columns += std::string(", ") + name;
+// Built once: the preparation reads and writes a row per employee.
+const std::string& ColumnList() {
+  static const std::string columns = [] {
+    std::string list = "USERID, EMPCODE, TYPE";
+    for (const auto& [name, member] : Ir8arRow::MoneyFields()) list += std::string(", ") + name;
+    for (const auto& [name, member] : Ir8arRow::TextFields()) list += std::string(", ") + name;
+    return list;
+  }();
   return columns;
+}
+
+int ColumnCount() { return 3 + static_cast<int>(Ir8arRow::MoneyFields().size() + Ir8arRow::TextFields().size()); }
+
+const std::string& FindSql() {
+  static const std::string sql =
+      "SELECT rowid, " + ColumnList() + " FROM IR8AR WHERE USERID = ?1 AND EMPCODE = ?2 AND TYPE = ?3";
+  return sql;
+}
+
+const std::string& InsertSql() {
+  static const std::string sql = [] {
+    std::string placeholders;
+    for (int i = 1; i <= ColumnCount(); ++i) placeholders += (i > 1 ? ", ?" : "?") + std::to_string(i);
+    return "INSERT INTO IR8AR (" + ColumnList() + ") VALUES (" + placeholders + ") RETURNING rowid";
+  }();
+  return sql;
+}
+
+const std::string& UpdateSql() {
+  static const std::string sql = [] {
+    std::string assignments = "USERID = ?1, EMPCODE = ?2, TYPE = ?3";
+    int position = 4;
+    for (const auto& [name, member] : Ir8arRow::MoneyFields())
+      assignments += std::string(", ") + name + " = ?" + std::to_string(position++);
+    for (const auto& [name, member] : Ir8arRow::TextFields())
+      assignments += std::string(", ") + name + " = ?" + std::to_string(position++);
+    return "UPDATE IR8AR SET " + assignments + " WHERE rowid = ?" + std::to_string(position);
+  }();
+  return sql;
 }
 
 Ir8arRow Read(const data::Statement& s) {
@@ -77,8 +111,7 @@ const std::vector<Ir8arRow::TextField>& Ir8arRow::TextFields() {
 #undef YEAREND_TEXT
 
 std::optional<Ir8arRow> Ir8arStore::Find(const std::string& empCode, const std::string& type) {
-  data::Statement& s = db_.cached("SELECT rowid, " + ColumnList() +
-                                  " FROM IR8AR WHERE USERID = ?1 AND EMPCODE = ?2 AND TYPE = ?3");
+  data::Statement& s = db_.cached(FindSql());
   s.bind(1, userId_).bind(2, empCode).bind(3, type);
   std::optional<Ir8arRow> row;
   if (s.step()) row = Read(s);
@@ -97,7 +130,6 @@ Ir8arRow Ir8arStore::NewRow(const std::string& empCode, const std::string& type)
 void Ir8arStore::Post(Ir8arRow& row) {
   const auto& money = Ir8arRow::MoneyFields();
   const auto& texts = Ir8arRow::TextFields();
-  const int count = 3 + static_cast<int>(money.size() + texts.size());
   auto bindAll = [&](data::Statement& s) {
     s.bind(1, row.USERID).bind(2, row.EMPCODE).bind(3, row.TYPE);
     int position = 4;
@@ -105,25 +137,15 @@ void Ir8arStore::Post(Ir8arRow& row) {
     for (const auto& [name, member] : texts) s.bind(position++, row.*member);
   };
   if (row.rowId == 0) {
-    std::string placeholders;
-    for (int i = 1; i <= count; ++i) placeholders += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    data::Statement& s =
-        db_.cached("INSERT INTO IR8AR (" + ColumnList() + ") VALUES (" + placeholders + ") RETURNING rowid");
+    data::Statement& s = db_.cached(InsertSql());
     bindAll(s);
     row.rowId = s.step() ? s.column(0).asInteger() : 0;
     s.reset();
     return;
   }
-  std::string assignments = "USERID = ?1, EMPCODE = ?2, TYPE = ?3";
-  int position = 4;
-  for (const auto& [name, member] : money)
-    assignments += std::string(", ") + name + " = ?" + std::to_string(position++);
-  for (const auto& [name, member] : texts)
-    assignments += std::string(", ") + name + " = ?" + std::to_string(position++);
-  data::Statement& s =
-      db_.cached("UPDATE IR8AR SET " + assignments + " WHERE rowid = ?" + std::to_string(count + 1));
+  data::Statement& s = db_.cached(UpdateSql());
   bindAll(s);
-  s.bind(count + 1, data::Value(static_cast<long long>(row.rowId)));
+  s.bind(ColumnCount() + 1, data::Value(static_cast<long long>(row.rowId)));
   s.execute();
 }
 
