@@ -34,6 +34,12 @@ class QuietMonitor : public esubmission::RunMonitor {
   void Count(esubmission::OutputFile, std::string_view) override {}
 };
 
+// Each run is timed this many times beside its bare loop, and the best of each is compared: on a shared
+// machine, noise only ever adds time, to the run and to the bare loop alike.
+constexpr int kRounds = 3;
+// The shorter of two timings, where 0 is "not timed yet".
+inline double Best(double best, double seconds) { return best == 0 || seconds < best ? seconds : best; }
+
 struct IncomeTaxTiming {
   double runSeconds = 0, preparationSeconds = 0;
   long logRows = 0;

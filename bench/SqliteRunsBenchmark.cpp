@@ -73,9 +73,11 @@ void IncomeTaxRun(benchmark::State& state) {
   bench::IncomeTaxTiming timing;
   double bareSeconds = 0;
   for (auto _ : state) {
-    timing = bench::TimeIncomeTaxRun(company, ui, demo.base / "out", demo.summary.companyCode);
+    const bench::IncomeTaxTiming run =
+        bench::TimeIncomeTaxRun(company, ui, demo.base / "out", demo.summary.companyCode);
+    if (timing.runSeconds == 0 || run.runSeconds < timing.runSeconds) timing = run;
     state.PauseTiming();
-    bareSeconds = BareInsertSeconds(demo.base / "bare.db", timing.logRows);
+    bareSeconds = bench::Best(bareSeconds, BareInsertSeconds(demo.base / "bare.db", timing.logRows));
     state.ResumeTiming();
   }
   bench::SetIncomeTaxCounters(state, timing, bareSeconds);
@@ -85,7 +87,7 @@ void IncomeTaxRun(benchmark::State& state) {
                                    {"generate", "income-tax", "--out", (demo.base / "cli-out").string()});
 }
 
-BENCHMARK(IncomeTaxRun)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(IncomeTaxRun)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(bench::kRounds);
 
 double Seconds(std::chrono::steady_clock::time_point started) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -184,9 +186,9 @@ void RunBesideBareLoop(benchmark::State& state, const std::string& demoName, con
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
     run(company, ui);
-    runSeconds = Seconds(started);
+    runSeconds = bench::Best(runSeconds, Seconds(started));
     state.PauseTiming();
-    bareSeconds = bare(demo, rows);
+    bareSeconds = bench::Best(bareSeconds, bare(demo, rows));
     state.ResumeTiming();
   }
   state.counters["employees"] = static_cast<double>(state.range(0));
@@ -208,7 +210,7 @@ void CpfRecalculation(benchmark::State& state) {
       BareCpfSeconds);
 }
 
-BENCHMARK(CpfRecalculation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(CpfRecalculation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(bench::kRounds);
 
 // The pay history the preparation sums, read; as many rows as it leaves in IR8AR inserted with every
 // column bound, into a table shaped like it.
@@ -250,7 +252,7 @@ void Ir8aPreparation(benchmark::State& state) {
       BarePreparationSeconds);
 }
 
-BENCHMARK(Ir8aPreparation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(Ir8aPreparation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(bench::kRounds);
 
 }  // namespace
 

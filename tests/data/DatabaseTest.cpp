@@ -248,6 +248,21 @@ TEST_P(DatabaseTest, BulkAppendsArriveWholeBeforeTheTableIsRead) {
   EXPECT_TRUE(db.scalar("SELECT VALUE FROM IRASTXT WHERE ITEM = 2501").isNull());
 }
 
+TEST_P(DatabaseTest, BulkAppendsHeldAtARollbackAreDropped) {
+  CompanyBuilder company(GetParam());
+  Database& db = company.db();
+  db.emptyTable("IRASTXT");
+  Appender log = db.appender("irastxt", {"ITEM", "TYPE"});
+  {
+    Transaction transaction(db);
+    for (int i = 1; i <= 40; ++i) log.add({i, "D"});  // a full batch sent, the rest held
+  }  // rolled back
+  log.add({41, "T"});
+  log.finish();
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IRASTXT").asInteger(), 1);
+  EXPECT_EQ(db.scalar("SELECT ITEM FROM IRASTXT").asInteger(), 41);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, DatabaseTest, BothEngines(), EngineLabel);
 INSTANTIATE_TEST_SUITE_P(BothEngines, TableWalkTest, BothEngines(), EngineLabel);
 

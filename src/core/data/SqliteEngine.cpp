@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 #include "common/TextUtils.h"
@@ -56,9 +58,27 @@ FieldInfo FieldFromDeclared(std::string name, std::string declared, bool primary
   return info;
 }
 
+class SqliteAppender;
+
+// The connection's appenders: the rows they hold are inserted before any other statement of the
+// connection runs, so whatever is read or committed next sees them, and a rollback drops them.
+class PendingAppends {
+ public:
+  void Register(SqliteAppender* appender) { appenders_.insert(appender); }
+  void Unregister(SqliteAppender* appender) { appenders_.erase(appender); }
+  bool empty() const { return appenders_.empty(); }
+  void Flush();
+  void Drop();
+
+ private:
+  std::set<SqliteAppender*> appenders_;
+  bool flushing_ = false;
+};
+
 class SqliteStatement : public StatementEngine {
  public:
-  SqliteStatement(sqlite3* db, const std::string& sql) : db_(db), sql_(sql) {
+  SqliteStatement(sqlite3* db, const std::string& sql, PendingAppends* pending = nullptr)
+      : db_(db), pending_(pending), sql_(sql) {
     int rc = sqlite3_prepare_v2(db, sql_.data(), static_cast<int>(sql_.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {
       std::string message = sqlite3_errmsg(db);
@@ -106,6 +126,7 @@ class SqliteStatement : public StatementEngine {
   }
 
   bool step() override {
+    if (pending_ && !pending_->empty()) pending_->Flush();
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
@@ -148,37 +169,93 @@ class SqliteStatement : public StatementEngine {
 
  private:
   sqlite3* db_;
+  PendingAppends* pending_;
   sqlite3_stmt* stmt_ = nullptr;
   std::string sql_;
   int changes_ = 0;
 };
 
-// One cached insert per row: SQLite inside a transaction is as fast as any bulk path.
+// Rows go in by the batch, one statement inserting many rows in their order: SQLite runs it much faster
+// than a statement per row, which counts when a run logs several hundred rows per employee.
 class SqliteAppender : public BulkAppender {
  public:
-  SqliteAppender(sqlite3* db, const std::string& table, const std::vector<std::string>& columns) {
+  SqliteAppender(sqlite3* db, PendingAppends& pending, const std::string& table,
+                 const std::vector<std::string>& columns)
+      : db_(db), pending_(pending), columns_(columns.size()) {
     std::string names, marks;
     for (size_t i = 0; i < columns.size(); ++i) {
       names += (i ? ", " : "") + QuoteIdentifier(columns[i]);
       marks += i ? ", ?" : "?";
     }
-    insert_ = std::make_unique<SqliteStatement>(db, "INSERT INTO " + QuoteIdentifier(table) + " (" + names +
-                                                        ") VALUES (" + marks + ")");
+    insert_ = "INSERT INTO " + QuoteIdentifier(table) + " (" + names + ") VALUES ";
+    marks_ = "(" + marks + ")";
+    const std::size_t parameters = static_cast<std::size_t>(sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, -1));
+    batch_ = std::max<std::size_t>(1, std::min(kBatch, parameters / std::max<std::size_t>(1, columns_)));
+    rows_.resize(batch_);
+    byCount_.resize(batch_ + 1);
+    pending_.Register(this);
   }
-  // The row lives until the insert has run, so its text is bound in place, and every column is bound
-  // anew for each row, so the bindings need no clearing: the format log appends several hundred rows
-  // per employee through here.
+  ~SqliteAppender() override { pending_.Unregister(this); }
+  SqliteAppender(const SqliteAppender&) = delete;
+  SqliteAppender& operator=(const SqliteAppender&) = delete;
+
   void add(const std::vector<Value>& row) override {
-    for (size_t i = 0; i < row.size(); ++i) insert_->bindInPlace(static_cast<int>(i + 1), row[i]);
-    while (insert_->step()) {
-    }
-    insert_->rewind();
+    rows_[count_].assign(row.begin(), row.end());  // into the slot's own storage, reused row after row
+    if (++count_ == batch_) flush();
   }
-  void flush() override {}
+
+  // The held rows in one statement, in their order. They live until it has run, so their text is bound
+  // in place, and every parameter is bound anew each time, so the bindings need no clearing.
+  void flush() override {
+    const std::size_t count = count_;
+    if (count == 0) return;
+    count_ = 0;
+    SqliteStatement& insert = InsertOf(count);
+    int position = 1;
+    for (std::size_t r = 0; r < count; ++r)
+      for (const Value& value : rows_[r]) insert.bindInPlace(position++, value);
+    while (insert.step()) {
+    }
+    insert.rewind();
+  }
+  void drop() { count_ = 0; }
 
  private:
-  std::unique_ptr<SqliteStatement> insert_;
+  static constexpr std::size_t kBatch = 32;
+
+  SqliteStatement& InsertOf(std::size_t count) {
+    std::unique_ptr<SqliteStatement>& insert = byCount_[count];
+    if (!insert) {
+      std::string sql = insert_;
+      for (std::size_t r = 0; r < count; ++r) sql += (r ? ", " : "") + marks_;
+      insert = std::make_unique<SqliteStatement>(db_, sql);
+    }
+    return *insert;
+  }
+
+  sqlite3* db_;
+  PendingAppends& pending_;
+  std::size_t columns_, batch_ = 1, count_ = 0;
+  std::string insert_, marks_;
+  std::vector<std::vector<Value>> rows_;
+  std::vector<std::unique_ptr<SqliteStatement>> byCount_;  // the insert of n rows, made when first needed
 };
+
+void PendingAppends::Flush() {
+  if (flushing_) return;
+  flushing_ = true;
+  try {
+    for (SqliteAppender* appender : appenders_) appender->flush();
+  } catch (...) {
+    flushing_ = false;
+    throw;
+  }
+  flushing_ = false;
+}
+
+void PendingAppends::Drop() {
+  for (SqliteAppender* appender : appenders_) appender->drop();
+}
 
 class SqliteConnection : public ConnectionEngine {
  public:
@@ -189,17 +266,20 @@ class SqliteConnection : public ConnectionEngine {
   std::string describe() const override { return path_.string(); }
 
   std::unique_ptr<StatementEngine> prepare(std::string_view sql) override {
-    return std::make_unique<SqliteStatement>(db_, TranslateSql(sql));
+    return std::make_unique<SqliteStatement>(db_, TranslateSql(sql), &pending_);
   }
   void run(const std::string& sql) {
-    SqliteStatement s(db_, sql);
+    SqliteStatement s(db_, sql, &pending_);
     while (s.step()) {
     }
   }
 
   void begin() override { run("BEGIN IMMEDIATE"); }
   void commit() override { run("COMMIT"); }
-  void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+  void rollback() override {
+    pending_.Drop();
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
   bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
 
   std::vector<std::string> tableNames() override {
@@ -272,7 +352,7 @@ class SqliteConnection : public ConnectionEngine {
   void holdTable(const std::string&) override {}
 
   std::unique_ptr<BulkAppender> appender(const std::string& table, const std::vector<std::string>& columns) override {
-    return std::make_unique<SqliteAppender>(db_, table, columns);
+    return std::make_unique<SqliteAppender>(db_, pending_, table, columns);
   }
 
   void resetAutoincrement(const std::string&, const std::string&) override {}  // AUTOINCREMENT follows max
@@ -281,6 +361,7 @@ class SqliteConnection : public ConnectionEngine {
  private:
   sqlite3* db_;
   std::filesystem::path path_;
+  PendingAppends pending_;
 };
 
 }  // namespace

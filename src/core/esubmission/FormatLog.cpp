@@ -39,6 +39,10 @@ void FormatLog::Append(FormatLogContext& context, std::string_view value, std::s
   ++rows_;
 }
 
+void FormatLog::Finish() {
+  if (appender_) appender_->finish();
+}
+
 void ErrorLog::Clear() { db_.execute("DELETE FROM ERRORLOG WHERE USERID=:USERID", {{"USERID", userId_}}); }
 
 void ErrorLog::LogError(std::string_view message) {

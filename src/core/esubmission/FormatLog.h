@@ -29,6 +29,8 @@ class FormatLog {
   void Empty();
   // Appends one row for a field: ITEM is increased first, so the first field of a record is item 1.
   void Append(FormatLogContext& context, std::string_view value, std::string_view result);
+  // Writes the rows still held for a bulk insert; a failure is thrown here, not lost at destruction.
+  void Finish();
   long rowsWritten() const { return rows_; }
 
  private:

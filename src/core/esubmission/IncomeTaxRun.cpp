@@ -50,6 +50,7 @@ void IncomeTaxRun::WriteFiles(RunContext& context, const GenerationOptions& opti
           {OutputFile::Supplement, "Ready for writing.......... ", "IR8A Process Employee ",
            "File(IR8A) Supplement have been generated.", "Total IR8A Supplement Employee Count : ", true});
   }
+  log.Finish();
   result.formatLogRows = log.rowsWritten();
 }
 

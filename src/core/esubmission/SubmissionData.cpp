@@ -53,7 +53,7 @@ RowSet::RowSet(data::Database& db, std::string_view sql, const data::Params& par
 
 std::string EmployeeQuerySql(const app::Session& session) {
   std::string sql =
-      "SELECT DISTINCT EMPLOYEE.\"EMP_NO\" , EMPLOYEE.\"ADDR1\",\n"
+      "SELECT EMPLOYEE.\"EMP_NO\" , EMPLOYEE.\"ADDR1\",\n"
       "EMPLOYEE.\"ADDR2\",\nEMPLOYEE.\"ADDR3\",\nEMPLOYEE.\"ADDRO1\",\nEMPLOYEE.\"ADDRO2\",\n"
       "EMPLOYEE.\"ADDRO3\",\nEMPLOYEE.\"OPOSTAL_CODE\",\nEMPLOYEE.\"FUND_LEVY\",\nEMPLOYEE.\"NATIONAL_CODE\","
       "\n"
@@ -66,9 +66,12 @@ std::string EmployeeQuerySql(const app::Session& session) {
       "EMPLOYEE.\"MARITAL_STATUS\",EMPSERV.\"OCCUPATION\" AS OCCUPATION,\n"
       "EMPLOYEE.\"SEX\",employee.\"category_code\",employee.\"emp_name\",\n"
       "employee.\"department_code\",EMPLOYEE.\"new_ic\",employee.\"INCOME_TAX_AC_NO\"\n"
-      "FROM \"EMPLOYEE.adt\" EMPLOYEE,\n\"EMPSERV.adt\" EMPSERV,\n\"IR8AR.adt\" IR8AR\n"
-      "WHERE ( EMPLOYEE.EMP_NO = EMPSERV.EMP_NO ) AND\n(EMPLOYEE.EMP_NO = IR8AR.EMPCODE) AND\n"
-      "(EMPSERV.USERID=:USERID) AND\n(IR8AR.USERID=:USERID)\n";
+      "FROM \"EMPLOYEE.adt\" EMPLOYEE,\n\"EMPSERV.adt\" EMPSERV\n"
+      "WHERE ( EMPLOYEE.EMP_NO = EMPSERV.EMP_NO ) AND\n(EMPSERV.USERID=:USERID) AND\n"
+      // Asked, not joined: one row per employee however many IR8AR rows he has, in the key's order,
+      // so each of the run's walks needs no sorting.
+      "EXISTS (SELECT 1 FROM \"IR8AR.adt\" IR8AR WHERE IR8AR.EMPCODE = EMPLOYEE.EMP_NO AND "
+      "IR8AR.USERID=:USERID)\n";
   sql += session.QueryCondition + "\n";
   sql += session.AccessCondition + "\n";
   sql += "order by employee.emp_no";
