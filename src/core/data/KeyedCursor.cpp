@@ -25,26 +25,33 @@ void KeyedCursor::restart() {
 void KeyedCursor::readNext() {
   pending_ = statement_->step();
   if (!pending_) return;
-  const int count = statement_->columnCount();
-  pendingValues_.clear();
-  pendingValues_.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) pendingValues_.push_back(statement_->column(i));
-  pendingKey_ = RightTrimSpaces(pendingValues_[static_cast<std::size_t>(keyColumn_)].asText());
+  const std::size_t count = static_cast<std::size_t>(statement_->columnCount());
+  pendingValues_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) pendingValues_[i] = statement_->column(static_cast<int>(i));
+  const Value& key = pendingValues_[static_cast<std::size_t>(keyColumn_)];
+  if (key.isText()) {
+    std::string_view text = std::get<std::string>(key.storage());
+    const auto last = text.find_last_not_of(' ');
+    pendingKey_.assign(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
+  } else {
+    pendingKey_ = RightTrimSpaces(key.asText());
+  }
 }
 
-const std::vector<KeyedCursor::Values>& KeyedCursor::rowsOf(const std::string& askedKey) {
+std::span<const KeyedCursor::Values> KeyedCursor::rowsOf(const std::string& askedKey) {
   const std::string key = RightTrimSpaces(askedKey);
-  if (asked_ && key == key_) return rows_;
+  if (asked_ && key == key_) return {rows_.data(), count_};
   if (!asked_ || key < key_) restart();
   key_ = key;
   ++generation_;
-  rows_.clear();
+  count_ = 0;
   while (pending_ && pendingKey_ < key) readNext();
   while (pending_ && pendingKey_ == key) {
-    rows_.push_back(std::move(pendingValues_));
+    if (count_ == rows_.size()) rows_.emplace_back();
+    std::swap(rows_[count_++], pendingValues_);  // the slot's old storage takes the next row
     readNext();
   }
-  return rows_;
+  return {rows_.data(), count_};
 }
 
 }  // namespace yearend::data

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ class KeyedCursor {
 
   // The rows whose key is `key`, both without trailing blanks; valid until another key is asked. Keys asked in
   // ascending order read the query once; a key before the previous one reads it again from the start.
-  const std::vector<Values>& rowsOf(const std::string& key);
+  std::span<const Values> rowsOf(const std::string& key);
 
   const std::vector<std::string>& columns() const { return columns_; }
   // Changes whenever rowsOf reads rows anew: what was built on the previous rows is stale.
@@ -41,7 +42,10 @@ class KeyedCursor {
   bool asked_ = false;
   std::uint64_t generation_ = 0;
   std::string key_;
+  // The current key's rows are the first count_; the storage is reused from key to key, so reading a
+  // large table allocates little.
   std::vector<Values> rows_;
+  std::size_t count_ = 0;
   // The first row after the current key, read ahead.
   bool pending_ = false;
   std::string pendingKey_;

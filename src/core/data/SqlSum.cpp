@@ -23,7 +23,7 @@ Value SqlSum::value() const {
   return Value(total_);
 }
 
-std::vector<std::vector<Value>> SumGroups(const std::vector<std::vector<Value>>& rows, std::size_t groupColumns) {
+std::vector<std::vector<Value>> SumGroups(std::span<const std::vector<Value>> rows, std::size_t groupColumns) {
   std::vector<std::vector<Value>> groups;
   std::vector<SqlSum> sums;
   auto close = [&] {

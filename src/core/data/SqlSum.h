@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/Money.h"
@@ -26,6 +27,6 @@ class SqlSum {
 };
 
 // Rows ordered by their first `groupColumns` columns, one row per group with every other column summed.
-std::vector<std::vector<Value>> SumGroups(const std::vector<std::vector<Value>>& rows, std::size_t groupColumns);
+std::vector<std::vector<Value>> SumGroups(std::span<const std::vector<Value>> rows, std::size_t groupColumns);
 
 }  // namespace yearend::data

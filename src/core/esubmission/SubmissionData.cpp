@@ -85,14 +85,14 @@ EmployeeRows::EmployeeRows(data::Database& db, std::string sql, data::Params par
 }
 
 const std::vector<Row>& EmployeeRows::Of(const std::string& empNo) const {
-  const std::vector<data::KeyedCursor::Values>* values = &cursor_.rowsOf(empNo);
+  std::span<const data::KeyedCursor::Values> values = cursor_.rowsOf(empNo);
   if (built_ != cursor_.generation()) {
     if (groupColumns_ > 0) {
-      groups_ = data::SumGroups(*values, groupColumns_);
-      values = &groups_;
+      groups_ = data::SumGroups(values, groupColumns_);
+      values = groups_;
     }
     rows_.clear();
-    for (const data::KeyedCursor::Values& v : *values) rows_.emplace_back(columns_.get(), &v);
+    for (const data::KeyedCursor::Values& v : values) rows_.emplace_back(columns_.get(), &v);
     built_ = cursor_.generation();
   }
   return rows_;

@@ -93,7 +93,7 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   // Only employees with CPF rows in the year are the module's; each is computed as his rows are read.
   ProgressScope progress(ui, static_cast<int>(employees.size()), "Opening file wwQuery1 in progress,please wait !");
   for (Row& row : employees) {
-    const std::vector<data::KeyedCursor::Values>& cpfRows = monthly_->rowsOf(RightTrimSpaces(row.EMP_NO));
+    std::span<const data::KeyedCursor::Values> cpfRows = monthly_->rowsOf(RightTrimSpaces(row.EMP_NO));
     if (!cpfRows.empty()) {
       data::SqlSum additional, ordinary, paid, employeeCpf, employerCpf;
       for (const data::KeyedCursor::Values& m : cpfRows) {
@@ -132,7 +132,7 @@ std::vector<CpfExcess::Month> CpfExcess::Months(const std::string& empNo) const 
 }
 
 std::vector<CpfExcess::Month> CpfExcess::MonthsOf(const Row& row,
-                                                  const std::vector<data::KeyedCursor::Values>& cpfRows) const {
+                                                  std::span<const data::KeyedCursor::Values> cpfRows) const {
   const std::string& empNo = row.EMP_NO;
   std::vector<Bonus> bonuses;
   for (const data::KeyedCursor::Values& b : bonuses_->rowsOf(RightTrimSpaces(empNo)))

@@ -83,7 +83,7 @@ class CpfExcess {
   };
 
   // The months from the employee's CPF rows of the year.
-  std::vector<Month> MonthsOf(const Row& row, const std::vector<data::KeyedCursor::Values>& cpfRows) const;
+  std::vector<Month> MonthsOf(const Row& row, std::span<const data::KeyedCursor::Values> cpfRows) const;
   void Calculate(Row& row, std::vector<Month>& months) const;
   void AdjustForBonuses(const std::string& empNo, const std::vector<Bonus>& bonuses, Month& month) const;
   Money BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const;

@@ -100,15 +100,13 @@ Ir8aFiguresRun::Ir8aFiguresRun(data::Database& db, const app::Session& session, 
 }
 
 std::string Ir8aFiguresRun::Parameter(const char* field) const {
-  for (const auto& [name, value] : ir8apara_)
-    if (SameText(name, field)) return TrimSpaces(value.asText());
-  return {};
+  const auto it = ir8apara_.find(UpperCase(field));
+  return it == ir8apara_.end() ? std::string() : TrimSpaces(it->second.asText());
 }
 
 Money Ir8aFiguresRun::ParameterAmount(const char* field) const {
-  for (const auto& [name, value] : ir8apara_)
-    if (SameText(name, field)) return value.asMoney();
-  return {};
+  const auto it = ir8apara_.find(UpperCase(field));
+  return it == ir8apara_.end() ? Money() : it->second.asMoney();
 }
 
 Money Ir8aFiguresRun::Drop(Money m) const { return DropCents(m, options_.wholeDollars); }
@@ -119,7 +117,7 @@ void Ir8aFiguresRun::LoadParameters() {
   data::Statement para = db_.prepare("SELECT * FROM IR8APARA WHERE YEAR = :YEAR");
   para.bind("YEAR", payYear_);
   if (para.step())
-    for (int i = 0; i < para.columnCount(); ++i) ir8apara_[para.columnName(i)] = para.column(i);
+    for (int i = 0; i < para.columnCount(); ++i) ir8apara_.emplace(UpperCase(para.columnName(i)), para.column(i));
 
   restDayClass_ = static_cast<int>(
       db_.scalar("SELECT RESTDAY_TAX FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", payYear_}}).asInteger());
@@ -239,7 +237,7 @@ void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees)
 namespace {
 
 // Sums by type (the first value of each line, the amount the second), in type order.
-std::vector<std::pair<std::string, Money>> SumsByType(const std::vector<data::KeyedCursor::Values>& lines) {
+std::vector<std::pair<std::string, Money>> SumsByType(std::span<const data::KeyedCursor::Values> lines) {
   std::map<std::string, data::SqlSum> sums;
   for (const data::KeyedCursor::Values& line : lines) sums[line[1].asText()].Add(line[2]);
   std::vector<std::pair<std::string, Money>> out;

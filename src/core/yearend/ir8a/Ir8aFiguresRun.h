@@ -121,7 +121,7 @@ class Ir8aFiguresRun {
   std::vector<std::string> benefitFields_;
 
   // The pay-year parameters.
-  std::map<std::string, data::Value> ir8apara_;
+  std::map<std::string, data::Value> ir8apara_;  // by upper-case field name
   std::string Parameter(const char* field) const;
   Money ParameterAmount(const char* field) const;
   int restDayClass_ = 0;
