@@ -250,6 +250,8 @@ struct CpfRecalculation::Impl {
   // Employee code -> position in employees; looked up by the rows' own text, so loading a period makes
   // no key strings.
   std::unordered_map<std::string, std::size_t, CodeHash, std::equal_to<>> positionOf;
+  std::vector<std::string> codes;  // by position: compact, as the loads compare every row's code
+  std::size_t lastFound = 0;
   std::string december;  // the pay year's
 
   std::vector<bool> voluntaryWarned;    // by position
@@ -270,7 +272,12 @@ struct CpfRecalculation::Impl {
         voluntaryWarned(employees.size()),
         decemberRefreshed(employees.size()) {
     positionOf.reserve(employees.size());
-    for (std::size_t i = 0; i < employees.size(); ++i) positionOf.emplace(employees[i].code, i);
+    for (std::size_t i = 0; i < employees.size(); ++i) {
+      // The period's rows belong to one employee each: a code listed twice would share them.
+      if (!positionOf.emplace(employees[i].code, i).second)
+        throw std::invalid_argument("Employee " + employees[i].code + " is listed twice");
+      codes.push_back(employees[i].code);
+    }
     data::Statement q = db.prepare(
         "SELECT IS_CONVERTED, CONVERTPERIOD, PAID_1997_1998, BONUS_PERIOD, BONUS_PAID_1999 FROM IR8APARA "
         "WHERE YEAR = :YEAR");
@@ -328,17 +335,23 @@ struct CpfRecalculation::Impl {
     return years.emplace(year, std::move(p)).first->second;
   }
 
-  // The position of the employee a row's code names; none for an employee outside the run.
-  std::optional<std::size_t> PositionOf(const Value& code) const {
+  // The position of the employee a row's code names; none for an employee outside the run. Rows mostly
+  // come in employee order, a few to an employee, so the last employee found and the next are tried
+  // before the index.
+  std::optional<std::size_t> PositionOf(const Value& code) {
     std::string spare;
-    const auto it = positionOf.find(TextView(code, spare));
+    const std::string_view text = TextView(code, spare);
+    for (const std::size_t guess : {lastFound, lastFound + 1}) {
+      if (guess < codes.size() && codes[guess] == text) return lastFound = guess;
+    }
+    const auto it = positionOf.find(text);
     if (it == positionOf.end()) return std::nullopt;
-    return it->second;
+    return lastFound = it->second;
   }
 
   // The slot of a row's employee and cycle; none outside the run or for a cycle other than the four
   // (a blank or longer cycle matches none of them).
-  std::optional<std::size_t> SlotOf(const Value& cycle, const Value& code) const {
+  std::optional<std::size_t> SlotOf(const Value& cycle, const Value& code) {
     std::string spare;
     const std::string_view c = TextView(cycle, spare);
     const int cycleSlot = c.size() == 1 ? CycleSlot(c[0]) : -1;
@@ -757,26 +770,27 @@ struct CpfRecalculation::Impl {
                      Money bonusPEmployee, Money bonusPEmployer) {
     if (row.rowId == 0) row.rowId = InsertRow(code, period, cycle);
     const auto cents = [](Money m) { return m.rounded(2, RoundType::HalfAwayFromZero); };
+    // Numbered parameters: binding by name costs more than the update itself on a large company.
     static constexpr std::string_view kSplit =
-        "AWCPFEMPEE = :AWEE, OWCPFEMPEE = :OWEE, AWCPFEMPER = :AWER, OWCPFEMPER = :OWER, NSPRATE = :RATE, "
-        "NSPDAILY = :DAILY, BONUSP = :BONUSP, BONUSPEE = :BONUSPEE, BONUSPER = :BONUSPER "
-        "WHERE rowid = :ROWID";
+        "AWCPFEMPEE = ?1, OWCPFEMPEE = ?2, AWCPFEMPER = ?3, OWCPFEMPER = ?4, NSPRATE = ?5, NSPDAILY = ?6, "
+        "BONUSP = ?7, BONUSPEE = ?8, BONUSPER = ?9 WHERE rowid = ?10";
     static const std::string kWithWages =
-        "UPDATE YTDEMPL SET CPFOWWAGE = :OW, CPFAWWAGE = :AW, EMPLOYEECPF = :EE, EMPLOYERCPF = :ER, " +
+        "UPDATE YTDEMPL SET CPFOWWAGE = ?11, CPFAWWAGE = ?12, EMPLOYEECPF = ?13, EMPLOYERCPF = ?14, " +
         std::string(kSplit);
     static const std::string kSplitOnly = "UPDATE YTDEMPL SET " + std::string(kSplit);
     data::Statement& s = db.cached(options.recalculateWages ? kWithWages : kSplitOnly);
-    s.bind("OW", row.owWage).bind("AW", row.awWage).bind("EE", row.employeeCpf).bind("ER", row.employerCpf);
-    s.bind("AWEE", cents(awEmployee))
-        .bind("OWEE", cents(row.employeeCpf - awEmployee))
-        .bind("AWER", cents(awEmployer))
-        .bind("OWER", cents(row.employerCpf - awEmployer))
-        .bind("BONUSP", bonusP)
-        .bind("BONUSPEE", bonusPEmployee)
-        .bind("BONUSPER", bonusPEmployer)
-        .bind("RATE", row.nspRate)
-        .bind("DAILY", row.nspDaily)
-        .bind("ROWID", data::Value(static_cast<long long>(row.rowId)))
+    if (options.recalculateWages)
+      s.bind(11, row.owWage).bind(12, row.awWage).bind(13, row.employeeCpf).bind(14, row.employerCpf);
+    s.bind(1, cents(awEmployee))
+        .bind(2, cents(row.employeeCpf - awEmployee))
+        .bind(3, cents(awEmployer))
+        .bind(4, cents(row.employerCpf - awEmployer))
+        .bind(5, row.nspRate)
+        .bind(6, row.nspDaily)
+        .bind(7, bonusP)
+        .bind(8, bonusPEmployee)
+        .bind(9, bonusPEmployer)
+        .bind(10, data::Value(static_cast<long long>(row.rowId)))
         .execute();
   }
 
