@@ -369,7 +369,10 @@ struct CpfRecalculation::Impl {
     r.voluntary.resize(employees.size());
     r.bonusKeys.resize(employees.size() * kSlotsPerEmployee);
     const Value p = period;
-    {
+    // A period no one was paid in (following-year months not run yet) writes no CPF rows: its bonus keys
+    // are all it needs, which spares a scan of YTDEMPL.
+    const bool anyonePaid = periodData.period != period || !periodData.pay.empty();
+    if (anyonePaid) {
       data::Statement s = db.prepare(
           "SELECT EMPCODE, CYCLE, CPFOWWAGE, CPFAWWAGE, EMPLOYEECPF, EMPLOYERCPF, ACTUAL_AW_PAID, NSPRATE, "
           "NSPDAILY, rowid FROM YTDEMPL WHERE PERIOD = :PERIOD");
@@ -390,7 +393,7 @@ struct CpfRecalculation::Impl {
         row.rowId = s.column(9).asInteger();
       }
     }
-    {
+    if (anyonePaid) {
       data::Statement s = db.prepare("SELECT EMP_NO, ER_VOL, EE_VOL FROM EMPVOL WHERE PERIOD = :PERIOD");
       s.bind("PERIOD", p);
       while (s.step()) {
