@@ -1,5 +1,5 @@
-// The CPF recomputation engine: period data is read once per period into memory (one period at a time) and every write goes
-// through prepared statements, so a company of ten thousand employees runs in seconds.
+// The CPF recomputation engine: period data is read once per period into memory (one period at a time) and
+// every write goes through prepared statements, so a company of ten thousand employees runs in seconds.
 #include "yearend/cpf/CpfRecalculation.h"
 
 #include <algorithm>
@@ -75,9 +75,9 @@ struct PayRecord {
   Money basic, totalNpl, cpfEmployee, cpfEmployer, cpfWage, otAmount, shiftAmount, restAmount;
 };
 
-// The cycles a run processes; rows of the period are kept by employee position and cycle, in slots.
-constexpr std::string_view kRunCycles = "MEBS";
-constexpr std::size_t kSlotsPerEmployee = kRunCycles.size();
+// The cycles a run processes. Rows of the period are kept in slots by cycle, then employee position: the
+// order in which the pay tables' keys give them.
+constexpr std::string_view kRunCycles = "BEMS";
 
 int CycleSlot(char cycle) {
   const auto at = kRunCycles.find(cycle);
@@ -98,7 +98,10 @@ class SlotLines {
   void Add(std::size_t slot, std::string code, Money amount) {
     lines_.push_back({slot, std::move(code), amount});
   }
-  void Group() { std::ranges::stable_sort(lines_, {}, &PayLine::slot); }
+  void Group() {
+    if (!std::ranges::is_sorted(lines_, {}, &PayLine::slot))
+      std::ranges::stable_sort(lines_, {}, &PayLine::slot);
+  }
   std::span<const PayLine> Of(std::size_t slot) const {
     const auto lines = std::ranges::equal_range(lines_, slot, {}, &PayLine::slot);
     return {lines.begin(), lines.end()};
@@ -147,7 +150,7 @@ YtdRow& RowOf(MonthRows& month, char cycle) {
 struct PeriodRows {
   std::vector<MonthRows> ytd;
   std::vector<std::optional<std::pair<double, double>>> voluntary;  // EMPVOL: ER, EE
-  std::vector<bool> bonusKeys;  // by slot: the period's EMPBONUS rows
+  std::vector<bool> bonusKeys;                                      // by slot: the period's EMPBONUS rows
 };
 
 // Parameters of the year a period lies in.
@@ -349,6 +352,11 @@ struct CpfRecalculation::Impl {
     return lastFound = it->second;
   }
 
+  std::size_t Slot(std::size_t cycleSlot, std::size_t position) const {
+    return cycleSlot * employees.size() + position;
+  }
+  std::size_t SlotCount() const { return kRunCycles.size() * employees.size(); }
+
   // The slot of a row's employee and cycle; none outside the run or for a cycle other than the four
   // (a blank or longer cycle matches none of them).
   std::optional<std::size_t> SlotOf(const Value& cycle, const Value& code) {
@@ -358,7 +366,7 @@ struct CpfRecalculation::Impl {
     if (cycleSlot < 0) return std::nullopt;
     const auto position = PositionOf(code);
     if (!position) return std::nullopt;
-    return *position * kSlotsPerEmployee + static_cast<std::size_t>(cycleSlot);
+    return Slot(static_cast<std::size_t>(cycleSlot), *position);
   }
 
   PeriodRows& RowsOf(const std::string& period) {
@@ -367,7 +375,7 @@ struct CpfRecalculation::Impl {
     PeriodRows& r = periodRows[period];
     r.ytd.resize(employees.size());
     r.voluntary.resize(employees.size());
-    r.bonusKeys.resize(employees.size() * kSlotsPerEmployee);
+    r.bonusKeys.resize(SlotCount());
     const Value p = period;
     // A period no one was paid in (following-year months not run yet) writes no CPF rows: its bonus keys
     // are all it needs, which spares a scan of YTDEMPL.
@@ -419,7 +427,7 @@ struct CpfRecalculation::Impl {
     if (periodData.period == period) return;
     periodData = PeriodData{};
     periodData.period = period;
-    periodData.payOf.assign(employees.size() * kSlotsPerEmployee, -1);
+    periodData.payOf.assign(SlotCount(), -1);
     const Value p = period;
     {
       data::Statement s = db.prepare(
@@ -458,8 +466,8 @@ struct CpfRecalculation::Impl {
     };
     readLines("SELECT CYCLE, EMPCODE, ALLW_DED_CODE, AMOUNT FROM P_DTRXAW WHERE PERIOD = :PERIOD",
               periodData.allowances, [](data::Statement& s) { return UpperCase(Text(s.column(2))); });
-    readLines("SELECT CYCLE, EMPCODE, OTTYPE, OTAMT FROM P_DTRXOT WHERE PERIOD = :PERIOD", periodData.overtime,
-              [](data::Statement& s) { return Text(s.column(2)); });
+    readLines("SELECT CYCLE, EMPCODE, OTTYPE, OTAMT FROM P_DTRXOT WHERE PERIOD = :PERIOD",
+              periodData.overtime, [](data::Statement& s) { return Text(s.column(2)); });
     readLines("SELECT CYCLE, EMPCODE, SHIFT_STATUS, SHIFTAMT FROM P_DTRXSF WHERE PERIOD = :PERIOD",
               periodData.shifts, [](data::Statement& s) { return Text(s.column(2)); });
     readLines("SELECT CYCLE, EMPCODE, AMOUNT FROM P_DTRXRD WHERE PERIOD = :PERIOD", periodData.restDays,
@@ -573,7 +581,7 @@ struct CpfRecalculation::Impl {
     const bool followingYear = run.followingYear;
     const YearParameters& yearParameters = run.year;
     PeriodRows& rows = run.rows;
-    const std::size_t slot = position * kSlotsPerEmployee + run.cycleSlot;
+    const std::size_t slot = Slot(run.cycleSlot, position);
 
     // Bonus rows of processed periods are rebuilt.
     if (rows.bonusKeys[slot]) {
@@ -769,8 +777,8 @@ struct CpfRecalculation::Impl {
   }
 
   void WriteCycleRow(const std::string& code, const std::string& period, const std::string& cycle,
-                     YtdRow& row, Money awEmployee, Money awEmployer, Money bonusP,
-                     Money bonusPEmployee, Money bonusPEmployer) {
+                     YtdRow& row, Money awEmployee, Money awEmployer, Money bonusP, Money bonusPEmployee,
+                     Money bonusPEmployer) {
     if (row.rowId == 0) row.rowId = InsertRow(code, period, cycle);
     const auto cents = [](Money m) { return m.rounded(2, RoundType::HalfAwayFromZero); };
     // Numbered parameters: binding by name costs more than the update itself on a large company.
@@ -859,8 +867,8 @@ struct CpfRecalculation::Impl {
 };
 
 CpfRecalculation::CpfRecalculation(data::Database& db, const app::Session& session,
-                                       std::vector<CpfEmployee> employees, CpfOptions options,
-                                       CpfProgress& progress, Ui& ui)
+                                   std::vector<CpfEmployee> employees, CpfOptions options,
+                                   CpfProgress& progress, Ui& ui)
     : impl_(std::make_unique<Impl>(db, session, std::move(employees), options, progress, ui)) {}
 
 CpfRecalculation::~CpfRecalculation() = default;
@@ -892,8 +900,15 @@ bool CpfRecalculation::ProcessPeriod(const std::string& period, char cycle) {
   bool completed = true;
   if (!d.employees.empty()) {  // with no one to process, a missing year is not reported
     const std::string year = period.substr(0, 4);
-    const Impl::CycleRun run{period,        cycle, static_cast<std::size_t>(cycleSlot), std::string(1, cycle),
-                             year == d.FollowingYear(), d.Year(year), d.RowsOf(period)};
+    const YearParameters& yearParameters = d.Year(year);
+    PeriodRows& rows = d.RowsOf(period);
+    const Impl::CycleRun run{period,
+                             cycle,
+                             static_cast<std::size_t>(cycleSlot),
+                             std::string(1, cycle),
+                             year == d.FollowingYear(),
+                             yearParameters,
+                             rows};
     for (std::size_t position = 0; position < d.employees.size(); ++position) {
       d.ProcessEmployee(run, position);
       if (!d.progress.Step()) {
