@@ -292,6 +292,17 @@ TEST(CpfRecalculationTest, WarningsGoToTheCheckingReport) {
   EXPECT_TRUE(company.Run().memo.empty());
 }
 
+TEST(CpfRecalculationTest, PayRecordWithoutCycleIsNobodysEndOfMonthPay) {
+  // Read as cycle and code run together, E1's record without a cycle would be end-of-month pay of employee 1.
+  CpfCompany company;
+  company.Employee("1", "1980-01-01");
+  company.Employee("E1", "1980-01-01");
+  company.Pay("E1", {"200906", "", "3000", "-700", "435"});
+  company.Run();
+  EXPECT_FALSE(company.YtdOf("1", "200906", "E").exists);
+  EXPECT_FALSE(company.YtdOf("E1", "200906", "E").exists);
+}
+
 TEST(CpfRecalculationTest, MissingYearChangesNothing) {
   CpfCompany company;
   company.Employee("E1", "1980-01-01");

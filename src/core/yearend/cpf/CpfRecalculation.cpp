@@ -1,13 +1,17 @@
-// The CPF recomputation engine: period data is read once per period into memory (one period at a time) and every write goes
-// through prepared statements, so a company of ten thousand employees runs in seconds.
+// The CPF recomputation engine: period data is read once per period into memory (one period at a time) and
+// every write goes through prepared statements, so a company of ten thousand employees runs in seconds.
 #include "yearend/cpf/CpfRecalculation.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
+#include <span>
+#include <stdexcept>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <variant>
 
 #include "common/TextUtils.h"
 #include "data/Query.h"
@@ -28,6 +32,20 @@ Money Min(Money a, Money b) { return a < b ? a : b; }
 
 std::string Text(const Value& v) { return TrimSpaces(v.asText()); }
 std::string Upper(const Value& v) { return UpperCase(Text(v)); }
+
+// Text() of a column as a view into the value (or into spare when the value is not text).
+std::string_view TextView(const Value& v, std::string& spare) {
+  const auto* stored = std::get_if<std::string>(&v.storage());
+  const std::string_view text = stored ? std::string_view(*stored) : std::string_view(spare = v.asText());
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+struct CodeHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+};
 
 // Employee CPF is kept with the deduction sign of the payroll's own amounts: negative unless the
 // payroll recorded it positive.
@@ -57,32 +75,82 @@ struct PayRecord {
   Money basic, totalNpl, cpfEmployee, cpfEmployer, cpfWage, otAmount, shiftAmount, restAmount;
 };
 
+// The cycles a run processes. Rows of the period are kept in slots by cycle, then employee position: the
+// order in which the pay tables' keys give them.
+constexpr std::string_view kRunCycles = "BEMS";
+
+int CycleSlot(char cycle) {
+  const auto at = kRunCycles.find(cycle);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// One pay line of an employee's cycle: an allowance code, an overtime type or a shift status (none for
+// rest days) and its amount.
+struct PayLine {
+  std::size_t slot;
+  std::string code;
+  Money amount;
+};
+
+// The lines of one kind of the whole period, grouped by slot in the order they were read.
+class SlotLines {
+ public:
+  void Add(std::size_t slot, std::string code, Money amount) {
+    lines_.push_back({slot, std::move(code), amount});
+  }
+  void Group() {
+    if (!std::ranges::is_sorted(lines_, {}, &PayLine::slot))
+      std::ranges::stable_sort(lines_, {}, &PayLine::slot);
+  }
+  std::span<const PayLine> Of(std::size_t slot) const {
+    const auto lines = std::ranges::equal_range(lines_, slot, {}, &PayLine::slot);
+    return {lines.begin(), lines.end()};
+  }
+
+ private:
+  std::vector<PayLine> lines_;
+};
+
 struct PayLines {
-  std::vector<std::pair<std::string, Money>> allowances;  // code, amount
-  std::vector<std::pair<std::string, Money>> overtime;    // type, amount
-  std::vector<std::pair<std::string, Money>> shifts;      // status, amount
-  std::vector<Money> restDays;
+  std::span<const PayLine> allowances, overtime, shifts, restDays;
 };
 
 struct GroupDates {
   Date start, mid, end;
 };
 
-// Everything of one period that the employees of a cycle read, keyed by cycle and employee.
+// Everything of one period that the employees of a cycle read, by slot.
 struct PeriodData {
   std::string period;
-  std::unordered_map<std::string, PayRecord> pay;  // cycle + employee
-  std::unordered_map<std::string, PayLines> lines;
+  std::vector<PayRecord> pay;
+  std::vector<std::int32_t> payOf;  // slot -> index in pay, -1 when the cycle paid the employee nothing
+  SlotLines allowances, overtime, shifts, restDays;
   std::map<std::string, GroupDates> groups;
 };
 
-// YTDEMPL, EMPVOL and the EMPBONUS keys of one year, read in one pass because their keys do not lead
-// with the period.
-// The CPF rows of one period, as the run keeps them while it processes the period's cycles.
+// An employee's YTDEMPL rows of one month by cycle, in the order of the cycle letters: the month's sums
+// run over them in that order.
+using MonthRows = std::vector<std::pair<char, YtdRow>>;
+
+YtdRow* FindRow(MonthRows& month, char cycle) {
+  for (auto& [c, row] : month)
+    if (c == cycle) return &row;
+  return nullptr;
+}
+
+// The cycle's row; a new one (not stored yet) when the month has none. Adding a row moves the others.
+YtdRow& RowOf(MonthRows& month, char cycle) {
+  auto it = std::ranges::lower_bound(month, cycle, {}, &std::pair<char, YtdRow>::first);
+  if (it == month.end() || it->first != cycle) it = month.insert(it, {cycle, YtdRow{}});
+  return it->second;
+}
+
+// The CPF rows of one period, as the run keeps them while it processes the period's cycles; by employee
+// position.
 struct PeriodRows {
-  std::unordered_map<std::string, std::map<char, YtdRow>> ytd;       // employee -> cycle -> row
-  std::unordered_map<std::string, std::pair<double, double>> voluntary;  // employee: ER, EE
-  std::unordered_set<std::string> bonusKeys;                             // cycle + employee
+  std::vector<MonthRows> ytd;
+  std::vector<std::optional<std::pair<double, double>>> voluntary;  // EMPVOL: ER, EE
+  std::vector<bool> bonusKeys;                                      // by slot: the period's EMPBONUS rows
 };
 
 // Parameters of the year a period lies in.
@@ -182,13 +250,37 @@ struct CpfRecalculation::Impl {
   PeriodData periodData;
   std::string captionBase;
 
-  std::set<std::string> voluntaryWarned;              // employees
-  std::set<std::string> groupWarned;                  // group + period
-  std::unordered_set<std::string> decemberRefreshed;  // employees whose December "E" row this run rewrote
+  // Employee code -> position in employees; looked up by the rows' own text, so loading a period makes
+  // no key strings.
+  std::unordered_map<std::string, std::size_t, CodeHash, std::equal_to<>> positionOf;
+  std::vector<std::string> codes;  // by position: compact, as the loads compare every row's code
+  std::size_t lastFound = 0;
+  std::string december;  // the pay year's
+
+  std::vector<bool> voluntaryWarned;    // by position
+  std::set<std::string> groupWarned;    // group + period
+  std::vector<bool> decemberRefreshed;  // by position: the December "E" row this run rewrote
+  std::string memoLine;                 // reused: the memo line of every paid employee
 
   Impl(data::Database& d, const app::Session& s, std::vector<CpfEmployee> e, CpfOptions o, CpfProgress& p,
        Ui& u)
-      : db(d), session(s), employees(std::move(e)), options(o), progress(p), ui(u), rates(d) {
+      : db(d),
+        session(s),
+        employees(std::move(e)),
+        options(o),
+        progress(p),
+        ui(u),
+        rates(d),
+        december(session.PayYear + "12"),
+        voluntaryWarned(employees.size()),
+        decemberRefreshed(employees.size()) {
+    positionOf.reserve(employees.size());
+    for (std::size_t i = 0; i < employees.size(); ++i) {
+      // The period's rows belong to one employee each: a code listed twice would share them.
+      if (!positionOf.emplace(employees[i].code, i).second)
+        throw std::invalid_argument("Employee " + employees[i].code + " is listed twice");
+      codes.push_back(employees[i].code);
+    }
     data::Statement q = db.prepare(
         "SELECT IS_CONVERTED, CONVERTPERIOD, PAID_1997_1998, BONUS_PERIOD, BONUS_PAID_1999 FROM IR8APARA "
         "WHERE YEAR = :YEAR");
@@ -246,19 +338,59 @@ struct CpfRecalculation::Impl {
     return years.emplace(year, std::move(p)).first->second;
   }
 
+  // The position of the employee a row's code names; none for an employee outside the run. Rows mostly
+  // come in employee order, a few to an employee, so the last employee found and the next are tried
+  // before the index.
+  std::optional<std::size_t> PositionOf(const Value& code) {
+    std::string spare;
+    const std::string_view text = TextView(code, spare);
+    for (const std::size_t guess : {lastFound, lastFound + 1}) {
+      if (guess < codes.size() && codes[guess] == text) return lastFound = guess;
+    }
+    const auto it = positionOf.find(text);
+    if (it == positionOf.end()) return std::nullopt;
+    return lastFound = it->second;
+  }
+
+  std::size_t Slot(std::size_t cycleSlot, std::size_t position) const {
+    return cycleSlot * employees.size() + position;
+  }
+  std::size_t SlotCount() const { return kRunCycles.size() * employees.size(); }
+
+  // The slot of a row's employee and cycle; none outside the run or for a cycle other than the four
+  // (a blank or longer cycle matches none of them).
+  std::optional<std::size_t> SlotOf(const Value& cycle, const Value& code) {
+    std::string spare;
+    const std::string_view c = TextView(cycle, spare);
+    const int cycleSlot = c.size() == 1 ? CycleSlot(c[0]) : -1;
+    if (cycleSlot < 0) return std::nullopt;
+    const auto position = PositionOf(code);
+    if (!position) return std::nullopt;
+    return Slot(static_cast<std::size_t>(cycleSlot), *position);
+  }
+
   PeriodRows& RowsOf(const std::string& period) {
     auto it = periodRows.find(period);
     if (it != periodRows.end()) return it->second;
     PeriodRows& r = periodRows[period];
+    r.ytd.resize(employees.size());
+    r.voluntary.resize(employees.size());
+    r.bonusKeys.resize(SlotCount());
     const Value p = period;
-    {
+    // A period no one was paid in (following-year months not run yet) writes no CPF rows: its bonus keys
+    // are all it needs, which spares a scan of YTDEMPL.
+    const bool anyonePaid = periodData.period != period || !periodData.pay.empty();
+    if (anyonePaid) {
       data::Statement s = db.prepare(
           "SELECT EMPCODE, CYCLE, CPFOWWAGE, CPFAWWAGE, EMPLOYEECPF, EMPLOYERCPF, ACTUAL_AW_PAID, NSPRATE, "
           "NSPDAILY, rowid FROM YTDEMPL WHERE PERIOD = :PERIOD");
       s.bind("PERIOD", p);
       while (s.step()) {
-        const std::string cycle = Text(s.column(1));
-        YtdRow& row = r.ytd[Text(s.column(0))][cycle.empty() ? ' ' : cycle[0]];
+        const auto position = PositionOf(s.column(0));
+        if (!position) continue;
+        std::string spare;
+        const std::string_view cycle = TextView(s.column(1), spare);
+        YtdRow& row = RowOf(r.ytd[*position], cycle.empty() ? ' ' : cycle[0]);
         row.owWage = s.column(2).asMoney();
         row.awWage = s.column(3).asMoney();
         row.employeeCpf = s.column(4).asMoney();
@@ -269,20 +401,24 @@ struct CpfRecalculation::Impl {
         row.rowId = s.column(9).asInteger();
       }
     }
-    {
+    if (anyonePaid) {
       data::Statement s = db.prepare("SELECT EMP_NO, ER_VOL, EE_VOL FROM EMPVOL WHERE PERIOD = :PERIOD");
       s.bind("PERIOD", p);
-      while (s.step()) r.voluntary[Text(s.column(0))] = {s.column(1).asDouble(), s.column(2).asDouble()};
+      while (s.step()) {
+        if (const auto position = PositionOf(s.column(0)))
+          r.voluntary[*position] = {s.column(1).asDouble(), s.column(2).asDouble()};
+      }
     }
     data::Statement s = db.prepare("SELECT CYCLE, EMPCODE FROM EMPBONUS WHERE PERIOD = :PERIOD");
     s.bind("PERIOD", p);
-    while (s.step()) r.bonusKeys.insert(Text(s.column(0)) + Text(s.column(1)));
+    while (s.step()) {
+      if (const auto slot = SlotOf(s.column(0), s.column(1))) r.bonusKeys[*slot] = true;
+    }
     return r;
   }
 
   // A new period: the rows of the one before are written, only the pay year's December is kept.
   void KeepRowsOf(const std::string& period) {
-    const std::string december = session.PayYear + "12";
     for (auto it = periodRows.begin(); it != periodRows.end();)
       it = it->first == period || it->first == december ? std::next(it) : periodRows.erase(it);
   }
@@ -291,6 +427,7 @@ struct CpfRecalculation::Impl {
     if (periodData.period == period) return;
     periodData = PeriodData{};
     periodData.period = period;
+    periodData.payOf.assign(SlotCount(), -1);
     const Value p = period;
     {
       data::Statement s = db.prepare(
@@ -298,7 +435,14 @@ struct CpfRecalculation::Impl {
           "FROM P_HTRX WHERE PERIOD = :PERIOD");
       s.bind("PERIOD", p);
       while (s.step()) {
-        PayRecord& r = periodData.pay[Text(s.column(0)) + Text(s.column(1))];
+        const auto slot = SlotOf(s.column(0), s.column(1));
+        if (!slot) continue;
+        std::int32_t& index = periodData.payOf[*slot];
+        if (index < 0) {  // a doubled record overwrites the first
+          index = static_cast<std::int32_t>(periodData.pay.size());
+          periodData.pay.emplace_back();
+        }
+        PayRecord& r = periodData.pay[static_cast<std::size_t>(index)];
         r.basic = s.column(2).asMoney();
         r.totalNpl = s.column(3).asMoney();
         r.cpfEmployee = s.column(4).asMoney();
@@ -309,25 +453,25 @@ struct CpfRecalculation::Impl {
         r.restAmount = s.column(9).asMoney();
       }
     }
-    auto readLines = [&](const std::string& sql, auto add) {
+    // Lines select CYCLE, EMPCODE, then the code (when the kind has one) and the amount.
+    auto readLines = [&](const std::string& sql, SlotLines& lines, auto codeOf) {
       data::Statement s = db.prepare(sql);
       s.bind("PERIOD", p);
-      while (s.step()) add(periodData.lines[Text(s.column(0)) + Text(s.column(1))], s);
+      const int amount = s.columnCount() - 1;
+      while (s.step()) {
+        if (const auto slot = SlotOf(s.column(0), s.column(1)))
+          lines.Add(*slot, codeOf(s), s.column(amount).asMoney());
+      }
+      lines.Group();
     };
     readLines("SELECT CYCLE, EMPCODE, ALLW_DED_CODE, AMOUNT FROM P_DTRXAW WHERE PERIOD = :PERIOD",
-              [](PayLines& l, data::Statement& s) {
-                l.allowances.emplace_back(UpperCase(Text(s.column(2))), s.column(3).asMoney());
-              });
+              periodData.allowances, [](data::Statement& s) { return UpperCase(Text(s.column(2))); });
     readLines("SELECT CYCLE, EMPCODE, OTTYPE, OTAMT FROM P_DTRXOT WHERE PERIOD = :PERIOD",
-              [](PayLines& l, data::Statement& s) {
-                l.overtime.emplace_back(Text(s.column(2)), s.column(3).asMoney());
-              });
+              periodData.overtime, [](data::Statement& s) { return Text(s.column(2)); });
     readLines("SELECT CYCLE, EMPCODE, SHIFT_STATUS, SHIFTAMT FROM P_DTRXSF WHERE PERIOD = :PERIOD",
-              [](PayLines& l, data::Statement& s) {
-                l.shifts.emplace_back(Text(s.column(2)), s.column(3).asMoney());
-              });
-    readLines("SELECT CYCLE, EMPCODE, AMOUNT FROM P_DTRXRD WHERE PERIOD = :PERIOD",
-              [](PayLines& l, data::Statement& s) { l.restDays.push_back(s.column(2).asMoney()); });
+              periodData.shifts, [](data::Statement& s) { return Text(s.column(2)); });
+    readLines("SELECT CYCLE, EMPCODE, AMOUNT FROM P_DTRXRD WHERE PERIOD = :PERIOD", periodData.restDays,
+              [](data::Statement&) { return std::string(); });
     data::Statement s = db.prepare(
         "SELECT PAY_GROUP, START_DATE, MID_DATE, END_DATE FROM PGRP_TRX WHERE YEAR = :YEAR AND PERIOD = "
         ":PERIOD");
@@ -338,23 +482,21 @@ struct CpfRecalculation::Impl {
     }
   }
 
-  Wages BuildWages(const std::string& period, const PayRecord& pay, const PayLines* lines,
+  Wages BuildWages(const std::string& period, const PayRecord& pay, const PayLines& l,
                    const YearParameters& year, bool followingYear) {
     Wages wages;
     wages.w = wages.ow = pay.basic;
-    static const PayLines kNoLines;
-    const PayLines& l = lines ? *lines : kNoLines;
     const bool detailLines = !ir8a.converted || ir8a.convertPeriod < period;
     if (detailLines) {
-      for (const auto& [type, amount] : l.overtime) {
-        auto it = year.overtimeFund.find(type);
-        wages.Add(ClassOf(it == year.overtimeFund.end() ? "" : it->second), amount);
+      for (const PayLine& line : l.overtime) {
+        auto it = year.overtimeFund.find(line.code);
+        wages.Add(ClassOf(it == year.overtimeFund.end() ? "" : it->second), line.amount);
       }
-      for (const auto& [status, amount] : l.shifts) {
-        auto it = year.shiftFund.find(status);
-        wages.Add(ClassOf(it == year.shiftFund.end() ? "" : it->second), amount);
+      for (const PayLine& line : l.shifts) {
+        auto it = year.shiftFund.find(line.code);
+        wages.Add(ClassOf(it == year.shiftFund.end() ? "" : it->second), line.amount);
       }
-      for (Money amount : l.restDays) wages.Add(ClassOf(year.restDayFund), amount);
+      for (const PayLine& line : l.restDays) wages.Add(ClassOf(year.restDayFund), line.amount);
     } else {
       // Months converted from an older payroll have totals only.
       wages.Add(ClassOf(year.firstShiftFund), pay.shiftAmount);
@@ -362,7 +504,7 @@ struct CpfRecalculation::Impl {
       wages.Add(ClassOf(year.restDayFund), pay.restAmount);
     }
     const bool oldBonusRules = ir8a.paid1997 && period <= ir8a.bonusPeriod;
-    for (const auto& [code, amount] : l.allowances) {
+    for (const auto& [slot, code, amount] : l.allowances) {
       auto it = year.allowanceFund.find(code);
       const FundClass c = ClassOf(it == year.allowanceFund.end() ? "" : it->second);
       wages.Add(c, amount);
@@ -420,15 +562,30 @@ struct CpfRecalculation::Impl {
     return m;
   }
 
-  void ProcessEmployee(const CpfEmployee& e, const std::string& period, char cycle) {
-    const std::string year = period.substr(0, 4);
-    const bool followingYear = year == FollowingYear();
-    const YearParameters& yearParameters = Year(year);
-    PeriodRows& rows = RowsOf(period);
-    const std::string cycleText(1, cycle);
+  // What every employee of one period and cycle shares.
+  struct CycleRun {
+    const std::string& period;
+    char cycle;
+    std::size_t cycleSlot;
+    std::string cycleText;
+    bool followingYear;
+    const YearParameters& year;
+    PeriodRows& rows;
+  };
+
+  void ProcessEmployee(const CycleRun& run, std::size_t position) {
+    const CpfEmployee& e = employees[position];
+    const std::string& period = run.period;
+    const char cycle = run.cycle;
+    const std::string& cycleText = run.cycleText;
+    const bool followingYear = run.followingYear;
+    const YearParameters& yearParameters = run.year;
+    PeriodRows& rows = run.rows;
+    const std::size_t slot = Slot(run.cycleSlot, position);
 
     // Bonus rows of processed periods are rebuilt.
-    if (rows.bonusKeys.erase(cycleText + e.code) > 0) {
+    if (rows.bonusKeys[slot]) {
+      rows.bonusKeys[slot] = false;
       db.cached("DELETE FROM EMPBONUS WHERE EMPCODE = :EMPCODE AND PERIOD = :PERIOD AND CYCLE = :CYCLE")
           .bind("EMPCODE", e.code)
           .bind("PERIOD", period)
@@ -436,19 +593,18 @@ struct CpfRecalculation::Impl {
           .execute();
     }
 
-    auto payIt = periodData.pay.find(cycleText + e.code);
-    if (payIt == periodData.pay.end()) return;
-    const PayRecord& pay = payIt->second;
-    progress.MemoAdd("Employee Code [" + e.code + " ]  ok!");
+    const std::int32_t payIndex = periodData.payOf[slot];
+    if (payIndex < 0) return;
+    const PayRecord& pay = periodData.pay[static_cast<std::size_t>(payIndex)];
+    progress.MemoAdd(memoLine.assign("Employee Code [").append(e.code).append(" ]  ok!"));
 
-    auto linesIt = periodData.lines.find(cycleText + e.code);
-    const Wages wages =
-        BuildWages(period, pay, linesIt == periodData.lines.end() ? nullptr : &linesIt->second,
-                   yearParameters, followingYear);
+    const PayLines lines{periodData.allowances.Of(slot), periodData.overtime.Of(slot),
+                         periodData.shifts.Of(slot), periodData.restDays.Of(slot)};
+    const Wages wages = BuildWages(period, pay, lines, yearParameters, followingYear);
 
     // The cycle's own row, refreshed from the pay record when asked.
-    std::map<char, YtdRow>& month = rows.ytd[e.code];
-    YtdRow& row = month[cycle];
+    MonthRows& month = rows.ytd[position];
+    YtdRow& row = RowOf(month, cycle);
     if (options.recalculateWages) {
       row.owWage = wages.ow;
       row.awWage = wages.aw;
@@ -462,11 +618,11 @@ struct CpfRecalculation::Impl {
     const std::string category = CpfCategory(employeeClass, prYears);
     const double age = YearsAt(e.dob, period);
     double employerVoluntary = e.employerVoluntary, employeeVoluntary = e.employeeVoluntary;
-    if (auto v = rows.voluntary.find(e.code); v != rows.voluntary.end()) {
-      employerVoluntary = v->second.first;
-      employeeVoluntary = v->second.second;
-    } else if ((e.employerVoluntary != 0 || e.employeeVoluntary != 0) &&
-               voluntaryWarned.insert(e.code).second) {
+    if (const auto& v = rows.voluntary[position]) {
+      employerVoluntary = v->first;
+      employeeVoluntary = v->second;
+    } else if ((e.employerVoluntary != 0 || e.employeeVoluntary != 0) && !voluntaryWarned[position]) {
+      voluntaryWarned[position] = true;
       Memo(e.code, "Warning !,Employee : " + e.code + " Voluntary not defined !");
     }
     const bool voluntary = employerVoluntary != 0 || employeeVoluntary != 0;
@@ -555,12 +711,11 @@ struct CpfRecalculation::Impl {
     }
     const bool excessOnThisRow = compute && cycle == 'E';
 
-    const std::string december = session.PayYear + "12";
     row.nspRate = excessOnThisRow ? nspRate : kZero;
     row.nspDaily = excessOnThisRow ? nspDaily : kZero;
     WriteCycleRow(e.code, period, cycleText, row, awEmployee, awEmployer, bonusP, bonusPEmployee,
                   bonusPEmployer);
-    if (period == december && cycle == 'E') decemberRefreshed.insert(e.code);
+    if (period == december && cycle == 'E') decemberRefreshed[position] = true;
     if (options.recalculateWages) {
       const bool carriesCpf = !pay.cpfEmployer.isZero() || !pay.cpfEmployee.isZero();
       db.cached(
@@ -590,17 +745,18 @@ struct CpfRecalculation::Impl {
           .bind("ACTEE", awEmployee)
           .bind("ACTER", awEmployer)
           .execute();
-      rows.bonusKeys.insert(cycleText + e.code);
+      rows.bonusKeys[slot] = true;
     }
 
     if (compute) {
-      // The end-of-month run's own row took the excess with its split; another run's goes to the "E" row.
+      // The end-of-month run's own row took the excess with its split; another run's goes to the "E" row
+      // (which may move the cycle's row: it is not used after this).
       if (cycle != 'E') WriteExcess(e.code, period, month, nspRate, nspDaily);
-      if (period == december) decemberRefreshed.insert(e.code);
+      if (period == december) decemberRefreshed[position] = true;
     }
 
     if (followingYear && compute && !wages.provision.isZero()) {
-      FollowingYearProvision(e, period, age, prYears, monthWage, wages.provision, voluntary,
+      FollowingYearProvision(position, period, age, prYears, monthWage, wages.provision, voluntary,
                              employerVoluntary, employeeVoluntary);
     }
   }
@@ -621,30 +777,31 @@ struct CpfRecalculation::Impl {
   }
 
   void WriteCycleRow(const std::string& code, const std::string& period, const std::string& cycle,
-                     YtdRow& row, Money awEmployee, Money awEmployer, Money bonusP,
-                     Money bonusPEmployee, Money bonusPEmployer) {
+                     YtdRow& row, Money awEmployee, Money awEmployer, Money bonusP, Money bonusPEmployee,
+                     Money bonusPEmployer) {
     if (row.rowId == 0) row.rowId = InsertRow(code, period, cycle);
     const auto cents = [](Money m) { return m.rounded(2, RoundType::HalfAwayFromZero); };
+    // Numbered parameters: binding by name costs more than the update itself on a large company.
     static constexpr std::string_view kSplit =
-        "AWCPFEMPEE = :AWEE, OWCPFEMPEE = :OWEE, AWCPFEMPER = :AWER, OWCPFEMPER = :OWER, NSPRATE = :RATE, "
-        "NSPDAILY = :DAILY, BONUSP = :BONUSP, BONUSPEE = :BONUSPEE, BONUSPER = :BONUSPER "
-        "WHERE rowid = :ROWID";
+        "AWCPFEMPEE = ?1, OWCPFEMPEE = ?2, AWCPFEMPER = ?3, OWCPFEMPER = ?4, NSPRATE = ?5, NSPDAILY = ?6, "
+        "BONUSP = ?7, BONUSPEE = ?8, BONUSPER = ?9 WHERE rowid = ?10";
     static const std::string kWithWages =
-        "UPDATE YTDEMPL SET CPFOWWAGE = :OW, CPFAWWAGE = :AW, EMPLOYEECPF = :EE, EMPLOYERCPF = :ER, " +
+        "UPDATE YTDEMPL SET CPFOWWAGE = ?11, CPFAWWAGE = ?12, EMPLOYEECPF = ?13, EMPLOYERCPF = ?14, " +
         std::string(kSplit);
     static const std::string kSplitOnly = "UPDATE YTDEMPL SET " + std::string(kSplit);
     data::Statement& s = db.cached(options.recalculateWages ? kWithWages : kSplitOnly);
-    s.bind("OW", row.owWage).bind("AW", row.awWage).bind("EE", row.employeeCpf).bind("ER", row.employerCpf);
-    s.bind("AWEE", cents(awEmployee))
-        .bind("OWEE", cents(row.employeeCpf - awEmployee))
-        .bind("AWER", cents(awEmployer))
-        .bind("OWER", cents(row.employerCpf - awEmployer))
-        .bind("BONUSP", bonusP)
-        .bind("BONUSPEE", bonusPEmployee)
-        .bind("BONUSPER", bonusPEmployer)
-        .bind("RATE", row.nspRate)
-        .bind("DAILY", row.nspDaily)
-        .bind("ROWID", data::Value(static_cast<long long>(row.rowId)))
+    if (options.recalculateWages)
+      s.bind(11, row.owWage).bind(12, row.awWage).bind(13, row.employeeCpf).bind(14, row.employerCpf);
+    s.bind(1, cents(awEmployee))
+        .bind(2, cents(row.employeeCpf - awEmployee))
+        .bind(3, cents(awEmployer))
+        .bind(4, cents(row.employerCpf - awEmployer))
+        .bind(5, row.nspRate)
+        .bind(6, row.nspDaily)
+        .bind(7, bonusP)
+        .bind(8, bonusPEmployee)
+        .bind(9, bonusPEmployer)
+        .bind(10, data::Value(static_cast<long long>(row.rowId)))
         .execute();
   }
 
@@ -658,9 +815,9 @@ struct CpfRecalculation::Impl {
     return rowId;
   }
 
-  void WriteExcess(const std::string& code, const std::string& period, std::map<char, YtdRow>& month,
-                   Money nspRate, Money nspDaily) {
-    YtdRow& e = month['E'];
+  void WriteExcess(const std::string& code, const std::string& period, MonthRows& month, Money nspRate,
+                   Money nspDaily) {
+    YtdRow& e = RowOf(month, 'E');
     if (e.rowId == 0) e.rowId = InsertRow(code, period, "E");
     e.nspRate = nspRate;
     e.nspDaily = nspDaily;
@@ -677,9 +834,10 @@ struct CpfRecalculation::Impl {
 
   // A bonus of the pay year paid in the following year carried CPF at the class and voluntary rates the
   // payroll used; the part above the statutory CPF belongs to the pay year's December excess.
-  void FollowingYearProvision(const CpfEmployee& e, const std::string& period, double age, double prYears,
+  void FollowingYearProvision(std::size_t position, const std::string& period, double age, double prYears,
                               Money monthWage, Money provision, bool voluntary, double employerVoluntary,
                               double employeeVoluntary) {
+    const CpfEmployee& e = employees[position];
     const std::string fundLevy = UpperCase(e.fundLevy);
     const std::string paidCategory = fundLevy == "NONE" ? "S" : CpfCategory(fundLevy, prYears);
     const std::string actualCategory = e.category.empty() ? paidCategory : CpfCategory(e.category, prYears);
@@ -698,15 +856,10 @@ struct CpfRecalculation::Impl {
     const Contribution paid = onProvision(paidCategory, distinct);
     const Contribution statutory = distinct ? onProvision(actualCategory, false) : paid;
 
-    const std::string december = session.PayYear + "12";
-    if (decemberRefreshed.count(e.code) == 0)
-      return;  // a December this run did not rebuild would grow on every run
-    PeriodRows& decemberRows = RowsOf(december);
-    auto employeeIt = decemberRows.ytd.find(e.code);
-    if (employeeIt == decemberRows.ytd.end()) return;
-    auto rowIt = employeeIt->second.find('E');
-    if (rowIt == employeeIt->second.end()) return;
-    YtdRow& row = rowIt->second;
+    if (!decemberRefreshed[position]) return;  // a December this run did not rebuild would grow on every run
+    YtdRow* decemberRow = FindRow(RowsOf(december).ytd[position], 'E');
+    if (!decemberRow) return;
+    YtdRow& row = *decemberRow;
     if (!paid.employer.isZero()) row.nspRate += paid.employer - statutory.employer;
     if (!paid.employee.isZero()) row.nspDaily -= paid.employee - statutory.employee;
     SetExcess(row);
@@ -714,8 +867,8 @@ struct CpfRecalculation::Impl {
 };
 
 CpfRecalculation::CpfRecalculation(data::Database& db, const app::Session& session,
-                                       std::vector<CpfEmployee> employees, CpfOptions options,
-                                       CpfProgress& progress, Ui& ui)
+                                   std::vector<CpfEmployee> employees, CpfOptions options,
+                                   CpfProgress& progress, Ui& ui)
     : impl_(std::make_unique<Impl>(db, session, std::move(employees), options, progress, ui)) {}
 
 CpfRecalculation::~CpfRecalculation() = default;
@@ -735,6 +888,8 @@ std::string CpfRecalculation::CycleCaption(char cycle, const std::string& previo
 
 bool CpfRecalculation::ProcessPeriod(const std::string& period, char cycle) {
   Impl& d = *impl_;
+  const int cycleSlot = CycleSlot(cycle);
+  if (cycleSlot < 0) throw std::invalid_argument(std::string("Not a pay cycle: ") + cycle);
   d.captionBase = CycleCaption(cycle, d.captionBase);
   d.progress.StepCaption(d.captionBase + " Period : " + period, static_cast<int>(d.employees.size()));
   d.progress.MemoClear();
@@ -743,11 +898,23 @@ bool CpfRecalculation::ProcessPeriod(const std::string& period, char cycle) {
   // One transaction per period and cycle: fast, and a stopped or failed run keeps the cycles it finished.
   data::Transaction transaction(d.db);
   bool completed = true;
-  for (const CpfEmployee& e : d.employees) {
-    d.ProcessEmployee(e, period, cycle);
-    if (!d.progress.Step()) {
-      completed = false;
-      break;
+  if (!d.employees.empty()) {  // with no one to process, a missing year is not reported
+    const std::string year = period.substr(0, 4);
+    const YearParameters& yearParameters = d.Year(year);
+    PeriodRows& rows = d.RowsOf(period);
+    const Impl::CycleRun run{period,
+                             cycle,
+                             static_cast<std::size_t>(cycleSlot),
+                             std::string(1, cycle),
+                             year == d.FollowingYear(),
+                             yearParameters,
+                             rows};
+    for (std::size_t position = 0; position < d.employees.size(); ++position) {
+      d.ProcessEmployee(run, position);
+      if (!d.progress.Step()) {
+        completed = false;
+        break;
+      }
     }
   }
   transaction.commit();

@@ -43,15 +43,17 @@ struct CpfOptions {
 class CpfRecalculation {
  public:
   // The run's own writes go to YTDEMPL, EMPBONUS, P_HTRX.CPF_WAGE and MEMO; the caller holds no
-  // transaction: each period and cycle commits on its own.
+  // transaction: each period and cycle commits on its own. Employee codes are distinct, as
+  // LoadCpfEmployees gives them (std::invalid_argument otherwise).
   CpfRecalculation(data::Database& db, const app::Session& session, std::vector<CpfEmployee> employees,
                      CpfOptions options, CpfProgress& progress, Ui& ui);
   ~CpfRecalculation();
   CpfRecalculation(const CpfRecalculation&) = delete;
   CpfRecalculation& operator=(const CpfRecalculation&) = delete;
 
-  // Processes period "YYYYMM" and cycle "M", "E", "B" or "S" for every employee; months of the year
-  // after the pay year are the following-year bonus months. False when the user stopped the run.
+  // Processes period "YYYYMM" and cycle "M", "E", "B" or "S" (std::invalid_argument for another) for
+  // every employee; months of the year after the pay year are the following-year bonus months. False
+  // when the user stopped the run.
   bool ProcessPeriod(const std::string& period, char cycle);
 
   // The progress caption of a cycle ("B" keeps the one before it).
