@@ -5,8 +5,8 @@
 
 namespace yearend::data {
 
-KeyedCursor::KeyedCursor(Database& db, std::string sql, Params params, std::string_view keyColumn)
-    : db_(db), sql_(std::move(sql)), params_(std::move(params)) {
+KeyedCursor::KeyedCursor(Database& db, std::string sql, Params params, std::string_view keyColumn, Reading reading)
+    : db_(db), sql_(std::move(sql)), params_(std::move(params)), reading_(reading) {
   statement_.emplace(db_.prepare(sql_));
   for (int i = 0; i < statement_->columnCount(); ++i) {
     columns_.push_back(statement_->columnName(i));
@@ -38,9 +38,29 @@ void KeyedCursor::readNext() {
   }
 }
 
+void KeyedCursor::readKey() {
+  asked_ = true;
+  ++generation_;
+  count_ = 0;
+  statement_->reset();
+  statement_->bindAll(params_);
+  // Blanks sort below "!", so every key that is this one with trailing blanks lies below KEYEND.
+  statement_->bind("KEY", key_).bind("KEYEND", key_ + "!");
+  for (readNext(); pending_; readNext()) {
+    if (pendingKey_ != key_) continue;  // a key with other characters below "!" after it
+    if (count_ == rows_.size()) rows_.emplace_back();
+    std::swap(rows_[count_++], pendingValues_);
+  }
+}
+
 std::span<const KeyedCursor::Values> KeyedCursor::rowsOf(const std::string& askedKey) {
   const std::string key = RightTrimSpaces(askedKey);
   if (asked_ && key == key_) return {rows_.data(), count_};
+  if (reading_ == Reading::PerKey) {
+    key_ = key;
+    readKey();
+    return {rows_.data(), count_};
+  }
   if (!asked_ || key < key_) restart();
   key_ = key;
   ++generation_;

@@ -17,9 +17,20 @@ class KeyedCursor {
  public:
   using Values = std::vector<Value>;
 
+  enum class Reading {
+    // The query is read forward once, for keys asked in order: for sources most employees have rows in.
+    Forward,
+    // The query is run for each key asked, with :KEY bound to the key and :KEYEND just above every key
+    // that differs from it by trailing blanks only ("EMPCODE >= :KEY AND EMPCODE < :KEYEND" finds them
+    // through the index): for sources few employees have rows in, where reading forward would read
+    // every row to serve a few.
+    PerKey,
+  };
+
   // The query must order its rows by the key column first. Text columns sort byte by byte on every
   // engine, as std::string compares.
-  KeyedCursor(Database& db, std::string sql, Params params, std::string_view keyColumn);
+  KeyedCursor(Database& db, std::string sql, Params params, std::string_view keyColumn,
+              Reading reading = Reading::Forward);
 
   // The rows whose key is `key`, both without trailing blanks; valid until another key is asked. Keys asked in
   // ascending order read the query once; a key before the previous one reads it again from the start.
@@ -32,10 +43,12 @@ class KeyedCursor {
  private:
   void restart();
   void readNext();
+  void readKey();
 
   Database& db_;
   std::string sql_;
   Params params_;
+  Reading reading_;
   std::optional<Statement> statement_;
   std::vector<std::string> columns_;
   int keyColumn_ = -1;

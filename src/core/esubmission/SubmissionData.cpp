@@ -79,8 +79,8 @@ std::string EmployeeQuerySql(const app::Session& session) {
 }
 
 EmployeeRows::EmployeeRows(data::Database& db, std::string sql, data::Params params, std::string_view keyColumn,
-                           std::size_t groupColumns)
-    : cursor_(db, std::move(sql), std::move(params), keyColumn), groupColumns_(groupColumns) {
+                           std::size_t groupColumns, data::KeyedCursor::Reading reading)
+    : cursor_(db, std::move(sql), std::move(params), keyColumn, reading), groupColumns_(groupColumns) {
   for (const std::string& column : cursor_.columns()) columns_->Add(column);
 }
 
@@ -100,12 +100,12 @@ const std::vector<Row>& EmployeeRows::Of(const std::string& empNo) const {
 
 namespace {
 
-// Summed by employee and period as they are read: the key index gives the order, and the engine would
-// otherwise group the whole year before the first employee.
+// Asked only for the IR8S employees, so sought per employee through the key index, and summed by period
+// as they are read.
 const char* const kYearToDateSql =
     "SELECT EMPCODE, PERIOD, ACTUAL_AW_PAID, CPFOWWAGE, OWCPFEMPEE, AWCPFEMPER, AWCPFEMPEE, OWCPFEMPER, "
-    "CPFAWWAGE, EmployerCPF, EmployeeCPF FROM YTDEMPL WHERE PERIOD BETWEEN :PERIOD1 AND :PERIOD2 "
-    "ORDER BY EMPCODE, PERIOD";
+    "CPFAWWAGE, EmployerCPF, EmployeeCPF FROM YTDEMPL WHERE EMPCODE >= :KEY AND EMPCODE < :KEYEND AND "
+    "PERIOD BETWEEN :PERIOD1 AND :PERIOD2 ORDER BY EMPCODE, PERIOD";
 
 data::Params UserOf(const app::Session& session) { return {{"USERID", session.UserId}}; }
 data::Params YearOf(const app::Session& session) { return {{"YEAR", session.PayYear}}; }
@@ -125,7 +125,7 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
       ir8apara_(db, "SELECT * FROM IR8APARA WHERE YEAR = :YEAR", YearOf(session)),
       ir8ar_(db, "SELECT * FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE", UserOf(session), "EMPCODE"),
       irdx8a_(db, "SELECT * FROM IRDX8A WHERE YEAR = :YEAR ORDER BY EMPCODE, REC_ID", YearOf(session), "EMPCODE"),
-      ytd_(db, kYearToDateSql, WholeYearOf(session), "EMPCODE", 2),
+      ytd_(db, kYearToDateSql, WholeYearOf(session), "EMPCODE", 2, data::KeyedCursor::Reading::PerKey),
       bonuses_(db, "SELECT * FROM EMPBONUS ORDER BY EMPCODE, PERIOD, CYCLE", {}, "EMPCODE"),
       refunds_(db, "SELECT * FROM IRREFUND WHERE YEAR1 = :YEAR1 ORDER BY EMPCODE, RECNO",
                {{"YEAR1", session.PayYear}}, "EMPCODE"),
@@ -135,9 +135,9 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
       furniture_(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE",
                  YearOf(session), "EMPCODE"),
       payHistory_(db,
-                  "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 "
-                  "ORDER BY EMPCODE",
-                  WholeYearOf(session), "EMPCODE") {
+                  "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE EMPCODE >= :KEY AND EMPCODE < :KEYEND AND "
+                  "PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 ORDER BY EMPCODE",
+                  WholeYearOf(session), "EMPCODE", 0, data::KeyedCursor::Reading::PerKey) {
   ForEachEmployee([this](const Row&) {
     ++employeeCount_;
     return true;

@@ -75,7 +75,8 @@ class EmployeeRows {
   // With `groupColumns`, the rows (ordered by those first columns) come one per group, every other column
   // summed as SUM sums it.
   EmployeeRows(data::Database& db, std::string sql, data::Params params, std::string_view keyColumn,
-               std::size_t groupColumns = 0);
+               std::size_t groupColumns = 0,
+               data::KeyedCursor::Reading reading = data::KeyedCursor::Reading::Forward);
   const std::vector<Row>& Of(const std::string& empNo) const;
   std::uint64_t generation() const { return cursor_.generation(); }
 
