@@ -162,6 +162,30 @@ TEST_P(TableWalkTest, EditsAppendsAndDeletesKeepIndexOrder) {
   EXPECT_THROW(t.set("CYCLE", "X"), DatabaseError);  // not in edit mode
 }
 
+// As a login prepares its service rows: each key found or appended in turn, its key fields set again.
+TEST_P(TableWalkTest, AWalkInKeyOrderEditsAndAppendsWhereASearchWould) {
+  Table t(company->db(), "YTDEMPL");
+  t.setIndex("EMPCODE;PERIOD;CYCLE");
+  for (const char* emp : {"E0", "E1", "E15", "E2", "E3", "E4"}) {
+    SCOPED_TRACE(emp);
+    if (t.findKey({emp, "200901", "E"})) {
+      t.edit();
+    } else {
+      t.append();
+    }
+    t.set("EMPCODE", emp);
+    t.set("PERIOD", "200901");
+    t.set("CYCLE", "E");
+    t.set("CPFOWWAGE", 7);
+    t.post();
+    EXPECT_EQ(t.field("EMPCODE").asText(), emp);
+    EXPECT_EQ(t.field("PERIOD").asText(), "200901");
+  }
+  EXPECT_EQ(Walk(t), (std::vector<std::string>{"E0/200901E", "E1/200901E", "E1/200901M", "E1/200903E", "E15/200901E",
+                                               "E2/200901E", "E2/200902E", "E3/200901E", "E4/200901E"}));
+  EXPECT_EQ(company->db().scalar("SELECT COUNT(*) FROM YTDEMPL WHERE CPFOWWAGE = 7").asInteger(), 6);
+}
+
 TEST_P(DatabaseTest, UniqueKeysAndAutoincrement) {
   CompanyBuilder company(GetParam());
   company.insert("IR8AREC", {{"EMPCODE", "E1"}, {"YEAR", "2009"}, {"REC_ID", "1"}, {"CODE", "SOFA"}});

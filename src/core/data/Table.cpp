@@ -11,6 +11,7 @@ namespace yearend::data {
 Table::Table(Database& db, std::string_view name) : db_(db), info_(&db.tableInfo(name)) { refresh(); }
 
 void Table::setIndex(std::string_view nameOrFields) {
+  keySql_.clear();
   if (nameOrFields.empty()) {
     indexFields_.clear();
   } else if (const IndexLayout* index = info_->index(nameOrFields)) {
@@ -116,9 +117,12 @@ bool Table::matchesRange(std::int64_t rowid) const {
 std::vector<Value> Table::keyOf(std::int64_t rowid) const {
   std::vector<Value> key;
   if (indexFields_.empty()) return key;
-  std::string columns;
-  for (const auto& f : indexFields_) columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(f);
-  Statement& s = db_.cached("SELECT " + columns + " FROM " + QuoteIdentifier(name()) + " WHERE rowid = ?1");
+  if (keySql_.empty()) {
+    std::string columns;
+    for (const auto& f : indexFields_) columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(f);
+    keySql_ = "SELECT " + columns + " FROM " + QuoteIdentifier(name()) + " WHERE rowid = ?1";
+  }
+  Statement& s = db_.cached(keySql_);
   s.bind(1, Value(static_cast<long long>(rowid)));
   if (s.step())
     for (size_t i = 0; i < indexFields_.size(); ++i) key.push_back(s.column(static_cast<int>(i)));
@@ -130,6 +134,14 @@ int Table::compareKeys(const std::vector<Value>& a, const std::vector<Value>& b,
   for (size_t i = 0; i < count && i < a.size() && i < b.size(); ++i)
     if (int c = a[i].compare(b[i])) return c;
   return 0;
+}
+
+size_t Table::lowerBound(const std::vector<Value>& key, size_t hint) const {
+  // A walk in key order finds its row right after the last one: two key reads instead of a search.
+  if (hint <= rows_.size() && (hint == 0 || compareKeys(keyOf(rows_[hint - 1]), key, key.size()) < 0) &&
+      (hint == rows_.size() || compareKeys(keyOf(rows_[hint]), key, key.size()) >= 0))
+    return hint;
+  return lowerBound(key);
 }
 
 size_t Table::lowerBound(const std::vector<Value>& key) const {
@@ -147,9 +159,12 @@ size_t Table::lowerBound(const std::vector<Value>& key) const {
 void Table::load(size_t position) {
   position_ = position;
   current_ = rows_[position];
-  std::string columns;
-  for (const auto& f : info_->fields) columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(f.name);
-  Statement& s = db_.cached("SELECT " + columns + " FROM " + QuoteIdentifier(name()) + " WHERE rowid = ?1");
+  if (rowSql_.empty()) {
+    std::string columns;
+    for (const auto& f : info_->fields) columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(f.name);
+    rowSql_ = "SELECT " + columns + " FROM " + QuoteIdentifier(name()) + " WHERE rowid = ?1";
+  }
+  Statement& s = db_.cached(rowSql_);
   s.bind(1, Value(static_cast<long long>(current_)));
   values_.assign(info_->fields.size(), Value());
   if (s.step())
@@ -226,7 +241,8 @@ bool Table::findKey(const std::vector<Value>& key) {
   if (key.size() > indexFields_.size()) throw DatabaseError("Key has more fields than the index of " + name());
   size_t saved = position_;
   bool hadRow = !(eof_ && bof_) && current_ != 0;
-  for (size_t position = lowerBound(key); position < rows_.size(); ++position) {
+  for (size_t position = hadRow ? lowerBound(key, position_ + 1) : lowerBound(key); position < rows_.size();
+       ++position) {
     if (compareKeys(keyOf(rows_[position]), key, key.size()) != 0) break;
     load(position);
     if (passesFilter()) return true;
@@ -313,6 +329,7 @@ void Table::edit() {
 void Table::post() {
   if (state_ == State::Browse) return;
   std::string table = QuoteIdentifier(name());
+  bool keyKept = false;  // an edit of other fields leaves the row where it is
   if (state_ == State::Insert) {
     std::string columns, values;
     std::vector<size_t> bound;
@@ -339,25 +356,41 @@ void Table::post() {
       assignments += (bound.empty() ? "" : ", ") + QuoteIdentifier(info_->fields[i].name) + " = ?";
       bound.push_back(i);
     }
-    Statement s = db_.prepare("UPDATE " + table + " SET " + assignments + " WHERE rowid = ?");
+    // Ranges are on key fields; a filter may be on any field, so then the row is placed anew.
+    const bool inPlace = where_.empty() && position_ < rows_.size() && rows_[position_] == current_;
+    const std::vector<Value> oldKey = inPlace ? keyOf(current_) : std::vector<Value>();
+    Statement& s = db_.cached("UPDATE " + table + " SET " + assignments + " WHERE rowid = ?");
     for (size_t k = 0; k < bound.size(); ++k) s.bind(static_cast<int>(k + 1), values_[bound[k]]);
     s.bind(static_cast<int>(bound.size() + 1), Value(static_cast<long long>(current_)));
     s.execute();
-    rows_.erase(std::remove(rows_.begin(), rows_.end(), current_), rows_.end());
+    keyKept = inPlace && compareKeys(keyOf(current_), oldKey, oldKey.size()) == 0;
+    if (!keyKept) rows_.erase(std::remove(rows_.begin(), rows_.end(), current_), rows_.end());
   }
   state_ = State::Browse;
   changed_.clear();
+  if (keyKept) {
+    load(position_);
+    return;
+  }
   // Place the row where its key now sorts (after equal keys, by row id), if it still belongs here.
   if (matchesRange(current_)) {
     std::vector<Value> key = keyOf(current_);
-    size_t lo = 0, hi = rows_.size();
-    while (lo < hi) {
-      size_t mid = (lo + hi) / 2;
-      int c = compareKeys(keyOf(rows_[mid]), key, key.size());
-      if (c < 0 || (c == 0 && rows_[mid] < current_))
-        lo = mid + 1;
-      else
-        hi = mid;
+    const auto before = [&](size_t i) {
+      const int c = compareKeys(keyOf(rows_[i]), key, key.size());
+      return c < 0 || (c == 0 && rows_[i] < current_);
+    };
+    // A walk appending in key order places each row right after the last one.
+    size_t lo = position_ + 1;
+    if (!(lo <= rows_.size() && (lo == 0 || before(lo - 1)) && (lo == rows_.size() || !before(lo)))) {
+      lo = 0;
+      size_t hi = rows_.size();
+      while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (before(mid))
+          lo = mid + 1;
+        else
+          hi = mid;
+      }
     }
     rows_.insert(rows_.begin() + static_cast<long>(lo), current_);
     load(lo);

@@ -69,6 +69,7 @@ class Table {
   std::vector<Value> keyOf(std::int64_t rowid) const;
   int compareKeys(const std::vector<Value>& a, const std::vector<Value>& b, size_t count) const;
   size_t lowerBound(const std::vector<Value>& key) const;
+  size_t lowerBound(const std::vector<Value>& key, size_t hint) const;
   void load(size_t position);
   void moveTo(size_t position, int direction);
   bool passesFilter();
@@ -78,6 +79,8 @@ class Table {
   Database& db_;
   const TableInfo* info_;
   std::vector<std::string> indexFields_;
+  // The statements reading a row and a row's key, built once: forms and runs read rows by the thousand.
+  mutable std::string rowSql_, keySql_;
   std::vector<Value> rangeFrom_, rangeTo_;
   std::string where_;
   Params whereParams_;
