@@ -36,7 +36,7 @@ class QuietMonitor : public esubmission::RunMonitor {
 
 // Each run is timed this many times beside its bare loop, and the best of each is compared: on a shared
 // machine, noise only ever adds time, to the run and to the bare loop alike.
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 // The shorter of two timings, where 0 is "not timed yet".
 inline double Best(double best, double seconds) { return best == 0 || seconds < best ? seconds : best; }
 
