@@ -83,10 +83,11 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   monthly_.emplace(db_,
                    "SELECT EMPCODE, PERIOD, CPFAWWAGE, CPFOWWAGE, ACTUAL_AW_PAID, EMPLOYEECPF, EMPLOYERCPF\n"
                    "FROM YTDEMPL\n"
-                   "WHERE EMPCODE >= :FIRST AND EMPCODE <= :LAST AND PERIOD >= :period1 AND PERIOD <= :period2\n"
+                   "WHERE EMPCODE >= :FIRST AND EMPCODE < :LAST AND PERIOD >= :period1 AND PERIOD <= :period2\n"
                    "ORDER BY EMPCODE, PERIOD",
                    data::Params{{"FIRST", employees.empty() ? std::string() : employees.front().EMP_NO},
-                                {"LAST", employees.empty() ? std::string() : employees.back().EMP_NO},
+                                // blanks sort below "!": the last code with trailing blanks is inside
+                                {"LAST", employees.empty() ? std::string() : RightTrimSpaces(employees.back().EMP_NO) + "!"},
                                 {"period1", period1},
                                 {"period2", period2}},
                    "EMPCODE");

@@ -204,14 +204,15 @@ struct Ir8aFiguresRun::EmployeeCursors {
 Ir8aFiguresRun::~Ir8aFiguresRun() = default;
 
 void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees) {
-  // The run's first and last employee bound the rows read, which keeps the engine on the employee index.
+  // The run's first and last employee bound the rows read, which keeps the engine on the employee index;
+  // blanks sort below "!", so the last employee's code with trailing blanks is still inside.
   const std::string first = employees.empty() ? std::string() : employees.front().empNo;
-  const std::string last = employees.empty() ? std::string() : employees.back().empNo;
+  const std::string last = employees.empty() ? std::string() : RightTrimSpaces(employees.back().empNo) + "!";
   auto rowsOfRun = [&](const std::string& columns, const std::string& table, const std::string& from,
                        const std::string& to, const std::string& condition = {}) {
     return data::KeyedCursor(db_,
                              "SELECT EMPCODE, " + columns + " FROM " + table +
-                                 " WHERE EMPCODE >= :FIRST AND EMPCODE <= :LAST AND PERIOD >= :PERIOD1 AND "
+                                 " WHERE EMPCODE >= :FIRST AND EMPCODE < :LAST AND PERIOD >= :PERIOD1 AND "
                                  "PERIOD <= :PERIOD2 " + condition + "ORDER BY EMPCODE, PERIOD",
                              {{"FIRST", first}, {"LAST", last}, {"PERIOD1", from}, {"PERIOD2", to}}, "EMPCODE");
   };
