@@ -3,6 +3,7 @@
 #include "data/Table.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/TextUtils.h"
 
@@ -136,24 +137,24 @@ int Table::compareKeys(const std::vector<Value>& a, const std::vector<Value>& b,
   return 0;
 }
 
-size_t Table::lowerBound(const std::vector<Value>& key, size_t hint) const {
+size_t Table::firstNotBefore(const std::function<bool(size_t)>& before, std::optional<size_t> hint) const {
   // A walk in key order finds its row right after the last one: two key reads instead of a search.
-  if (hint <= rows_.size() && (hint == 0 || compareKeys(keyOf(rows_[hint - 1]), key, key.size()) < 0) &&
-      (hint == rows_.size() || compareKeys(keyOf(rows_[hint]), key, key.size()) >= 0))
-    return hint;
-  return lowerBound(key);
-}
-
-size_t Table::lowerBound(const std::vector<Value>& key) const {
+  if (hint && *hint <= rows_.size() && (*hint == 0 || before(*hint - 1)) &&
+      (*hint == rows_.size() || !before(*hint)))
+    return *hint;
   size_t lo = 0, hi = rows_.size();
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (compareKeys(keyOf(rows_[mid]), key, key.size()) < 0)
+    if (before(mid))
       lo = mid + 1;
     else
       hi = mid;
   }
   return lo;
+}
+
+size_t Table::lowerBound(const std::vector<Value>& key, std::optional<size_t> hint) const {
+  return firstNotBefore([&](size_t i) { return compareKeys(keyOf(rows_[i]), key, key.size()) < 0; }, hint);
 }
 
 void Table::load(size_t position) {
@@ -241,8 +242,8 @@ bool Table::findKey(const std::vector<Value>& key) {
   if (key.size() > indexFields_.size()) throw DatabaseError("Key has more fields than the index of " + name());
   size_t saved = position_;
   bool hadRow = !(eof_ && bof_) && current_ != 0;
-  for (size_t position = hadRow ? lowerBound(key, position_ + 1) : lowerBound(key); position < rows_.size();
-       ++position) {
+  for (size_t position = lowerBound(key, hadRow ? std::optional<size_t>(position_ + 1) : std::nullopt);
+       position < rows_.size(); ++position) {
     if (compareKeys(keyOf(rows_[position]), key, key.size()) != 0) break;
     load(position);
     if (passesFilter()) return true;
@@ -375,23 +376,12 @@ void Table::post() {
   // Place the row where its key now sorts (after equal keys, by row id), if it still belongs here.
   if (matchesRange(current_)) {
     std::vector<Value> key = keyOf(current_);
-    const auto before = [&](size_t i) {
-      const int c = compareKeys(keyOf(rows_[i]), key, key.size());
-      return c < 0 || (c == 0 && rows_[i] < current_);
-    };
-    // A walk appending in key order places each row right after the last one.
-    size_t lo = position_ + 1;
-    if (!(lo <= rows_.size() && (lo == 0 || before(lo - 1)) && (lo == rows_.size() || !before(lo)))) {
-      lo = 0;
-      size_t hi = rows_.size();
-      while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        if (before(mid))
-          lo = mid + 1;
-        else
-          hi = mid;
-      }
-    }
+    const size_t lo = firstNotBefore(
+        [&](size_t i) {
+          const int c = compareKeys(keyOf(rows_[i]), key, key.size());
+          return c < 0 || (c == 0 && rows_[i] < current_);
+        },
+        position_ + 1);
     rows_.insert(rows_.begin() + static_cast<long>(lo), current_);
     load(lo);
   } else if (!rows_.empty()) {

@@ -68,8 +68,9 @@ class Table {
  private:
   std::vector<Value> keyOf(std::int64_t rowid) const;
   int compareKeys(const std::vector<Value>& a, const std::vector<Value>& b, size_t count) const;
-  size_t lowerBound(const std::vector<Value>& key) const;
-  size_t lowerBound(const std::vector<Value>& key, size_t hint) const;
+  // The first position whose row is not `before` the one sought, tried at `hint` first.
+  size_t firstNotBefore(const std::function<bool(size_t)>& before, std::optional<size_t> hint) const;
+  size_t lowerBound(const std::vector<Value>& key, std::optional<size_t> hint = std::nullopt) const;
   void load(size_t position);
   void moveTo(size_t position, int direction);
   bool passesFilter();
