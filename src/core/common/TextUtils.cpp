@@ -1,6 +1,7 @@
 // Text, rounding and date helpers: byte-wise text work and the legacy rounding rules of the forms.
 #include "common/TextUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace yearend {
@@ -19,12 +20,19 @@ std::string LeftTrimSpaces(std::string_view s) {
   return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
 }
 
-std::string RightTrimSpaces(std::string_view s) {
+std::string_view RightTrimmedView(std::string_view s) {
   const auto last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
+  return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
 }
 
-std::string TrimSpaces(std::string_view s) { return LeftTrimSpaces(RightTrimSpaces(s)); }
+std::string_view TrimmedView(std::string_view s) {
+  const std::string_view right = RightTrimmedView(s);
+  return right.substr(std::min(right.find_first_not_of(' '), right.size()));
+}
+
+std::string RightTrimSpaces(std::string_view s) { return std::string(RightTrimmedView(s)); }
+
+std::string TrimSpaces(std::string_view s) { return std::string(TrimmedView(s)); }
 
 std::string MidText(std::string_view s, int start, int n) {
   std::size_t from = static_cast<std::size_t>(Mod256(start));

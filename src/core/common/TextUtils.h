@@ -13,6 +13,9 @@ namespace yearend {
 std::string LeftTrimSpaces(std::string_view s);   // only the blank character is trimmed
 std::string RightTrimSpaces(std::string_view s);
 std::string TrimSpaces(std::string_view s);
+// The same, as views into `s`, for hot loops that compare without copying.
+std::string_view RightTrimmedView(std::string_view s);
+std::string_view TrimmedView(std::string_view s);
 // n characters from position start (1-based); start and n are taken modulo 256; start 0 acts as 1.
 std::string MidText(std::string_view s, int start, int n);
 std::string PadLeft(std::string_view s, int width, char c);

@@ -30,13 +30,13 @@ void KeyedCursor::readNext() {
   for (std::size_t i = 0; i < count; ++i) pendingValues_[i] = statement_->column(static_cast<int>(i));
   const Value& key = pendingValues_[static_cast<std::size_t>(keyColumn_)];
   if (key.isText()) {
-    std::string_view text = std::get<std::string>(key.storage());
-    const auto last = text.find_last_not_of(' ');
-    pendingKey_.assign(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
+    pendingKey_.assign(RightTrimmedView(std::get<std::string>(key.storage())));
   } else {
     pendingKey_ = RightTrimSpaces(key.asText());
   }
 }
+
+std::string KeyedCursor::KeyEnd(std::string_view key) { return RightTrimSpaces(key) + "!"; }
 
 void KeyedCursor::readKey() {
   asked_ = true;
@@ -44,8 +44,7 @@ void KeyedCursor::readKey() {
   count_ = 0;
   statement_->reset();
   statement_->bindAll(params_);
-  // Blanks sort below "!", so every key that is this one with trailing blanks lies below KEYEND.
-  statement_->bind("KEY", key_).bind("KEYEND", key_ + "!");
+  statement_->bind("KEY", key_).bind("KEYEND", KeyEnd(key_));
   for (readNext(); pending_; readNext()) {
     if (pendingKey_ != key_) continue;  // a key with other characters below "!" after it
     if (count_ == rows_.size()) rows_.emplace_back();

@@ -36,6 +36,10 @@ class KeyedCursor {
   // ascending order read the query once; a key before the previous one reads it again from the start.
   std::span<const Values> rowsOf(const std::string& key);
 
+  // Just above every key that differs from `key` by trailing blanks only (blanks sort below "!"), so
+  // "EMPCODE < KeyEnd(last)" keeps the last employee's rows inside a range.
+  static std::string KeyEnd(std::string_view key);
+
   const std::vector<std::string>& columns() const { return columns_; }
   // Changes whenever rowsOf reads rows anew: what was built on the previous rows is stale.
   std::uint64_t generation() const { return generation_; }

@@ -86,8 +86,8 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
                    "WHERE EMPCODE >= :FIRST AND EMPCODE < :LAST AND PERIOD >= :period1 AND PERIOD <= :period2\n"
                    "ORDER BY EMPCODE, PERIOD",
                    data::Params{{"FIRST", employees.empty() ? std::string() : employees.front().EMP_NO},
-                                // blanks sort below "!": the last code with trailing blanks is inside
-                                {"LAST", employees.empty() ? std::string() : RightTrimSpaces(employees.back().EMP_NO) + "!"},
+                                {"LAST", employees.empty() ? std::string()
+                                                           : data::KeyedCursor::KeyEnd(employees.back().EMP_NO)},
                                 {"period1", period1},
                                 {"period2", period2}},
                    "EMPCODE");

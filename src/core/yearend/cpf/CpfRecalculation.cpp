@@ -36,10 +36,7 @@ std::string Upper(const Value& v) { return UpperCase(Text(v)); }
 // Text() of a column as a view into the value (or into spare when the value is not text).
 std::string_view TextView(const Value& v, std::string& spare) {
   const auto* stored = std::get_if<std::string>(&v.storage());
-  const std::string_view text = stored ? std::string_view(*stored) : std::string_view(spare = v.asText());
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return TrimmedView(stored ? std::string_view(*stored) : std::string_view(spare = v.asText()));
 }
 
 struct CodeHash {

@@ -204,10 +204,9 @@ struct Ir8aFiguresRun::EmployeeCursors {
 Ir8aFiguresRun::~Ir8aFiguresRun() = default;
 
 void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees) {
-  // The run's first and last employee bound the rows read, which keeps the engine on the employee index;
-  // blanks sort below "!", so the last employee's code with trailing blanks is still inside.
+  // The run's first and last employee bound the rows read, which keeps the engine on the employee index.
   const std::string first = employees.empty() ? std::string() : employees.front().empNo;
-  const std::string last = employees.empty() ? std::string() : RightTrimSpaces(employees.back().empNo) + "!";
+  const std::string last = employees.empty() ? std::string() : data::KeyedCursor::KeyEnd(employees.back().empNo);
   auto rowsOfRun = [&](const std::string& columns, const std::string& table, const std::string& from,
                        const std::string& to, const std::string& condition = {}) {
     return data::KeyedCursor(db_,
