@@ -303,6 +303,22 @@ TEST(CpfRecalculationTest, PayRecordWithoutCycleIsNobodysEndOfMonthPay) {
   EXPECT_FALSE(company.YtdOf("E1", "200906", "E").exists);
 }
 
+TEST(CpfRecalculationTest, CpfRowsAreTakenForTheirOwnPeriodOnly) {
+  // The run reads several months' CPF rows at once: a row keyed "200902 " is not February's.
+  CpfCompany company;
+  company.Employee("E1", "1980-01-01");
+  for (const char* period : {"200901", "200902", "200903"})
+    company.Pay("E1", {period, "E", "3000", "-700", "435"});
+  company.db().execute("UPDATE YTDEMPL SET PERIOD = '200902 ' WHERE PERIOD = '200902'");
+  company.Run();
+  EXPECT_EQ(company.YtdOf("E1", "200901").owEmployee, M("-700"));
+  EXPECT_EQ(company.YtdOf("E1", "200903").owEmployee, M("-700"));
+  EXPECT_EQ(company.YtdOf("E1", "200902 ").owEmployee, M("0"));
+  const Ytd february = company.YtdOf("E1", "200902");
+  EXPECT_TRUE(february.exists);  // the run's own row, with no CPF recorded on it
+  EXPECT_EQ(february.employeeCpf, M("0"));
+}
+
 TEST(CpfRecalculationTest, MissingYearChangesNothing) {
   CpfCompany company;
   company.Employee("E1", "1980-01-01");

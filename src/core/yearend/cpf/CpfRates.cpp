@@ -2,6 +2,9 @@
 #include "yearend/cpf/CpfRates.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <unordered_map>
 
 #include "common/TextUtils.h"
 
@@ -17,6 +20,19 @@ Money Times(Money m, double rate) { return m.times(rate, RoundType::HalfAwayFrom
 
 int MonthIndex(int year, int month) { return year * 12 + month; }
 
+// The number a text starts with, after blanks, as std::stoi reads it; called per employee and cycle, so
+// it makes no string. Throws std::invalid_argument when there is none.
+int LeadingInt(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  if (at < text.size() && text[at] == '+') ++at;  // from_chars takes a minus sign but not a plus
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+  if (error == std::errc::invalid_argument) throw std::invalid_argument("stoi");
+  if (error == std::errc::result_out_of_range) throw std::out_of_range("stoi");
+  return value;
+}
+
 bool AgeFits(double age, double from, double to) { return from <= age && (age <= to || to == 0); }
 
 Money MoneyField(const data::Statement& s, std::string_view name) { return s.column(name).asMoney(); }
@@ -29,8 +45,8 @@ double RateField(const data::Statement& s, std::string_view name) {
 double RateFraction(double stored) { return stored > 1.0 ? stored / 100.0 : stored; }
 
 double YearsAt(const Date& from, std::string_view period) {
-  const int year = std::stoi(std::string(period.substr(0, 4)));
-  const int month = std::stoi(std::string(period.substr(4, 2)));
+  const int year = LeadingInt(period.substr(0, 4));
+  const int month = LeadingInt(period.substr(4, 2));
   const int fromIndex = from.isNull() ? MonthIndex(1899, 12) : MonthIndex(from.year(), from.month());
   return RoundToCents(static_cast<double>(MonthIndex(year, month) - fromIndex) / 12.0);
 }
@@ -149,6 +165,37 @@ Money StatutoryCeiling(std::string_view name, std::string_view period, const Cpf
   return value;
 }
 
+namespace {
+
+std::string GroupKey(std::string_view year, std::string_view category) {
+  std::string key;
+  key.reserve(year.size() + 1 + category.size());
+  return key.append(year).append(1, '\x1f').append(category);
+}
+
+// Row numbers by year and category, in table order: a lookup per employee and pay cycle reads only its
+// own group instead of the whole table.
+template <class Row>
+std::unordered_map<std::string, std::vector<std::size_t>> GroupRows(const std::vector<Row>& rows) {
+  std::unordered_map<std::string, std::vector<std::size_t>> groups;
+  for (std::size_t i = 0; i < rows.size(); ++i) groups[GroupKey(rows[i].year, rows[i].category)].push_back(i);
+  return groups;
+}
+
+template <class Row>
+const Row* FindRow(const std::vector<Row>& rows,
+                   const std::unordered_map<std::string, std::vector<std::size_t>>& groups,
+                   std::string_view year, std::string_view category, double age) {
+  const auto group = groups.find(GroupKey(year, category));
+  if (group == groups.end()) return nullptr;
+  for (const std::size_t i : group->second) {
+    if (AgeFits(age, rows[i].ageFrom, rows[i].ageTo)) return &rows[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 CpfRateTable::CpfRateTable(data::Database& db) {
   {
     data::Statement s = db.prepare("SELECT * FROM CPFNEW ORDER BY YEAR, CPF_CAT, CPF_AGE_TYPE");
@@ -194,20 +241,16 @@ CpfRateTable::CpfRateTable(data::Database& db) {
     r.maxEmployee4 = MoneyField(s, "MAX_CPF2_4");
     oldRows_.push_back(std::move(r));
   }
+  newGroups_ = GroupRows(newRows_);
+  oldGroups_ = GroupRows(oldRows_);
 }
 
 const CpfNewRow* CpfRateTable::FindNew(std::string_view year, std::string_view category, double age) const {
-  for (const CpfNewRow& r : newRows_) {
-    if (r.year == year && r.category == category && AgeFits(age, r.ageFrom, r.ageTo)) return &r;
-  }
-  return nullptr;
+  return FindRow(newRows_, newGroups_, year, category, age);
 }
 
 const CpfOldRow* CpfRateTable::FindOld(std::string_view year, std::string_view category, double age) const {
-  for (const CpfOldRow& r : oldRows_) {
-    if (r.year == year && r.category == category && AgeFits(age, r.ageFrom, r.ageTo)) return &r;
-  }
-  return nullptr;
+  return FindRow(oldRows_, oldGroups_, year, category, age);
 }
 
 }  // namespace yearend::cpf

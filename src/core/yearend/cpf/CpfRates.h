@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Date.h"
@@ -101,6 +102,7 @@ class CpfRateTable {
  private:
   std::vector<CpfNewRow> newRows_;
   std::vector<CpfOldRow> oldRows_;
+  std::unordered_map<std::string, std::vector<std::size_t>> newGroups_, oldGroups_;  // by year and category
 };
 
 // Periods before this one use the CPF table, later ones CPFNEW.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -33,11 +34,15 @@ Money Min(Money a, Money b) { return a < b ? a : b; }
 std::string Text(const Value& v) { return TrimSpaces(v.asText()); }
 std::string Upper(const Value& v) { return UpperCase(Text(v)); }
 
-// Text() of a column as a view into the value (or into spare when the value is not text).
-std::string_view TextView(const Value& v, std::string& spare) {
+// A column's text exactly as stored, as a view into the value (or into spare when the value is not
+// text); the value must outlive the view.
+std::string_view StoredView(const Value& v, std::string& spare) {
   const auto* stored = std::get_if<std::string>(&v.storage());
-  return TrimmedView(stored ? std::string_view(*stored) : std::string_view(spare = v.asText()));
+  return stored ? std::string_view(*stored) : std::string_view(spare = v.asText());
 }
+
+// Text() of a column as a view, likewise.
+std::string_view TextView(const Value& v, std::string& spare) { return TrimmedView(StoredView(v, spare)); }
 
 struct CodeHash {
   using is_transparent = void;
@@ -81,20 +86,25 @@ int CycleSlot(char cycle) {
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-// One pay line of an employee's cycle: an allowance code, an overtime type or a shift status (none for
-// rest days) and its amount.
+// What a pay line's code (allowance code, overtime type, shift status; none for rest days) makes of
+// its amount under the year's parameters.
+struct LineClass {
+  FundClass fund = FundClass::None;
+  bool bonus = false;      // an allowance coded "BONU..."
+  bool provision = false;  // an allowance coded "BONUSP..."
+};
+
+// One pay line of an employee's cycle.
 struct PayLine {
   std::size_t slot;
-  std::string code;
+  LineClass kind;
   Money amount;
 };
 
 // The lines of one kind of the whole period, grouped by slot in the order they were read.
 class SlotLines {
  public:
-  void Add(std::size_t slot, std::string code, Money amount) {
-    lines_.push_back({slot, std::move(code), amount});
-  }
+  void Add(std::size_t slot, LineClass kind, Money amount) { lines_.push_back({slot, kind, amount}); }
   void Group() {
     if (!std::ranges::is_sorted(lines_, {}, &PayLine::slot))
       std::ranges::stable_sort(lines_, {}, &PayLine::slot);
@@ -140,6 +150,28 @@ YtdRow& RowOf(MonthRows& month, char cycle) {
   auto it = std::ranges::lower_bound(month, cycle, {}, &std::pair<char, YtdRow>::first);
   if (it == month.end() || it->first != cycle) it = month.insert(it, {cycle, YtdRow{}});
   return it->second;
+}
+
+// A YTDEMPL row read before its period is processed, with its employee's position and its cycle.
+struct AheadRow {
+  std::uint32_t position = 0;
+  char cycle = ' ';
+  YtdRow row;
+};
+
+// How many periods one scan of YTDEMPL reads: fewer scans against the memory of the rows held.
+constexpr int kYtdPeriodsPerScan = 4;
+
+// The month after "YYYYMM".
+std::string PeriodAfter(const std::string& period) {
+  int year = std::stoi(period.substr(0, 4)), month = std::stoi(period.substr(4, 2)) + 1;
+  if (month > 12) {
+    month = 1;
+    ++year;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d", year, month);
+  return text;
 }
 
 // The CPF rows of one period, as the run keeps them while it processes the period's cycles; by employee
@@ -244,6 +276,9 @@ struct CpfRecalculation::Impl {
   // The period in hand and the pay year's December (following-year bonuses add to its excess); the rows of
   // earlier periods are in the database, so memory stays that of one period however large the company.
   std::map<std::string, PeriodRows> periodRows;
+  // YTDEMPL rows read ahead of their period (exactly as stored), in the order read.
+  std::map<std::string, std::vector<AheadRow>> ytdAhead;
+  std::string rowsPeriod;  // reused by ReadYtdAhead
   PeriodData periodData;
   std::string captionBase;
 
@@ -336,17 +371,33 @@ struct CpfRecalculation::Impl {
   }
 
   // The position of the employee a row's code names; none for an employee outside the run. Rows mostly
-  // come in employee order, a few to an employee, so the last employee found and the next are tried
-  // before the index.
+  // come in employee order, a few to an employee and skipping those a cycle did not pay, so the search
+  // starts at the last employee found and gallops forward before it asks the index.
   std::optional<std::size_t> PositionOf(const Value& code) {
     std::string spare;
     const std::string_view text = TextView(code, spare);
-    for (const std::size_t guess : {lastFound, lastFound + 1}) {
-      if (guess < codes.size() && codes[guess] == text) return lastFound = guess;
-    }
+    if (lastFound < codes.size() && codes[lastFound] == text) return lastFound;
+    if (const auto ahead = PositionAfter(lastFound, text)) return lastFound = *ahead;
     const auto it = positionOf.find(text);
     if (it == positionOf.end()) return std::nullopt;
     return lastFound = it->second;
+  }
+
+  // The code's position after `from`, when the codes after it are in order up to it; none otherwise
+  // (the index decides then).
+  std::optional<std::size_t> PositionAfter(std::size_t from, std::string_view text) const {
+    const auto less = [](const std::string& a, std::string_view b) { return std::string_view(a) < b; };
+    std::size_t low = from + 1, high = low, step = 1;
+    while (high < codes.size() && less(codes[high], text)) {
+      low = high + 1;
+      high += step;
+      step *= 2;
+    }
+    const auto end = codes.begin() + static_cast<std::ptrdiff_t>(std::min(high + 1, codes.size()));
+    const auto at = std::lower_bound(codes.begin() + static_cast<std::ptrdiff_t>(std::min(low, codes.size())),
+                                     end, text, less);
+    if (at == end || *at != text) return std::nullopt;
+    return static_cast<std::size_t>(at - codes.begin());
   }
 
   std::size_t Slot(std::size_t cycleSlot, std::size_t position) const {
@@ -366,6 +417,43 @@ struct CpfRecalculation::Impl {
     return Slot(static_cast<std::size_t>(cycleSlot), *position);
   }
 
+  // YTDEMPL has no index on the period, so reading a period scans the whole table: one scan reads the
+  // rows of the period and the few after it, which nothing writes before their own period comes.
+  void ReadYtdAhead(const std::string& period) {
+    std::string last = period;
+    ytdAhead.erase(period);  // rows still held from an earlier scan are read afresh
+    for (int i = 1; i < kYtdPeriodsPerScan; ++i) ytdAhead.erase(last = PeriodAfter(last));
+    data::Statement s = db.prepare(
+        "SELECT EMPCODE, CYCLE, CPFOWWAGE, CPFAWWAGE, EMPLOYEECPF, EMPLOYERCPF, ACTUAL_AW_PAID, NSPRATE, "
+        "NSPDAILY, rowid, PERIOD FROM YTDEMPL WHERE PERIOD >= :FIRST AND PERIOD <= :LAST");
+    s.bind("FIRST", period).bind("LAST", last);
+    std::vector<AheadRow>* rows = nullptr;  // those of the period the last row had
+    while (s.step()) {
+      const auto position = PositionOf(s.column(0));
+      if (!position) continue;
+      // The views point into these values: they must outlive them.
+      const Value periodValue = s.column(10), cycleValue = s.column(1);
+      std::string periodSpare, cycleSpare;
+      const std::string_view rowPeriod = StoredView(periodValue, periodSpare);
+      if (!rows || rowPeriod != rowsPeriod) {
+        rowsPeriod.assign(rowPeriod);
+        rows = &ytdAhead[rowsPeriod];
+      }
+      const std::string_view cycle = TextView(cycleValue, cycleSpare);
+      AheadRow& a = rows->emplace_back();
+      a.position = static_cast<std::uint32_t>(*position);
+      a.cycle = cycle.empty() ? ' ' : cycle[0];
+      a.row.owWage = s.column(2).asMoney();
+      a.row.awWage = s.column(3).asMoney();
+      a.row.employeeCpf = s.column(4).asMoney();
+      a.row.employerCpf = s.column(5).asMoney();
+      a.row.actualAwPaid = s.column(6).asMoney();
+      a.row.nspRate = s.column(7).asMoney();
+      a.row.nspDaily = s.column(8).asMoney();
+      a.row.rowId = s.column(9).asInteger();
+    }
+  }
+
   PeriodRows& RowsOf(const std::string& period) {
     auto it = periodRows.find(period);
     if (it != periodRows.end()) return it->second;
@@ -377,25 +465,15 @@ struct CpfRecalculation::Impl {
     // A period no one was paid in (following-year months not run yet) writes no CPF rows: its bonus keys
     // are all it needs, which spares a scan of YTDEMPL.
     const bool anyonePaid = periodData.period != period || !periodData.pay.empty();
+    // Rows read ahead for the period are taken even when no one was paid, so they do not stay.
+    auto ahead = ytdAhead.extract(period);
     if (anyonePaid) {
-      data::Statement s = db.prepare(
-          "SELECT EMPCODE, CYCLE, CPFOWWAGE, CPFAWWAGE, EMPLOYEECPF, EMPLOYERCPF, ACTUAL_AW_PAID, NSPRATE, "
-          "NSPDAILY, rowid FROM YTDEMPL WHERE PERIOD = :PERIOD");
-      s.bind("PERIOD", p);
-      while (s.step()) {
-        const auto position = PositionOf(s.column(0));
-        if (!position) continue;
-        std::string spare;
-        const std::string_view cycle = TextView(s.column(1), spare);
-        YtdRow& row = RowOf(r.ytd[*position], cycle.empty() ? ' ' : cycle[0]);
-        row.owWage = s.column(2).asMoney();
-        row.awWage = s.column(3).asMoney();
-        row.employeeCpf = s.column(4).asMoney();
-        row.employerCpf = s.column(5).asMoney();
-        row.actualAwPaid = s.column(6).asMoney();
-        row.nspRate = s.column(7).asMoney();
-        row.nspDaily = s.column(8).asMoney();
-        row.rowId = s.column(9).asInteger();
+      if (ahead.empty()) {
+        ReadYtdAhead(period);
+        ahead = ytdAhead.extract(period);
+      }
+      if (!ahead.empty()) {
+        for (const AheadRow& a : ahead.mapped()) RowOf(r.ytd[a.position], a.cycle) = a.row;
       }
     }
     if (anyonePaid) {
@@ -450,25 +528,47 @@ struct CpfRecalculation::Impl {
         r.restAmount = s.column(9).asMoney();
       }
     }
-    // Lines select CYCLE, EMPCODE, then the code (when the kind has one) and the amount.
-    auto readLines = [&](const std::string& sql, SlotLines& lines, auto codeOf) {
+    // Lines select CYCLE, EMPCODE, then the code (when the kind has one) and the amount. Each line is
+    // classed as it is read, once per distinct stored code, under the parameters of the period's year.
+    const auto year = [&]() -> const YearParameters& { return Year(period.substr(0, 4)); };
+    auto readLines = [&](const std::string& sql, SlotLines& lines, auto classOf) {
       data::Statement s = db.prepare(sql);
       s.bind("PERIOD", p);
       const int amount = s.columnCount() - 1;
+      std::unordered_map<std::string, LineClass, CodeHash, std::equal_to<>> classes;  // by stored code
       while (s.step()) {
-        if (const auto slot = SlotOf(s.column(0), s.column(1)))
-          lines.Add(*slot, codeOf(s), s.column(amount).asMoney());
+        const auto slot = SlotOf(s.column(0), s.column(1));
+        if (!slot) continue;
+        const Value code = amount > 2 ? s.column(2) : Value();
+        std::string spare;
+        const std::string_view stored = StoredView(code, spare);
+        auto known = classes.find(stored);
+        if (known == classes.end())
+          known = classes.emplace(std::string(stored), classOf(year(), Text(code))).first;
+        lines.Add(*slot, known->second, s.column(amount).asMoney());
       }
       lines.Group();
     };
+    const auto fundOf = [](const std::map<std::string, std::string>& funds, const std::string& code) {
+      const auto it = funds.find(code);
+      return ClassOf(it == funds.end() ? "" : it->second);
+    };
     readLines("SELECT CYCLE, EMPCODE, ALLW_DED_CODE, AMOUNT FROM P_DTRXAW WHERE PERIOD = :PERIOD",
-              periodData.allowances, [](data::Statement& s) { return UpperCase(Text(s.column(2))); });
+              periodData.allowances, [&](const YearParameters& y, const std::string& text) {
+                const std::string code = UpperCase(text);
+                return LineClass{fundOf(y.allowanceFund, code), code.rfind("BONU", 0) == 0,
+                                 code.rfind("BONUSP", 0) == 0};
+              });
     readLines("SELECT CYCLE, EMPCODE, OTTYPE, OTAMT FROM P_DTRXOT WHERE PERIOD = :PERIOD",
-              periodData.overtime, [](data::Statement& s) { return Text(s.column(2)); });
+              periodData.overtime, [&](const YearParameters& y, const std::string& code) {
+                return LineClass{fundOf(y.overtimeFund, code)};
+              });
     readLines("SELECT CYCLE, EMPCODE, SHIFT_STATUS, SHIFTAMT FROM P_DTRXSF WHERE PERIOD = :PERIOD",
-              periodData.shifts, [](data::Statement& s) { return Text(s.column(2)); });
+              periodData.shifts, [&](const YearParameters& y, const std::string& code) {
+                return LineClass{fundOf(y.shiftFund, code)};
+              });
     readLines("SELECT CYCLE, EMPCODE, AMOUNT FROM P_DTRXRD WHERE PERIOD = :PERIOD", periodData.restDays,
-              [](data::Statement&) { return std::string(); });
+              [](const YearParameters& y, const std::string&) { return LineClass{ClassOf(y.restDayFund)}; });
     data::Statement s = db.prepare(
         "SELECT PAY_GROUP, START_DATE, MID_DATE, END_DATE FROM PGRP_TRX WHERE YEAR = :YEAR AND PERIOD = "
         ":PERIOD");
@@ -485,15 +585,9 @@ struct CpfRecalculation::Impl {
     wages.w = wages.ow = pay.basic;
     const bool detailLines = !ir8a.converted || ir8a.convertPeriod < period;
     if (detailLines) {
-      for (const PayLine& line : l.overtime) {
-        auto it = year.overtimeFund.find(line.code);
-        wages.Add(ClassOf(it == year.overtimeFund.end() ? "" : it->second), line.amount);
+      for (const auto& lines : {l.overtime, l.shifts, l.restDays}) {
+        for (const PayLine& line : lines) wages.Add(line.kind.fund, line.amount);
       }
-      for (const PayLine& line : l.shifts) {
-        auto it = year.shiftFund.find(line.code);
-        wages.Add(ClassOf(it == year.shiftFund.end() ? "" : it->second), line.amount);
-      }
-      for (const PayLine& line : l.restDays) wages.Add(ClassOf(year.restDayFund), line.amount);
     } else {
       // Months converted from an older payroll have totals only.
       wages.Add(ClassOf(year.firstShiftFund), pay.shiftAmount);
@@ -501,16 +595,15 @@ struct CpfRecalculation::Impl {
       wages.Add(ClassOf(year.restDayFund), pay.restAmount);
     }
     const bool oldBonusRules = ir8a.paid1997 && period <= ir8a.bonusPeriod;
-    for (const auto& [slot, code, amount] : l.allowances) {
-      auto it = year.allowanceFund.find(code);
-      const FundClass c = ClassOf(it == year.allowanceFund.end() ? "" : it->second);
+    for (const auto& [slot, kind, amount] : l.allowances) {
+      const FundClass c = kind.fund;
       wages.Add(c, amount);
-      const bool provision = code.rfind("BONUSP", 0) == 0;
+      const bool provision = kind.provision;
       if (oldBonusRules) {
         if (provision) {
           wages.provision += amount;
           wages.hasProvision = true;
-        } else if (code.rfind("BONU", 0) == 0) {
+        } else if (kind.bonus) {
           wages.AddBonus(c, amount);
         }
       } else if (provision) {
