@@ -95,6 +95,8 @@ TEST(CpfRatesTest, YearsCountWholeMonthsToCents) {
   EXPECT_DOUBLE_EQ(YearsAt(dob, "200902"), 28.92);
   EXPECT_DOUBLE_EQ(YearsAt(Date::FromYmd(2008, 3, 1), "200906"), 1.25);
   EXPECT_GT(YearsAt(Date(), "200906"), 100);  // no date: counted from the engine's zero date
+  EXPECT_DOUBLE_EQ(YearsAt(dob, "2009 3"), 29.0);  // each part read as std::stoi reads it
+  EXPECT_THROW(YearsAt(dob, "PER906"), std::invalid_argument);
 }
 
 TEST(CpfRatesTest, StoredPercentagesBecomeFractions) {
