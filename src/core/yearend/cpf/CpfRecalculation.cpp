@@ -105,17 +105,22 @@ struct PayLine {
 class SlotLines {
  public:
   void Add(std::size_t slot, LineClass kind, Money amount) { lines_.push_back({slot, kind, amount}); }
-  void Group() {
+  // Groups the lines of slots 0 to slots - 1; every line's slot is below it.
+  void Group(std::size_t slots) {
     if (!std::ranges::is_sorted(lines_, {}, &PayLine::slot))
       std::ranges::stable_sort(lines_, {}, &PayLine::slot);
+    starts_.assign(slots + 1, 0);
+    for (const PayLine& line : lines_) ++starts_[line.slot + 1];
+    for (std::size_t i = 1; i <= slots; ++i) starts_[i] += starts_[i - 1];
   }
   std::span<const PayLine> Of(std::size_t slot) const {
-    const auto lines = std::ranges::equal_range(lines_, slot, {}, &PayLine::slot);
-    return {lines.begin(), lines.end()};
+    if (slot + 1 >= starts_.size()) return {};  // not grouped
+    return std::span<const PayLine>(lines_).subspan(starts_[slot], starts_[slot + 1] - starts_[slot]);
   }
 
  private:
   std::vector<PayLine> lines_;
+  std::vector<std::uint32_t> starts_;  // by slot: the first of its lines; the end after the last slot
 };
 
 struct PayLines {
@@ -547,7 +552,7 @@ struct CpfRecalculation::Impl {
           known = classes.emplace(std::string(stored), classOf(year(), Text(code))).first;
         lines.Add(*slot, known->second, s.column(amount).asMoney());
       }
-      lines.Group();
+      lines.Group(SlotCount());
     };
     const auto fundOf = [](const std::map<std::string, std::string>& funds, const std::string& code) {
       const auto it = funds.find(code);
@@ -625,7 +630,7 @@ struct CpfRecalculation::Impl {
                       Money monthOrdinary, Money awSubject) {
     MonthRates m;
     if (category.empty()) return m;
-    const std::string year = period.substr(0, 4);
+    const std::string_view year = std::string_view(period).substr(0, 4);
     if (period >= kCpfNewFrom) {
       const CpfNewRow* row = rates.FindNew(year, category, age);
       if (!row) return m;
@@ -703,7 +708,7 @@ struct CpfRecalculation::Impl {
     }
 
     // Class, ages and voluntary rates.
-    const std::string employeeClass = !e.category.empty() ? e.category : e.fundLevy;
+    const std::string& employeeClass = !e.category.empty() ? e.category : e.fundLevy;
     const double prYears = YearsAt(e.prApproved, period);
     const std::string category = CpfCategory(employeeClass, prYears);
     const double age = YearsAt(e.dob, period);
