@@ -279,9 +279,9 @@ struct CpfRecalculation::Impl {
   Ir8aParameters ir8a;
   std::map<std::string, YearParameters> years;
   // The period in hand and the pay year's December (following-year bonuses add to its excess); the rows of
-  // earlier periods are in the database, so memory stays that of one period however large the company.
+  // earlier periods are in the database, so memory stays that of a few periods however large the company.
   std::map<std::string, PeriodRows> periodRows;
-  // YTDEMPL rows read ahead of their period (exactly as stored), in the order read.
+  // YTDEMPL rows read ahead of their period (by the period exactly as stored), in the order read.
   std::map<std::string, std::vector<AheadRow>> ytdAhead;
   std::string rowsPeriod;  // reused by ReadYtdAhead
   PeriodData periodData;
