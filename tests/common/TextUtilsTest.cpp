@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unordered_map>
 
 #include "common/TextUtils.h"
 
@@ -77,6 +78,13 @@ TEST(TextUtilsTest, CaseHandlingIsAsciiOnly) {
   EXPECT_FALSE(SameText("abc", "abd"));
   EXPECT_FALSE(SameText("abc", "abcd"));
   EXPECT_FALSE(SameText("[", "{"));  // differ by the case bit but are not letters
+
+  std::unordered_map<std::string, int, CaseBlindHash, CaseBlindEqual> byName;
+  byName.emplace("Emp_No", 1);
+  EXPECT_FALSE(byName.emplace("EMP_NO", 2).second);  // the first spelling of a name wins
+  EXPECT_EQ(byName.find(std::string_view("emp_no"))->second, 1);
+  EXPECT_EQ(byName.count(std::string_view("EMP{NO")), 0u);
+  EXPECT_EQ(CaseBlindHash{}("Tax Year"), CaseBlindHash{}("TAX YEAR"));
 }
 
 TEST(TextUtilsTest, RoundDigitsNarrowsThroughDouble) {

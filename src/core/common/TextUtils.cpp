@@ -106,6 +106,15 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::size_t CaseBlindHash::operator()(std::string_view s) const {
+  std::size_t h = 14695981039346656037ull;  // FNV-1a over the upper-case letters
+  for (const char c : s) {
+    h ^= static_cast<unsigned char>(UpperAscii(c));
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 double RoundDigits(double x, int digits) {
   long double p = 1;
   for (int i = 0; i < digits; ++i) p *= 10;

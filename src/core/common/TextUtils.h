@@ -1,6 +1,7 @@
 // Text, rounding and date helpers shared by every subsystem (byte text, 1-based positions).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,17 @@ std::string RemoveChars(std::string_view s, std::string_view set);
 std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view repl);
 std::string UpperCase(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);  // case-insensitive equality (ASCII)
+
+// Hash and equality of text without regard to ASCII case: maps keyed by field name are looked up with a
+// view of any spelling, making no upper-case copy.
+struct CaseBlindHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const;
+};
+struct CaseBlindEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+};
 
 // ---- Numeric helpers.
 // Halves away from zero, computed as the original does (extended precision, then double):

@@ -14,14 +14,12 @@ namespace {
 
 const data::Value kNull;
 
-std::string Key(std::string_view name) { return UpperCase(name); }
-
 }  // namespace
 
-void Columns::Add(std::string_view name) { index_.emplace(Key(name), count_++); }
+void Columns::Add(std::string_view name) { index_.emplace(name, count_++); }
 
 int Columns::Find(std::string_view name) const {
-  const auto it = index_.find(Key(name));
+  const auto it = index_.find(name);
   return it == index_.end() ? -1 : it->second;
 }
 

@@ -19,6 +19,7 @@
 #include "common/Date.h"
 #include "common/Money.h"
 #include "data/Database.h"
+#include "common/TextUtils.h"
 #include "data/KeyedCursor.h"
 
 namespace yearend::esubmission {
@@ -29,7 +30,7 @@ class Columns {
   int Find(std::string_view name) const;  // case-insensitive; -1 when missing
 
  private:
-  std::unordered_map<std::string, int> index_;
+  std::unordered_map<std::string, int, CaseBlindHash, CaseBlindEqual> index_;
   int count_ = 0;
 };
 

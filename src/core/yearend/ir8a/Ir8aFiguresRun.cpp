@@ -100,12 +100,12 @@ Ir8aFiguresRun::Ir8aFiguresRun(data::Database& db, const app::Session& session, 
 }
 
 std::string Ir8aFiguresRun::Parameter(const char* field) const {
-  const auto it = ir8apara_.find(UpperCase(field));
+  const auto it = ir8apara_.find(std::string_view(field));
   return it == ir8apara_.end() ? std::string() : TrimSpaces(it->second.asText());
 }
 
 Money Ir8aFiguresRun::ParameterAmount(const char* field) const {
-  const auto it = ir8apara_.find(UpperCase(field));
+  const auto it = ir8apara_.find(std::string_view(field));
   return it == ir8apara_.end() ? Money() : it->second.asMoney();
 }
 
@@ -117,7 +117,7 @@ void Ir8aFiguresRun::LoadParameters() {
   data::Statement para = db_.prepare("SELECT * FROM IR8APARA WHERE YEAR = :YEAR");
   para.bind("YEAR", payYear_);
   if (para.step())
-    for (int i = 0; i < para.columnCount(); ++i) ir8apara_.emplace(UpperCase(para.columnName(i)), para.column(i));
+    for (int i = 0; i < para.columnCount(); ++i) ir8apara_.emplace(para.columnName(i), para.column(i));
 
   restDayClass_ = static_cast<int>(
       db_.scalar("SELECT RESTDAY_TAX FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", payYear_}}).asInteger());

@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Session.h"
 #include "common/Money.h"
+#include "common/TextUtils.h"
 #include "common/Ui.h"
 #include "data/Database.h"
 #include "data/KeyedCursor.h"
@@ -121,7 +123,7 @@ class Ir8aFiguresRun {
   std::vector<std::string> benefitFields_;
 
   // The pay-year parameters.
-  std::map<std::string, data::Value> ir8apara_;  // by upper-case field name
+  std::unordered_map<std::string, data::Value, CaseBlindHash, CaseBlindEqual> ir8apara_;  // by field name
   std::string Parameter(const char* field) const;
   Money ParameterAmount(const char* field) const;
   int restDayClass_ = 0;
