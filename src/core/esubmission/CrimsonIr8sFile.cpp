@@ -151,7 +151,7 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sRefundLayout() {
         {"MOA",
          {Literal<S>(qualifier),
           Text<S>(7, std::string("Refund ") + field,
-                  [field](S& s) {
+                  [field = field](S& s) {
                     bool allZero = true;
                     for (const char* f : {"ADD_WAGES", "ER_REFUND", "ER_INT", "EE_REFUND", "EE_INT"})
                       allZero = allZero && s.refund.money(f).isZero();
@@ -165,7 +165,7 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sRefundLayout() {
                                                        {"505", "REFUND_ER_DATE"},
                                                        {"506", "REFUND_EE_DATE"}};
   for (const auto& [qualifier, field] : dates)
-    layout.push_back(DatedLine<S>(qualifier, field, [field](S& s) { return s.refund.date(field); }));
+    layout.push_back(DatedLine<S>(qualifier, field, [field = field](S& s) { return s.refund.date(field); }));
   return layout;
 }
 
@@ -367,7 +367,7 @@ SegmentLayout<CrimsonAppendix8aSource> CrimsonAppendix8aDetailLayout() {
       {"534", "TOTAL_BENEFIT"},    {"535", "VALUESELF"},     {"536", "VALUE8TO20YEAROLD"},
       {"537", "VALUE3TO7YEAROLD"}, {"538", "VALUEL3YEAROLD"}};
   for (const auto& [qualifier, field] : fields)
-    layout.push_back(Amount9(qualifier, [field](A& a) { return WholeOrEmpty(a.appendix, field); }));
+    layout.push_back(Amount9(qualifier, [field = field](A& a) { return WholeOrEmpty(a.appendix, field); }));
   int qualifier = 304;
   for (const char* code : kUnitCodes) {
     if (qualifier == 309) {
@@ -388,7 +388,7 @@ SegmentLayout<CrimsonAppendix8aSource> CrimsonAppendix8aDetailLayout() {
       {"PERSON3TO7YEAROLD", 1}, {"DAY3TO7YEAROLD", 3}, {"PERSONL3YEAROLD", 1},    {"DAYL3YEAROLD", 3}};
   for (const auto& [field, width] : hotel) {
     layout.push_back(
-        Quantity(std::to_string(qualifier), width, [field](A& a) { return a.appendix.text(field); }));
+        Quantity(std::to_string(qualifier), width, [field = field](A& a) { return a.appendix.text(field); }));
     ++qualifier;
   }
   return layout;
