@@ -23,6 +23,17 @@ Value SqlSum::value() const {
   return Value(total_);
 }
 
+std::vector<Money> SumColumns(std::span<const std::vector<Value>> rows, std::size_t first, std::size_t count) {
+  std::vector<SqlSum> sums(count);
+  for (const std::vector<Value>& row : rows) {
+    for (std::size_t c = 0; c < count; ++c) sums[c].Add(row[first + c]);
+  }
+  std::vector<Money> totals;
+  totals.reserve(count);
+  for (const SqlSum& sum : sums) totals.push_back(sum.money());
+  return totals;
+}
+
 std::vector<std::vector<Value>> SumGroups(std::span<const std::vector<Value>> rows, std::size_t groupColumns) {
   std::vector<std::vector<Value>> groups;
   std::vector<SqlSum> sums;

@@ -26,6 +26,9 @@ class SqlSum {
   double total_ = 0;
 };
 
+// The totals of `count` columns from `first` over all the rows, as amounts.
+std::vector<Money> SumColumns(std::span<const std::vector<Value>> rows, std::size_t first, std::size_t count);
+
 // Rows ordered by their first `groupColumns` columns, one row per group with every other column summed.
 std::vector<std::vector<Value>> SumGroups(std::span<const std::vector<Value>> rows, std::size_t groupColumns);
 

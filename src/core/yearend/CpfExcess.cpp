@@ -96,19 +96,13 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   for (Row& row : employees) {
     std::span<const data::KeyedCursor::Values> cpfRows = monthly_->rowsOf(RightTrimSpaces(row.EMP_NO));
     if (!cpfRows.empty()) {
-      data::SqlSum additional, ordinary, paid, employeeCpf, employerCpf;
-      for (const data::KeyedCursor::Values& m : cpfRows) {
-        additional.Add(m[2]);
-        ordinary.Add(m[3]);
-        paid.Add(m[4]);
-        employeeCpf.Add(m[5]);
-        employerCpf.Add(m[6]);
-      }
-      row.CPFOWWAGE = ordinary.money();
-      row.CPFAWWAGE = additional.money();
-      row.SUMOFEMPLOYEECPF = employeeCpf.money();
-      row.SUMOFEMPLOYERCPF = employerCpf.money();
-      row.PAID = paid.money();
+      // Columns 2 to 6: additional and ordinary wages, paid, employee and employer CPF.
+      const std::vector<Money> sums = data::SumColumns(cpfRows, 2, 5);
+      row.CPFAWWAGE = sums[0];
+      row.CPFOWWAGE = sums[1];
+      row.PAID = sums[2];
+      row.SUMOFEMPLOYEECPF = sums[3];
+      row.SUMOFEMPLOYERCPF = sums[4];
       std::vector<Month> months = MonthsOf(row, cpfRows);
       Calculate(row, months);
       rowIndex_.emplace(row.EMP_NO, rows_.size());

@@ -251,15 +251,9 @@ Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& emp
   EmployeeHistory history;
   const auto& months = cursors_->payMonths.rowsOf(empNo);
   if (!months.empty()) {
-    data::SqlSum basic, cpfEmployee, totalNpl, restDay, mso;
-    for (const data::KeyedCursor::Values& m : months) {
-      basic.Add(m[1]);
-      cpfEmployee.Add(m[2]);
-      totalNpl.Add(m[3]);
-      restDay.Add(m[4]);
-      mso.Add(m[5]);
-    }
-    history.pay = PayTotals{basic.money(), cpfEmployee.money(), totalNpl.money(), restDay.money(), mso.money()};
+    // Columns 1 to 5: basic pay, employee CPF, no-pay leave, rest-day pay and MSO.
+    const std::vector<Money> sums = data::SumColumns(months, 1, 5);
+    history.pay = PayTotals{sums[0], sums[1], sums[2], sums[3], sums[4]};
   }
   history.overtime = SumsByType(cursors_->overtimeLines.rowsOf(empNo));
   history.shifts = SumsByType(cursors_->shiftLines.rowsOf(empNo));
