@@ -283,7 +283,6 @@ struct CpfRecalculation::Impl {
   std::map<std::string, PeriodRows> periodRows;
   // YTDEMPL rows read ahead of their period (by the period exactly as stored), in the order read.
   std::map<std::string, std::vector<AheadRow>> ytdAhead;
-  std::string rowsPeriod;  // reused by ReadYtdAhead
   PeriodData periodData;
   std::string captionBase;
 
@@ -432,7 +431,8 @@ struct CpfRecalculation::Impl {
         "SELECT EMPCODE, CYCLE, CPFOWWAGE, CPFAWWAGE, EMPLOYEECPF, EMPLOYERCPF, ACTUAL_AW_PAID, NSPRATE, "
         "NSPDAILY, rowid, PERIOD FROM YTDEMPL WHERE PERIOD >= :FIRST AND PERIOD <= :LAST");
     s.bind("FIRST", period).bind("LAST", last);
-    std::vector<AheadRow>* rows = nullptr;  // those of the period the last row had
+    std::vector<AheadRow>* rows = nullptr;  // those of rowsPeriod, the period the last row had
+    std::string rowsPeriod;
     while (s.step()) {
       const auto position = PositionOf(s.column(0));
       if (!position) continue;
