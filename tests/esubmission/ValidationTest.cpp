@@ -20,9 +20,11 @@ using yearend::testing::IsoDate;
 
 using Key = std::tuple<std::string, std::string, std::string, std::string, Severity>;  // file emp field rule
 
+// The validator's own rules; the generators' error-listing messages are checked against the generation.
 std::set<Key> Keys(const std::vector<Finding>& findings) {
   std::set<Key> keys;
-  for (const Finding& f : findings) keys.insert({f.file, f.employee, f.field, f.rule, f.severity});
+  for (const Finding& f : findings)
+    if (f.rule != "error-listing") keys.insert({f.file, f.employee, f.field, f.rule, f.severity});
   return keys;
 }
 
@@ -340,10 +342,27 @@ TEST(Validation, CommandListsTheDemoFaultsAndFailsOnErrors) {
   for (const std::string& error : crimsonErrors) {
     if (incomeTaxErrors.count(error) == 0) {
       EXPECT_TRUE(error.ends_with(" crimson-char") || error.ends_with(" indicator") ||
-                  error.ends_with(" overflow"))
+                  error.ends_with(" overflow") || error.ends_with(" error-listing"))
           << error;
     }
   }
+  // Every message a generation puts in its error listing is among the findings of its format.
+  auto listed = [&companyDb] {
+    data::Database db = data::Database::Open(companyDb);
+    std::vector<std::string> messages;
+    data::Statement select = db.prepare("SELECT MSG FROM ERRORLOG ORDER BY ID");
+    while (select.step()) messages.push_back(select.column(0).asText());
+    return messages;
+  };
+  const std::vector<std::string> incomeTaxListing = listed();
+  EXPECT_FALSE(incomeTaxListing.empty());
+  for (const std::string& message : incomeTaxListing)
+    EXPECT_NE(run.out.find("[" + message + "] error-listing"), std::string::npos) << message;
+  ASSERT_EQ(yearend::testing::RunYearend(with({"generate", "crimson", "--out", out}), env).status, 0);
+  const std::vector<std::string> crimsonListing = listed();
+  EXPECT_NE(crimsonListing, incomeTaxListing);
+  for (const std::string& message : crimsonListing)
+    EXPECT_NE(crimson.out.find("[" + message + "] error-listing"), std::string::npos) << message;
   EXPECT_EQ(yearend::testing::RunYearend(with({"validate"}), env).status, 2);
   EXPECT_EQ(yearend::testing::RunYearend(with({"validate", "crimson", "--batch", "X"}), env).status, 2);
 }

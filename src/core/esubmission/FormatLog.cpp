@@ -49,6 +49,7 @@ void ErrorLog::LogError(std::string_view message) {
   data::Statement& insert = db_.cached("INSERT INTO ERRORLOG (USERID, MSG) VALUES (?, ?)");
   insert.bind(1, userId_).bind(2, message);
   insert.execute();
+  if (observer_) observer_(message);
 }
 
 std::vector<std::string> ErrorLog::Messages() const {

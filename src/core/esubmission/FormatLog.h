@@ -2,6 +2,7 @@
 // the record builders set) and the user's error table ERRORLOG with its printed error listing.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,11 +50,14 @@ class ErrorLog {
   void Clear();
   void LogError(std::string_view message);
   std::vector<std::string> Messages() const;
+  // Sees every message as it is logged (the validator lists them as findings of the record at hand).
+  void Observe(std::function<void(std::string_view)> observer) { observer_ = std::move(observer); }
   const std::string& userId() const { return userId_; }
 
  private:
   data::Database& db_;
   std::string userId_;
+  std::function<void(std::string_view)> observer_;
 };
 
 // "VUVUVERA ERROR LISTING": landscape A4, the date in the heading, one line per message of the user.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "common/TextUtils.h"
@@ -54,9 +55,16 @@ class Collector {
   void Warning(std::string field, std::string value, std::string rule, std::string fix) {
     Add(Severity::Warning, std::move(field), std::move(value), std::move(rule), std::move(fix));
   }
+  // A message the generation would put in its error listing: an error of the record at hand, once.
+  void ListingMessage(std::string_view message) {
+    if (!listed_.insert(file_ + '\n' + employee_ + '\n' + std::string(message)).second) return;
+    Error("Error listing", std::string(message), "error-listing",
+          "The generation lists this message in its error listing; correct the record before generating.");
+  }
   const ValidationOptions& options() const { return options_; }
 
  private:
+  std::set<std::string> listed_;
   std::vector<Finding>& out_;
   const ValidationOptions& options_;
   std::string file_, employee_;
@@ -737,6 +745,7 @@ std::vector<Finding> Validate(data::Database& db, const app::Session& session, U
   });
 
   ErrorLog errors(db, session.UserId);
+  errors.Observe([&c](std::string_view message) { c.ListingMessage(message); });
   RunSettings settings;
   settings.batchIndicator = options.batchIndicator;
   settings.today = options.today;

@@ -53,6 +53,7 @@ EmployeePickers::EmployeePickers(records::EmployeeList& list, const QString& cod
   connect(name, &QComboBox::activated, this, [this, pick](int i) { pick(name, i); });
   connect(code->lineEdit(), &QLineEdit::returnPressed, this, [this] { emit picked(typedCode()); });
   auto move = [this](bool (records::EmployeeList::*step)()) {
+    if (beforeMove && !beforeMove()) return;
     if ((list_.*step)()) {
       ShowCurrent();
       emit moved();

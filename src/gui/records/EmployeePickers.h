@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStyle>
 #include <QWidget>
+#include <functional>
 
 #include "records/EmployeeList.h"
 
@@ -30,6 +31,8 @@ class EmployeePickers : public QWidget {
   // Shows the list's current employee in both pickers.
   void ShowCurrent();
   QString typedCode() const;
+  // Asked before a navigation button moves the list (a record being edited is settled first).
+  std::function<bool()> beforeMove;
 
   QComboBox* code = nullptr;
   QComboBox* name = nullptr;

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "common/TextUtils.h"
+#include "gui/common/PendingEdit.h"
 #include "gui/records/EmployeePickers.h"
 #include "records/RecordImports.h"
 
@@ -132,11 +134,16 @@ TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui
   connect(BitBtnDelete, &QPushButton::clicked, this, &TFormEmpRec::BitBtnDeleteClick);
   connect(BitBtnSave, &QPushButton::clicked, this, &TFormEmpRec::BitBtnSaveClick);
   connect(BitBtnCancel, &QPushButton::clicked, this, &TFormEmpRec::BitBtnCancelClick);
-  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(ButtonFirst, &QPushButton::clicked, this, [this] { Guarded([this] { record_.First(); }); });
-  connect(ButtonPrior, &QPushButton::clicked, this, [this] { Guarded([this] { record_.Prior(); }); });
-  connect(ButtonNext, &QPushButton::clicked, this, [this] { Guarded([this] { record_.Next(); }); });
-  connect(ButtonLast, &QPushButton::clicked, this, [this] { Guarded([this] { record_.Last(); }); });
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::close);
+  auto move = [this](bool (records::AdditionalEmployeeRecord::*to)()) {
+    return [this, to] {
+      if (SettleEdit()) Guarded([this, to] { (record_.*to)(); });
+    };
+  };
+  connect(ButtonFirst, &QPushButton::clicked, this, move(&records::AdditionalEmployeeRecord::First));
+  connect(ButtonPrior, &QPushButton::clicked, this, move(&records::AdditionalEmployeeRecord::Prior));
+  connect(ButtonNext, &QPushButton::clicked, this, move(&records::AdditionalEmployeeRecord::Next));
+  connect(ButtonLast, &QPushButton::clicked, this, move(&records::AdditionalEmployeeRecord::Last));
   connect(employeeCodeCombo, &QComboBox::activated, this,
           [this](int index) { PickEmployee(employeeCodeCombo->itemData(index).toString()); });
   connect(employeeNameCombo, &QComboBox::activated, this,
@@ -154,14 +161,15 @@ TFormEmpRec::TFormEmpRec(data::Database& db, const app::Session& session, Ui& ui
     const int at = employeeNameCombo->findText(text, Qt::MatchStartsWith);
     if (at >= 0 && !text.isEmpty()) employeeCodeCombo->setCurrentText(employeeCodeCombo->itemText(at));
   });
-  connect(AdjustmentFirst, &QPushButton::clicked, this,
-          [this] { Guarded([this] { record_.Adjustments().first(); }); });
-  connect(AdjustmentPrior, &QPushButton::clicked, this,
-          [this] { Guarded([this] { record_.Adjustments().prior(); }); });
-  connect(AdjustmentNext, &QPushButton::clicked, this,
-          [this] { Guarded([this] { record_.Adjustments().next(); }); });
-  connect(AdjustmentLast, &QPushButton::clicked, this,
-          [this] { Guarded([this] { record_.Adjustments().last(); }); });
+  auto moveAdjustment = [this](void (data::Table::*to)()) {
+    return [this, to] {
+      if (SettleEdit()) Guarded([this, to] { (record_.Adjustments().*to)(); });
+    };
+  };
+  connect(AdjustmentFirst, &QPushButton::clicked, this, moveAdjustment(&data::Table::first));
+  connect(AdjustmentPrior, &QPushButton::clicked, this, moveAdjustment(&data::Table::prior));
+  connect(AdjustmentNext, &QPushButton::clicked, this, moveAdjustment(&data::Table::next));
+  connect(AdjustmentLast, &QPushButton::clicked, this, moveAdjustment(&data::Table::last));
   connect(CheckBoxAddress, &QCheckBox::clicked, this,
           [this](bool checked) { Guarded([&] { record_.AddressFromEmployee(checked); }); });
   connect(furnitureGrid, &QTableWidget::cellChanged, this, &TFormEmpRec::LineEdited);
@@ -689,11 +697,7 @@ void TFormEmpRec::Commit(const Binding& binding) {
       if (text.empty()) break;
       if (binding.kind == Kind::Date) {
         const std::optional<Date> date = Date::ParseDmy(text);
-        if (!date) {
-          ui_.Error("'" + text + "' is not a valid date.");
-          Refresh();
-          return;
-        }
+        if (!date) return Refuse(binding, "'" + text + "' is not a valid date.");
         value = data::Value(*date);
       } else if (binding.kind == Kind::Text) {
         value = text;
@@ -705,20 +709,30 @@ void TFormEmpRec::Commit(const Binding& binding) {
                       ? data::Value(static_cast<long long>(amount.wholeDollars()))
                       : data::Value(amount);
         } catch (const std::exception&) {
-          ui_.Error("'" + text + "' is not a valid number.");
-          Refresh();
-          return;
+          return Refuse(binding, "'" + text + "' is not a valid number.");
         }
       }
     }
   }
-  Guarded([&] {
+  try {
     if (binding.adjustment) {
       record_.SetAdjustmentField(binding.field, value);
     } else {
       record_.SetAppendixField(binding.field, value);
     }
-  });
+  } catch (const std::exception& refused) {
+    return Refuse(binding, refused.what());
+  }
+  Refresh();
+}
+
+void TFormEmpRec::Refuse(const Binding& binding, const std::string& message) {
+  auto* edit = qobject_cast<QLineEdit*>(binding.editor);
+  const QString typed = edit ? edit->text() : QString();
+  ui_.Error(message);
+  Refresh();
+  // The correction goes where the refused value was typed, never into the field the cursor had moved to.
+  if (edit) KeepRefusedText(edit, typed);
 }
 
 void TFormEmpRec::LineEdited(int row, int column) {
@@ -742,11 +756,34 @@ void TFormEmpRec::LineEdited(int row, int column) {
 bool TFormEmpRec::OnAdjustmentTab() const { return pages->currentIndex() == pages->count() - 1; }
 
 void TFormEmpRec::PickEmployee(const QString& code) {
-  Guarded([&] {
-    record_.Cancel();
-    record_.LoadEmployee(code.trimmed().toStdString(), true);
-  });
+  if (!SettleEdit()) return Refresh();
+  Guarded([&] { record_.LoadEmployee(code.trimmed().toStdString(), true); });
 }
+
+bool TFormEmpRec::SettleEdit() {
+  const auto editing = [](data::Table& table) { return table.state() != data::Table::State::Browse; };
+  if (!editing(record_.Appendix()) && !editing(record_.Furniture()) && !editing(record_.Adjustments()))
+    return true;
+  const records::ListedEmployee* shown = record_.employee();
+  const bool settled = SettlePendingEdit(
+      ui_, shown ? shown->empNo : std::string("the record"),
+      [this] {
+        record_.Save();
+        return true;
+      },
+      [this] { record_.Cancel(); });
+  Refresh();
+  return settled;
+}
+
+void TFormEmpRec::closeEvent(QCloseEvent* event) {
+  if (!SettleEdit()) return event->ignore();
+  // QDialog's own close handling would call reject(), which comes back here.
+  done(QDialog::Accepted);
+  event->accept();
+}
+
+void TFormEmpRec::reject() { close(); }
 
 void TFormEmpRec::BitBtnNewClick() {
   Guarded([this] { record_.New(OnAdjustmentTab()); });

@@ -76,6 +76,8 @@ class TFormEmpRec : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -101,12 +103,16 @@ class TFormEmpRec : public QDialog {
   QWidget* Bind(const std::string& field, const QString& caption, Kind kind, bool adjustment = false,
                 const QString& on = "T", const QString& off = "F");
   void Commit(const Binding& binding);
+  // Shows why a value was refused and leaves it selected in its field for the correction.
+  void Refuse(const Binding& binding, const std::string& message);
   void ShowValue(const Binding& binding, const data::Value& value);
   void FillEmployeePickers();
   void FillFurniture();
   void LineEdited(int row, int column);
   bool OnAdjustmentTab() const;
   void Guarded(const std::function<void()>& action);
+  // Asks about a record being edited before the form closes or shows another; true when it may.
+  bool SettleEdit();
 
   records::AdditionalEmployeeRecord record_;
   Ui& ui_;

@@ -1,6 +1,7 @@
 // IR8S form.
 #include "gui/records/TFormIR8SS.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/TextUtils.h"
+#include "gui/common/PendingEdit.h"
 #include "gui/records/EmployeePickers.h"
 
 namespace yearend::gui {
@@ -109,13 +111,13 @@ TFormIR8SS::TFormIR8SS(data::Database& db, const app::Session& session, Ui& ui, 
   connect(BitBtnDelete, &QPushButton::clicked, this, &TFormIR8SS::BitBtnDeleteClick);
   connect(BitBtnSave, &QPushButton::clicked, this, &TFormIR8SS::BitBtnSaveClick);
   connect(BitBtnCancel, &QPushButton::clicked, this, &TFormIR8SS::BitBtnCancelClick);
-  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::close);
   connect(pickers, &EmployeePickers::picked, this, [this](const QString& code) { PickEmployee(code); });
   connect(pickers, &EmployeePickers::moved, this, [this] {
-    Guarded([this] { entry_.Save(); });
     entry_.LoadEmployee(entry_.employee()->empNo);
     Refresh();
   });
+  pickers->beforeMove = [this] { return SettleEdit(); };
   connect(ir8sGrid, &QTableWidget::cellChanged, this, &TFormIR8SS::MonthEdited);
   connect(refundGrid, &QTableWidget::cellChanged, this, &TFormIR8SS::RefundEdited);
   pickers->Refill();
@@ -131,10 +133,7 @@ void TFormIR8SS::showEvent(QShowEvent* event) {
 }
 
 bool TFormIR8SS::PickEmployee(const QString& code) {
-  try {
-    entry_.Save();  // the row being edited is posted before another employee is shown
-  } catch (const std::exception& e) {
-    ui_.Error(e.what());
+  if (!SettleEdit()) {
     pickers->ShowCurrent();
     return false;
   }
@@ -284,6 +283,30 @@ bool TFormIR8SS::eventFilter(QObject* watched, QEvent* event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+bool TFormIR8SS::SettleEdit() {
+  if (entry_.Months().state() == data::Table::State::Browse &&
+      entry_.Refunds().state() == data::Table::State::Browse)
+    return true;
+  const records::PickedEmployee* shown = entry_.employee();
+  // No refresh here: walking the grid's rows would drop the row in hand when the user keeps it.
+  return SettlePendingEdit(
+      ui_, shown ? shown->empNo : std::string("the record"),
+      [this] {
+        entry_.Save();
+        return true;
+      },
+      [this] { entry_.Cancel(); });
+}
+
+void TFormIR8SS::closeEvent(QCloseEvent* event) {
+  if (!SettleEdit()) return event->ignore();
+  // QDialog's own close handling would call reject(), which comes back here.
+  done(QDialog::Accepted);
+  event->accept();
+}
+
+void TFormIR8SS::reject() { close(); }
 
 void TFormIR8SS::Guarded(const std::function<void()>& action) {
   try {

@@ -47,6 +47,8 @@ class TFormIR8SS : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -54,6 +56,8 @@ class TFormIR8SS : public QDialog {
   void MonthEdited(int row, int column);
   void RefundEdited(int row, int column);
   void Guarded(const std::function<void()>& action);
+  // Asks about rows being edited before the form closes or shows another employee; true when it may.
+  bool SettleEdit();
 
   records::Ir8sEntry entry_;
   Ui& ui_;

@@ -17,6 +17,7 @@
 #include <charconv>
 
 #include "common/TextUtils.h"
+#include "gui/common/PendingEdit.h"
 #include "gui/records/EmployeePickers.h"
 #include "records/RecordImports.h"
 
@@ -190,10 +191,10 @@ TFormShare::TFormShare(data::Database& db, const app::Session& session, Ui& ui, 
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::close);
   connect(pickers, &EmployeePickers::picked, this, [this](const QString& code) { PickEmployee(code); });
   connect(pickers, &EmployeePickers::moved, this, [this] {
-    BitBtnSaveClick();
     SpinEditGroup->setValue(1);
     Refresh();
   });
+  pickers->beforeMove = [this] { return SettleEdit(); };
   // Leaving a page or a group item posts the row being edited, as leaving the grid does.
   connect(pages, &QTabWidget::currentChanged, this, [this] {
     BitBtnSaveClick();
@@ -227,7 +228,10 @@ std::string TFormShare::currentEmployee() {
 }
 
 bool TFormShare::PickEmployee(const QString& code) {
-  if (editedRow_ >= 0) BitBtnSaveClick();
+  if (!SettleEdit()) {
+    pickers->ShowCurrent();
+    return false;
+  }
   const bool found = entry_.employees().Select(code.toStdString());
   if (!found) ui_.Warning("Invalid Employee#");
   pickers->ShowCurrent();
@@ -300,21 +304,25 @@ bool TFormShare::BitBtnSaveClick() {
 }
 
 void TFormShare::BitBtnRecalculateClick() {
+  // The recalculation rereads every row: an edit in hand is settled first, never dropped.
+  if (!SettleEdit()) return;
   Guarded([&] { entry_.Recalculate(); });
   pages->setCurrentIndex(0);
   Refresh();
 }
 
+bool TFormShare::SettleEdit() {
+  if (editedRow_ < 0) return true;
+  const std::string employee = currentEmployee();
+  const bool settled = SettlePendingEdit(
+      ui_, employee.empty() ? std::string("the record") : employee, [this] { return BitBtnSaveClick(); },
+      [this] { editedRow_ = -1; });
+  if (settled) Refresh();
+  return settled;
+}
+
 void TFormShare::closeEvent(QCloseEvent* event) {
-  if (editedRow_ >= 0) {
-    if (ui_.Ask("Save record?", "Confirm", Buttons::YesNo) == Answer::Yes) {
-      if (!BitBtnSaveClick()) {
-        event->ignore();
-        return;
-      }
-    }
-    editedRow_ = -1;
-  }
+  if (!SettleEdit()) return event->ignore();
   QDialog::closeEvent(event);
 }
 
@@ -349,9 +357,8 @@ void TFormImportShare::BitBtnImportClick() {
     lastResult =
         records::ImportSharesCsv(entry_, records::ImportFileName(EditFileName->text().toStdString()));
     if (lastResult.declined) return;
-    ui_.Information(
-        "Lines read: " + std::to_string(lastResult.lines) + "\nStored: " + std::to_string(lastResult.stored) +
-        "\nFailed: " + std::to_string(lastResult.failed));
+    ui_.Information("Lines read: " + std::to_string(lastResult.lines) + "\nStored: " +
+                    std::to_string(lastResult.stored) + "\nFailed: " + std::to_string(lastResult.failed));
   } catch (const std::exception& e) {
     ui_.Error(e.what());
   }

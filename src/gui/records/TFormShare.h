@@ -60,6 +60,8 @@ class TFormShare : public QDialog {
   void CellEdited(int row, int column);
   std::string currentEmployee();
   void Guarded(const std::function<void()>& action);
+  // Asks about a row being edited before the form closes, recalculates or shows another employee.
+  bool SettleEdit();
 
   records::StockOptionEntry entry_;
   Ui& ui_;

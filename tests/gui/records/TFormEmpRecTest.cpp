@@ -1,6 +1,7 @@
 // Additional Employee record form: tabs, lists and buttons, the first employee at show time, typing into
 // the record with its recalculations and refusals, the visibility rules, the furniture grid, adjustments,
 // navigation and the import menu. With YEAREND_SCREENSHOTS set to a folder, each tab is saved as a PNG.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -106,7 +107,11 @@ class TFormEmpRecTest : public QObject {
     QCOMPARE(open.edit("VALUESELF")->text(), QString("493.15"));
     open.type("NO_OF_DAY", "400");
     QCOMPARE(open.company.ui.texts("error"), std::vector<std::string>{"No of Day cannot exceed 365"});
-    QCOMPARE(open.edit("NO_OF_DAY")->text(), QString("0"));  // refused: the value stays
+    // Refused: nothing stored, the typed text kept in its field for the correction.
+    QCOMPARE(open.edit("NO_OF_DAY")->text(), QString("400"));
+    QCOMPARE(open.edit("NO_OF_DAY")->selectedText(), QString("400"));
+    QCOMPARE(form.record().Appendix().field("NO_OF_DAY").asDouble(), 0.0);
+    open.type("NO_OF_DAY", "0");
     open.type("OCCP_FROM", "01/03/2009");
     open.type("OCCP_TO", "31/05/2009");
     QCOMPARE(open.edit("NO_OF_DAY")->text(), QString("92"));
@@ -167,6 +172,76 @@ class TFormEmpRecTest : public QObject {
     form.PickEmployee("NOBODY");
     QVERIFY(open.company.ui.saw("Unable to locate Employee NOBODY"));
     QCOMPARE(form.employeeCodeCombo->currentText(), QString("E2"));
+  }
+
+  // "6OO" in Telephone, Tab: the error, then the cursor back in Telephone with the text selected, so
+  // the correction lands there and not in Pager.
+  void refusedValueKeepsTheFocusForItsCorrection() {
+    OpenForm open;
+    TFormEmpRec& form = *open.form;
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QTest::mouseClick(form.BitBtnEdit, Qt::LeftButton);
+    open.type("TEL", "600");
+    QLineEdit* telephone = open.edit("TEL");
+    QLineEdit* pager = open.edit("PAGER");
+    telephone->setFocus();
+    telephone->selectAll();
+    QTest::keyClicks(telephone, "6OO");
+    QTest::keyClick(telephone, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(open.company.ui.texts("error"), std::vector<std::string>{"'6OO' is not a valid number."});
+    QCOMPARE(QApplication::focusWidget(), telephone);
+    QCOMPARE(telephone->selectedText(), QString("6OO"));
+    QTest::keyClicks(QApplication::focusWidget(), "650");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(pager->text(), QString("0.00"));
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QCOMPARE(open.company.appendix("E1", "TEL").asMoney(), Money::Whole(650));
+    QVERIFY(open.company.appendix("E1", "PAGER").isNull() || open.company.appendix("E1", "PAGER").asMoney().isZero());
+  }
+
+  // An edit in hand is never saved or dropped without the question, on Close and on moving.
+  void unsavedEditAsksOnCloseAndNavigation() {
+    OpenForm open;
+    TFormEmpRec& form = *open.form;
+    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    open.type("PUBLICUTILITIES", "2400");
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    auto edit = [&](const char* value) {
+      QTest::mouseClick(form.BitBtnEdit, Qt::LeftButton);
+      open.type("PUBLICUTILITIES", value);
+    };
+    ScriptedUi& ui = open.company.ui;
+    // Cancel: the form stays open with the edit in hand.
+    edit("2500");
+    ui.answers = {Answer::Cancel};
+    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QCOMPARE(ui.texts("question").back(), std::string("Save changes to E1?"));
+    QCOMPARE(open.edit("PUBLICUTILITIES")->text(), QString("2500.00"));
+    // No: dropped, the stored figure stays.
+    ui.answers = {Answer::No};
+    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(open.company.appendix("E1", "PUBLICUTILITIES").asMoney(), Money::Whole(2400));
+    // Yes saves, then closes.
+    form.show();
+    edit("2600");
+    ui.answers = {Answer::Yes};
+    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(open.company.appendix("E1", "PUBLICUTILITIES").asMoney(), Money::Whole(2600));
+    // Another employee picked (the findings grid does it) asks as well; Cancel keeps the edit.
+    form.show();
+    edit("2700");
+    ui.answers = {Answer::Cancel};
+    form.PickEmployee("E3");
+    QCOMPARE(form.employeeCodeCombo->currentText(), QString("E1"));
+    QCOMPARE(open.edit("PUBLICUTILITIES")->text(), QString("2700.00"));
+    QCOMPARE(open.company.appendix("E1", "PUBLICUTILITIES").asMoney(), Money::Whole(2600));
   }
 
   void importMenuTakesTheChosenFile() {

@@ -2,6 +2,7 @@
 // option pages with the gains worked out on save, links, nationality codes, the global remark and the
 // query generator from a new query to "Use Query".
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -68,6 +69,42 @@ class TFormYearEndRecordsTest : public QObject {
     QTest::mouseClick(form.BitBtnDelete, Qt::LeftButton);
     QCOMPARE(form.refundGrid->rowCount(), 0);
     QCOMPARE(form.ir8sGrid->rowCount(), 12);
+  }
+
+  // Moving to another employee with rows in hand asks first; Cancel stays, Yes saves and moves. The
+  // shares' "Recalculate" asks as well instead of dropping the edit.
+  void editsInHandAskBeforeMovingOrRecalculating() {
+    RecordsCompany c;
+    c.company.insert("YTDEMPL",
+                     {{"EMPCODE", "E1"}, {"PERIOD", "200903"}, {"CYCLE", "E"}, {"CPFOWWAGE", 3000.0}});
+    gui::TFormIR8SS ir8s(c.company.db(), c.session, c.ui);
+    ir8s.show();
+    QTest::mouseClick(ir8s.BitBtnNew, Qt::LeftButton);
+    ir8s.ir8sGrid->item(2, 7)->setText("250");
+    c.ui.answers = {Answer::Cancel};
+    QTest::mouseClick(ir8s.pickers->next, Qt::LeftButton);
+    QCOMPARE(c.ui.texts("question").back(), std::string("Save changes to E1?"));
+    QCOMPARE(ir8s.pickers->code->currentText(), QString("E1"));
+    QCOMPARE(c.company.db().scalar("SELECT COALESCE(APPROW, 0) FROM IR8S WHERE PERIOD = '200903'").asMoney(),
+             Money());
+    c.ui.answers = {Answer::Yes};
+    QTest::mouseClick(ir8s.pickers->next, Qt::LeftButton);
+    QCOMPARE(ir8s.pickers->code->currentText(), QString("E2"));
+    QCOMPARE(c.company.db().scalar("SELECT APPROW FROM IR8S WHERE PERIOD = '200903'").asMoney(),
+             Money::Whole(250));
+    ir8s.close();
+
+    gui::TFormShare shares(c.company.db(), c.session, c.ui);
+    shares.show();
+    QTest::mouseClick(shares.BitBtnNew, Qt::LeftButton);
+    const std::vector<std::string> columns = gui::TFormShare::Columns(records::OptionKind::Esop);
+    const int type = static_cast<int>(std::find(columns.begin(), columns.end(), "SHARE_TYPE") - columns.begin());
+    shares.grid(records::OptionKind::Esop)->item(0, type)->setText("ESOP");
+    const std::size_t asked = c.ui.texts("question").size();
+    c.ui.answers = {Answer::Cancel};
+    QTest::mouseClick(shares.BitBtnRecalculate, Qt::LeftButton);
+    QCOMPARE(c.ui.texts("question").size(), asked + 1);
+    QCOMPARE(shares.grid(records::OptionKind::Esop)->item(0, type)->text(), QString("ESOP"));
   }
 
   void sharesWorkOutTheGainOnSave() {
