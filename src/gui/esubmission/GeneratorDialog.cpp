@@ -245,7 +245,9 @@ void GeneratorDialog::BitBtnGenerateClick() {
         generator_(preparation, [labels](esubmission::OutputFile file, const QString& text) {
           labels[static_cast<int>(file)]->setText(text);
         });
-    hide();
+    // The progress shows over the dialog, which stays up: hiding a dialog that runs modally ends its
+    // modal loop, and showing it again left the main window refusing the mouse.
+    generator->setWindowModality(Qt::ApplicationModal);
     generator->show();
     const esubmission::RunResult result = generator->Generate(chosen);
     generator->hide();
@@ -255,7 +257,6 @@ void GeneratorDialog::BitBtnGenerateClick() {
   } catch (const std::exception& e) {
     ui_.Error(e.what());
   }
-  show();
   BitBtnGenerate->setEnabled(true);
 }
 

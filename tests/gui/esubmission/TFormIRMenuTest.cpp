@@ -6,6 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QTimer>
 #include <filesystem>
 
 #include "esubmission/EsubmissionCompany.h"
@@ -79,7 +82,7 @@ class TFormIRMenuTest : public QObject {
     form.SetPaths(c.options.paths);
     std::vector<reports::Report> previewed;
     form.previewErrorListing = [&](const reports::Report& r) {
-      QVERIFY(!form.isVisible());
+      QVERIFY(form.isVisible());  // the dialog stays up under the progress and the listing
       previewed.push_back(r);
     };
     form.batchCombo->setCurrentIndex(1);
@@ -93,6 +96,42 @@ class TFormIRMenuTest : public QObject {
     QCOMPARE(std::get<reports::Listing>(previewed[0].content).title, std::string("VUVUVERA ERROR LISTING"));
     const auto ir8a = esubmission::testing::Lines(c.options.paths.ir8a);
     QCOMPARE(ir8a.front().substr(221, 1), std::string("A"));
+  }
+
+  // Run modally from the main window as the program does: the generation and its error listing leave
+  // the dialog's modal loop to the user's Close, and the main window takes the mouse again afterwards.
+  void mainWindowAnswersTheMouseAfterAGenerationAndItsListing() {
+    EsubmissionCompany c;
+    c.employee("E1", {{"SEX", ""}});
+    QWidget mainWindow;
+    auto* probe = new QPushButton("probe", &mainWindow);
+    int clicks = 0;
+    connect(probe, &QPushButton::clicked, [&clicks] { ++clicks; });
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    TFormIRMenu form(c.company.db(), c.session, c.ui, &mainWindow);
+    form.preparation = {};
+    form.SetPaths(c.options.paths);
+    form.previewErrorListing = [&form](const reports::Report&) {
+      QDialog preview(&form);
+      QTimer::singleShot(0, &preview, &QDialog::accept);
+      preview.exec();
+    };
+    c.ui.answers = {Answer::Yes};  // generate despite the validator's error
+    bool closedByUser = false;
+    QTimer::singleShot(0, &form, [&] {
+      QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+      QTimer::singleShot(0, &form, [&] {
+        closedByUser = true;
+        QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+      });
+    });
+    form.exec();
+    QVERIFY(closedByUser);
+    QVERIFY(std::filesystem::exists(c.options.paths.ir8a));
+    QVERIFY(!QGuiApplication::modalWindow());
+    QTest::mouseClick(probe, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
   }
 
   void aFailedRunShowsItsMessageAndComesBack() {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "esubmission/EsubmissionCompany.h"
@@ -32,11 +33,15 @@ class TFormValidationTest : public QObject {
     form.showFindings = [&](const std::vector<esubmission::Finding>& findings) { shown = findings; };
     QCOMPARE(form.BitBtnValidate->text(), QString("Validate"));
     QTest::mouseClick(form.BitBtnValidate, Qt::LeftButton);
-    QCOMPARE(int(shown.size()), 3);  // sex, and the negative salary and amount of an Original batch
+    // Sex (the rule and the generation's own message), and the negative salary and amount of an
+    // Original batch.
+    QCOMPARE(int(shown.size()), 4);
     form.batchCombo->setCurrentIndex(1);  // Amendment: negatives are taken
     QTest::mouseClick(form.BitBtnValidate, Qt::LeftButton);
-    QCOMPARE(int(shown.size()), 1);
-    QCOMPARE(shown[0].field, std::string("Sex"));
+    QCOMPARE(int(shown.size()), 2);
+    QCOMPARE(shown[0].value, std::string("Employee No E1 Sex cannot be blank !"));
+    QCOMPARE(shown[0].rule, std::string("error-listing"));
+    QCOMPARE(shown[1].field, std::string("Sex"));
     QVERIFY(!std::filesystem::exists(c.options.paths.ir8a));
   }
 
@@ -58,6 +63,27 @@ class TFormValidationTest : public QObject {
     QCOMPARE(shown[0].rule, std::string("crimson-char"));
   }
 
+  // Whatever the generation puts in its error listing, Validate lists first: the Crimson Logic payee ID
+  // of a work permit number that is not nine characters long.
+  void validateListsWhatTheGenerationsErrorListingWould() {
+    EsubmissionCompany c;
+    c.employee("E1", {{"NEW_IC", ""}, {"EMP_PASS_AC_NO", "0 82764263"}});
+    TFormGenerate crimson(c.company.db(), c.session, c.ui);
+    crimson.preparation = esubmission::Preparation();
+    std::vector<esubmission::Finding> shown;
+    crimson.showFindings = [&](const std::vector<esubmission::Finding>& findings) { shown = findings; };
+    QTest::mouseClick(crimson.BitBtnValidate, Qt::LeftButton);
+    c.RunCrimson();
+    const std::vector<std::string> listed = c.Errors();
+    QVERIFY(!listed.empty());
+    for (const std::string& message : listed) {
+      const bool found = std::any_of(shown.begin(), shown.end(), [&](const esubmission::Finding& f) {
+        return f.rule == "error-listing" && f.value == message && f.employee == "E1";
+      });
+      QVERIFY2(found, message.c_str());
+    }
+  }
+
   void generateAsksFirstWhenTheValidatorFindsErrors() {
     EsubmissionCompany c;
     c.employee("E1", {{"SEX", ""}});
@@ -70,7 +96,7 @@ class TFormValidationTest : public QObject {
     QVERIFY(!std::filesystem::exists(c.options.paths.ir8a));
     QVERIFY(form.BitBtnGenerate->isEnabled());
     QCOMPARE(c.ui.texts("question").size(), std::size_t(1));
-    QVERIFY(c.ui.texts("question")[0].find("found 1 error ") != std::string::npos);
+    QVERIFY(c.ui.texts("question")[0].find("found 2 errors ") != std::string::npos);
     c.ui.answers = {Answer::Yes};
     QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
     QVERIFY(std::filesystem::exists(c.options.paths.ir8a));
