@@ -37,10 +37,7 @@ int RecalculateCpf(CommandContext& context) {
     std::fputs(reports::RenderText(reports::Report{run.CheckingReport(result.memo)}).c_str(), stdout);
   }
   // The summary says what the run left, even when the checking report is empty.
-  std::printf("CPF recomputed for %s%s:\n", company.session().PayYear.c_str(),
-              result.completed ? "" : " up to the stop");
-  for (const std::string& line : cpf::PeriodInitialize::SummaryLines(run.YearSummary(), result.memo.size()))
-    std::printf("  %s\n", line.c_str());
+  std::fputs(run.SummaryText(result).c_str(), stdout);
   if (!result.completed) throw RunStopped(cpf::StopMessage(result));
   return 0;
 }

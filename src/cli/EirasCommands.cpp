@@ -79,7 +79,8 @@ int Generate(CommandContext& context, ArgumentReader& arguments) {
   try {
     eiras::GenerationResult result =
         eiras::RunGeneration(company.db(), company.session(), context.ui, *producer, options);
-    std::printf("Employees: %d\nStored: %d\n", result.visited, result.stored);
+    context.ui.Information("Done");
+    std::fputs(eiras::SummaryText(result).c_str(), stdout);
     if (!result.failed.empty()) return 1;
   } catch (const YearEndError& stop) {
     context.ui.Error(stop.what());

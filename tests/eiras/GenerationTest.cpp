@@ -35,7 +35,7 @@ TEST_F(GenerationTest, StoresOneDocumentPerEmployeeAndNamesTheFailures) {
   EXPECT_EQ(first.stored, 2);
   ASSERT_EQ(first.failed.size(), 1u);
   EXPECT_EQ(first.failed[0], "E/003: no YTDEMPL rows");
-  EXPECT_TRUE(ui.saw("Done"));
+  EXPECT_EQ(SummaryText(first), "Employees: 4\nStored: 2\n");
   EXPECT_EQ(ui.progressCaptions.back(), "Generating PDF file for: ");
   // A second run replaces the documents; nothing is stored without a code.
   RunGeneration(company.db(), session, ui, producer, {});

@@ -96,8 +96,11 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
     for (const std::string& failure : result.failed) text += "\n" + failure;
     ui.Warning(text);
   }
-  ui.Information("Done");
   return result;
+}
+
+std::string SummaryText(const GenerationResult& result) {
+  return "Employees: " + std::to_string(result.visited) + "\nStored: " + std::to_string(result.stored) + "\n";
 }
 
 }  // namespace yearend::eiras

@@ -76,9 +76,11 @@ struct GenerationResult {
 };
 
 // The whole run: preparation, the employees with progress ("Generating PDF file..." + code, or
-// "Generating PDF file for: " + code), store, removal of rows without a code, "Done". A stop throws
-// RunStopped and stores nothing.
+// "Generating PDF file for: " + code), store, removal of rows without a code. A stop throws RunStopped
+// and stores nothing. The caller says "Done" with the summary.
 GenerationResult RunGeneration(data::Database& db, const app::Session& session, Ui& ui, DocumentProducer& producer,
                                const GenerationOptions& options);
+// "Employees: 200\nStored: 198\n": what a finished run visited and stored, as both programs show it.
+std::string SummaryText(const GenerationResult& result);
 
 }  // namespace yearend::eiras

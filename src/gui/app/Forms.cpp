@@ -154,7 +154,8 @@ void EIrasGenerate(FormContext& context) {
       options.supplementaryOnly =
           form.CheckBoxSupplementaryOnly->isVisible() && form.CheckBoxSupplementaryOnly->isChecked();
       try {
-        eiras::RunGeneration(db, session, context.ui, *producer, options);
+        const eiras::GenerationResult result = eiras::RunGeneration(db, session, context.ui, *producer, options);
+        context.ui.Information("Done\n" + eiras::SummaryText(result));
       } catch (const std::exception& e) {
         context.ui.Error(e.what());
       }
@@ -196,7 +197,8 @@ void EIrasPayHistory(FormContext& context) {
       options.fromPeriod = chosen.request.fromPeriod;
       options.toPeriod = chosen.request.toPeriod;
       options.cycle = chosen.request.cycle;
-      eiras::RunGeneration(db, session, context.ui, *producer, options);
+      const eiras::GenerationResult result = eiras::RunGeneration(db, session, context.ui, *producer, options);
+      context.ui.Information("Done\n" + eiras::SummaryText(result));
     } catch (const std::exception& e) {
       context.ui.Error(e.what());
     }

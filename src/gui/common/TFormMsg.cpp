@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@ TFormMsg::TFormMsg(QWidget* parent) : StoppableProgressWindow(parent) {
   layout->addWidget(captionLabel);
   layout->addWidget(progressBar);
   setMinimumWidth(360);
+  layout->addWidget(stopButton(), 0, Qt::AlignRight);
 
   confirm_ = [this] {
     return QMessageBox::question(this, windowTitle(), "Terminate processing ?",

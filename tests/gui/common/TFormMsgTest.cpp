@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 #include "gui/common/TFormMsg.h"
@@ -28,6 +29,17 @@ class TFormMsgTest : public QObject {
     form.ProgressStart(3, "Next");
     QCOMPARE(form.progressBar->maximum(), 3);
     QCOMPARE(form.progressBar->value(), 0);
+  }
+
+  // Every run reporting here (E-IRAS generation among them) shows a Stop button that asks as Esc does.
+  void stopButtonAsksAndStopsOnYes() {
+    TFormMsg form;
+    form.setConfirm([] { return true; });
+    form.ProgressStart(5, "Generating PDF file...");
+    auto* stop = form.findChild<QPushButton*>("BitBtnStop");
+    QVERIFY(stop && stop->isVisible());
+    QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
+    QVERIFY(!form.ProgressStep());
   }
 
   void escapeDuringAStepCancelsOnYes_data() {

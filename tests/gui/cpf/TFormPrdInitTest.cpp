@@ -110,6 +110,11 @@ class TFormPrdInitTest : public QObject {
     QCOMPARE(listing.title, std::string("Checking report"));
     QCOMPARE(int(listing.lines.size()), 1);
     QCOMPARE(listing.lines[0].cells.front(), std::string("Warning !,Employee : V1 Voluntary not defined !"));
+    // The run ends with the summary the command line prints, never by the window just vanishing.
+    const std::vector<std::string> said = c.ui.texts("information");
+    QCOMPARE(int(said.size()), 1);
+    QVERIFY2(said[0].starts_with("CPF recomputed for 2009:\n  Employees         : 1 in "), said[0].c_str());
+    QVERIFY2(said[0].find("Checking report   : 1 warning(s)") != std::string::npos, said[0].c_str());
   }
 
   void optionsCountOnlyWhenShown_data() {
@@ -177,6 +182,27 @@ class TFormPrdInitTest : public QObject {
     QVERIFY(window.Step());  // the mark is spent
     QCOMPARE(ui.texts("question"),
              (std::vector<std::string>{"Terminate processing ?", "Terminate processing ?"}));
+  }
+
+  // The Stop button and the window's close box ask as Esc does; neither closes the window by itself.
+  void stopButtonAndCloseBoxAskToStop() {
+    ScriptedUi ui;
+    TFormInit window(ui);
+    window.StepCaption("Process End Month Payroll Period : 200901", 3);
+    auto* stop = window.findChild<QPushButton*>("BitBtnStop");
+    QVERIFY(stop && stop->isVisible());
+    QCOMPARE(stop->text(), QString("&Stop"));
+    ui.answers = {Answer::Yes};
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QVERIFY(!window.Step());
+    ui.answers = {Answer::No};
+    window.close();
+    QVERIFY(window.isVisible());
+    QVERIFY(window.Step());
+    ui.answers = {Answer::Yes};
+    window.close();
+    QVERIFY(!window.Step());
+    QCOMPARE(ui.texts("question").size(), std::size_t(3));
   }
 };
 

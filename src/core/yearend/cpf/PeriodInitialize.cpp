@@ -164,3 +164,13 @@ reports::Listing PeriodInitialize::CheckingReport(const std::vector<MemoLine>& m
 }
 
 }  // namespace yearend::cpf
+
+namespace yearend::cpf {
+
+std::string PeriodInitialize::SummaryText(const RecalculationResult& result) {
+  std::string text = "CPF recomputed for " + session_.PayYear + (result.completed ? "" : " up to the stop") + ":\n";
+  for (const std::string& line : SummaryLines(YearSummary(), result.memo.size())) text += "  " + line + "\n";
+  return text;
+}
+
+}  // namespace yearend::cpf

@@ -60,6 +60,9 @@ class PeriodInitialize {
   CpfYearSummary YearSummary();
   // The summary as the lines printed after the run.
   static std::vector<std::string> SummaryLines(const CpfYearSummary& summary, std::size_t warnings);
+  // What a run left, as both programs show it at its end: "CPF recomputed for 2009:" (or "... up to the
+  // stop:") and the summary lines, indented.
+  std::string SummaryText(const RecalculationResult& result);
 
  private:
   bool YearDefined(const std::string& year);

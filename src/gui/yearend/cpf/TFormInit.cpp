@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace yearend::gui {
@@ -38,6 +39,7 @@ TFormInit::TFormInit(Ui& ui, QWidget* parent) : StoppableProgressWindow(parent),
   layout->addWidget(LabelStep);
   layout->addWidget(progressBar);
   layout->addWidget(processLog);
+  layout->addWidget(stopButton(), 0, Qt::AlignRight);
   resize(420, 320);
 }
 

@@ -114,7 +114,9 @@ void TFormPrdInit::BitBtnProcessClick() {
   FormInit->hide();
   if (!result.ran) return;
   if (!result.memo.empty()) ui_.ShowReport(reports::Report{run_.CheckingReport(result.memo)});
-  if (!result.completed) ui_.Information(cpf::StopMessage(result));
+  // The run ends with what it left, the figures the command line prints.
+  const std::string summary = run_.SummaryText(result);
+  ui_.Information(result.completed ? summary : cpf::StopMessage(result) + "\n\n" + summary);
   accept();
 }
 
