@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "app/Installation.h"
+#include "support/ScriptedUi.h"
 #include "data/Database.h"
 #include "gui/app/TFormCompany.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormCompany;

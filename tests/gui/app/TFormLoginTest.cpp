@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "app/CompanySession.h"
+#include "support/ScriptedUi.h"
 #include "gui/app/TFormLogin.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormLogin;

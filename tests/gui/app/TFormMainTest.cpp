@@ -13,11 +13,11 @@
 #include "app/AccessRights.h"
 #include "app/CommandMap.h"
 #include "app/CompanySession.h"
+#include "support/ScriptedUi.h"
 #include "gui/app/TFormMain.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 
@@ -36,8 +36,8 @@ class TFormMainTest : public QObject {
     company_->insert("QUERYHD", {{"CODE", "WOMEN"}, {"DESCRIPTION", "Female staff"}});
     company_->queryLine("QUERY", "WOMEN", 1, "SEX", "=", "F");
     app::NoPrinters printers;
-    session_ = std::make_unique<app::CompanySession>(app::CompanySession::Open(
-        company_->settings(), {"ABC", "MASTER", "master", Date::Today()}, ui_, printers));
+    session_ = std::make_unique<app::CompanySession>(
+        app::CompanySession::Open(company_->settings(), {"ABC", "MASTER", "master", Date::Today()}, ui_, printers));
   }
 
  private slots:
@@ -120,14 +120,13 @@ class TFormMainTest : public QObject {
     Open();
     company_->user("VIEWER", "view1", true, {{"viewdata", "T"}});
     app::NoPrinters printers;
-    app::CompanySession viewer = app::CompanySession::Open(
-        company_->settings(), {"ABC", "VIEWER", "view1", Date::Today()}, ui_, printers);
+    app::CompanySession viewer =
+        app::CompanySession::Open(company_->settings(), {"ABC", "VIEWER", "view1", Date::Today()}, ui_, printers);
     gui::TFormMain form(ui_);
     form.Prepare(viewer, Date::Today());
     QVERIFY(!form.button("3.) Recalculate CPF *")->isEnabled());
     QVERIFY(!form.button("Global Allowance")->isEnabled());
-    for (const char* entry :
-         {"E - IR8A Report", "E - Pay History", "Mail E - IRAS", "Clear All E-IRAS Records"})
+    for (const char* entry : {"E - IR8A Report", "E - Pay History", "Mail E - IRAS", "Clear All E-IRAS Records"})
       QVERIFY2(!form.entry(entry)->isEnabled(), entry);
     // Screens, reports and queries stay open to him.
     QVERIFY(form.button("Shares Option")->isEnabled());
@@ -145,11 +144,9 @@ class TFormMainTest : public QObject {
     Open();
     app::NoPrinters printers;
     app::CompanySession supervisor = app::CompanySession::Open(
-        company_->settings(),
-        {"ABC", "SUPERMAS", app::InstallationSettings{}.supervisorPassword, Date::Today()}, ui_, printers);
-    QVERIFY(
-        app::DefaultPasswordWarning(company_->settings(), supervisor.session()).find("SUPERMASPASSWORD") !=
-        std::string::npos);
+        company_->settings(), {"ABC", "SUPERMAS", app::InstallationSettings{}.supervisorPassword, Date::Today()}, ui_, printers);
+    QVERIFY(app::DefaultPasswordWarning(company_->settings(), supervisor.session()).find("SUPERMASPASSWORD") !=
+            std::string::npos);
     QVERIFY(app::DefaultPasswordWarning(company_->settings(), session_->session()).empty());
     app::InstallationSettings changed = company_->settings();
     changed.supervisorPassword = "another";

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/ScriptedUi.h"
 #include "data/Query.h"
 #include "gui/yearend/cpf/TFormInit.h"
 #include "gui/yearend/cpf/TFormPrdInit.h"
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormInit;

@@ -13,13 +13,13 @@
 #include <QTest>
 
 #include "app/ServiceRecords.h"
+#include "support/ScriptedUi.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/MailProfile.h"
 #include "gui/eiras/TForm1.h"
 #include "gui/eiras/TfrmChgPass.h"
 #include "gui/eiras/TfrmUserProfile.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TForm1;
@@ -36,10 +36,8 @@ class TForm1Test : public QObject {
     Company() {
       setenv("XDG_CONFIG_HOME", (builder.base() / "config").c_str(), 1);
       session.UserId = "MASTER";
-      builder.employee("E1", "2001-01-01",
-                       {{"EMP_NAME", "Zed"}, {"EMAIL_AC_NO", "z@example.com"}, {"E_PASS", "1"}});
-      builder.employee("E2", "2001-01-01",
-                       {{"EMP_NAME", "Amy"}, {"EMAIL_AC_NO", "a@example.com"}, {"E_PASS", "2"}});
+      builder.employee("E1", "2001-01-01", {{"EMP_NAME", "Zed"}, {"EMAIL_AC_NO", "z@example.com"}, {"E_PASS", "1"}});
+      builder.employee("E2", "2001-01-01", {{"EMP_NAME", "Amy"}, {"EMAIL_AC_NO", "a@example.com"}, {"E_PASS", "2"}});
       builder.employee("E3", "2001-01-01", {{"EMP_NAME", "No Document"}, {"EMAIL_AC_NO", "n@example.com"}});
       app::PrepareServiceRecords(builder.db(), session, ui);
       eiras::DocumentStore store(builder.db());
@@ -59,8 +57,7 @@ class TForm1Test : public QObject {
   void showsOnlyTheProfilesTransportAndListsRecipients() {
     Company company;
     company.Protocol("1");
-    TForm1 form(company.builder.db(), company.session, company.ui, nullptr,
-                company.builder.base() / "dovuzedi.ini");
+    TForm1 form(company.builder.db(), company.session, company.ui, nullptr, company.builder.base() / "dovuzedi.ini");
     QCOMPARE(form.objectName(), QString("TForm1"));
     QCOMPARE(form.windowTitle(), QString("Kavos Software : Mail E - IRAS"));
     QVERIFY(!form.protocolPages->isTabVisible(0));

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <fstream>
 
+#include "support/ScriptedUi.h"
 #include "gui/esubmission/TFormCheckIRAS.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormCheckIRAS;

@@ -1,13 +1,13 @@
 // "IRAS Generator - Income Tax Format", its path dialog and its progress form.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QTimer>
 #include <filesystem>
 

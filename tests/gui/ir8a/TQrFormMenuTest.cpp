@@ -126,8 +126,7 @@ class TQrFormMenuTest : public QObject {
     QVERIFY(form.BitBtnPreview->isVisible());
     // The presealed print previews the values only.
     QTest::mouseClick(form.BitBtnPreview, Qt::LeftButton);
-    const auto& page =
-        std::get<reports::FormDocument>(dialog.company.ui.shownReports.at(0).content).pageAt(0);
+    const auto& page = std::get<reports::FormDocument>(dialog.company.ui.shownReports.at(0).content).pageAt(0);
     for (const auto& item : page.items) QVERIFY(item.kind != reports::FormItem::Kind::Line);
   }
 

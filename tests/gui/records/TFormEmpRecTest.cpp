@@ -200,8 +200,7 @@ class TFormEmpRecTest : public QObject {
     QCOMPARE(pager->text(), QString("0.00"));
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     QCOMPARE(open.company.appendix("E1", "TEL").asMoney(), Money::Whole(650));
-    QVERIFY(open.company.appendix("E1", "PAGER").isNull() ||
-            open.company.appendix("E1", "PAGER").asMoney().isZero());
+    QVERIFY(open.company.appendix("E1", "PAGER").isNull() || open.company.appendix("E1", "PAGER").asMoney().isZero());
   }
 
   // An edit in hand is never saved or dropped without the question, on Close and on moving.

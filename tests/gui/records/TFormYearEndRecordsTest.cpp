@@ -2,6 +2,7 @@
 // option pages with the gains worked out on save, links, nationality codes, the global remark and the
 // query generator from a new query to "Use Query".
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <algorithm>
 
 #include "app/CommandMap.h"
 #include "gui/app/FormRegistry.h"
@@ -98,8 +98,7 @@ class TFormYearEndRecordsTest : public QObject {
     shares.show();
     QTest::mouseClick(shares.BitBtnNew, Qt::LeftButton);
     const std::vector<std::string> columns = gui::TFormShare::Columns(records::OptionKind::Esop);
-    const int type =
-        static_cast<int>(std::find(columns.begin(), columns.end(), "SHARE_TYPE") - columns.begin());
+    const int type = static_cast<int>(std::find(columns.begin(), columns.end(), "SHARE_TYPE") - columns.begin());
     shares.grid(records::OptionKind::Esop)->item(0, type)->setText("ESOP");
     const std::size_t asked = c.ui.texts("question").size();
     c.ui.answers = {Answer::Cancel};

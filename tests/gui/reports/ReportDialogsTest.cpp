@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/ScriptedUi.h"
 #include "gui/reports/TFormRPT.h"
 #include "gui/reports/TFormVolRpt.h"
 #include "gui/reports/TQRprnForm.h"
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 
@@ -28,12 +28,8 @@ struct Company {
                              {{"EMP_NAME", std::string("NAME ") + e}, {"HIDE_WAGE", "N"}});
       company.insert("P_HTRX", {{"EMPCODE", e}, {"PERIOD", "200903"}, {"CYCLE", "E"}, {"BASIC", 1000.0}});
       company.insert("YTDEMPL", {{"EMPCODE", e}, {"PERIOD", "200903"}, {"CYCLE", "E"}, {"NSPRATE", 5.0}});
-      company.insert("APPD8B", {{"EMP_NO", e},
-                                {"YEAR", "2009"},
-                                {"GRPID", 1},
-                                {"TYPE", "A_ESOP"},
-                                {"NUM_SHARE_ACQ", 100.0},
-                                {"GROSS_SOG", 50.0}});
+      company.insert("APPD8B", {{"EMP_NO", e}, {"YEAR", "2009"}, {"GRPID", 1}, {"TYPE", "A_ESOP"},
+                                {"NUM_SHARE_ACQ", 100.0}, {"GROSS_SOG", 50.0}});
     }
   }
 };
@@ -60,8 +56,7 @@ class ReportDialogsTest : public QObject {
     form.BitBtnProcess->click();
     QCOMPARE(c.ui.shownReports.size(), size_t(1));
     const auto& listing = std::get<reports::Listing>(c.ui.shownReports[0].content);
-    QCOMPARE(QString::fromStdString(listing.title),
-             QString("PAY HISTORY BY EMPLOYEE FROM PERIOD 200901 To 200912"));
+    QCOMPARE(QString::fromStdString(listing.title), QString("PAY HISTORY BY EMPLOYEE FROM PERIOD 200901 To 200912"));
   }
 
   void voluntaryReportOfOneMonth() {
@@ -86,8 +81,7 @@ class ReportDialogsTest : public QObject {
     QCOMPARE(std::get<reports::FormDocument>(c.ui.shownReports[0].content).pages.size(), size_t(2));
     form.BitBtnPdf->click();
     QVERIFY(c.ui.saw("Done"));
-    data::Statement stored =
-        c.company.db().prepare("SELECT COUNT(*), MIN(LENGTH(REPORT)) FROM E_IRAS WHERE TYPE = '5'");
+    data::Statement stored = c.company.db().prepare("SELECT COUNT(*), MIN(LENGTH(REPORT)) FROM E_IRAS WHERE TYPE = '5'");
     QVERIFY(stored.step());
     QCOMPARE(stored.column(0).asInteger(), 2);
     QVERIFY(stored.column(1).asInteger() > 1000);

@@ -6,10 +6,10 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "support/ScriptedUi.h"
 #include "gui/yearend/FixedColumnsTableView.h"
 #include "gui/yearend/TFormAllowCode.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormAllowCode;

@@ -4,9 +4,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "support/ScriptedUi.h"
 #include "gui/yearend/TFormMOSQ.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormMOSQ;

@@ -9,9 +9,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "support/ScriptedUi.h"
 #include "gui/yearend/TFormParam.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormParam;

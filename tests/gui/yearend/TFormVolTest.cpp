@@ -6,9 +6,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "support/ScriptedUi.h"
 #include "gui/yearend/TFormVol.h"
 #include "support/CompanyBuilder.h"
-#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormVol;
