@@ -268,6 +268,7 @@ TEST(ParameterSetupTest, CloseChecksInTheirOrder) {
     SCOPED_TRACE(c.name);
     OpenParameters s;
     s.setup.Show();
+    s.setup.set("AUTHORISED_PERSON", "TAN AH KOW");  // its own warning is the next test's
     c.change(s.setup);
     s.ui.answers.assign(c.answers.begin(), c.answers.end());
     if (*c.refusal) {
@@ -286,6 +287,28 @@ TEST(ParameterSetupTest, CloseChecksInTheirOrder) {
     EXPECT_EQ(s.ui.texts("question").size(), c.answers.size());
     EXPECT_EQ(Para(s.company.db(), "2009", c.field).asText(), c.stored);
   }
+}
+
+// Closing asks only after a change (a value set to what it was is none), and saving without an
+// authorised person says that the e-Submission files need one.
+TEST(ParameterSetupTest, CloseAsksOnlyAfterAChangeAndWarnsOfABlankAuthorisedPerson) {
+  OpenParameters s;
+  s.setup.Show();
+  s.ui.answers = {Answer::Yes};
+  s.setup.Close();
+  s.ui.messages.clear();
+  s.setup.set("COMPANY_TYPE", Para(s.company.db(), "2009", "COMPANY_TYPE"));
+  s.setup.Close();
+  EXPECT_TRUE(s.ui.texts("question").empty());
+  EXPECT_TRUE(s.ui.texts("warning").empty());
+  s.setup.set("INCOME_TAX", "F");
+  s.setup.set("DIRECTOR_APPROVAL", *Date::ParseIso("2009-06-30"));
+  s.ui.answers = {Answer::Yes};
+  s.setup.Close();
+  EXPECT_EQ(s.ui.texts("question"), std::vector<std::string>{"Save Record ? "});
+  EXPECT_EQ(s.ui.texts("warning"),
+            std::vector<std::string>{
+                "Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. "});
 }
 
 TEST(ParameterSetupTest, TheReferenceRowAndAllowanceTypesAreSavedOnClose) {

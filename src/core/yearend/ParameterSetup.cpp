@@ -148,6 +148,8 @@ void ParameterSetup::Show() {
 data::Value ParameterSetup::value(std::string_view field) const { return para_->field(field); }
 
 void ParameterSetup::set(std::string_view field, const data::Value& value) {
+  // A value that stays as it was leaves the row unchanged: closing asks "Save Record ?" only after a change.
+  if (para_->state() == data::Table::State::Browse && para_->field(field) == value) return;
   para_->edit();
   para_->set(field, value);
 }
@@ -249,6 +251,9 @@ void ParameterSetup::Close(bool askBeforeSaving) {
     PostParameters();
   }
   if (editing() || !pendingCode_.empty()) {
+    // The e-Submission files need the authorised person; saving without one is allowed, but never unsaid.
+    if (editing() && TrimSpaces(value("AUTHORISED_PERSON").asText()).empty())
+      ui_.Warning("Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. ");
     if (!askBeforeSaving || ui_.Ask("Save Record ? ", "", Buttons::YesNo) == Answer::Yes) {
       PostParameters();
       PostAllowance();

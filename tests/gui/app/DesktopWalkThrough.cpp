@@ -119,6 +119,13 @@ void Open(QWidget* main, const std::string& caption) {
   qFatal("the main window has no entry %s", caption.c_str());
 }
 
+// With YEAREND_SCREENSHOTS naming a folder (scripts/screenshots), the window as the user faces it.
+void Shoot(QWidget* window, const char* file) {
+  const QByteArray folder = qgetenv("YEAREND_SCREENSHOTS");
+  if (folder.isEmpty()) return;
+  window->grab().save(QString::fromLocal8Bit(folder) + "/" + file);
+}
+
 bool Said(const ScriptedUi& ui, const char* kind, std::string_view start) {
   for (const std::string& text : ui.texts(kind))
     if (text.starts_with(start)) return true;
@@ -205,6 +212,7 @@ class DesktopWalkThrough : public QObject {
       findings = Child<QTableWidget>(w, "GridFindings")->rowCount();
       QVERIFY(findings > 0);
       QVERIFY(Child<QLabel>(w, "LabelSummary")->text().contains(" errors, "));
+      Shoot(w, "validate.png");
       Click(w, "BitBtnClose");
     });
     walk.Then("TFormIRMenu", [&](QWidget* w) { Click(w, "BitBtnGenerate"); });
@@ -233,6 +241,7 @@ class DesktopWalkThrough : public QObject {
       auto* mail = static_cast<gui::TForm1*>(w);
       QVERIFY(mail->recipientGrid->rowCount() > 0);
       mail->ChooseAll();
+      Shoot(w, "mail-screen.png");
       mail->SendDocuments();
       QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
       QCOMPARE(mail->StatusSend->text(), QString("Send Completed"));

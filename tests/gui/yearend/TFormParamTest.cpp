@@ -118,7 +118,9 @@ class TFormParamTest : public QObject {
     form.close();
     QVERIFY(!form.isVisible());
     QCOMPARE(open.ui.texts("warning"),
-             std::vector<std::string>{"DIRECTOR APPROVAL date must within basis year !"});
+             (std::vector<std::string>{
+                 "DIRECTOR APPROVAL date must within basis year !",
+                 "Authorised person cannot be blank ! Please specify authorised person in Parameter Setup. "}));
     QCOMPARE(open.stored("COMPANY_TYPE"), std::string("5"));
     QCOMPARE(open.stored("CONVERTPERIOD"), std::string("200906"));
     QCOMPARE(open.stored("DIRECTOR_APPROVAL"), std::string("2008-06-30"));
