@@ -85,7 +85,11 @@ class AllowanceCodeModel : public QAbstractTableModel {
     } else if (column.kind == Kind::Number || column.kind == Kind::Amount) {
       bool ok = false;
       const double number = value.toString().trimmed().isEmpty() ? 0 : value.toString().toDouble(&ok);
-      if (!ok && !value.toString().trimmed().isEmpty()) return false;
+      if (!ok && !value.toString().trimmed().isEmpty()) {
+        // Letters in an amount are refused aloud, never read as 0.00.
+        const std::string typed = value.toString().trimmed().toStdString();
+        return run_([&] { throw YearEndError("'" + typed + "' is not a valid number."); });
+      }
       stored = number;
     } else {
       stored = value.toString().toStdString();

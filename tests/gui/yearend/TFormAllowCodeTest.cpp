@@ -113,6 +113,16 @@ class TFormAllowCodeTest : public QObject {
     QCOMPARE(open.ui.texts("question"), std::vector<std::string>{"Are you sure to delete record ?"});
   }
 
+  // Letters typed into the relief amount are refused with a message; the stored amount stays.
+  void lettersInAnAmountAreRefusedAloud() {
+    OpenForm open;
+    const QModelIndex amount = open.model()->index(0, 4);
+    const QString before = open.model()->data(amount, Qt::DisplayRole).toString();
+    QVERIFY(!open.model()->setData(amount, "12OO"));
+    QCOMPARE(open.ui.texts("error"), std::vector<std::string>{"'12OO' is not a valid number."});
+    QCOMPARE(open.model()->data(amount, Qt::DisplayRole).toString(), before);
+  }
+
   void viewOnlyUsersCannotChangeAnything() {
     OpenForm open("T");
     QTest::keyClick(open.form->codeGrid, Qt::Key_Insert);
