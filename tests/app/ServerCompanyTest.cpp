@@ -14,6 +14,7 @@
 #include "support/CompanyBuilder.h"
 #include "support/EngineTest.h"
 #include "support/RunCommand.h"
+#include "support/MissingTool.h"
 
 namespace yearend::app {
 namespace {
@@ -36,7 +37,7 @@ std::string Slurp(const fs::path& file) {
 class ServerCompanyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (auto why = yearend::testing::EngineMissing(Engine::Postgres)) GTEST_SKIP() << *why;
+    if (auto why = yearend::testing::EngineMissing(Engine::Postgres)) YEAREND_SKIP_WHEN_MISSING(*why);
   }
   std::string base() const { return folder.path().string(); }
   // generate income-tax for a user into a folder of its own; the files by name.

@@ -10,6 +10,7 @@
 #include "eiras/PdfEncryption.h"
 #include "eiras/SecureRandom.h"
 #include "eiras/EirasCompany.h"
+#include "support/MissingTool.h"
 
 namespace yearend::eiras {
 namespace {
@@ -77,7 +78,7 @@ class PdfEncryptionTest : public EirasCompany {
 };
 
 TEST_F(PdfEncryptionTest, Aes256OpensOnlyWithTheEmployeesPasswordAndAllowsOnlyPrinting) {
-  if (RunProgram({"qpdf", "--version"}) != 0) GTEST_SKIP() << "qpdf is not installed";
+  if (RunProgram({"qpdf", "--version"}) != 0) YEAREND_SKIP_WHEN_MISSING("qpdf is not installed");
   const fs::path file = Write("a.pdf", EncryptPdf(StatementPdf("IR8A of E001"), "11112222"));
   EXPECT_EQ(RunProgram({"qpdf", "--requires-password", file.string()}), 0);
   std::string text;
@@ -100,7 +101,7 @@ TEST_F(PdfEncryptionTest, Aes256OpensOnlyWithTheEmployeesPasswordAndAllowsOnlyPr
 }
 
 TEST_F(PdfEncryptionTest, BlankPasswordOpensWithoutOneButKeepsTheRestrictions) {
-  if (RunProgram({"qpdf", "--version"}) != 0) GTEST_SKIP() << "qpdf is not installed";
+  if (RunProgram({"qpdf", "--version"}) != 0) YEAREND_SKIP_WHEN_MISSING("qpdf is not installed");
   const fs::path file = Write("b.pdf", EncryptPdf(StatementPdf("IR8A of E004"), ""));
   EXPECT_EQ(RunProgram({"qpdf", "--requires-password", file.string()}), 3);  // encrypted, no password needed
   std::string info;

@@ -20,6 +20,7 @@
 #include "support/ScriptedUi.h"
 #include "support/SmtpSink.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
+#include "support/MissingTool.h"
 
 namespace yearend::reports {
 namespace {
@@ -183,8 +184,8 @@ bool Have(const char* program) {
 
 TEST_F(FormPagesTest, FirstPagesLookAsTheirPictures) {
   if (!Have("pdftoppm") || !Have("compare"))
-    GTEST_SKIP()
-        << "pdftoppm (poppler-utils) or compare (imagemagick) is not installed: scripts/install-deps";
+    YEAREND_SKIP_WHEN_MISSING(
+        "pdftoppm (poppler-utils) or compare (imagemagick) is not installed: scripts/install-deps");
   const fs::path kept = fs::path(YEAREND_SOURCE_DIR) / "tests" / "reports" / "pictures";
   const char* update = std::getenv("YEAREND_UPDATE_PICTURES");
   const bool updating = update && std::string(update) == "1";

@@ -11,6 +11,7 @@
 #include "reports/Ir8aReports.h"
 #include "reports/ReportRenderer.h"
 #include "yearend/ir8a/Ir8aCompany.h"
+#include "support/MissingTool.h"
 
 namespace yearend::reports {
 namespace {
@@ -269,12 +270,15 @@ TEST(Ir8aForm, ThePdfReadsLikeTheForm) {
   EXPECT_EQ(PageCount(report), 2);
   const std::string file = ::testing::TempDir() + "/ir8a-form-test.pdf";
   WritePdf(report, file);
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+    YEAREND_SKIP_WHEN_MISSING("pdftotext is not installed");
   std::FILE* pipe = popen(("pdftotext -layout " + file + " - 2>/dev/null").c_str(), "r");
-  if (!pipe) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_NE(pipe, nullptr);
   std::string text;
   char buffer[4096];
   while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-  if (pclose(pipe) != 0) GTEST_SKIP() << "pdftotext is not installed";
+  // pdftotext is there: a PDF it cannot read is this program's fault.
+  ASSERT_EQ(pclose(pipe), 0) << "pdftotext could not read " << file;
   std::remove(file.c_str());
   for (const char* expected : {"FORM IR8A", "LIM AH HUAT", "SITI BINTE ALI", "42,000.00", "8,400.00", "30,000.00",
                                "Gross Salary, Fees, Leave Pay, Wages and Overtime Pay", "DEDUCTIONS",

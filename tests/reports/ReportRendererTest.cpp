@@ -13,6 +13,7 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportRenderer.h"
 #include "support/CompanyBuilder.h"
+#include "support/MissingTool.h"
 
 namespace yearend::reports {
 namespace {
@@ -87,7 +88,7 @@ std::string LineWith(const std::vector<std::string>& lines, const std::string& t
 }
 
 TEST(ReportPdfTest, ListingPagesCarryHeadingsAndTheLastPageTheTotals) {
-  if (!HavePdfReader()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  if (!HavePdfReader()) YEAREND_SKIP_WHEN_MISSING("pdftotext (poppler-utils) is not installed");
   TempFolder folder;
   Report report{CpfListing(10, 100)};  // the page break, then more than one page of sales staff
   fs::path file = folder.path() / "cpf.pdf";
@@ -198,7 +199,7 @@ FormDocument SampleForm() {
 }
 
 TEST(ReportPdfTest, FormTextsComeBackFromTheirPages) {
-  if (!HavePdfReader()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  if (!HavePdfReader()) YEAREND_SKIP_WHEN_MISSING("pdftotext (poppler-utils) is not installed");
   TempFolder folder;
   Report report{SampleForm()};
   WritePdf(report, folder.path() / "ir8a.pdf");
@@ -275,7 +276,7 @@ TEST(ReportLayoutTest, TextsFitWrapOrShrinkInTheirBoxes) {
   EXPECT_GT(geometry.texts[5].drawnMm.width(), 5);
   EXPECT_LE(geometry.texts[2].drawnMm.height(), 9);
 
-  if (!HavePdfReader()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  if (!HavePdfReader()) YEAREND_SKIP_WHEN_MISSING("pdftotext (poppler-utils) is not installed");
   TempFolder folder;
   WritePdf(report, folder.path() / "fit.pdf");
   const std::vector<std::string> pages = PdfPages(folder.path() / "fit.pdf");

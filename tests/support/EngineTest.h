@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "support/PostgresCluster.h"
+#include "support/MissingTool.h"
 
 namespace yearend::testing {
 
 class EngineTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    if (auto why = EngineMissing(GetParam())) GTEST_SKIP() << *why;
+    if (auto why = EngineMissing(GetParam())) YEAREND_SKIP_WHEN_MISSING(*why);
   }
 };
 

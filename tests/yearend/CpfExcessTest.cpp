@@ -11,6 +11,7 @@
 #include "support/RunCommand.h"
 #include "yearend/CpfAdjustmentListing.h"
 #include "yearend/CpfExcess.h"
+#include "support/MissingTool.h"
 
 namespace yearend::testing {
 namespace {
@@ -318,7 +319,7 @@ TEST(CpfExcessTest, CommandPrintsTheListingAndWritesItAsPdf) {
   ASSERT_EQ(text.status, 0) << text.err;
   for (const auto& piece : expected) EXPECT_NE(text.out.find(piece), std::string::npos) << piece << text.out;
 
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) YEAREND_SKIP_WHEN_MISSING("pdftotext is not installed");
   TempFolder folder;
   const auto pdf = folder.path() / "variance.pdf";
   std::vector<std::string> toPdf = open;
