@@ -4,13 +4,14 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "common/Error.h"
 
 namespace yearend::cli {
 
 // A command line that cannot be understood; exit status 2.
-class UsageError : public std::runtime_error {
+class UsageError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 struct GlobalOptions {

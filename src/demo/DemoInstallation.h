@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Installation.h"
+#include "common/Error.h"
 
 namespace yearend::demo {
 
@@ -25,9 +26,9 @@ inline constexpr int kMinimumEmployees = 30;
 inline constexpr int kMaximumEmployees = 9999;
 
 // A refused request (bad options, company already there); nothing was written.
-class DemoError : public std::runtime_error {
+class DemoError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 struct DemoUser {

@@ -8,12 +8,13 @@
 
 #include "app/Installation.h"
 #include "app/Session.h"
+#include "common/Error.h"
 
 namespace yearend::app {
 
-class ViewOnlyRefused : public std::runtime_error {
+class ViewOnlyRefused : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 bool IsViewOnly(const Session& session);

@@ -12,12 +12,13 @@
 #include "app/Session.h"
 #include "common/Ui.h"
 #include "data/Database.h"
+#include "common/Error.h"
 
 namespace yearend::app {
 
-class LoginRefused : public std::runtime_error {
+class LoginRefused : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 struct OpenCompanyRequest {

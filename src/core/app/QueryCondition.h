@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "data/Database.h"
+#include "common/Error.h"
 
 namespace yearend::app {
 
-class QueryConditionError : public std::runtime_error {
+class QueryConditionError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 // " and (...)" when any line gave a piece, else a single blank. editPeriod ("200912") serves the

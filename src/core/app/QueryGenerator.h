@@ -13,13 +13,14 @@
 #include "common/Ui.h"
 #include "data/Database.h"
 #include "data/EmployeeOfYear.h"
+#include "common/Error.h"
 
 namespace yearend::app {
 
 // A header or line refused; the text is the user's message.
-class QueryGeneratorError : public std::runtime_error {
+class QueryGeneratorError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 struct CatalogueField {

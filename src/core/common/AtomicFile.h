@@ -6,13 +6,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include "common/Error.h"
 
 namespace yearend {
 
 // A file that could not be written; the text names the file and the reason.
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 class AtomicFile {

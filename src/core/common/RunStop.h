@@ -5,13 +5,14 @@
 
 #include <stdexcept>
 #include <string>
+#include "common/Error.h"
 
 namespace yearend {
 
-class RunStopped : public std::runtime_error {
+class RunStopped : public yearend::Error {
  public:
-  RunStopped() : std::runtime_error("Stopped by the user: nothing was changed.") {}
-  explicit RunStopped(const std::string& text) : std::runtime_error(text) {}
+  RunStopped() : yearend::Error("Stopped by the user: nothing was changed.") {}
+  explicit RunStopped(const std::string& text) : yearend::Error(text) {}
 };
 
 // Called from a signal handler (async-signal-safe): the run stops at its next step or commit.

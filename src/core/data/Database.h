@@ -16,6 +16,7 @@
 
 #include "data/TableLayout.h"
 #include "data/Value.h"
+#include "common/Error.h"
 
 namespace yearend::data {
 
@@ -23,9 +24,9 @@ class StatementEngine;
 class ConnectionEngine;
 class BulkAppender;
 
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 // Another run holds the company's run lock; the text names it, its user and since when.

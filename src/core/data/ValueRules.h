@@ -9,12 +9,13 @@
 #include "common/Date.h"
 #include "data/Database.h"
 #include "data/Value.h"
+#include "common/Error.h"
 
 namespace yearend::data {
 
-class ValueRefused : public std::runtime_error {
+class ValueRefused : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 // Whole digits a number field may hold: prices and share counts as many as the Appendix 8B file writes

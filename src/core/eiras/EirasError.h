@@ -2,12 +2,13 @@
 #pragma once
 
 #include <stdexcept>
+#include "common/Error.h"
 
 namespace yearend::eiras {
 
-class EirasError : public std::runtime_error {
+class EirasError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 }  // namespace yearend::eiras

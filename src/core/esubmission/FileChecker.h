@@ -8,12 +8,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include "common/Error.h"
 
 namespace yearend::esubmission {
 
-class CheckError : public std::runtime_error {
+class CheckError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 struct LineSlice {

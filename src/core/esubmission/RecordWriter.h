@@ -12,13 +12,14 @@
 
 #include "common/AtomicFile.h"
 #include "esubmission/FormatLog.h"
+#include "common/Error.h"
 
 namespace yearend::esubmission {
 
 // A failure that ends a run; the text is the message the user sees.
-class EsubmissionError : public std::runtime_error {
+class EsubmissionError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 class RecordBuilder {

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "data/ValueRules.h"
+#include "common/Error.h"
 
 namespace yearend::records {
 
-class RecordError : public std::runtime_error {
+class RecordError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 // A file that cannot be read or is not the expected kind; nothing was changed.

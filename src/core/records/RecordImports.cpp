@@ -9,6 +9,7 @@
 #include "common/TextUtils.h"
 #include "records/CsvText.h"
 #include "records/SpreadsheetReader.h"
+#include "common/Error.h"
 
 namespace yearend::records {
 
@@ -78,9 +79,9 @@ const char* const kBenefitColumns[kMaximumFields + 1] = {nullptr,
                                                          "TOTAL_BENEFIT"};
 
 // A fault of one line; the text says what is wrong with it.
-class LineFault : public std::runtime_error {
+class LineFault : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 // The value a text stores into a field of the given type, as the field's own text conversion reads it.

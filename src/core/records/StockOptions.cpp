@@ -12,6 +12,7 @@
 #include "data/Query.h"
 #include "data/ValueRules.h"
 #include "records/CsvText.h"
+#include "common/Error.h"
 
 namespace yearend::records {
 
@@ -82,9 +83,9 @@ const char* const kInsert =
     ":REMARK2)";
 
 // A fault of one import line; the text says which field and what is wrong.
-class LineFault : public std::runtime_error {
+class LineFault : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 }  // namespace

@@ -9,12 +9,13 @@
 #include "app/Session.h"
 #include "common/Ui.h"
 #include "data/Database.h"
+#include "common/Error.h"
 
 namespace yearend::reports {
 
-class PayHistoryError : public std::runtime_error {
+class PayHistoryError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 enum class PayHistoryFormat { Portrait, Landscape };

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "common/Date.h"
+#include "common/Error.h"
 
 namespace yearend::reports {
 
-class ReportError : public std::runtime_error {
+class ReportError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 enum class Align { Left, Right, Center };

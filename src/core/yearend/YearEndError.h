@@ -3,12 +3,13 @@
 
 #include <stdexcept>
 #include <string>
+#include "common/Error.h"
 
 namespace yearend {
 
-class YearEndError : public std::runtime_error {
+class YearEndError : public yearend::Error {
  public:
-  using std::runtime_error::runtime_error;
+  using yearend::Error::Error;
 };
 
 // A choice of a list control: the text shown and the value stored.
