@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/Database.h"
 
@@ -15,6 +16,15 @@ class QueryConditionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// One condition line as the QUERY, PQUERY and CQUERY tables keep it.
+struct ConditionLine {
+  std::string id, field, op, value, type, open, close, relation;
+};
+
+// The SQL piece of one line (empty for a line without a field); throws QueryConditionError saying what is
+// wrong with the line, naming the value it refuses.
+std::string ConditionPiece(data::Database& db, const ConditionLine& line);
 
 // " and (...)" when any line gave a piece, else a single blank. editPeriod ("200912") serves the
 // built-in codes TERM, HIRE and CONF.
