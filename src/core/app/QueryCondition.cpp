@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "common/TextUtils.h"
 #include "data/Query.h"
@@ -72,6 +74,48 @@ std::string BuiltInCondition(data::Database& db, std::string_view code, std::str
 
 }  // namespace
 
+namespace {
+
+struct DatePart {
+  std::string_view word, sqlPart;
+  int offset, length;
+};
+constexpr DatePart kDateParts[] = {{"YEAR", "year", 5, 4}, {"MONTH", "month", 6, 2}, {"DAY", "day", 4, 2}};
+
+bool IsNumberField(std::string_view field, std::string_view type) {
+  return type == "N" || type == "I" || OneOf(field, kServiceNumbers);
+}
+
+// The part of the date a value such as "YEAR 2009" or "MONTH 12" compares, and its digits.
+std::optional<std::pair<DatePart, std::string>> DatePartOf(const std::string& value) {
+  const std::string upper = UpperCase(value);
+  for (const DatePart& part : kDateParts) {
+    const size_t at = upper.find(part.word);
+    if (at != std::string::npos)
+      return std::pair{part, TrimSpaces(MidText(value, static_cast<int>(at) + 1 + part.offset, part.length))};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void CheckConditionValue(const ConditionLine& line) {
+  const std::string field = TrimSpaces(line.field);
+  const std::string type = UpperCase(TrimSpaces(line.type));
+  const std::string& value = line.value;
+  if (IsNumberField(field, type)) {
+    if (!IsNumber(value)) throw QueryConditionError("\"" + value + "\" is not a number");
+    return;
+  }
+  if (type != "D" || OneOf(field, kServiceCodes)) return;
+  if (const auto part = DatePartOf(value)) {
+    if (!IsNumber(part->second))
+      throw QueryConditionError("\"" + value + "\" does not give a " + std::string(part->first.sqlPart));
+  } else if (!TrimSpaces(value).empty() && !Date::ParseDmy(TrimSpaces(value))) {
+    throw QueryConditionError("\"" + value + "\" is not a date DD/MM/YYYY");
+  }
+}
+
 std::string ConditionPiece(data::Database& db, const ConditionLine& line) {
   const std::string field = TrimSpaces(line.field);
   if (field.empty()) return {};
@@ -91,6 +135,7 @@ std::string ConditionPiece(data::Database& db, const ConditionLine& line) {
   if (!relation.empty() && !SameText(relation, "AND") && !SameText(relation, "OR"))
     fail("the relation \"" + relation + "\" is not AND or OR");
   if (!IsIdentifier(field)) fail("\"" + field + "\" is not a field name");
+  CheckConditionValue(line);
 
   bool service = (type != "N" && type != "I") &&
                  (OneOf(field, kServiceNumbers) || OneOf(field, kServiceCodes) ||
@@ -98,33 +143,18 @@ std::string ConditionPiece(data::Database& db, const ConditionLine& line) {
   std::string owner = service ? "EMPSERV" : "EMPLOYEE";
   if (!db.hasField(owner, field)) fail("the field " + field + " is not in " + owner);
 
-  if (type == "N" || type == "I" || OneOf(field, kServiceNumbers)) {
-    if (!IsNumber(value)) fail("\"" + value + "\" is not a number");
+  if (IsNumberField(field, type))
     return status + " " + owner + "." + field + " " + op + " " + TrimSpaces(value) + " " + status2 + relation;
-  }
   if (OneOf(field, kServiceCodes))
     return status + " EMPSERV." + field + " " + op + " '" + Quoted(value) + "' " + status2 + relation;
   if (type == "D") {
-    std::string prefix = "  " + owner + ".";
-    std::string upper = UpperCase(value);
-    struct DatePart {
-      std::string_view word, sqlPart;
-      int offset, length;
-    };
-    for (DatePart part : {DatePart{"YEAR", "year", 5, 4}, DatePart{"MONTH", "month", 6, 2},
-                          DatePart{"DAY", "day", 4, 2}}) {
-      size_t at = upper.find(part.word);
-      if (at == std::string::npos) continue;
-      std::string digits = TrimSpaces(MidText(value, static_cast<int>(at) + 1 + part.offset, part.length));
-      if (!IsNumber(digits)) fail("\"" + value + "\" does not give a " + std::string(part.sqlPart));
-      return status + " extract (" + std::string(part.sqlPart) + " from " + prefix + field + ") " + op + " " +
-             digits + " " + status2 + relation;
-    }
-    if (!TrimSpaces(value).empty()) {
-      auto date = Date::ParseDmy(TrimSpaces(value));
-      if (!date) fail("\"" + value + "\" is not a date DD/MM/YYYY");
-      return status + prefix + field + " " + op + " '" + date->iso() + "' " + status2 + relation;
-    }
+    const std::string prefix = "  " + owner + ".";
+    if (const auto part = DatePartOf(value))
+      return status + " extract (" + std::string(part->first.sqlPart) + " from " + prefix + field + ") " + op +
+             " " + part->second + " " + status2 + relation;
+    if (!TrimSpaces(value).empty())
+      return status + prefix + field + " " + op + " '" + Date::ParseDmy(TrimSpaces(value))->iso() + "' " +
+             status2 + relation;
     if (op == "=") return status + prefix + field + " IS NULL" + status2 + relation;
     return "NOT " + status + prefix + field + " IS NULL" + status2 + relation;
   }

@@ -22,6 +22,10 @@ struct ConditionLine {
   std::string id, field, op, value, type, open, close, relation;
 };
 
+// The value of a line read as its field's type (a number, a date DD/MM/YYYY, "YEAR 2009"); throws
+// QueryConditionError naming the value it refuses.
+void CheckConditionValue(const ConditionLine& line);
+
 // The SQL piece of one line (empty for a line without a field); throws QueryConditionError saying what is
 // wrong with the line, naming the value it refuses.
 std::string ConditionPiece(data::Database& db, const ConditionLine& line);

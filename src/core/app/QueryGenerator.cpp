@@ -159,11 +159,11 @@ QueryLine QueryGenerator::Checked(const QueryLine& line) {
   checked.op = line.op.empty() ? std::string() : StoredOperator(line.op);
   checked.relation = relation;
   // The value is read as the field's type now, so that the officer hears which field and value are wrong
-  // rather than meeting a broken query later. A line still without its operator is read as "=".
+  // rather than meeting a broken query later.
   if (field && !TrimSpaces(line.value).empty()) {
     try {
-      ConditionPiece(db_, {std::to_string(line.id), checked.field, checked.op.empty() ? "=" : checked.op,
-                           checked.value, checked.type, checked.open, checked.close, checked.relation});
+      CheckConditionValue({std::to_string(line.id), checked.field, checked.op, checked.value, checked.type,
+                           checked.open, checked.close, checked.relation});
     } catch (const QueryConditionError& e) {
       throw QueryGeneratorError(field->heading + ": the value " + e.what() + ".");
     }

@@ -305,7 +305,8 @@ void TFormQuery::BitBtnCancelClick() {
 }
 
 void TFormQuery::BitBtnPreviewClick() {
-  if (currentCode().isEmpty()) return;
+  // A failed test has told the officer what is wrong.
+  if (currentCode().isEmpty() || !generator_.TestLines(lines_)) return;
   BitBtnPreview->setEnabled(false);
   // The lines as they stand on the screen are tried; saving them is Save's work.
   Guarded([&] {

@@ -19,15 +19,13 @@ struct AgedQuery : RecordsCompany {
     company.insert("RTABLE", {{"NO", 1},
                               {"NO2", 1},
                               {"HEADING", "Age"},
-                              {"DATABASE1", "EMPSERV"},
+                              {"DATABASE1", "EMPLOYEE"},
                               {"FIELD", "AGE"},
                               {"TYPE1", "N"}});
-    for (const char* e : {"E1", "E3"})
-      company.db().execute("UPDATE EMPSERV SET AGE = 45 WHERE EMP_NO = :E", {{"E", e}});
-    company.db().execute("UPDATE EMPSERV SET AGE = 30 WHERE EMP_NO = 'E4'");
+    company.db().execute("UPDATE EMPLOYEE SET AGE = 45 WHERE EMP_NO IN ('E1', 'E3')");
+    company.db().execute("UPDATE EMPLOYEE SET AGE = 30 WHERE EMP_NO = 'E4'");
     company.insert("QUERYHD", {{"CODE", "AGED"}, {"DESCRIPTION", "Older staff"}});
-    company.queryLine("QUERY", "AGED", 1, "AGE", ">", "40");
-    company.db().execute("UPDATE QUERY SET FIELDNO = 1, DESCRIPTION = 'Age', TYPE = 'N' WHERE CODE = 'AGED'");
+    company.queryLine("QUERY", "AGED", 1, "AGE", ">", "40", "N", {{"FIELDNO", 1}, {"DESCRIPTION", "Age"}});
   }
   std::string savedValue() {
     return company.db().scalar("SELECT VALUE FROM QUERY WHERE CODE = 'AGED' AND ID = 1").asText();
@@ -81,7 +79,7 @@ class TFormQueryTest : public QObject {
     QCOMPARE(errors.size(), size_t{1});
     QVERIFY2(errors[0].find("Age") != std::string::npos, errors[0].c_str());
     QVERIFY2(errors[0].find("6OOO") != std::string::npos, errors[0].c_str());
-    for (const char* sql : {"select", "SELECT", "EMPSERV", "where"})
+    for (const char* sql : {"select", "SELECT", "EMPLOYEE", "where"})
       QVERIFY2(errors[0].find(sql) == std::string::npos, errors[0].c_str());
     QCOMPARE(Value(form), QString("40"));
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
@@ -96,7 +94,7 @@ class TFormQueryTest : public QObject {
     QCOMPARE(c.ui.texts("error").size(), size_t{1});
     const std::string shown = c.ui.texts("error")[0];
     QVERIFY2(shown.find("Age") != std::string::npos && shown.find("6OOO") != std::string::npos, shown.c_str());
-    QVERIFY2(shown.find("EMPSERV") == std::string::npos, shown.c_str());
+    QVERIFY2(shown.find("EMPLOYEE") == std::string::npos, shown.c_str());
   }
 
   void closingAsksBeforeSavingAnEdit_data() {

@@ -36,6 +36,19 @@ using yearend::gui::TForm1;
 using yearend::gui::TfrmChgPass;
 using yearend::gui::TfrmUserProfile;
 
+namespace {
+
+// A real one-page PDF whose text names the document.
+std::string FormPdf(const std::string& text) {
+  reports::Listing form;
+  form.title = text;
+  form.columns = {{"Item", 40}};
+  form.detail({text});
+  return eiras::RenderPdfBytes(reports::Report{form});
+}
+
+}  // namespace
+
 class TForm1Test : public QObject {
   Q_OBJECT
 
@@ -114,8 +127,7 @@ class TForm1Test : public QObject {
     company.session.PayYear = "2009";
     eiras::DocumentStore store(company.builder.db());
     for (const char* code : {"E1", "E2"})
-      store.Put(code, "2009", eiras::DocumentKind::Ir8a, "MASTER",
-                eiras::RenderPdfBytes(reports::Report{reports::Listing{.title = std::string("IR8A of ") + code}}));
+      store.Put(code, "2009", eiras::DocumentKind::Ir8a, "MASTER", FormPdf(std::string("IR8A of ") + code));
     eiras::MailProfileStore profiles(company.builder.db());
     eiras::MailProfile p = profiles.Create();
     for (const auto& [field, value] :
@@ -164,12 +176,7 @@ class TForm1Test : public QObject {
   void previewShowsTheStoredFormInTheProgram() {
     Company company;
     company.session.PayYear = "2009";
-    reports::Listing form;
-    form.title = "IR8A of E1";
-    form.columns = {{"Item", 40}};
-    form.detail({"IR8A of E1"});
-    eiras::DocumentStore(company.builder.db())
-        .Put("E1", "2009", eiras::DocumentKind::Ir8a, "MASTER", eiras::RenderPdfBytes(reports::Report{form}));
+    eiras::DocumentStore(company.builder.db()).Put("E1", "2009", eiras::DocumentKind::Ir8a, "MASTER", FormPdf("IR8A of E1"));
     TForm1 mail(company.builder.db(), company.session, company.ui, nullptr, company.builder.base() / "dovuzedi.ini");
     mail.show();
     mail.recipientGrid->setCurrentCell(0, 1);

@@ -156,6 +156,7 @@ class TFormYearEndRecordsTest : public QObject {
     RecordsCompany c;
     c.company.insert("IR8APARA", {{"YEAR", "2009"}});
     gui::TFormGlobal form(c.company.db(), c.session, c.ui);
+    form.show();
     form.EditDesc->clear();
     form.EditAllw->setText("1200");
     form.ComboMethod->setCurrentIndex(form.ComboMethod->findText("NA"));
