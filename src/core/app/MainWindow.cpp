@@ -86,8 +86,8 @@ std::vector<QuickSearchRow> MainWindow::QuickSearch() {
 }
 
 bool MainWindow::ClearAllEIrasRecords() {
-  if (ui_.AskDestructive("You are about to clear all records in E-IRAS database. Are you sure ?", "Clear confirmation..",
-              Buttons::OkCancel) != Answer::Ok)
+  if (ui_.AskDestructive("You are about to clear all records in E-IRAS database. Are you sure ?",
+                         "Clear confirmation..", Buttons::OkCancel) != Answer::Ok)
     return false;
   // A user kept to some employees clears their documents only.
   const EmployeeScope scope = EmployeeScope(session_).WithQuery({});

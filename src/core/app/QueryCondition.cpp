@@ -150,8 +150,8 @@ std::string ConditionPiece(data::Database& db, const ConditionLine& line) {
   if (type == "D") {
     const std::string prefix = "  " + owner + ".";
     if (const auto part = DatePartOf(value))
-      return status + " extract (" + std::string(part->first.sqlPart) + " from " + prefix + field + ") " + op +
-             " " + part->second + " " + status2 + relation;
+      return status + " extract (" + std::string(part->first.sqlPart) + " from " + prefix + field + ") " +
+             op + " " + part->second + " " + status2 + relation;
     if (!TrimSpaces(value).empty())
       return status + prefix + field + " " + op + " '" + Date::ParseDmy(TrimSpaces(value))->iso() + "' " +
              status2 + relation;
@@ -177,10 +177,10 @@ std::string BuildQueryCondition(data::Database& db, std::string_view linesTable,
   std::string pieces;
   for (; !q.eof(); q.next()) {
     try {
-      pieces += ConditionPiece(db, {q.field("ID").asText(), q.field("FIELD").asText(), q.field("OP").asText(),
-                                    q.field("VALUE").asText(), q.field("TYPE").asText(),
-                                    q.field("STATUS").asText(), q.field("STATUS2").asText(),
-                                    q.field("RELATION").asText()});
+      pieces +=
+          ConditionPiece(db, {q.field("ID").asText(), q.field("FIELD").asText(), q.field("OP").asText(),
+                              q.field("VALUE").asText(), q.field("TYPE").asText(), q.field("STATUS").asText(),
+                              q.field("STATUS2").asText(), q.field("RELATION").asText()});
     } catch (const QueryConditionError& e) {
       throw QueryConditionError("Saved query " + std::string(code) + " (" + table + " line " +
                                 q.field("ID").asText() + "): " + e.what());

@@ -128,7 +128,7 @@ void QueryGenerator::SetDescription(const std::string& code, const std::string& 
 bool QueryGenerator::DeleteQuery(const std::string& code) {
   if (!Find(code)) throw QueryGeneratorError("Invalid Query Code");
   if (ui_.AskDestructive("Delete query " + code + " ? Every user of the company shares it.", "Confirm",
-              Buttons::YesNo) != Answer::Yes)
+                         Buttons::YesNo) != Answer::Yes)
     return false;
   // Lines and header go together: a header left without lines would select everybody.
   data::Transaction transaction(db_);
@@ -181,8 +181,8 @@ void QueryGenerator::SaveLines(const std::string& code, const std::vector<QueryL
   int id = 0;
   for (const QueryLine& line : kept)
     db_.execute(
-        "INSERT INTO QUERY (CODE, ID, STATUS, FIELDNO, DESCRIPTION, OP, VALUE, STATUS2, RELATION, TYPE, FIELD) "
-        "VALUES (:CODE, :ID, :STATUS, :FIELDNO, :DESCRIPTION, :OP, :VALUE, :STATUS2, :RELATION, :TYPE, :FIELD)",
+        "INSERT INTO QUERY (CODE, ID, STATUS, FIELDNO, DESCRIPTION, OP, VALUE, STATUS2, RELATION, TYPE, FIELD)"
+        " VALUES (:CODE, :ID, :STATUS, :FIELDNO, :DESCRIPTION, :OP, :VALUE, :STATUS2, :RELATION, :TYPE, :FIELD)",
         {{"CODE", code},
          {"ID", ++id},
          {"STATUS", line.open},
@@ -239,7 +239,8 @@ bool QueryGenerator::DeleteLine(const std::string& code, int id) {
   if (db_.scalar("SELECT COUNT(*) FROM QUERY WHERE CODE = :CODE AND ID = :ID", {{"CODE", code}, {"ID", id}})
           .asInteger() == 0)
     throw QueryGeneratorError("Query " + code + " has no line " + std::to_string(id) + ".");
-  if (ui_.AskDestructive("Are you sure to delete this Line ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Are you sure to delete this Line ?", "Confirm", Buttons::YesNo) != Answer::Yes)
+    return false;
   db_.execute("DELETE FROM QUERY WHERE CODE = :CODE AND ID = :ID", {{"CODE", code}, {"ID", id}});
   return true;
 }
@@ -331,8 +332,8 @@ std::string QueryGenerator::ConditionOf(const std::vector<QueryLine>& lines) {
   std::string pieces;
   for (const QueryLine& l : lines) {
     try {
-      pieces += ConditionPiece(db_, {std::to_string(l.id), l.field, l.op, l.value, l.type, l.open, l.close,
-                                     l.relation});
+      pieces += ConditionPiece(
+          db_, {std::to_string(l.id), l.field, l.op, l.value, l.type, l.open, l.close, l.relation});
     } catch (const QueryConditionError& e) {
       throw QueryGeneratorError(l.description + " (line " + std::to_string(l.id) + "): " + e.what());
     }
@@ -354,12 +355,13 @@ bool QueryGenerator::TestLines(const std::vector<QueryLine>& lines) {
   try {
     const std::string condition = ConditionOf(lines);
     if (TrimSpaces(condition).empty()) return true;
-    data::Query q(db_,
-                  "select "
-                  "EMPLOYEE.PAY_GROUP,EMPLOYEE.HIRED_DATE,EMPLOYEE.LAST_PAYMENT_DATE,employee.emp_no,employee.emp_"
-                  "name from \"EMPLOYEE.ADT\" EMPLOYEE,\"EMPSERV.ADT\" empserv where (employee.emp_no = "
-                  "empSERV.emp_no and EMPSERV.userid = :USERID) " +
-                      EmployeeScope(session_).WithQuery(condition).Condition());
+    data::Query q(
+        db_,
+        "select "
+        "EMPLOYEE.PAY_GROUP,EMPLOYEE.HIRED_DATE,EMPLOYEE.LAST_PAYMENT_DATE,employee.emp_no,employee.emp_"
+        "name from \"EMPLOYEE.ADT\" EMPLOYEE,\"EMPSERV.ADT\" empserv where (employee.emp_no = "
+        "empSERV.emp_no and EMPSERV.userid = :USERID) " +
+            EmployeeScope(session_).WithQuery(condition).Condition());
     q.param("USERID", session_.UserId).open();
     return true;
   } catch (const std::exception& e) {

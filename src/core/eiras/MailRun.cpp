@@ -368,7 +368,9 @@ std::string SummaryText(const SendSummary& summary) {
 }
 
 bool EirasMailer::GeneratePasswords() {
-  if (ui_.AskDestructive("It will overwrites all the passwords, Continue?", "", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("It will overwrites all the passwords, Continue?", "", Buttons::YesNo) !=
+      Answer::Yes)
+    return false;
   // A user kept to some employees replaces their passwords only.
   const app::EmployeeScope scope = app::EmployeeScope(session_).WithQuery({});
   std::vector<std::string> codes;

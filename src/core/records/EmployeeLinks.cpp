@@ -57,7 +57,8 @@ std::vector<EmployeeLink> EmployeeLinks::List() {
 bool EmployeeLinks::empty() { return db_.scalar("SELECT COUNT(*) FROM EMPMERGE").asInteger() == 0; }
 
 bool EmployeeLinks::Generate(bool automatic) {
-  if (!automatic && !empty() && ui_.AskDestructive(kReplaceQuestion, "Confirm", Buttons::YesNo) != Answer::Yes)
+  if (!automatic && !empty() &&
+      ui_.AskDestructive(kReplaceQuestion, "Confirm", Buttons::YesNo) != Answer::Yes)
     return false;
   const data::Params year{{"DATE1", data::Value(session_.YearStart)},
                           {"DATE2", data::Value(session_.YearEnd)}};

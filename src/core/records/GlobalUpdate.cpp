@@ -88,10 +88,11 @@ int GlobalUpdate::UpdateRemark(const std::string& field, const std::string& line
   employees.param("USERID", session_.UserId).param("DATE", data::Value(session_.YearStart)).open();
   // The officer is told how many records the one answer overwrites.
   const int count = employees.recordCount();
-  if (ui_.AskDestructive("Update record ?\nThis overwrites the " + column + " of " +
-                             (count == 1 ? std::string("the 1 employee") : "all " + std::to_string(count) + " employees") +
-                             ".",
-                         "Confirm", Buttons::YesNo) != Answer::Yes)
+  if (ui_.AskDestructive(
+          "Update record ?\nThis overwrites the " + column + " of " +
+              (count == 1 ? std::string("the 1 employee") : "all " + std::to_string(count) + " employees") +
+              ".",
+          "Confirm", Buttons::YesNo) != Answer::Yes)
     return -1;
 
   int updated = 0;

@@ -135,7 +135,8 @@ bool TFormLogin::eventFilter(QObject* watched, QEvent* event) {
   // "25/12/2009" fill day, month and year in turn rather than landing digits inside another section.
   if (watched == DateEditPrint || watched->parent() == DateEditPrint) {
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusIn)
-      QTimer::singleShot(0, DateEditPrint, [this] { DateEditPrint->setSelectedSection(QDateTimeEdit::DaySection); });
+      QTimer::singleShot(0, DateEditPrint,
+                         [this] { DateEditPrint->setSelectedSection(QDateTimeEdit::DaySection); });
     // A full day or month moves on to the next part by itself; the "/" typed after it must not skip one more.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == "/") {
       const auto* text = DateEditPrint->findChild<QLineEdit*>();

@@ -52,7 +52,8 @@ Answer QtUi::AskDestructive(std::string_view text, std::string_view title, Butto
   return AskWithDefault(text, title, buttons, true);
 }
 
-Answer QtUi::AskWithDefault(std::string_view text, std::string_view title, Buttons buttons, bool safeDefault) {
+Answer QtUi::AskWithDefault(std::string_view text, std::string_view title, Buttons buttons,
+                            bool safeDefault) {
   QMessageBox::StandardButtons shown;
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
   switch (buttons) {

@@ -197,8 +197,8 @@ void TForm1::BuildMenus() {
   QMenu* setting = menuBar->addMenu("&Setting");
   add(setting, "SMTP Server", [this] {
     bool ok = false;
-    QString s = QInputDialog::getText(this, "SMTP Server", "Enter your company SMTP Server", QLineEdit::Normal,
-                                      QString::fromStdString(SmtpServer()), &ok);
+    QString s = QInputDialog::getText(this, "SMTP Server", "Enter your company SMTP Server",
+                                      QLineEdit::Normal, QString::fromStdString(SmtpServer()), &ok);
     if (ok) SetSmtpServer(s.trimmed().toStdString());
   });
   add(setting, "User Name", [this] {
@@ -390,8 +390,8 @@ void TForm1::PreviewClick() {
     }
     // The program's own preview needs no viewer on the desktop, which may have none.
     for (const eiras::StoredDocument& d : eiras::DocumentStore(db_).Documents(code, mailer_->year)) {
-      TFormPreview preview(QByteArray::fromStdString(d.bytes), QString::fromStdString(eiras::AttachmentName(code, d.kind)),
-                           this);
+      TFormPreview preview(QByteArray::fromStdString(d.bytes),
+                           QString::fromStdString(eiras::AttachmentName(code, d.kind)), this);
       preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
       preview.exec();
     }

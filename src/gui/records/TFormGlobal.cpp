@@ -109,9 +109,10 @@ bool TFormGlobal::SaveAllowance() {
     update_.SaveAllowance(setting);
     ShowAllowance();
     ui_.Information("Global allowance saved: " +
-                    (setting.yearly.isZero() ? std::string("no yearly amount")
-                                             : "\"" + setting.description + "\", " + setting.yearly.toText(2) +
-                                                   " a year, " + ComboMethod->currentText().toStdString()) +
+                    (setting.yearly.isZero()
+                         ? std::string("no yearly amount")
+                         : "\"" + setting.description + "\", " + setting.yearly.toText(2) + " a year, " +
+                               ComboMethod->currentText().toStdString()) +
                     ".");
     return true;
   } catch (const std::invalid_argument&) {

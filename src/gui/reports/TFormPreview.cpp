@@ -194,14 +194,17 @@ QSizeF TFormPreview::PaperMm() const {
 void TFormPreview::LoadDocument(const QByteArray& pdf) {
   if (!pdfFolder_) {
     pdfFolder_ = std::make_unique<QTemporaryDir>();
-    if (!pdfFolder_->isValid()) throw reports::ReportError("No private folder could be made for the preview.");
-    QFile::setPermissions(pdfFolder_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!pdfFolder_->isValid())
+      throw reports::ReportError("No private folder could be made for the preview.");
+    QFile::setPermissions(pdfFolder_->path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
   if (!document_) document_ = std::make_unique<QPdfDocument>();
   document_->close();
   const QString file = pdfFolder_->filePath("preview.pdf");
   try {
-    WriteFileAtomically(file.toStdString(), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+    WriteFileAtomically(file.toStdString(),
+                        std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
   } catch (const FileWriteError& e) {
     throw reports::ReportError(e.what());
   }
@@ -295,7 +298,8 @@ bool TFormPreview::SaveAsPdf(const QString& file) {
     if (report_)
       reports::WritePdf(*report_, file.toStdString());
     else
-      WriteFileAtomically(file.toStdString(), std::string_view(pdf_.constData(), static_cast<size_t>(pdf_.size())));
+      WriteFileAtomically(file.toStdString(),
+                          std::string_view(pdf_.constData(), static_cast<size_t>(pdf_.size())));
     return true;
   } catch (const std::exception& e) {
     QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));

@@ -74,8 +74,8 @@ class TFormPreview : public QDialog {
   std::optional<reports::Report> report_;
   QByteArray pdf_;
   std::unique_ptr<QTemporaryDir> pdfFolder_;  // the PDF unencrypted, readable by its owner only
-  std::unique_ptr<QPdfDocument> document_;  // the given PDF, or the PDF of one page of the report
-  int documentPage_ = -1;                   // which page of the report document_ holds
+  std::unique_ptr<QPdfDocument> document_;    // the given PDF, or the PDF of one page of the report
+  int documentPage_ = -1;                     // which page of the report document_ holds
   int page_ = 0;
   int pageCount_ = 0;
   bool fitWholePage_ = true;

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "app/CompanySession.h"
-#include "support/ScriptedUi.h"
 #include "gui/app/TFormLogin.h"
 #include "support/CompanyBuilder.h"
+#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormLogin;
@@ -35,8 +35,8 @@ class TFormLoginTest : public QObject {
     QTest::addColumn<QStringList>("passwords");  // one click of "&Login" each
     QTest::addColumn<int>("openAfter");          // clicks after which the dialog is still open
     QTest::addColumn<bool>("loggedIn");
-    QTest::addColumn<int>("errors");             // "Invalid ID !" each
-    QTest::addColumn<bool>("toldWhy");           // the closing dialog says why it closes
+    QTest::addColumn<int>("errors");    // "Invalid ID !" each
+    QTest::addColumn<bool>("toldWhy");  // the closing dialog says why it closes
     QTest::newRow("right password") << QStringList{"master"} << 0 << true << 0 << false;
     QTest::newRow("case counts") << QStringList{"MASTER", "master"} << 1 << true << 1 << false;
     QTest::newRow("four wrong") << QStringList{"x", "y", "z", "w"} << 3 << false << 3 << true;
@@ -65,8 +65,9 @@ class TFormLoginTest : public QObject {
     std::vector<std::string> shown = login.ui.texts("error");
     QCOMPARE(static_cast<int>(shown.size()), errors + (toldWhy ? 1 : 0));
     if (toldWhy) {
-      QCOMPARE(shown.back(),
-               std::string("Three tries have failed, so the login closes. Choose the company again to log in."));
+      QCOMPARE(
+          shown.back(),
+          std::string("Three tries have failed, so the login closes. Choose the company again to log in."));
       shown.pop_back();
     }
     for (const auto& text : shown) QCOMPARE(text, std::string("Invalid ID !"));

@@ -14,11 +14,11 @@
 #include "app/AccessRights.h"
 #include "app/CommandMap.h"
 #include "app/CompanySession.h"
-#include "support/ScriptedUi.h"
 #include "gui/app/TFormMain.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
 #include "support/CompanyBuilder.h"
+#include "support/ScriptedUi.h"
 
 using namespace yearend;
 

@@ -93,7 +93,8 @@ class TFormQueryTest : public QObject {
     QVERIFY(c.ui.shownReports.empty());
     QCOMPARE(c.ui.texts("error").size(), size_t{1});
     const std::string shown = c.ui.texts("error")[0];
-    QVERIFY2(shown.find("Age") != std::string::npos && shown.find("6OOO") != std::string::npos, shown.c_str());
+    QVERIFY2(shown.find("Age") != std::string::npos && shown.find("6OOO") != std::string::npos,
+             shown.c_str());
     QVERIFY2(shown.find("EMPLOYEE") == std::string::npos, shown.c_str());
   }
 

@@ -3,33 +3,33 @@
 // masked and sealed.
 #include <QAction>
 #include <QApplication>
-#include <QInputDialog>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "app/ServiceRecords.h"
-#include "support/ScriptedUi.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/Generation.h"
-#include "reports/Report.h"
-#include "support/SmtpSink.h"
 #include "eiras/MailProfile.h"
 #include "gui/eiras/TForm1.h"
 #include "gui/eiras/TfrmChgPass.h"
 #include "gui/eiras/TfrmUserProfile.h"
 #include "gui/reports/TFormPreview.h"
+#include "reports/Report.h"
 #include "support/CompanyBuilder.h"
+#include "support/ScriptedUi.h"
+#include "support/SmtpSink.h"
 
 using namespace yearend;
 using yearend::gui::TForm1;
@@ -122,8 +122,7 @@ class TForm1Test : public QObject {
     auto sink = testing::SmtpSink::Start({}, &why);
     if (!sink) QFAIL(("SMTP sink: " + why).c_str());
     Company company;
-    company.builder.db().execute(
-        "UPDATE EMPLOYEE SET TERMINATION_DATE = '2009-09-30' WHERE EMP_NO = 'E2'");
+    company.builder.db().execute("UPDATE EMPLOYEE SET TERMINATION_DATE = '2009-09-30' WHERE EMP_NO = 'E2'");
     company.session.PayYear = "2009";
     eiras::DocumentStore store(company.builder.db());
     for (const char* code : {"E1", "E2"})
@@ -141,7 +140,8 @@ class TForm1Test : public QObject {
       p.set(field, value);
     profiles.Save(p);
 
-    TForm1 form(company.builder.db(), company.session, company.ui, nullptr, company.builder.base() / "dovuzedi.ini");
+    TForm1 form(company.builder.db(), company.session, company.ui, nullptr,
+                company.builder.base() / "dovuzedi.ini");
     form.show();
     QCOMPARE(form.StatusServer->text(), QString("Server:127.0.0.1:1"));
     QAction* setServer = nullptr;
@@ -176,8 +176,10 @@ class TForm1Test : public QObject {
   void previewShowsTheStoredFormInTheProgram() {
     Company company;
     company.session.PayYear = "2009";
-    eiras::DocumentStore(company.builder.db()).Put("E1", "2009", eiras::DocumentKind::Ir8a, "MASTER", FormPdf("IR8A of E1"));
-    TForm1 mail(company.builder.db(), company.session, company.ui, nullptr, company.builder.base() / "dovuzedi.ini");
+    eiras::DocumentStore(company.builder.db())
+        .Put("E1", "2009", eiras::DocumentKind::Ir8a, "MASTER", FormPdf("IR8A of E1"));
+    TForm1 mail(company.builder.db(), company.session, company.ui, nullptr,
+                company.builder.base() / "dovuzedi.ini");
     mail.show();
     mail.recipientGrid->setCurrentCell(0, 1);
     QString title;
@@ -211,7 +213,8 @@ class TForm1Test : public QObject {
     QVERIFY(profile.BtnSave->isEnabled());  // still editing
     profile.edits.at("IP")->setText("mail.abc.example");
     QTest::mouseClick(profile.BtnSave, Qt::LeftButton);
-    QCOMPARE(eiras::MailProfileStore(company.builder.db()).Load()->get("IP"), std::string("mail.abc.example"));
+    QCOMPARE(eiras::MailProfileStore(company.builder.db()).Load()->get("IP"),
+             std::string("mail.abc.example"));
   }
 
   void profileScreenMasksAndSealsPasswords() {

@@ -162,18 +162,21 @@ class TFormYearEndRecordsTest : public QObject {
     form.ComboMethod->setCurrentIndex(form.ComboMethod->findText("NA"));
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     QCOMPARE(c.ui.texts("error").size(), size_t{1});
-    QCOMPARE(c.ui.texts("error")[0],
-             std::string("A Yearly Amount of 1200.00 needs its Description and its Method; nothing was saved."));
+    QCOMPARE(
+        c.ui.texts("error")[0],
+        std::string("A Yearly Amount of 1200.00 needs its Description and its Method; nothing was saved."));
     QVERIFY(c.company.db().scalar("SELECT ALLW FROM IR8APARA WHERE YEAR = '2009'").asMoney().isZero());
 
     form.EditDesc->setText("TRANSPORT");
     form.ComboMethod->setCurrentIndex(form.ComboMethod->findData("H"));
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     QCOMPARE(c.ui.texts("error").size(), size_t{1});
-    QCOMPARE(c.ui.texts("information"),
-             std::vector<std::string>{"Global allowance saved: \"TRANSPORT\", 1200.00 a year, Yearly Amount = "
-                                      "Yearly Amount/12 * No of Service Months."});
-    QCOMPARE(c.company.db().scalar("SELECT METHOD FROM IR8APARA WHERE YEAR = '2009'").asText(), std::string("H"));
+    QCOMPARE(
+        c.ui.texts("information"),
+        std::vector<std::string>{"Global allowance saved: \"TRANSPORT\", 1200.00 a year, Yearly Amount = "
+                                 "Yearly Amount/12 * No of Service Months."});
+    QCOMPARE(c.company.db().scalar("SELECT METHOD FROM IR8APARA WHERE YEAR = '2009'").asText(),
+             std::string("H"));
   }
 
   void globalRemarkSaysHowManyRecordsItOverwrites() {
@@ -184,8 +187,9 @@ class TFormYearEndRecordsTest : public QObject {
     form.EditLine1->setText("LONG SERVICE");
     c.ui.answers = {Answer::No};
     QTest::mouseClick(form.BitBtnProcess, Qt::LeftButton);
-    QCOMPARE(c.ui.destructiveQuestions,
-             std::vector<std::string>{"Update record ?\nThis overwrites the GRATUITY_REMARK of all 4 employees."});
+    QCOMPARE(
+        c.ui.destructiveQuestions,
+        std::vector<std::string>{"Update record ?\nThis overwrites the GRATUITY_REMARK of all 4 employees."});
     QVERIFY(c.appendix("E1", "GRATUITY_REMARK").isNull());
   }
 
