@@ -181,8 +181,9 @@ void QueryGenerator::SaveLines(const std::string& code, const std::vector<QueryL
   int id = 0;
   for (const QueryLine& line : kept)
     db_.execute(
-        "INSERT INTO QUERY (CODE, ID, STATUS, FIELDNO, DESCRIPTION, OP, VALUE, STATUS2, RELATION, TYPE, FIELD)"
-        " VALUES (:CODE, :ID, :STATUS, :FIELDNO, :DESCRIPTION, :OP, :VALUE, :STATUS2, :RELATION, :TYPE, :FIELD)",
+        "INSERT INTO QUERY (CODE, ID, STATUS, FIELDNO, DESCRIPTION, OP, VALUE, STATUS2, RELATION, TYPE, "
+        "FIELD) VALUES (:CODE, :ID, :STATUS, :FIELDNO, :DESCRIPTION, :OP, :VALUE, :STATUS2, :RELATION, "
+        ":TYPE, :FIELD)",
         {{"CODE", code},
          {"ID", ++id},
          {"STATUS", line.open},
