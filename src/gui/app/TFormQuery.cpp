@@ -112,8 +112,15 @@ TFormQuery::TFormQuery(data::Database& db, app::Session& session, Ui& ui, QWidge
   resize(1180, 520);
 
   pickValue_ = [this](const app::ValueChooser& chooser) { return PickWithDialog(chooser, this); };
-  connect(queryCombo, &QComboBox::activated, this,
-          [this](int index) { ChooseQuery(queryCombo->itemData(index).toString()); });
+  connect(queryCombo, &QComboBox::activated, this, [this](int index) {
+    const QString chosen = queryCombo->itemData(index).toString();
+    if (edited_) {
+      // The edits belong to the query shown until now.
+      queryCombo->setCurrentIndex(queryCombo->findData(shownCode_));
+      if (!SettleEdits()) return;
+    }
+    ChooseQuery(chosen);
+  });
   connect(BitBtnNew, &QPushButton::clicked, this, &TFormQuery::BitBtnNewClick);
   connect(BitBtnSave, &QPushButton::clicked, this, &TFormQuery::BitBtnSaveClick);
   connect(BitBtnDelete, &QPushButton::clicked, this, &TFormQuery::BitBtnDeleteClick);
@@ -155,6 +162,7 @@ void TFormQuery::ReloadLines() {
   lines_ =
       currentCode().isEmpty() ? std::vector<app::QueryLine>{} : generator_.Lines(currentCode().toStdString());
   edited_ = false;
+  shownCode_ = currentCode();
   RefreshLines();
 }
 
@@ -253,6 +261,7 @@ void TFormQuery::ChooseValue(int row) {
 }
 
 void TFormQuery::BitBtnNewClick() {
+  if (!SettleEdits()) return;
   newQuery_ = true;
   queryCombo->setCurrentIndex(-1);
   queryCombo->setEditText(QString());
@@ -318,16 +327,17 @@ void TFormQuery::BitBtnPreviewClick() {
   BitBtnPreview->setEnabled(true);
 }
 
+bool TFormQuery::SettleEdits() {
+  if (!edited_ || currentCode().isEmpty()) return true;
+  if (ui_.Ask("Do you want Save Query ?", "Query", Buttons::YesNo) == Answer::Yes) return BitBtnSaveClick();
+  ReloadLines();
+  return true;
+}
+
 void TFormQuery::closeEvent(QCloseEvent* event) {
-  if (edited_ && !currentCode().isEmpty()) {
-    if (ui_.Ask("Do you want Save Query ?", "Query", Buttons::YesNo) == Answer::Yes) {
-      if (!BitBtnSaveClick()) {
-        event->ignore();
-        return;
-      }
-    } else {
-      ReloadLines();
-    }
+  if (!SettleEdits()) {
+    event->ignore();
+    return;
   }
   const std::string code = currentCode().toStdString();
   if (!code.empty()) {

@@ -72,6 +72,9 @@ class TFormQuery : public QDialog {
   void AddLine(int fieldNumber);
   void SetLine(int row, const app::QueryLine& line);
   void Guarded(const std::function<void()>& action);
+  // Lines edited and not saved are saved or dropped as the officer answers, never silently; false when
+  // saving them was refused.
+  bool SettleEdits();
 
   app::QueryGenerator generator_;
   app::Session& session_;
@@ -80,6 +83,7 @@ class TFormQuery : public QDialog {
   ValuePicker pickValue_;
   bool newQuery_ = false;
   bool edited_ = false;
+  QString shownCode_;  // the query whose lines are in hand
   bool refreshing_ = false;
 };
 

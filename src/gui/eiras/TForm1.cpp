@@ -376,7 +376,7 @@ void TForm1::SendPasswords() { Send(true); }
 void TForm1::PreviewClick() {
   const int row = recipientGrid->currentRow();
   if (row < 0 || row >= static_cast<int>(listed_.size())) return;
-  const std::string& code = listed_[static_cast<size_t>(row)].empNo;
+  const std::string code = listed_[static_cast<size_t>(row)].empNo;
   try {
     if (!settings_.pdfReader.empty()) {
       // Unencrypted copies live only in a private folder, removed when the screen closes.

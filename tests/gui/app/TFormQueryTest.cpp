@@ -1,5 +1,6 @@
 // The query generator form: Preview tries the lines on the screen without saving them, Save saves, Cancel
 // and a refused close leave the saved query as it was, and a refused value names the field and the value.
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -96,6 +97,19 @@ class TFormQueryTest : public QObject {
     QVERIFY2(shown.find("Age") != std::string::npos && shown.find("6OOO") != std::string::npos,
              shown.c_str());
     QVERIFY2(shown.find("EMPLOYEE") == std::string::npos, shown.c_str());
+  }
+
+  void choosingAnotherQuerySavesTheEditOnlyWhenTold() {
+    AgedQuery c;
+    c.company.insert("QUERYHD", {{"CODE", "YOUNG"}, {"DESCRIPTION", "Younger staff"}});
+    TFormQuery form(c.company.db(), c.session, c.ui);
+    QVERIFY(form.ChooseQuery("AGED"));
+    form.conditionGrid->item(0, TFormQuery::ColValue)->setText("20");
+    c.ui.answers = {Answer::Yes};
+    emit form.queryCombo->activated(form.queryCombo->findData("YOUNG"));
+    QVERIFY(c.ui.saw("Do you want Save Query ?"));
+    QCOMPARE(form.currentCode(), QString("YOUNG"));
+    QCOMPARE(c.savedValue(), std::string("20"));
   }
 
   void closingAsksBeforeSavingAnEdit_data() {
