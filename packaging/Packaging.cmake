@@ -35,6 +35,7 @@ set(YEAREND_DEB_DEPENDS
     "libqt6gui6 (>= 6.4)"
     "libqt6widgets6 (>= 6.4)"
     "libqt6printsupport6 (>= 6.4)"
+    "libqt6pdf6 (>= 6.4)"
     "qt6-qpa-plugins"
     "libsqlite3-0 (>= 3.40)"
     "libqpdf29"

@@ -119,10 +119,22 @@ TEST_F(QueryGeneratorTest, TestDropsEmptyLinesAndRefusesABrokenQuery) {
   EXPECT_EQ(generator.Lines("Q").size(), 1u);
 
   generator.NewQuery("BAD", "");
-  generator.AddLine("BAD", line(2, "=", "31/02/2009"));
+  // A value the field cannot take is refused as it is entered, naming the field and the value.
+  try {
+    generator.AddLine("BAD", line(2, "=", "31/02/2009"));
+    ADD_FAILURE() << "added";
+  } catch (const QueryGeneratorError& e) {
+    EXPECT_NE(std::string(e.what()).find("Hired Date"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("31/02/2009"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(generator.Lines("BAD").empty());
+  // One stored before is found by the test, which names it without the statement.
+  company.queryLine("QUERY", "BAD", 1, "HIRED_DATE", "=", "31/02/2009", "D", {{"DESCRIPTION", "Hired Date"}});
   EXPECT_FALSE(generator.Test("BAD"));
   ASSERT_EQ(ui.texts("error").size(), 1u);
   EXPECT_EQ(ui.texts("error")[0].rfind("Invalid Query String Found ! ", 0), 0u);
+  EXPECT_NE(ui.texts("error")[0].find("31/02/2009"), std::string::npos);
+  EXPECT_EQ(ui.texts("error")[0].find("EMPSERV"), std::string::npos);
   EXPECT_THROW(generator.Preview("BAD"), QueryGeneratorError);
 }
 

@@ -119,7 +119,9 @@ TEST_F(RecordCommandTest, LinksNationalityAndGlobalRemark) {
   ASSERT_EQ(remark.status, 0) << remark.err;
   EXPECT_TRUE(Has(remark.out, "Employees updated: 3")) << remark.out;
   EXPECT_EQ(run({"global-remark", "--field", "ADDR1", "X"}, true).status, 1);
-  const CommandResult allowance = run({"global-allowance", "set", "ALLW=1200", "METHOD=O"});
+  // An amount nobody can tell the purpose of is refused.
+  EXPECT_EQ(run({"global-allowance", "set", "ALLW=1200", "METHOD=O"}).status, 1);
+  const CommandResult allowance = run({"global-allowance", "set", "DESC=TRANSPORT", "ALLW=1200", "METHOD=O"});
   ASSERT_EQ(allowance.status, 0) << allowance.err;
   EXPECT_TRUE(Has(allowance.out, "ALLW: 1200.00\nMETHOD: O")) << allowance.out;
 }

@@ -21,6 +21,7 @@ class ScriptedUi : public Ui {
   std::vector<Message> messages;
   std::deque<Answer> answers;    // taken in order; Yes/Ok when empty
   std::deque<int> choices;       // taken in order; -1 when empty
+  std::vector<std::string> destructiveQuestions;  // asked with the safe answer as the default
   std::vector<std::string> progressCaptions;
   int progressCount = 0;         // range of the bar while shown
   int stepsTaken = 0;
@@ -34,6 +35,11 @@ class ScriptedUi : public Ui {
   void Warning(std::string_view text) override { messages.push_back({"warning", std::string(text)}); }
   void Error(std::string_view text) override { messages.push_back({"error", std::string(text)}); }
   Answer Ask(std::string_view text, std::string_view, Buttons buttons) override;
+  // Recorded as a question too; the text also goes to destructiveQuestions.
+  Answer AskDestructive(std::string_view text, std::string_view title, Buttons buttons) override {
+    destructiveQuestions.emplace_back(text);
+    return Ask(text, title, buttons);
+  }
   int Choose(std::string_view text, std::string_view, const std::vector<std::string>&) override;
 
   void ProgressStart(int count, std::string_view caption) override;

@@ -62,7 +62,11 @@ std::string LoginDialog::MasterPassword() {
 LoginDialog::Outcome LoginDialog::Login(const std::string& typedId, const std::string& password) {
   std::string id = UpperCase(typedId.substr(0, 8));
   focus_ = Focus::None;
-  if (attempts_ > 3) return Logout();
+  if (attempts_ > 3) {
+    // The dialog closes on the officer; he is told why rather than left guessing.
+    ui_.Error("Three tries have failed, so the login closes. Choose the company again to log in.");
+    return Logout();
+  }
   ++attempts_;
 
   PassRow user = FindPass(db_, id);

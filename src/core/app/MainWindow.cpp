@@ -42,6 +42,15 @@ std::vector<SavedQuery> MainWindow::SavedQueries() {
 }
 
 void MainWindow::SelectQuery(const std::string& code) {
+  // "ALL" is no saved query: it takes the selection back to where the login left it.
+  if (code == "ALL") {
+    session_.QueryCondition.clear();
+    session_.QueryName = "ALL";
+    session_.QueryDescription.clear();
+    queryPanel_ = "Query: ALL";
+    Recount();
+    return;
+  }
   std::string description;
   bool found = false;
   for (const auto& q : SavedQueries()) {
@@ -77,8 +86,8 @@ std::vector<QuickSearchRow> MainWindow::QuickSearch() {
 }
 
 bool MainWindow::ClearAllEIrasRecords() {
-  if (ui_.Ask("You are about to clear all records in E-IRAS database. Are you sure ?", "Clear confirmation..",
-              Buttons::OkCancel) != Answer::Ok)
+  if (ui_.AskDestructive("You are about to clear all records in E-IRAS database. Are you sure ?",
+                         "Clear confirmation..", Buttons::OkCancel) != Answer::Ok)
     return false;
   // A user kept to some employees clears their documents only.
   const EmployeeScope scope = EmployeeScope(session_).WithQuery({});

@@ -37,7 +37,8 @@ class MainWindow {
   int employeeCount() const { return count_; }
   int Recount();
 
-  // Query Selection: the saved queries to choose from, and applying one (throws for an unknown code).
+  // Query Selection: the saved queries to choose from, and applying one (throws for an unknown code);
+  // "ALL" ends the selection.
   std::vector<SavedQuery> SavedQueries();
   void SelectQuery(const std::string& code);
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "common/TextUtils.h"
 #include "data/Query.h"
@@ -72,6 +74,95 @@ std::string BuiltInCondition(data::Database& db, std::string_view code, std::str
 
 }  // namespace
 
+namespace {
+
+struct DatePart {
+  std::string_view word, sqlPart;
+  int offset, length;
+};
+constexpr DatePart kDateParts[] = {{"YEAR", "year", 5, 4}, {"MONTH", "month", 6, 2}, {"DAY", "day", 4, 2}};
+
+bool IsNumberField(std::string_view field, std::string_view type) {
+  return type == "N" || type == "I" || OneOf(field, kServiceNumbers);
+}
+
+// The part of the date a value such as "YEAR 2009" or "MONTH 12" compares, and its digits.
+std::optional<std::pair<DatePart, std::string>> DatePartOf(const std::string& value) {
+  const std::string upper = UpperCase(value);
+  for (const DatePart& part : kDateParts) {
+    const size_t at = upper.find(part.word);
+    if (at != std::string::npos)
+      return std::pair{part, TrimSpaces(MidText(value, static_cast<int>(at) + 1 + part.offset, part.length))};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void CheckConditionValue(const ConditionLine& line) {
+  const std::string field = TrimSpaces(line.field);
+  const std::string type = UpperCase(TrimSpaces(line.type));
+  const std::string& value = line.value;
+  if (IsNumberField(field, type)) {
+    if (!IsNumber(value)) throw QueryConditionError("\"" + value + "\" is not a number");
+    return;
+  }
+  if (type != "D" || OneOf(field, kServiceCodes)) return;
+  if (const auto part = DatePartOf(value)) {
+    if (!IsNumber(part->second))
+      throw QueryConditionError("\"" + value + "\" does not give a " + std::string(part->first.sqlPart));
+  } else if (!TrimSpaces(value).empty() && !Date::ParseDmy(TrimSpaces(value))) {
+    throw QueryConditionError("\"" + value + "\" is not a date DD/MM/YYYY");
+  }
+}
+
+std::string ConditionPiece(data::Database& db, const ConditionLine& line) {
+  const std::string field = TrimSpaces(line.field);
+  if (field.empty()) return {};
+  std::string op = TrimSpaces(line.op);
+  const std::string& value = line.value;
+  const std::string type = UpperCase(TrimSpaces(line.type));
+  const std::string& status = line.open;
+  const std::string& status2 = line.close;
+  const std::string relation = TrimSpaces(line.relation);
+  auto fail = [](const std::string& problem) { throw QueryConditionError(problem); };
+
+  if (op == "%") op = "Like";
+  static const std::array<std::string_view, 7> kOperators{">", ">=", "<", "<=", "<>", "=", "Like"};
+  if (std::none_of(kOperators.begin(), kOperators.end(), [&](std::string_view o) { return SameText(o, op); }))
+    fail("the operator \"" + op + "\" is not one of > >= < <= <> = Like");
+  if (!OnlyOf(status, '(') || !OnlyOf(status2, ')')) fail("the brackets must be \"(\" and \")\"");
+  if (!relation.empty() && !SameText(relation, "AND") && !SameText(relation, "OR"))
+    fail("the relation \"" + relation + "\" is not AND or OR");
+  if (!IsIdentifier(field)) fail("\"" + field + "\" is not a field name");
+  CheckConditionValue(line);
+
+  bool service = (type != "N" && type != "I") &&
+                 (OneOf(field, kServiceNumbers) || OneOf(field, kServiceCodes) ||
+                  (type == "D" && (SameText(field, "EFFECTIVE_DATE") || SameText(field, "PAYMENT_DATE"))));
+  std::string owner = service ? "EMPSERV" : "EMPLOYEE";
+  if (!db.hasField(owner, field)) fail("the field " + field + " is not in " + owner);
+
+  if (IsNumberField(field, type))
+    return status + " " + owner + "." + field + " " + op + " " + TrimSpaces(value) + " " + status2 + relation;
+  if (OneOf(field, kServiceCodes))
+    return status + " EMPSERV." + field + " " + op + " '" + Quoted(value) + "' " + status2 + relation;
+  if (type == "D") {
+    const std::string prefix = "  " + owner + ".";
+    if (const auto part = DatePartOf(value))
+      return status + " extract (" + std::string(part->first.sqlPart) + " from " + prefix + field + ") " +
+             op + " " + part->second + " " + status2 + relation;
+    if (!TrimSpaces(value).empty())
+      return status + prefix + field + " " + op + " '" + Date::ParseDmy(TrimSpaces(value))->iso() + "' " +
+             status2 + relation;
+    if (op == "=") return status + prefix + field + " IS NULL" + status2 + relation;
+    return "NOT " + status + prefix + field + " IS NULL" + status2 + relation;
+  }
+  if (type == "A" && op == "=" && TrimSpaces(value).empty())
+    return status + " EMPLOYEE." + field + " is null " + status2 + relation;
+  return status + " EMPLOYEE." + field + " " + op + " '" + Quoted(value) + "' " + status2 + relation;
+}
+
 std::string BuildQueryCondition(data::Database& db, std::string_view linesTable, std::string_view code,
                                 std::string_view editPeriod) {
   std::string table = data::CanonicalTableName(linesTable);
@@ -79,80 +170,20 @@ std::string BuildQueryCondition(data::Database& db, std::string_view linesTable,
     throw QueryConditionError("Unknown query line table " + std::string(linesTable));
   if (code == "TERM" || code == "HIRE" || code == "CONF") return BuiltInCondition(db, code, editPeriod);
 
-  data::Query lines(db, "SELECT ID, FIELD, OP, VALUE, TYPE, STATUS, STATUS2, RELATION FROM " + table +
-                            " WHERE CODE = :CODE ORDER BY ID");
-  lines.param("CODE", std::string(code));
-  lines.open();
-
+  data::Query q(db, "SELECT ID, FIELD, OP, VALUE, TYPE, STATUS, STATUS2, RELATION FROM " + table +
+                        " WHERE CODE = :CODE ORDER BY ID");
+  q.param("CODE", std::string(code));
+  q.open();
   std::string pieces;
-  for (; !lines.eof(); lines.next()) {
-    std::string field = TrimSpaces(lines.field("FIELD").asText());
-    if (field.empty()) continue;
-    std::string op = TrimSpaces(lines.field("OP").asText());
-    std::string value = lines.field("VALUE").asText();
-    std::string type = UpperCase(TrimSpaces(lines.field("TYPE").asText()));
-    std::string status = lines.field("STATUS").asText();
-    std::string status2 = lines.field("STATUS2").asText();
-    std::string relation = TrimSpaces(lines.field("RELATION").asText());
-    auto fail = [&](const std::string& problem) {
+  for (; !q.eof(); q.next()) {
+    try {
+      pieces +=
+          ConditionPiece(db, {q.field("ID").asText(), q.field("FIELD").asText(), q.field("OP").asText(),
+                              q.field("VALUE").asText(), q.field("TYPE").asText(), q.field("STATUS").asText(),
+                              q.field("STATUS2").asText(), q.field("RELATION").asText()});
+    } catch (const QueryConditionError& e) {
       throw QueryConditionError("Saved query " + std::string(code) + " (" + table + " line " +
-                                lines.field("ID").asText() + "): " + problem);
-    };
-
-    if (op == "%") op = "Like";
-    static const std::array<std::string_view, 7> kOperators{">", ">=", "<", "<=", "<>", "=", "Like"};
-    if (std::none_of(kOperators.begin(), kOperators.end(), [&](std::string_view o) { return SameText(o, op); }))
-      fail("the operator \"" + op + "\" is not one of > >= < <= <> = Like");
-    if (!OnlyOf(status, '(') || !OnlyOf(status2, ')')) fail("the brackets must be \"(\" and \")\"");
-    if (!relation.empty() && !SameText(relation, "AND") && !SameText(relation, "OR"))
-      fail("the relation \"" + relation + "\" is not AND or OR");
-    if (!IsIdentifier(field)) fail("\"" + field + "\" is not a field name");
-
-    bool service = (type != "N" && type != "I") &&
-                   (OneOf(field, kServiceNumbers) || OneOf(field, kServiceCodes) ||
-                    (type == "D" && (SameText(field, "EFFECTIVE_DATE") || SameText(field, "PAYMENT_DATE"))));
-    std::string owner = service ? "EMPSERV" : "EMPLOYEE";
-    if (!db.hasField(owner, field)) fail("the field " + field + " is not in " + owner);
-
-    if (type == "N" || type == "I" || OneOf(field, kServiceNumbers)) {
-      if (!IsNumber(value)) fail("\"" + value + "\" is not a number");
-      pieces += status + " " + owner + "." + field + " " + op + " " + TrimSpaces(value) + " " + status2 + relation;
-    } else if (OneOf(field, kServiceCodes)) {
-      pieces += status + " EMPSERV." + field + " " + op + " '" + Quoted(value) + "' " + status2 + relation;
-    } else if (type == "D") {
-      std::string prefix = "  " + owner + ".";
-      std::string upper = UpperCase(value);
-      struct DatePart {
-        std::string_view word, sqlPart;
-        int offset, length;
-      };
-      bool done = false;
-      for (DatePart part : {DatePart{"YEAR", "year", 5, 4}, DatePart{"MONTH", "month", 6, 2},
-                            DatePart{"DAY", "day", 4, 2}}) {
-        size_t at = upper.find(part.word);
-        if (at == std::string::npos) continue;
-        std::string digits = TrimSpaces(MidText(value, static_cast<int>(at) + 1 + part.offset, part.length));
-        if (!IsNumber(digits)) fail("\"" + value + "\" does not give a " + std::string(part.sqlPart));
-        pieces += status + " extract (" + std::string(part.sqlPart) + " from " + prefix + field + ") " + op + " " +
-                  digits + " " + status2 + relation;
-        done = true;
-        break;
-      }
-      if (!done) {
-        if (!TrimSpaces(value).empty()) {
-          auto date = Date::ParseDmy(TrimSpaces(value));
-          if (!date) fail("\"" + value + "\" is not a date DD/MM/YYYY");
-          pieces += status + prefix + field + " " + op + " '" + date->iso() + "' " + status2 + relation;
-        } else if (op == "=") {
-          pieces += status + prefix + field + " IS NULL" + status2 + relation;
-        } else {
-          pieces += "NOT " + status + prefix + field + " IS NULL" + status2 + relation;
-        }
-      }
-    } else if (type == "A" && op == "=" && TrimSpaces(value).empty()) {
-      pieces += status + " EMPLOYEE." + field + " is null " + status2 + relation;
-    } else {
-      pieces += status + " EMPLOYEE." + field + " " + op + " '" + Quoted(value) + "' " + status2 + relation;
+                                q.field("ID").asText() + "): " + e.what());
     }
   }
   return pieces.empty() ? std::string(" ") : " and (" + pieces + ")";

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/Database.h"
 #include "common/Error.h"
@@ -16,6 +17,19 @@ class QueryConditionError : public yearend::Error {
  public:
   using yearend::Error::Error;
 };
+
+// One condition line as the QUERY, PQUERY and CQUERY tables keep it.
+struct ConditionLine {
+  std::string id, field, op, value, type, open, close, relation;
+};
+
+// The value of a line read as its field's type (a number, a date DD/MM/YYYY, "YEAR 2009"); throws
+// QueryConditionError naming the value it refuses.
+void CheckConditionValue(const ConditionLine& line);
+
+// The SQL piece of one line (empty for a line without a field); throws QueryConditionError saying what is
+// wrong with the line, naming the value it refuses.
+std::string ConditionPiece(data::Database& db, const ConditionLine& line);
 
 // " and (...)" when any line gave a piece, else a single blank. editPeriod ("200912") serves the
 // built-in codes TERM, HIRE and CONF.

@@ -127,8 +127,8 @@ void QueryGenerator::SetDescription(const std::string& code, const std::string& 
 
 bool QueryGenerator::DeleteQuery(const std::string& code) {
   if (!Find(code)) throw QueryGeneratorError("Invalid Query Code");
-  if (ui_.Ask("Delete query " + code + " ? Every user of the company shares it.", "Confirm",
-              Buttons::YesNo) != Answer::Yes)
+  if (ui_.AskDestructive("Delete query " + code + " ? Every user of the company shares it.", "Confirm",
+                         Buttons::YesNo) != Answer::Yes)
     return false;
   // Lines and header go together: a header left without lines would select everybody.
   data::Transaction transaction(db_);
@@ -138,7 +138,7 @@ bool QueryGenerator::DeleteQuery(const std::string& code) {
   return true;
 }
 
-void QueryGenerator::CheckLine(const QueryLine& line) const {
+QueryLine QueryGenerator::Checked(const QueryLine& line) {
   if (line.fieldNumber != 0 && !CatalogueEntry(line.fieldNumber))
     throw QueryGeneratorError("Field number " + std::to_string(line.fieldNumber) +
                               " is not in the catalogue.");
@@ -150,6 +150,52 @@ void QueryGenerator::CheckLine(const QueryLine& line) const {
   if (!relation.empty() && relation != "AND" && relation != "OR")
     throw QueryGeneratorError("The relation is AND, OR or nothing, not " + line.relation + ".");
   if (line.value.size() > 40) throw QueryGeneratorError("A value has at most 40 characters.");
+  QueryLine checked = line;
+  const CatalogueField* field = CatalogueEntry(line.fieldNumber);
+  checked.fieldNumber = field ? field->number : 0;
+  checked.description = field ? field->heading.substr(0, 30) : std::string();
+  checked.type = field ? field->type : std::string();
+  checked.field = field ? field->field : std::string();
+  checked.op = line.op.empty() ? std::string() : StoredOperator(line.op);
+  checked.relation = relation;
+  // The value is read as the field's type now, so that the officer hears which field and value are wrong
+  // rather than meeting a broken query later.
+  if (field && !TrimSpaces(line.value).empty()) {
+    try {
+      CheckConditionValue({std::to_string(line.id), checked.field, checked.op, checked.value, checked.type,
+                           checked.open, checked.close, checked.relation});
+    } catch (const QueryConditionError& e) {
+      throw QueryGeneratorError(field->heading + ": the value " + e.what() + ".");
+    }
+  }
+  return checked;
+}
+
+void QueryGenerator::SaveLines(const std::string& code, const std::vector<QueryLine>& lines) {
+  if (!Find(code)) throw QueryGeneratorError("Invalid Query Code");
+  std::vector<QueryLine> kept;
+  for (const QueryLine& line : lines)
+    if (line.fieldNumber != 0 || !TrimSpaces(line.value).empty()) kept.push_back(Checked(line));
+  data::Transaction transaction(db_);
+  db_.execute("DELETE FROM QUERY WHERE CODE = :CODE", {{"CODE", code}});
+  int id = 0;
+  for (const QueryLine& line : kept)
+    db_.execute(
+        "INSERT INTO QUERY (CODE, ID, STATUS, FIELDNO, DESCRIPTION, OP, VALUE, STATUS2, RELATION, TYPE, "
+        "FIELD) VALUES (:CODE, :ID, :STATUS, :FIELDNO, :DESCRIPTION, :OP, :VALUE, :STATUS2, :RELATION, "
+        ":TYPE, :FIELD)",
+        {{"CODE", code},
+         {"ID", ++id},
+         {"STATUS", line.open},
+         {"FIELDNO", line.fieldNumber},
+         {"DESCRIPTION", line.description},
+         {"OP", line.op},
+         {"VALUE", line.value},
+         {"STATUS2", line.close},
+         {"RELATION", line.relation},
+         {"TYPE", line.type},
+         {"FIELD", line.field}});
+  transaction.commit();
 }
 
 int QueryGenerator::AddLine(const std::string& code, const QueryLine& line) {
@@ -169,23 +215,21 @@ int QueryGenerator::AddLine(const std::string& code, const QueryLine& line) {
 }
 
 void QueryGenerator::SetLine(const std::string& code, const QueryLine& line) {
-  CheckLine(line);
-  const CatalogueField* field = CatalogueEntry(line.fieldNumber);
-  const std::string op = line.op.empty() ? std::string() : StoredOperator(line.op);
+  const QueryLine checked = Checked(line);
   const int changed = db_.execute(
       "UPDATE QUERY SET STATUS = :STATUS, FIELDNO = :FIELDNO, DESCRIPTION = :DESCRIPTION, OP = :OP, VALUE = "
       ":VALUE, "
       "STATUS2 = :STATUS2, RELATION = :RELATION, TYPE = :TYPE, FIELD = :FIELD WHERE CODE = :CODE AND ID = "
       ":ID",
-      {{"STATUS", line.open},
-       {"FIELDNO", field ? field->number : 0},
-       {"DESCRIPTION", field ? field->heading.substr(0, 30) : std::string()},
-       {"OP", op},
-       {"VALUE", line.value},
-       {"STATUS2", line.close},
-       {"RELATION", Upper(line.relation)},
-       {"TYPE", field ? field->type : std::string()},
-       {"FIELD", field ? field->field : std::string()},
+      {{"STATUS", checked.open},
+       {"FIELDNO", checked.fieldNumber},
+       {"DESCRIPTION", checked.description},
+       {"OP", checked.op},
+       {"VALUE", checked.value},
+       {"STATUS2", checked.close},
+       {"RELATION", checked.relation},
+       {"TYPE", checked.type},
+       {"FIELD", checked.field},
        {"CODE", code},
        {"ID", line.id}});
   if (changed != 1)
@@ -196,7 +240,8 @@ bool QueryGenerator::DeleteLine(const std::string& code, int id) {
   if (db_.scalar("SELECT COUNT(*) FROM QUERY WHERE CODE = :CODE AND ID = :ID", {{"CODE", code}, {"ID", id}})
           .asInteger() == 0)
     throw QueryGeneratorError("Query " + code + " has no line " + std::to_string(id) + ".");
-  if (ui_.Ask("Are you sure to delete this Line ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Are you sure to delete this Line ?", "Confirm", Buttons::YesNo) != Answer::Yes)
+    return false;
   db_.execute("DELETE FROM QUERY WHERE CODE = :CODE AND ID = :ID", {{"CODE", code}, {"ID", id}});
   return true;
 }
@@ -284,6 +329,19 @@ std::string QueryGenerator::Condition(const std::string& code) {
   return BuildQueryCondition(db_, "QUERY", code, session_.EditPeriod());
 }
 
+std::string QueryGenerator::ConditionOf(const std::vector<QueryLine>& lines) {
+  std::string pieces;
+  for (const QueryLine& l : lines) {
+    try {
+      pieces += ConditionPiece(
+          db_, {std::to_string(l.id), l.field, l.op, l.value, l.type, l.open, l.close, l.relation});
+    } catch (const QueryConditionError& e) {
+      throw QueryGeneratorError(l.description + " (line " + std::to_string(l.id) + "): " + e.what());
+    }
+  }
+  return pieces.empty() ? std::string(" ") : " and (" + pieces + ")";
+}
+
 bool QueryGenerator::Test(const std::string& code) {
   // Blank lines are tidied away, but not by a user who may only view.
   if (!IsViewOnly(session_))
@@ -291,32 +349,42 @@ bool QueryGenerator::Test(const std::string& code) {
         "DELETE FROM QUERY WHERE CODE = :CODE AND (VALUE IS NULL OR VALUE = '') AND "
         "(FIELDNO IS NULL OR FIELDNO = 0)",
         {{"CODE", code}});
-  const std::string sql =
-      "select "
-      "EMPLOYEE.PAY_GROUP,EMPLOYEE.HIRED_DATE,EMPLOYEE.LAST_PAYMENT_DATE,employee.emp_no,employee.emp_name "
-      "from \"EMPLOYEE.ADT\" EMPLOYEE,\"EMPSERV.ADT\" empserv where (employee.emp_no = empSERV.emp_no and "
-      "EMPSERV.userid = :USERID) ";
-  std::string condition;
+  return TestLines(Lines(code));
+}
+
+bool QueryGenerator::TestLines(const std::vector<QueryLine>& lines) {
   try {
-    condition = Condition(code);
+    const std::string condition = ConditionOf(lines);
     if (TrimSpaces(condition).empty()) return true;
-    data::Query q(db_, sql + EmployeeScope(session_).WithQuery(condition).Condition());
+    data::Query q(
+        db_,
+        "select "
+        "EMPLOYEE.PAY_GROUP,EMPLOYEE.HIRED_DATE,EMPLOYEE.LAST_PAYMENT_DATE,employee.emp_no,employee.emp_"
+        "name from \"EMPLOYEE.ADT\" EMPLOYEE,\"EMPSERV.ADT\" empserv where (employee.emp_no = "
+        "empSERV.emp_no and EMPSERV.userid = :USERID) " +
+            EmployeeScope(session_).WithQuery(condition).Condition());
     q.param("USERID", session_.UserId).open();
     return true;
   } catch (const std::exception& e) {
-    ui_.Error("Invalid Query String Found ! " + sql + condition + "\n" + e.what());
+    // The officer reads which line and value are wrong; the statement itself tells him nothing.
+    ui_.Error(std::string("Invalid Query String Found ! ") + e.what());
     return false;
   }
 }
 
 std::vector<SelectedEmployee> QueryGenerator::Preview(const std::string& code) {
   if (!Test(code)) throw QueryGeneratorError("Invalid Query String Found ! ");
+  return PreviewLines(Lines(code));
+}
+
+std::vector<SelectedEmployee> QueryGenerator::PreviewLines(const std::vector<QueryLine>& lines) {
+  if (!TestLines(lines)) throw QueryGeneratorError("Invalid Query String Found ! ");
   data::Query q(db_,
                 "select employee.pay_group,employee.emp_no,employee.emp_name,hired_date,last_payment_date,"
                 "termination_date,department_code,category_code from \"EMPLOYEE.ADT\" "
                 "EMPLOYEE,\"EMPSERV.ADT\" empserv  "
                 "where (employee.emp_no = empSERV.emp_no and EMPSERV.userid = :USERID) " +
-                    EmployeeScope(session_).WithQuery(Condition(code)).Condition() + " ORDER BY EMP_NAME");
+                    EmployeeScope(session_).WithQuery(ConditionOf(lines)).Condition() + " ORDER BY EMP_NAME");
   q.param("USERID", session_.UserId).open();
   data::PayGroupWindows windows(db_, session_.PayYearNumber);
   std::vector<SelectedEmployee> out;

@@ -81,6 +81,13 @@ class QueryGenerator {
   // "&Delete ": asks, then deletes the lines and the header in one transaction.
   bool DeleteQuery(const std::string& code);
 
+  // The line checked as the condition builder will read it, with its field's heading, name and type from the
+  // catalogue and the operator as stored. A refused line throws QueryGeneratorError; a refused value names
+  // the field and the value.
+  QueryLine Checked(const QueryLine& line);
+  // "&Save " of edited lines: they replace the query's lines in one transaction, the blank ones left out.
+  void SaveLines(const std::string& code, const std::vector<QueryLine>& lines);
+
   // A new last line; the field must be in the catalogue. Returns the line's ID (one above the highest).
   int AddLine(const std::string& code, const QueryLine& line);
   // Replaces a line's values (field, operator, value, brackets, relation).
@@ -92,19 +99,23 @@ class QueryGenerator {
   ValueChooser ValueChoices(const std::string& field, const std::string& type);
 
   // The test: drops the lines whose field and value are both empty, builds the condition and runs it
-  // once. False after "Invalid Query String Found ! " and the SQL.
+  // once. False after "Invalid Query String Found ! " and what is wrong.
   bool Test(const std::string& code);
+  // The same test of lines not saved; nothing is written.
+  bool TestLines(const std::vector<QueryLine>& lines);
   // The condition of a saved query, as the session would carry it.
   std::string Condition(const std::string& code);
   // "Preview": the user's employees the query selects who pass the pay-group rule, by name. Throws
   // QueryGeneratorError when the test fails.
   std::vector<SelectedEmployee> Preview(const std::string& code);
+  // "Preview" of lines not saved: what they would select; nothing is written.
+  std::vector<SelectedEmployee> PreviewLines(const std::vector<QueryLine>& lines);
 
   // Closing with "Use Query": the query becomes the session's selection.
   void Use(const std::string& code);
 
  private:
-  void CheckLine(const QueryLine& line) const;
+  std::string ConditionOf(const std::vector<QueryLine>& lines);
 
   data::Database& db_;
   Session& session_;

@@ -24,6 +24,11 @@ class Ui {
   virtual void Warning(std::string_view text) = 0;
   virtual void Error(std::string_view text) = 0;
   virtual Answer Ask(std::string_view text, std::string_view title, Buttons buttons) = 0;
+  // A question whose Yes or OK deletes or overwrites data: the safe answer (No, Cancel) is the default, so
+  // an Enter pressed in haste keeps the data.
+  virtual Answer AskDestructive(std::string_view text, std::string_view title, Buttons buttons) {
+    return Ask(text, title, buttons);
+  }
   // Named choices; returns the index chosen, or -1 when the user declines.
   virtual int Choose(std::string_view text, std::string_view title, const std::vector<std::string>& choices) = 0;
 

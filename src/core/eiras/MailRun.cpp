@@ -368,7 +368,9 @@ std::string SummaryText(const SendSummary& summary) {
 }
 
 bool EirasMailer::GeneratePasswords() {
-  if (ui_.Ask("It will overwrites all the passwords, Continue?", "", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("It will overwrites all the passwords, Continue?", "", Buttons::YesNo) !=
+      Answer::Yes)
+    return false;
   // A user kept to some employees replaces their passwords only.
   const app::EmployeeScope scope = app::EmployeeScope(session_).WithQuery({});
   std::vector<std::string> codes;
@@ -421,22 +423,18 @@ std::vector<fs::path> EirasMailer::WritePreview(const std::string& empNo, Privat
 }
 
 reports::Report EirasMailer::SentListing(const std::vector<std::string>& sent, bool passwords) {
-  static const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const Date today = Date::Today();
-  const Date monthStart = Date::FromYmd(today.year(), today.month(), 1);
   reports::Listing listing;
   listing.companyName = session_.CompanyName;
-  listing.title = std::string(passwords ? "Mail IRAS Password " : "Mail IRAS Form ") + months[today.month() - 1] +
-                  " " + std::to_string(today.year()) + " " + "successful send out employee listing";
+  // The forms are of the year chosen, whatever month they are mailed in; everybody the server accepted is
+  // listed, those who left during that year too.
+  listing.title = std::string(passwords ? "Mail IRAS Password " : "Mail IRAS Form ") + "DEC " + year + " " +
+                  "successful send out employee listing";
   listing.printDate = session_.PrintDate;
   listing.columns = {{"Employee No", 30}, {"Employee Name", 80}, {"Email Address", 70}};
   std::set<std::string> codes(sent.begin(), sent.end());
-  data::Statement s =
-      db_.prepare("SELECT EMP_NO, EMP_NAME, EMAIL_AC_NO, TERMINATION_DATE FROM EMPLOYEE ORDER BY EMP_NO");
+  data::Statement s = db_.prepare("SELECT EMP_NO, EMP_NAME, EMAIL_AC_NO FROM EMPLOYEE ORDER BY EMP_NO");
   while (s.step()) {
     if (!codes.count(s.column(0).asText())) continue;
-    const Date terminated = s.column(3).asDate();
-    if (!terminated.isNull() && terminated < monthStart) continue;
     listing.detail({s.column(0).asText(), s.column(1).asText(), s.column(2).asText()});
   }
   return reports::Report{listing};

@@ -16,7 +16,7 @@ struct MailSettings {
   int lotusMode = 0;                     // [PROFILE] PROTOCOL: 0, 2 or 11
   std::string fileType = "PYS";          // [PROFILE] FILETYPE
   bool encryptedPdf = true;              // [PROFILE] ENCRYPTEDPDF: anything but "NO"
-  std::string pdfReader;                 // [PROFILE] PDFReader; empty: the desktop's default application
+  std::string pdfReader;                 // [PROFILE] PDFReader; empty: the program's own preview
 
   static std::filesystem::path DefaultPath();  // UserConfigFolder()/dovuzedi.ini
   static MailSettings Load(const std::filesystem::path& file, const std::string& userId);

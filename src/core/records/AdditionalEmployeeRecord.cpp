@@ -487,7 +487,7 @@ void AdditionalEmployeeRecord::Cancel() {
 }
 
 bool AdditionalEmployeeRecord::Delete(bool onAdjustments) {
-  if (ui_.Ask("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
   if (onAdjustments) {
     if (adjustments_.isEmpty() && adjustments_.state() != data::Table::State::Insert) return false;
     adjustments_.remove();

@@ -57,7 +57,8 @@ std::vector<EmployeeLink> EmployeeLinks::List() {
 bool EmployeeLinks::empty() { return db_.scalar("SELECT COUNT(*) FROM EMPMERGE").asInteger() == 0; }
 
 bool EmployeeLinks::Generate(bool automatic) {
-  if (!automatic && !empty() && ui_.Ask(kReplaceQuestion, "Confirm", Buttons::YesNo) != Answer::Yes)
+  if (!automatic && !empty() &&
+      ui_.AskDestructive(kReplaceQuestion, "Confirm", Buttons::YesNo) != Answer::Yes)
     return false;
   const data::Params year{{"DATE1", data::Value(session_.YearStart)},
                           {"DATE2", data::Value(session_.YearEnd)}};
@@ -117,7 +118,7 @@ void EmployeeLinks::GenerateWhenEmpty() {
 
 bool EmployeeLinks::ClearAll() {
   if (empty()) return true;
-  if (ui_.Ask(kClearQuestion, "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive(kClearQuestion, "Confirm", Buttons::YesNo) != Answer::Yes) return false;
   try {
     const auto scope = LinkScope(db_, session_);
     data::Transaction transaction(db_);
@@ -154,7 +155,7 @@ bool EmployeeLinks::Remove(const std::string& from) {
     throw RecordError("Employee# " + from + " is not linked.");
   if (!InScope(LinkScope(db_, session_), from))
     throw RecordError(app::OutOfScopeMessage(session_.UserId, from));
-  if (ui_.Ask("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
   db_.execute("DELETE FROM EMPMERGE WHERE EMP_NO1 = :E", {{"E", from}});
   return true;
 }

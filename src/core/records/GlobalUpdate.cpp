@@ -45,6 +45,10 @@ void GlobalUpdate::SaveAllowance(const GlobalAllowanceSetting& setting) {
     throw RecordError("Method must be O, H or empty, not " + setting.method + ".");
   if (!isChoice(PaymentTypes(), setting.group))
     throw RecordError("Type payment must be N or empty, not " + setting.group + ".");
+  // An amount without its description or method would be paid to nobody knows whom, or how.
+  if (!setting.yearly.isZero() && (TrimSpaces(setting.description).empty() || setting.method.empty()))
+    throw RecordError("A Yearly Amount of " + setting.yearly.toText(2) +
+                      " needs its Description and its Method; nothing was saved.");
   CheckTypedValue(db_, "IR8APARA", "DESC", setting.description);
   CheckTypedValue(db_, "IR8APARA", "ALLW", setting.yearly);
   if (!Allowance(true)) throw RecordError("Company Year not found!");
@@ -71,7 +75,6 @@ int GlobalUpdate::UpdateRemark(const std::string& field, const std::string& line
       RightTrimSpaces(line1 + " " + line2 + " " + line3);  // as every text field is stored
   // Too long a remark is refused before anything is asked or changed, never cut short without a word.
   CheckTypedValue(db_, "IRDX8A", column, text);
-  if (ui_.Ask("Update record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return -1;
 
   data::Query employees(
       db_,
@@ -83,10 +86,18 @@ int GlobalUpdate::UpdateRemark(const std::string& field, const std::string& line
       "AND ((TERMINATION_DATE IS NULL) OR TERMINATION_DATE >= :DATE )\n" +
           app::EmployeeScope(session_).Condition() + "\n" + "order by employee.emp_no");
   employees.param("USERID", session_.UserId).param("DATE", data::Value(session_.YearStart)).open();
+  // The officer is told how many records the one answer overwrites.
+  const int count = employees.recordCount();
+  if (ui_.AskDestructive(
+          "Update record ?\nThis overwrites the " + column + " of " +
+              (count == 1 ? std::string("the 1 employee") : "all " + std::to_string(count) + " employees") +
+              ".",
+          "Confirm", Buttons::YesNo) != Answer::Yes)
+    return -1;
 
   int updated = 0;
   data::Transaction transaction(db_);
-  ProgressScope progress(ui_, employees.recordCount(), "Update record :");
+  ProgressScope progress(ui_, count, "Update record :");
   for (; !employees.eof(); employees.next()) {
     const data::Params key{
         {"EMPCODE", employees.field("emp_no")}, {"YEAR", session_.PayYear}, {"TEXT", text}};

@@ -226,7 +226,7 @@ int Ir8sEntry::New() {
 
 bool Ir8sEntry::DeleteAll(Page page) {
   const char* question = page == Page::Refunds ? "Delete All Refund record ? " : "Delete All IR8S record ? ";
-  if (ui_.Ask(question, "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive(question, "Confirm", Buttons::YesNo) != Answer::Yes) return false;
   months_.cancel();
   refunds_.cancel();
   if (page == Page::Refunds) {
@@ -248,7 +248,7 @@ bool Ir8sEntry::DeleteRow(Page page) {
     return true;
   }
   if (rows.isEmpty() || rows.eof()) return false;
-  if (ui_.Ask("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
   rows.cancel();
   rows.remove();
   return true;

@@ -89,7 +89,7 @@ bool NationalityCodes::Remove(const std::string& payrollCode) {
   if (db_.scalar("SELECT COUNT(*) FROM IR8ACODE WHERE NATIONAL_CODE = :C", {{"C", payrollCode}})
           .asInteger() == 0)
     throw RecordError(payrollCode + " has no IRAS code to delete.");
-  if (ui_.Ask("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Delete record ?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
   db_.execute("DELETE FROM IR8ACODE WHERE NATIONAL_CODE = :C", {{"C", payrollCode}});
   return true;
 }

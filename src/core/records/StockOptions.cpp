@@ -221,7 +221,7 @@ int StockOptionEntry::New(const std::string& empNo, int group, bool populateRegi
 }
 
 bool StockOptionEntry::Delete(const std::string& empNo, int group) {
-  if (ui_.Ask("Delete the record?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Delete the record?", "Confirm", Buttons::YesNo) != Answer::Yes) return false;
   db_.execute("DELETE FROM APPD8B WHERE EMP_NO = :EMP_NO AND YEAR = :YEAR AND GRPID = :GRPID",
               {{"EMP_NO", empNo}, {"YEAR", year_}, {"GRPID", group}});
   return true;
@@ -400,7 +400,7 @@ ImportedExercise ReadExercise(const std::vector<std::string>& fields, const Empl
 ImportResult ImportSharesCsv(StockOptionEntry& entry, const std::filesystem::path& file) {
   Ui& ui = entry.ui();
   ImportResult result;
-  if (ui.Ask("Import Tax Data?", "Confirm", Buttons::YesNo) != Answer::Yes) {
+  if (ui.AskDestructive("Import Tax Data?", "Confirm", Buttons::YesNo) != Answer::Yes) {
     result.declined = true;
     return result;
   }

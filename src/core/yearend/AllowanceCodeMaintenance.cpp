@@ -323,10 +323,10 @@ bool AllowanceCodeMaintenance::Delete(int row) {
   const std::string code = value(row, "ALLOW_CODE").asText();
   const std::int64_t trnno = value(row, "TRNNO").asInteger();
 
-  if (ui_.Ask("Are you sure to delete record ?", "", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Are you sure to delete record ?", "", Buttons::YesNo) != Answer::Yes) return false;
   if (IsReservedFundCode(code)) throw YearEndError("Sorry,delete reserved code not allowed !");
   if (IsSystemCode(code) &&
-      ui_.Ask("You try to delete reserved code  ?", "", Buttons::YesNo) != Answer::Yes) {
+      ui_.AskDestructive("You try to delete reserved code  ?", "", Buttons::YesNo) != Answer::Yes) {
     ui_.Information("Press any key to continue !");
     return false;
   }

@@ -184,7 +184,7 @@ void MosqSplit::SetAdjust(const std::string& empNo, bool adjust) {
 }
 
 bool MosqSplit::Delete(const std::string& empNo) {
-  if (ui_.Ask("Are you sure to delete record ?", "", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Are you sure to delete record ?", "", Buttons::YesNo) != Answer::Yes) return false;
   db_.execute("DELETE FROM CONTR_FUND WHERE \"YEAR\" = :YEAR AND EMP_NO = :EMP_NO AND CATEGORY = 'MOSQ'",
               {{"YEAR", session_.PayYear}, {"EMP_NO", empNo}});
   return true;

@@ -78,7 +78,7 @@ int VoluntaryContributionSetup::AddMonths(const std::string& empNo) {
 }
 
 bool VoluntaryContributionSetup::DeleteMonths(const std::string& empNo) {
-  if (ui_.Ask("Delete record ?", "", Buttons::YesNo) != Answer::Yes) return false;
+  if (ui_.AskDestructive("Delete record ?", "", Buttons::YesNo) != Answer::Yes) return false;
   // Only the months the screen shows: earlier years' rates belong to those years' CPF.
   db_.execute("DELETE FROM EMPVOL WHERE EMP_NO = :EMP_NO AND PERIOD >= :P1 AND PERIOD <= :P2",
               {{"EMP_NO", empNo}, {"P1", FirstPeriod()}, {"P2", LastPeriod()}});

@@ -45,7 +45,9 @@ namespace yearend::gui {
 namespace {
 
 void QuerySelection(FormContext& context) {
-  std::vector<app::SavedQuery> queries = context.window.SavedQueries();
+  // "ALL" first: the way back to every employee without logging in again.
+  std::vector<app::SavedQuery> queries{{"ALL", "All employees"}};
+  for (app::SavedQuery& q : context.window.SavedQueries()) queries.push_back(std::move(q));
   std::vector<std::vector<std::string>> rows;
   for (const auto& q : queries) rows.push_back({q.code, q.description});
   TLookupDialog dialog("Query Selection", {{"CODE", 8}, {"DESCRIPTION", 30}}, rows, true, context.parent);

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -77,6 +78,8 @@ TFormLogin::TFormLogin(data::Database& db, app::Session& session, Ui& ui,
 
   EditUser->installEventFilter(this);
   EditPwd->installEventFilter(this);
+  DateEditPrint->installEventFilter(this);
+  if (auto* dateText = DateEditPrint->findChild<QLineEdit*>()) dateText->installEventFilter(this);
   connect(BitBtnLogin, &QPushButton::clicked, this, &TFormLogin::BitBtnLoginClick);
   connect(BitBtnLogout, &QPushButton::clicked, this, &TFormLogin::BitBtnLogoutClick);
 }
@@ -128,6 +131,20 @@ void TFormLogin::Finish(app::LoginDialog::Outcome outcome) {
 }
 
 bool TFormLogin::eventFilter(QObject* watched, QEvent* event) {
+  // Typing into the print date starts at the day wherever the click put the cursor, so that "25122009" or
+  // "25/12/2009" fill day, month and year in turn rather than landing digits inside another section.
+  if (watched == DateEditPrint || watched->parent() == DateEditPrint) {
+    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusIn)
+      QTimer::singleShot(0, DateEditPrint,
+                         [this] { DateEditPrint->setSelectedSection(QDateTimeEdit::DaySection); });
+    // A full day or month moves on to the next part by itself; the "/" typed after it must not skip one more.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == "/") {
+      const auto* text = DateEditPrint->findChild<QLineEdit*>();
+      const int at = text ? text->cursorPosition() : 0;
+      if (at > 0 && text->text().at(at - 1) == '/') return true;
+    }
+    return QDialog::eventFilter(watched, event);
+  }
   // A click into either edit selects its whole text; deferred so the edit's own click handling, which
   // places the cursor, comes first.
   if (event->type() == QEvent::MouseButtonRelease) {

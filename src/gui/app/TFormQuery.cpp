@@ -112,8 +112,15 @@ TFormQuery::TFormQuery(data::Database& db, app::Session& session, Ui& ui, QWidge
   resize(1180, 520);
 
   pickValue_ = [this](const app::ValueChooser& chooser) { return PickWithDialog(chooser, this); };
-  connect(queryCombo, &QComboBox::activated, this,
-          [this](int index) { ChooseQuery(queryCombo->itemData(index).toString()); });
+  connect(queryCombo, &QComboBox::activated, this, [this](int index) {
+    const QString chosen = queryCombo->itemData(index).toString();
+    if (edited_) {
+      // The edits belong to the query shown until now.
+      queryCombo->setCurrentIndex(queryCombo->findData(shownCode_));
+      if (!SettleEdits()) return;
+    }
+    ChooseQuery(chosen);
+  });
   connect(BitBtnNew, &QPushButton::clicked, this, &TFormQuery::BitBtnNewClick);
   connect(BitBtnSave, &QPushButton::clicked, this, &TFormQuery::BitBtnSaveClick);
   connect(BitBtnDelete, &QPushButton::clicked, this, &TFormQuery::BitBtnDeleteClick);
@@ -147,14 +154,20 @@ bool TFormQuery::ChooseQuery(const QString& code) {
   }
   queryCombo->setCurrentIndex(queryCombo->findData(code));
   descriptionEdit->setText(Q(query->description));
-  RefreshLines();
+  ReloadLines();
   return true;
+}
+
+void TFormQuery::ReloadLines() {
+  lines_ =
+      currentCode().isEmpty() ? std::vector<app::QueryLine>{} : generator_.Lines(currentCode().toStdString());
+  edited_ = false;
+  shownCode_ = currentCode();
+  RefreshLines();
 }
 
 void TFormQuery::RefreshLines() {
   refreshing_ = true;
-  lines_ =
-      currentCode().isEmpty() ? std::vector<app::QueryLine>{} : generator_.Lines(currentCode().toStdString());
   conditionGrid->setRowCount(static_cast<int>(lines_.size()));
   for (int r = 0; r < static_cast<int>(lines_.size()); ++r) {
     const app::QueryLine& l = lines_[static_cast<size_t>(r)];
@@ -198,7 +211,7 @@ void TFormQuery::LineEdited(int row, int column) {
       default:
         return;
     }
-    generator_.SetLine(currentCode().toStdString(), line);
+    SetLine(row, line);
     // A relation chosen on the last line opens the next one.
     if (column == ColRelation && !line.relation.empty() && row == static_cast<int>(lines_.size()) - 1)
       AddLine(0);
@@ -210,7 +223,15 @@ void TFormQuery::AddLine(int fieldNumber) {
   if (currentCode().isEmpty()) return;
   app::QueryLine line;
   line.fieldNumber = fieldNumber;
-  generator_.AddLine(currentCode().toStdString(), line);
+  for (const app::QueryLine& l : lines_) line.id = std::max(line.id, l.id);
+  ++line.id;
+  lines_.push_back(generator_.Checked(line));
+  edited_ = true;
+}
+
+void TFormQuery::SetLine(int row, const app::QueryLine& line) {
+  lines_[static_cast<size_t>(row)] = generator_.Checked(line);
+  edited_ = true;
 }
 
 void TFormQuery::CatalogueChosen(int row) {
@@ -221,7 +242,7 @@ void TFormQuery::CatalogueChosen(int row) {
     if (lineRow >= 0 && lineRow < static_cast<int>(lines_.size())) {
       app::QueryLine line = lines_[static_cast<size_t>(lineRow)];
       line.fieldNumber = number;
-      generator_.SetLine(currentCode().toStdString(), line);
+      SetLine(lineRow, line);
     } else {
       AddLine(number);
     }
@@ -235,20 +256,21 @@ void TFormQuery::ChooseValue(int row) {
   const QString value = pickValue_(generator_.ValueChoices(line.field, line.type));
   if (value.isEmpty()) return;
   line.value = value.toStdString();
-  Guarded([&] { generator_.SetLine(currentCode().toStdString(), line); });
+  Guarded([&] { SetLine(row, line); });
   RefreshLines();
 }
 
 void TFormQuery::BitBtnNewClick() {
+  if (!SettleEdits()) return;
   newQuery_ = true;
   queryCombo->setCurrentIndex(-1);
   queryCombo->setEditText(QString());
   descriptionEdit->clear();
   queryCombo->setFocus();
-  RefreshLines();
+  ReloadLines();
 }
 
-void TFormQuery::BitBtnSaveClick() {
+bool TFormQuery::BitBtnSaveClick() {
   const QString code = newQuery_ ? queryCombo->currentText().trimmed().toUpper() : currentCode();
   bool saved = false;
   Guarded([&] {
@@ -257,15 +279,17 @@ void TFormQuery::BitBtnSaveClick() {
       generator_.NewQuery(code.toStdString(), descriptionEdit->text().toStdString());
     } else {
       generator_.SetDescription(code.toStdString(), descriptionEdit->text().toStdString());
+      generator_.SaveLines(code.toStdString(), lines_);
     }
     saved = true;
   });
-  if (!saved) return;
+  if (!saved) return false;
   newQuery_ = false;
   FillQueries();
   ChooseQuery(code);
   generator_.Test(code.toStdString());
-  RefreshLines();
+  ReloadLines();
+  return true;
 }
 
 void TFormQuery::BitBtnDeleteClick() {
@@ -286,22 +310,35 @@ void TFormQuery::BitBtnCancelClick() {
   queryCombo->setCurrentIndex(-1);
   queryCombo->setEditText(QString());
   descriptionEdit->clear();
-  RefreshLines();
+  ReloadLines();
 }
 
 void TFormQuery::BitBtnPreviewClick() {
-  if (currentCode().isEmpty()) return;
+  // A failed test has told the officer what is wrong.
+  if (currentCode().isEmpty() || !generator_.TestLines(lines_)) return;
   BitBtnPreview->setEnabled(false);
+  // The lines as they stand on the screen are tried; saving them is Save's work.
   Guarded([&] {
     const std::string code = currentCode().toStdString();
-    const std::vector<app::SelectedEmployee> employees = generator_.Preview(code);
+    const std::vector<app::SelectedEmployee> employees = generator_.PreviewLines(lines_);
     ui_.ShowReport(
         reports::Report{reports::QueryListing(session_, generator_.Find(code)->description, employees)});
   });
   BitBtnPreview->setEnabled(true);
 }
 
+bool TFormQuery::SettleEdits() {
+  if (!edited_ || currentCode().isEmpty()) return true;
+  if (ui_.Ask("Do you want Save Query ?", "Query", Buttons::YesNo) == Answer::Yes) return BitBtnSaveClick();
+  ReloadLines();
+  return true;
+}
+
 void TFormQuery::closeEvent(QCloseEvent* event) {
+  if (!SettleEdits()) {
+    event->ignore();
+    return;
+  }
   const std::string code = currentCode().toStdString();
   if (!code.empty()) {
     if (!generator_.Test(code)) {
@@ -325,7 +362,10 @@ bool TFormQuery::eventFilter(QObject* watched, QEvent* event) {
   const int key = static_cast<QKeyEvent*>(event)->key();
   const int row = conditionGrid->currentRow();
   if (key == Qt::Key_F4 && row >= 0 && row < static_cast<int>(lines_.size())) {
-    Guarded([&] { generator_.DeleteLine(currentCode().toStdString(), lines_[static_cast<size_t>(row)].id); });
+    if (ui_.AskDestructive("Are you sure to delete this Line ?", "Confirm", Buttons::YesNo) == Answer::Yes) {
+      lines_.erase(lines_.begin() + row);
+      edited_ = true;
+    }
     RefreshLines();
     return true;
   }

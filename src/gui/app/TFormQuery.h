@@ -32,7 +32,11 @@ class TFormQuery : public QDialog {
   void setValuePicker(ValuePicker picker) { pickValue_ = std::move(picker); }
   // Shows the query of that code (as choosing it in "Query Name :"); false when there is none.
   bool ChooseQuery(const QString& code);
+  // Shows the lines in hand; ReloadLines first drops what was edited and reads the saved lines again.
   void RefreshLines();
+  void ReloadLines();
+  // Whether lines were changed since the query was chosen or saved.
+  bool edited() const { return edited_; }
   // Opens the value chooser for a line.
   void ChooseValue(int row);
 
@@ -51,7 +55,8 @@ class TFormQuery : public QDialog {
 
  public slots:
   void BitBtnNewClick();
-  void BitBtnSaveClick();
+  // Saves the description and the lines on the screen; false when they were refused.
+  bool BitBtnSaveClick();
   void BitBtnDeleteClick();
   void BitBtnCancelClick();
   void BitBtnPreviewClick();
@@ -65,14 +70,20 @@ class TFormQuery : public QDialog {
   void LineEdited(int row, int column);
   void CatalogueChosen(int row);
   void AddLine(int fieldNumber);
+  void SetLine(int row, const app::QueryLine& line);
   void Guarded(const std::function<void()>& action);
+  // Lines edited and not saved are saved or dropped as the officer answers, never silently; false when
+  // saving them was refused.
+  bool SettleEdits();
 
   app::QueryGenerator generator_;
   app::Session& session_;
   Ui& ui_;
-  std::vector<app::QueryLine> lines_;
+  std::vector<app::QueryLine> lines_;  // as edited; written by Save only
   ValuePicker pickValue_;
   bool newQuery_ = false;
+  bool edited_ = false;
+  QString shownCode_;  // the query whose lines are in hand
   bool refreshing_ = false;
 };
 

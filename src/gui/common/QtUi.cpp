@@ -45,6 +45,15 @@ void QtUi::Warning(std::string_view text) { ShowMessage(QMessageBox::Warning, ti
 void QtUi::Error(std::string_view text) { ShowMessage(QMessageBox::Critical, title_, text); }
 
 Answer QtUi::Ask(std::string_view text, std::string_view title, Buttons buttons) {
+  return AskWithDefault(text, title, buttons, false);
+}
+
+Answer QtUi::AskDestructive(std::string_view text, std::string_view title, Buttons buttons) {
+  return AskWithDefault(text, title, buttons, true);
+}
+
+Answer QtUi::AskWithDefault(std::string_view text, std::string_view title, Buttons buttons,
+                            bool safeDefault) {
   QMessageBox::StandardButtons shown;
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
   switch (buttons) {
@@ -68,6 +77,8 @@ Answer QtUi::Ask(std::string_view text, std::string_view title, Buttons buttons)
   QMessageBox box(QMessageBox::Question, title.empty() ? title_ : DisplayText(title), DisplayText(text),
                   shown, Owner());
   box.setEscapeButton(escape);
+  // The answer that changes nothing is the one Esc gives.
+  if (safeDefault) box.setDefaultButton(escape);
   switch (box.exec()) {
     case QMessageBox::Ok:
       return Answer::Ok;

@@ -21,6 +21,7 @@ class QtUi : public Ui {
   void Warning(std::string_view text) override;
   void Error(std::string_view text) override;
   Answer Ask(std::string_view text, std::string_view title, Buttons buttons) override;
+  Answer AskDestructive(std::string_view text, std::string_view title, Buttons buttons) override;
   int Choose(std::string_view text, std::string_view title, const std::vector<std::string>& choices) override;
 
   void ProgressStart(int count, std::string_view caption) override;
@@ -36,6 +37,8 @@ class QtUi : public Ui {
   TFormMsg& progressWindow();
 
  private:
+  Answer AskWithDefault(std::string_view text, std::string_view title, Buttons buttons, bool safeDefault);
+
   QString title_;
   std::unique_ptr<TFormMsg> progress_;
 };

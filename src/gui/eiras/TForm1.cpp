@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -16,7 +15,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <fstream>
 #include <map>
@@ -24,10 +22,13 @@
 #include <sstream>
 
 #include "common/AtomicFile.h"
+#include "common/TextUtils.h"
+#include "eiras/DocumentStore.h"
 #include "eiras/EirasError.h"
 #include "eiras/OfficeTransports.h"
 #include "gui/eiras/TfrmChgPass.h"
 #include "gui/eiras/TfrmUserProfile.h"
+#include "gui/reports/TFormPreview.h"
 
 namespace fs = std::filesystem;
 
@@ -118,7 +119,7 @@ TForm1::TForm1(data::Database& db, app::Session& session, Ui& ui, QWidget* paren
 
   auto* status = new QStatusBar(this);
   StatusSend = new QLabel("Ready to send", this);
-  StatusServer = new QLabel("Server:" + QString::fromStdString(settings_.smtpServer), this);
+  StatusServer = new QLabel(this);
   StatusPeriod = new QLabel("Period: " + QString::fromStdString(session_.EditPeriod()), this);
   status->addWidget(StatusSend, 1);
   status->addWidget(StatusServer, 1);
@@ -196,12 +197,9 @@ void TForm1::BuildMenus() {
   QMenu* setting = menuBar->addMenu("&Setting");
   add(setting, "SMTP Server", [this] {
     bool ok = false;
-    QString s = QInputDialog::getText(this, "SMTP Server", "Enter your company SMTP Server", QLineEdit::Normal,
-                                      QString::fromStdString(settings_.smtpServer), &ok);
-    if (ok) {
-      settings_.smtpServer = s.toStdString();
-      StatusServer->setText("Server:" + s);
-    }
+    QString s = QInputDialog::getText(this, "SMTP Server", "Enter your company SMTP Server",
+                                      QLineEdit::Normal, QString::fromStdString(SmtpServer()), &ok);
+    if (ok) SetSmtpServer(s.trimmed().toStdString());
   });
   add(setting, "User Name", [this] {
     bool ok = false;
@@ -240,7 +238,29 @@ void TForm1::BuildMenus() {
   });
 }
 
+std::string TForm1::SmtpServer() {
+  const std::optional<eiras::MailProfile> profile = eiras::MailProfileStore(db_).Load();
+  return profile ? TrimSpaces(profile->get("IP")) : settings_.smtpServer;
+}
+
+void TForm1::SetSmtpServer(const std::string& server) {
+  try {
+    std::optional<eiras::MailProfile> profile = eiras::MailProfileStore(db_).Load();
+    if (!profile) throw eiras::EirasError("Please define user profile.");
+    eiras::CheckProfileValue("IP", server);
+    profile->set("IP", server);
+    eiras::MailProfileStore(db_).Save(*profile);
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+    return;
+  }
+  settings_.smtpServer = server;
+  ShowTransport();
+}
+
 void TForm1::ShowTransport() {
+  // The profile's server is the one the sends use, so it is the one shown.
+  StatusServer->setText("Server:" + QString::fromStdString(SmtpServer()));
   auto profile = eiras::MailProfileStore(db_).Load();
   const eiras::Protocol protocol = profile ? profile->protocol() : eiras::Protocol::Smtp;
   const bool keepExchange = dynamic_cast<eiras::ExchangeTransport*>(transport_.get()) != nullptr &&
@@ -356,14 +376,24 @@ void TForm1::SendPasswords() { Send(true); }
 void TForm1::PreviewClick() {
   const int row = recipientGrid->currentRow();
   if (row < 0 || row >= static_cast<int>(listed_.size())) return;
+  const std::string code = listed_[static_cast<size_t>(row)].empNo;
   try {
-    // Unencrypted copies live only in a private folder, removed when the screen closes.
-    if (!previewFolder_) previewFolder_ = std::make_unique<eiras::PrivateFolder>(settings_.tempDir);
-    for (const fs::path& file : mailer_->WritePreview(listed_[static_cast<size_t>(row)].empNo, *previewFolder_)) {
-      if (settings_.pdfReader.empty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-      else
-        QProcess::startDetached(QString::fromStdString(settings_.pdfReader), {QString::fromStdString(file.string())});
+    if (!settings_.pdfReader.empty()) {
+      // Unencrypted copies live only in a private folder, removed when the screen closes.
+      if (!previewFolder_) previewFolder_ = std::make_unique<eiras::PrivateFolder>(settings_.tempDir);
+      bool opened = true;
+      for (const fs::path& file : mailer_->WritePreview(code, *previewFolder_))
+        opened = QProcess::startDetached(QString::fromStdString(settings_.pdfReader),
+                                         {QString::fromStdString(file.string())}) &&
+                 opened;
+      if (opened) return;
+    }
+    // The program's own preview needs no viewer on the desktop, which may have none.
+    for (const eiras::StoredDocument& d : eiras::DocumentStore(db_).Documents(code, mailer_->year)) {
+      TFormPreview preview(QByteArray::fromStdString(d.bytes),
+                           QString::fromStdString(eiras::AttachmentName(code, d.kind)), this);
+      preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+      preview.exec();
     }
   } catch (const std::exception& e) {
     ui_.Error(e.what());

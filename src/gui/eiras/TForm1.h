@@ -54,6 +54,9 @@ class TForm1 : public QDialog {
   void RefreshList(const std::string& sort = "EMP_NO");
   // Shows the pages and menu entries of the profile's transport only.
   void ShowTransport();
+  // "Setting -> SMTP Server" and the status bar read and write the profile's server, which the sends use.
+  std::string SmtpServer();
+  void SetSmtpServer(const std::string& server);
 
  public slots:
   void SendDocuments();

@@ -14,7 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <set>
 
+#include "common/TextUtils.h"
 #include "eiras/EirasError.h"
 
 namespace yearend::gui {
@@ -184,6 +187,18 @@ bool TfrmUserProfile::SaveClick() {
       }
     }
     for (auto& [name, memo] : memos) p.set(name, memo->toPlainText().toStdString());
+    // A profile with nothing typed in (its choices and flags aside) would only fail later, at the first send.
+    const std::set<std::string> choices{"PROTOCAL",   "LOGIN_REQUIRED",       "SMTP_SECURITY",
+                                        "PLAIN_AUTH", "SMTP_CONNECT_TIMEOUT", "SMTP_COMMAND_TIMEOUT"};
+    const bool blank = std::all_of(eiras::ProfileFields().begin(), eiras::ProfileFields().end(),
+                                   [&](const eiras::ProfileField& f) {
+                                     return choices.count(f.name) > 0 || TrimSpaces(p.get(f.name)).empty();
+                                   });
+    if (blank)
+      throw eiras::EirasError(
+          "The User Profile is blank, so it was not saved. Fill in at least the SMTP IP Address and the SMTP "
+          "Email "
+          "Address.");
     p.set("PROTOCAL", protocol->currentData().toString().toStdString());
     p.set("LOGIN_REQUIRED", loginRequired->isChecked() ? "TRUE" : "FALSE");
     for (const eiras::ProfileField& f : eiras::ProfileFields())
@@ -202,7 +217,8 @@ bool TfrmUserProfile::SaveClick() {
 
 void TfrmUserProfile::DeleteClick() {
   if (!profile_) return;
-  if (ui_.Ask("Are you sure want to delete this record ?", "", Buttons::YesNo) != Answer::Yes) return;
+  if (ui_.AskDestructive("Are you sure want to delete this record ?", "", Buttons::YesNo) != Answer::Yes)
+    return;
   eiras::MailProfileStore(db_).Delete();
   Load();
 }

@@ -234,9 +234,10 @@ void GeneratorDialog::BitBtnGenerateClick() {
     // The validator prepares the figures as the run will: a fault it finds would go into the files.
     const int errors = esubmission::ErrorCount(ValidateChosen());
     if (errors > 0 &&
-        ui_.Ask("The validation found " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
-                    " that the upload would refuse (\"Validate\" lists them). Generate the files anyway?",
-                "Confirm", Buttons::YesNo) != Answer::Yes) {
+        ui_.AskDestructive(
+            "The validation found " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+                " that the upload would refuse (\"Validate\" lists them). Generate the files anyway?",
+            "Confirm", Buttons::YesNo) != Answer::Yes) {
       BitBtnGenerate->setEnabled(true);
       return;
     }

@@ -108,6 +108,12 @@ bool TFormGlobal::SaveAllowance() {
                                             ComboGroup->currentData().toString().toStdString()};
     update_.SaveAllowance(setting);
     ShowAllowance();
+    ui_.Information("Global allowance saved: " +
+                    (setting.yearly.isZero()
+                         ? std::string("no yearly amount")
+                         : "\"" + setting.description + "\", " + setting.yearly.toText(2) + " a year, " +
+                               ComboMethod->currentText().toStdString()) +
+                    ".");
     return true;
   } catch (const std::invalid_argument&) {
     ui_.Error("'" + EditAllw->text().toStdString() + "' is not a valid amount");

@@ -1,21 +1,28 @@
 // Report preview window.
 #include "gui/reports/TFormPreview.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
+#include "common/AtomicFile.h"
 #include "reports/ReportRenderer.h"
 
 namespace yearend::gui {
@@ -40,9 +47,23 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
 }  // namespace
 
 TFormPreview::TFormPreview(reports::Report report, QWidget* parent)
-    : QDialog(parent), report_(std::move(report)), pageCount_(reports::PageCount(report_)) {
+    : QDialog(parent), report_(std::move(report)), pageCount_(reports::PageCount(*report_)) {
+  setWindowTitle(Title(*report_));
+  Build();
+}
+
+TFormPreview::TFormPreview(const QByteArray& pdf, const QString& title, QWidget* parent)
+    : QDialog(parent), pdf_(pdf) {
+  setWindowTitle(title);
+  LoadDocument(pdf_);
+  pageCount_ = document_->pageCount();
+  Build();
+}
+
+TFormPreview::~TFormPreview() = default;
+
+void TFormPreview::Build() {
   setObjectName("TFormPreview");
-  setWindowTitle(Title(report_));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
   ButtonFirst = Button("&First", "ButtonFirst", this);
@@ -103,6 +124,8 @@ TFormPreview::TFormPreview(reports::Report report, QWidget* parent)
       {Qt::Key_PageDown, &TFormPreview::NextPage},
       {Qt::Key_End, &TFormPreview::LastPage}};
   for (const auto& [key, slot] : keys) connect(new QShortcut(key, this), &QShortcut::activated, this, slot);
+  connect(new QShortcut(QKeySequence::ZoomIn, this), &QShortcut::activated, this, &TFormPreview::ZoomIn);
+  connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this, &TFormPreview::ZoomOut);
 
   resize(900, 700);
   ShowPage(0);
@@ -118,10 +141,17 @@ void TFormPreview::ZoomFit() {
   Render();
 }
 
-void TFormPreview::ZoomActualSize() {
+void TFormPreview::ZoomActualSize() { ZoomTo(100); }
+
+void TFormPreview::ZoomTo(int percent) {
   fitWholePage_ = false;
+  zoomPercent_ = std::clamp(percent, 10, 800);
   Render();
 }
+
+void TFormPreview::ZoomIn() { ZoomTo(fitWholePage_ ? 100 : zoomPercent_ * 5 / 4); }
+
+void TFormPreview::ZoomOut() { ZoomTo(fitWholePage_ ? 100 : zoomPercent_ * 4 / 5); }
 
 void TFormPreview::ShowPage(int page) {
   page_ = std::clamp(page, 0, std::max(pageCount_ - 1, 0));
@@ -135,9 +165,9 @@ void TFormPreview::ShowPage(int page) {
 
 void TFormPreview::Render() {
   ButtonFit->setChecked(fitWholePage_);
-  ButtonActualSize->setChecked(!fitWholePage_);
-  const QSizeF paperMm = reports::PageSizeMm(report_);
-  double dotsPerInch = logicalDpiX();
+  ButtonActualSize->setChecked(!fitWholePage_ && zoomPercent_ == 100);
+  const QSizeF paperMm = PaperMm();
+  double dotsPerInch = logicalDpiX() * zoomPercent_ / 100.0;
   if (fitWholePage_) {
     QSize room = PageArea->maximumViewportSize() - QSize(16, 16);
     dotsPerInch = std::min(room.width() / paperMm.width(), room.height() / paperMm.height()) * 25.4;
@@ -145,9 +175,72 @@ void TFormPreview::Render() {
   // Drawn at the screen's own pixel density so that small print stays sharp on high-density screens.
   const double ratio = devicePixelRatioF();
   int resolution = std::clamp(static_cast<int>(std::floor(dotsPerInch * ratio)), 10, 1200);
-  QImage image = reports::PageImage(report_, page_, resolution);
+  QImage image;
+  try {
+    image = PageImage(resolution);
+  } catch (const std::exception& e) {
+    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+    return;
+  }
   image.setDevicePixelRatio(ratio);
   PageView->setPixmap(QPixmap::fromImage(image));
+}
+
+QSizeF TFormPreview::PaperMm() const {
+  if (report_) return reports::PageSizeMm(*report_);
+  return document_->pagePointSize(page_) * 25.4 / 72;
+}
+
+void TFormPreview::LoadDocument(const QByteArray& pdf) {
+  if (!pdfFolder_) {
+    pdfFolder_ = std::make_unique<QTemporaryDir>();
+    if (!pdfFolder_->isValid())
+      throw reports::ReportError("No private folder could be made for the preview.");
+    QFile::setPermissions(pdfFolder_->path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  if (!document_) document_ = std::make_unique<QPdfDocument>();
+  document_->close();
+  const QString file = pdfFolder_->filePath("preview.pdf");
+  try {
+    WriteFileAtomically(file.toStdString(),
+                        std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+  } catch (const FileWriteError& e) {
+    throw reports::ReportError(e.what());
+  }
+  if (document_->load(file) != QPdfDocument::Error::None)
+    throw reports::ReportError(windowTitle().toStdString() + " cannot be shown: it is not a readable PDF.");
+}
+
+// A report's page is shown as the PDF of that page draws it, so that the screen shows what the file and
+// the printer get, letter for letter, at any size.
+QImage TFormPreview::PageImage(int dotsPerInch) {
+  const QSizeF mm = PaperMm();
+  const QSize size(qRound(mm.width() * dotsPerInch / 25.4), qRound(mm.height() * dotsPerInch / 25.4));
+  int shown = page_;
+  if (report_) {
+    if (documentPage_ != page_) {
+      QByteArray bytes;
+      {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        reports::Paint(*report_, writer, page_, page_);
+      }
+      LoadDocument(bytes);
+      documentPage_ = page_;
+    }
+    shown = 0;
+  }
+  QImage image = document_->render(shown, size);
+  if (image.isNull()) {
+    image = QImage(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+  }
+  const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  return image;
 }
 
 void TFormPreview::resizeEvent(QResizeEvent* event) {
@@ -171,7 +264,22 @@ void TFormPreview::PrintReport() {
     first = last = page_;
   }
   try {
-    reports::Paint(report_, printer, first, last);
+    if (report_) {
+      reports::Paint(*report_, printer, first, last);
+    } else {
+      // A written PDF goes to the printer as its pages' pictures, at the printer's own resolution.
+      if (last < 0) last = pageCount_ - 1;
+      QPainter painter;
+      if (!painter.begin(&printer)) throw reports::ReportError("The printer could not be started.");
+      for (int page = std::max(first, 0); page <= last; ++page) {
+        if (page > std::max(first, 0)) printer.newPage();
+        const QSizeF points = document_->pagePointSize(page);
+        const QRect target = painter.viewport();
+        const double scale = std::min(target.width() / points.width(), target.height() / points.height());
+        painter.drawImage(QPoint(0, 0), document_->render(page, (points * scale).toSize()));
+      }
+      painter.end();
+    }
   } catch (const std::exception& e) {
     QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
   }
@@ -187,7 +295,11 @@ void TFormPreview::SaveAsPdfChosen() {
 
 bool TFormPreview::SaveAsPdf(const QString& file) {
   try {
-    reports::WritePdf(report_, file.toStdString());
+    if (report_)
+      reports::WritePdf(*report_, file.toStdString());
+    else
+      WriteFileAtomically(file.toStdString(),
+                          std::string_view(pdf_.constData(), static_cast<size_t>(pdf_.size())));
     return true;
   } catch (const std::exception& e) {
     QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));

@@ -1,12 +1,17 @@
-// TFormPreview: the screen preview of a report: one page at a time, page navigation, zoom, printing and
-// saving as PDF.
+// TFormPreview: the screen preview of a report, or of a PDF already written (a stored E-IRAS form): one
+// page at a time, page navigation, zoom, printing and saving as PDF.
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <memory>
+#include <optional>
 
 #include "reports/Report.h"
 
 class QLabel;
+class QPdfDocument;
+class QTemporaryDir;
 class QPushButton;
 class QScrollArea;
 
@@ -17,10 +22,15 @@ class TFormPreview : public QDialog {
 
  public:
   explicit TFormPreview(reports::Report report, QWidget* parent = nullptr);
+  // A PDF shown, printed and saved as it is, without a viewer of the desktop's. Throws ReportError when it
+  // cannot be read.
+  TFormPreview(const QByteArray& pdf, const QString& title, QWidget* parent = nullptr);
+  ~TFormPreview() override;
 
   int page() const { return page_; }  // 0-based
   int pageCount() const { return pageCount_; }
   bool fitsWholePage() const { return fitWholePage_; }
+  int zoomPercent() const { return zoomPercent_; }  // of the actual size, when not the whole page
   // Writes the report to file; a failure is shown to the user. Returns whether the file was written.
   bool SaveAsPdf(const QString& file);
 
@@ -44,6 +54,9 @@ class TFormPreview : public QDialog {
   void LastPage();
   void ZoomFit();
   void ZoomActualSize();
+  void ZoomTo(int percent);
+  void ZoomIn();
+  void ZoomOut();
   void PrintReport();
   void SaveAsPdfChosen();
 
@@ -51,13 +64,22 @@ class TFormPreview : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void Build();
   void ShowPage(int page);
   void Render();
+  QSizeF PaperMm() const;
+  QImage PageImage(int dotsPerInch);
+  void LoadDocument(const QByteArray& pdf);
 
-  reports::Report report_;
+  std::optional<reports::Report> report_;
+  QByteArray pdf_;
+  std::unique_ptr<QTemporaryDir> pdfFolder_;  // the PDF unencrypted, readable by its owner only
+  std::unique_ptr<QPdfDocument> document_;    // the given PDF, or the PDF of one page of the report
+  int documentPage_ = -1;                     // which page of the report document_ holds
   int page_ = 0;
   int pageCount_ = 0;
   bool fitWholePage_ = true;
+  int zoomPercent_ = 100;
 };
 
 }  // namespace yearend::gui

@@ -21,15 +21,15 @@ TQRprnForm::TQRprnForm(data::Database& db, app::Session& session, Ui& ui, QWidge
   ComboBoxFrom->setObjectName("ComboBoxFrom");
   ComboBoxTo = new QComboBox(this);
   ComboBoxTo->setObjectName("ComboBoxTo");
-  // The twelve periods of the pay year, then those of the year before.
-  for (const int year : {session.PayYearNumber, session.PayYearNumber - 1})
+  // The twelve periods of the year before, then those of the pay year: in the order of time.
+  for (const int year : {session.PayYearNumber - 1, session.PayYearNumber})
     for (int m = 1; m <= 12; ++m) {
       const QString period = QString::number(year) + (m < 10 ? "0" : "") + QString::number(m);
       ComboBoxFrom->addItem(period);
       ComboBoxTo->addItem(period);
     }
-  ComboBoxFrom->setCurrentIndex(0);
-  ComboBoxTo->setCurrentIndex(11);
+  ComboBoxFrom->setCurrentIndex(12);
+  ComboBoxTo->setCurrentIndex(23);
   fromEmployeeCombo = new QComboBox(this);
   fromEmployeeCombo->setObjectName("wwDBLookupComboFrom");
   toEmployeeCombo = new QComboBox(this);

@@ -1,13 +1,14 @@
 // Login dialog: three tries, the fourth click ends it without a login; the ID edit upper-cases.
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/CompanySession.h"
-#include "support/ScriptedUi.h"
 #include "gui/app/TFormLogin.h"
 #include "support/CompanyBuilder.h"
+#include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::TFormLogin;
@@ -34,12 +35,13 @@ class TFormLoginTest : public QObject {
     QTest::addColumn<QStringList>("passwords");  // one click of "&Login" each
     QTest::addColumn<int>("openAfter");          // clicks after which the dialog is still open
     QTest::addColumn<bool>("loggedIn");
-    QTest::addColumn<int>("errors");
-    QTest::newRow("right password") << QStringList{"master"} << 0 << true << 0;
-    QTest::newRow("case counts") << QStringList{"MASTER", "master"} << 1 << true << 1;
-    QTest::newRow("four wrong") << QStringList{"x", "y", "z", "w"} << 3 << false << 3;
+    QTest::addColumn<int>("errors");    // "Invalid ID !" each
+    QTest::addColumn<bool>("toldWhy");  // the closing dialog says why it closes
+    QTest::newRow("right password") << QStringList{"master"} << 0 << true << 0 << false;
+    QTest::newRow("case counts") << QStringList{"MASTER", "master"} << 1 << true << 1 << false;
+    QTest::newRow("four wrong") << QStringList{"x", "y", "z", "w"} << 3 << false << 3 << true;
     QTest::newRow("right on the fourth click is too late")
-        << QStringList{"x", "y", "z", "master"} << 3 << false << 3;
+        << QStringList{"x", "y", "z", "master"} << 3 << false << 3 << true;
   }
 
   void passwordTries() {
@@ -47,6 +49,7 @@ class TFormLoginTest : public QObject {
     QFETCH(int, openAfter);
     QFETCH(bool, loggedIn);
     QFETCH(int, errors);
+    QFETCH(bool, toldWhy);
     OpenLogin login;
     TFormLogin& form = login.form;
 
@@ -59,8 +62,37 @@ class TFormLoginTest : public QObject {
     QCOMPARE(form.loggedIn(), loggedIn);
     QCOMPARE(form.result(), loggedIn ? QDialog::Accepted : QDialog::Rejected);
     QCOMPARE(login.session.session().UserId, loggedIn ? std::string("MASTER") : std::string());
-    QCOMPARE(static_cast<int>(login.ui.texts("error").size()), errors);
-    for (const auto& text : login.ui.texts("error")) QCOMPARE(text, std::string("Invalid ID !"));
+    std::vector<std::string> shown = login.ui.texts("error");
+    QCOMPARE(static_cast<int>(shown.size()), errors + (toldWhy ? 1 : 0));
+    if (toldWhy) {
+      QCOMPARE(
+          shown.back(),
+          std::string("Three tries have failed, so the login closes. Choose the company again to log in."));
+      shown.pop_back();
+    }
+    for (const auto& text : shown) QCOMPARE(text, std::string("Invalid ID !"));
+  }
+
+  void printDateTakesTheDigitsAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("digits only") << "25122009" << QDate(2009, 12, 25);
+    QTest::newRow("with slashes") << "25/12/2009" << QDate(2009, 12, 25);
+    QTest::newRow("a single-digit day") << "05012010" << QDate(2010, 1, 5);
+  }
+
+  void printDateTakesTheDigitsAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    OpenLogin login;
+    TFormLogin& form = login.form;
+    form.activateWindow();
+    // Clicked towards the year, as a hurried officer might.
+    QTest::mouseClick(form.DateEditPrint, Qt::LeftButton, {}, QPoint(form.DateEditPrint->width() / 2, 5));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(form.DateEditPrint, typed);
+    QCOMPARE(form.DateEditPrint->date(), date);
+    QCOMPARE(form.printDate(), Date::FromYmd(date.year(), date.month(), date.day()));
   }
 
   void logoutClosesWithoutLogin() {

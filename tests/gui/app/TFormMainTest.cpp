@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -13,11 +14,11 @@
 #include "app/AccessRights.h"
 #include "app/CommandMap.h"
 #include "app/CompanySession.h"
-#include "support/ScriptedUi.h"
 #include "gui/app/TFormMain.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
 #include "support/CompanyBuilder.h"
+#include "support/ScriptedUi.h"
 
 using namespace yearend;
 
@@ -100,20 +101,54 @@ class TFormMainTest : public QObject {
     QVERIFY(!form.entry("FORM E")->isVisible());
   }
 
+  // Chooses the row of that code in the Query Selection list.
+  static void SelectInQuerySelection(gui::TFormMain& form, const QString& code) {
+    QTimer::singleShot(0, [code] {
+      auto* dialog = qobject_cast<gui::TLookupDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      QCOMPARE(dialog->Grid->item(0, 0)->text(), QString("ALL"));
+      for (int row = 0; row < dialog->Grid->rowCount(); ++row)
+        if (dialog->Grid->item(row, 0)->text() == code) dialog->Grid->selectRow(row);
+      dialog->accept();
+    });
+    form.RunCommand(*app::FindCommand("Query Selection"));
+  }
+
   void querySelectionUpdatesCountAndPanel() {
     Open();
     gui::TFormMain form(ui_);
     form.Prepare(*session_, Date::Today());
-    QTimer::singleShot(0, [] {
-      auto* dialog = qobject_cast<gui::TLookupDialog*>(QApplication::activeModalWidget());
-      QVERIFY(dialog);
-      QCOMPARE(dialog->Grid->item(0, 0)->text(), QString("WOMEN"));
-      dialog->Grid->selectRow(0);
-      dialog->accept();
-    });
-    form.RunCommand(*app::FindCommand("Query Selection"));
+    SelectInQuerySelection(form, "WOMEN");
     QCOMPARE(form.StatusEmpSize->text(), QString("Emp Size : 1"));
     QCOMPARE(form.StatusQuery->text(), QString("Query : WOMEN"));
+
+    // Back to every employee without logging out.
+    SelectInQuerySelection(form, "ALL");
+    QCOMPARE(form.StatusEmpSize->text(), QString("Emp Size : 2"));
+    QCOMPARE(form.StatusQuery->text(), QString("Query: ALL"));
+    QCOMPARE(session_->session().QueryName, std::string("ALL"));
+    QVERIFY(session_->session().QueryCondition.empty());
+  }
+
+  // An Enter pressed in haste on a question that deletes must keep the data.
+  void enterOnClearAllEIrasKeepsTheRecords() {
+    Open();
+    company_->insert("E_IRAS", {{"EMPNO", "E1"}, {"YEAR", "2009"}, {"TYPE", "IR8A"}});
+    gui::QtUi qtUi("Year End");
+    gui::TFormMain form(qtUi);
+    form.Prepare(*session_, Date::Today());
+    form.show();
+    QString defaultButton;
+    QTimer::singleShot(0, [&defaultButton] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      QVERIFY(box->defaultButton());
+      defaultButton = box->defaultButton()->text().remove('&');
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    form.RunCommand(*app::FindCommand("Clear All E-IRAS Records"));
+    QCOMPARE(defaultButton, QString("Cancel"));
+    QCOMPARE(company_->db().scalar("SELECT COUNT(*) FROM E_IRAS").asInteger(), 1);
   }
 
   void aViewOnlyUserMayNotStartWhatChangesSharedData() {

@@ -2,29 +2,52 @@
 // employees with documents and an address, the choice keys work, and the profile screen keeps passwords
 // masked and sealed.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "app/ServiceRecords.h"
-#include "support/ScriptedUi.h"
 #include "eiras/DocumentStore.h"
+#include "eiras/Generation.h"
 #include "eiras/MailProfile.h"
 #include "gui/eiras/TForm1.h"
 #include "gui/eiras/TfrmChgPass.h"
 #include "gui/eiras/TfrmUserProfile.h"
+#include "gui/reports/TFormPreview.h"
+#include "reports/Report.h"
 #include "support/CompanyBuilder.h"
+#include "support/ScriptedUi.h"
+#include "support/SmtpSink.h"
 
 using namespace yearend;
 using yearend::gui::TForm1;
 using yearend::gui::TfrmChgPass;
 using yearend::gui::TfrmUserProfile;
+
+namespace {
+
+// A real one-page PDF whose text names the document.
+std::string FormPdf(const std::string& text) {
+  reports::Listing form;
+  form.title = text;
+  form.columns = {{"Item", 40}};
+  form.detail({text});
+  return eiras::RenderPdfBytes(reports::Report{form});
+}
+
+}  // namespace
 
 class TForm1Test : public QObject {
   Q_OBJECT
@@ -90,6 +113,108 @@ class TForm1Test : public QObject {
     QVERIFY(company.ui.saw("No employee has been selected."));
     form.done(0);
     QVERIFY(std::filesystem::exists(company.builder.base() / "dovuzedi.ini"));
+  }
+
+  // The listing of a send names everyone the server accepted, leavers of the year too, under the tax year;
+  // the server set with "Setting -> SMTP Server" is the one the mail goes to.
+  void sendGoesToTheSetServerAndListsEveryoneSent() {
+    std::string why;
+    auto sink = testing::SmtpSink::Start({}, &why);
+    if (!sink) QFAIL(("SMTP sink: " + why).c_str());
+    Company company;
+    company.builder.db().execute("UPDATE EMPLOYEE SET TERMINATION_DATE = '2009-09-30' WHERE EMP_NO = 'E2'");
+    company.session.PayYear = "2009";
+    eiras::DocumentStore store(company.builder.db());
+    for (const char* code : {"E1", "E2"})
+      store.Put(code, "2009", eiras::DocumentKind::Ir8a, "MASTER", FormPdf(std::string("IR8A of ") + code));
+    eiras::MailProfileStore profiles(company.builder.db());
+    eiras::MailProfile p = profiles.Create();
+    for (const auto& [field, value] :
+         std::vector<std::pair<const char*, std::string>>{{"USERID", "payroll"},
+                                                          {"NAME", "Payroll Office"},
+                                                          {"IP", "127.0.0.1:1"},  // nobody listens there
+                                                          {"EMAIL", "payroll@abc.example"},
+                                                          {"DATAPATH", company.builder.base().string()},
+                                                          {"PROTOCAL", "2"},
+                                                          {"SMTP_SECURITY", "NONE"}})
+      p.set(field, value);
+    profiles.Save(p);
+
+    TForm1 form(company.builder.db(), company.session, company.ui, nullptr,
+                company.builder.base() / "dovuzedi.ini");
+    form.show();
+    QCOMPARE(form.StatusServer->text(), QString("Server:127.0.0.1:1"));
+    QAction* setServer = nullptr;
+    for (QAction* menu : form.menuBar->actions())
+      if (menu->menu())
+        for (QAction* a : menu->menu()->actions())
+          if (a->text() == "SMTP Server") setServer = a;
+    QVERIFY(setServer);
+    const QString server = QString::fromStdString(sink->server());
+    QTimer::singleShot(0, [server] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      dialog->setTextValue(server);
+      dialog->accept();
+    });
+    setServer->trigger();
+    QCOMPARE(form.StatusServer->text(), "Server:" + server);
+
+    form.ChooseAll();
+    form.SendDocuments();
+    QCOMPARE(sink->Messages().size(), size_t{2});
+    QCOMPARE(company.ui.shownReports.size(), size_t{1});
+    const auto& listing = std::get<reports::Listing>(company.ui.shownReports[0].content);
+    QCOMPARE(QString::fromStdString(listing.title),
+             QString("Mail IRAS Form DEC 2009 successful send out employee listing"));
+    QStringList listed;
+    for (const reports::ListingLine& line : listing.lines) listed << QString::fromStdString(line.cells.at(0));
+    QCOMPARE(listed, (QStringList{"E1", "E2"}));
+  }
+
+  // Without a viewer of the desktop's the stored form still shows, in the program's own preview.
+  void previewShowsTheStoredFormInTheProgram() {
+    Company company;
+    company.session.PayYear = "2009";
+    eiras::DocumentStore(company.builder.db())
+        .Put("E1", "2009", eiras::DocumentKind::Ir8a, "MASTER", FormPdf("IR8A of E1"));
+    TForm1 mail(company.builder.db(), company.session, company.ui, nullptr,
+                company.builder.base() / "dovuzedi.ini");
+    mail.show();
+    mail.recipientGrid->setCurrentCell(0, 1);
+    QString title;
+    int pages = 0;
+    bool painted = false;
+    QTimer::singleShot(0, [&] {
+      auto* preview = qobject_cast<gui::TFormPreview*>(QApplication::activeModalWidget());
+      QVERIFY(preview);
+      title = preview->windowTitle();
+      pages = preview->pageCount();
+      const QImage page = preview->PageView->pixmap().toImage();
+      // Some ink on the page: the form was drawn, not an empty sheet.
+      for (int y = 0; y < page.height() && !painted; ++y)
+        for (int x = 0; x < page.width() && !painted; ++x) painted = qGray(page.pixel(x, y)) < 128;
+      preview->accept();
+    });
+    QTest::mouseClick(mail.BtnPreview, Qt::LeftButton);
+    QCOMPARE(title, QString::fromStdString(eiras::AttachmentName("E1", eiras::DocumentKind::Ir8a)));
+    QCOMPARE(pages, 1);
+    QVERIFY(painted);
+    QVERIFY(company.ui.texts("error").empty());
+  }
+
+  void profileScreenRefusesABlankProfile() {
+    Company company;
+    TfrmUserProfile profile(company.builder.db(), company.ui);
+    QTest::mouseClick(profile.BtnNew, Qt::LeftButton);
+    QTest::mouseClick(profile.BtnSave, Qt::LeftButton);
+    QCOMPARE(company.ui.texts("error").size(), size_t{1});
+    QVERIFY(company.ui.texts("error")[0].find("blank") != std::string::npos);
+    QVERIFY(profile.BtnSave->isEnabled());  // still editing
+    profile.edits.at("IP")->setText("mail.abc.example");
+    QTest::mouseClick(profile.BtnSave, Qt::LeftButton);
+    QCOMPARE(eiras::MailProfileStore(company.builder.db()).Load()->get("IP"),
+             std::string("mail.abc.example"));
   }
 
   void profileScreenMasksAndSealsPasswords() {

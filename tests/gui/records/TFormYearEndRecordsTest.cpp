@@ -189,6 +189,47 @@ class TFormYearEndRecordsTest : public QObject {
     QCOMPARE(c.appendix("E1", "REMARK").asText(), std::string("HELLO"));
   }
 
+  void globalAllowanceRefusesAnAmountWithoutDescriptionOrMethodAndConfirmsASave() {
+    RecordsCompany c;
+    c.company.insert("IR8APARA", {{"YEAR", "2009"}});
+    gui::TFormGlobal form(c.company.db(), c.session, c.ui);
+    form.show();
+    form.EditDesc->clear();
+    form.EditAllw->setText("1200");
+    form.ComboMethod->setCurrentIndex(form.ComboMethod->findText("NA"));
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QCOMPARE(c.ui.texts("error").size(), size_t{1});
+    QCOMPARE(
+        c.ui.texts("error")[0],
+        std::string("A Yearly Amount of 1200.00 needs its Description and its Method; nothing was saved."));
+    QVERIFY(c.company.db().scalar("SELECT ALLW FROM IR8APARA WHERE YEAR = '2009'").asMoney().isZero());
+
+    form.EditDesc->setText("TRANSPORT");
+    form.ComboMethod->setCurrentIndex(form.ComboMethod->findData("H"));
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QCOMPARE(c.ui.texts("error").size(), size_t{1});
+    QCOMPARE(
+        c.ui.texts("information"),
+        std::vector<std::string>{"Global allowance saved: \"TRANSPORT\", 1200.00 a year, Yearly Amount = "
+                                 "Yearly Amount/12 * No of Service Months."});
+    QCOMPARE(c.company.db().scalar("SELECT METHOD FROM IR8APARA WHERE YEAR = '2009'").asText(),
+             std::string("H"));
+  }
+
+  void globalRemarkSaysHowManyRecordsItOverwrites() {
+    RecordsCompany c;  // four employees, none terminated before the year
+    c.company.insert("IR8APARA", {{"YEAR", "2009"}});
+    gui::TFormGlobal form(c.company.db(), c.session, c.ui);
+    form.ComboRemarkField->setCurrentText("GRATUITY_REMARK");
+    form.EditLine1->setText("LONG SERVICE");
+    c.ui.answers = {Answer::No};
+    QTest::mouseClick(form.BitBtnProcess, Qt::LeftButton);
+    QCOMPARE(
+        c.ui.destructiveQuestions,
+        std::vector<std::string>{"Update record ?\nThis overwrites the GRATUITY_REMARK of all 4 employees."});
+    QVERIFY(c.appendix("E1", "GRATUITY_REMARK").isNull());
+  }
+
   void queryFromNewToUse() {
     RecordsCompany c;
     c.company.insert("RTABLE", {{"NO", 1},

@@ -48,6 +48,13 @@ class ReportDialogsTest : public QObject {
     QCOMPARE(form.ComboBoxFormat->currentText(), QString("Landscape Format"));
     QVERIFY(!form.ComboBoxCycle->isEnabled());
     QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E2"));
+    // The periods run in the order of time, and the pay year is chosen.
+    QCOMPARE(form.ComboBoxFrom->itemText(0), QString("200801"));
+    QCOMPARE(form.ComboBoxFrom->itemText(23), QString("200912"));
+    for (QComboBox* periods : {form.ComboBoxFrom, form.ComboBoxTo})
+      for (int i = 1; i < periods->count(); ++i) QVERIFY(periods->itemText(i - 1) < periods->itemText(i));
+    QCOMPARE(form.ComboBoxFrom->currentText(), QString("200901"));
+    QCOMPARE(form.ComboBoxTo->currentText(), QString("200912"));
     form.ComboBoxFrom->setCurrentText("200801");  // the year before, thirteen months to December
     form.BitBtnProcess->click();
     QVERIFY(c.ui.saw("Sorry,Period Selected cannot greater than 12 month !"));

@@ -1,5 +1,7 @@
 // Report preview: opens on page 1 of n, turns pages by button and key, zooms and saves the report as PDF.
 #include <QLabel>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -22,6 +24,20 @@ reports::Report ThreePageListing() {
     for (int i = 0; i <= page * 10; ++i) listing.detail({"E" + std::to_string(page * 100 + i), "100.00"});
   }
   return reports::Report{listing};
+}
+
+// Texts of a form in boxes as narrow as the IR8A gives them: the declaration dates and a long nature of a
+// gratuity, which the form shrinks to fit its box.
+reports::Report DeclarationForm() {
+  reports::FormDocument form;
+  form.title = "IR8A";
+  reports::FormPage page;
+  using Kind = reports::FormItem::Kind;
+  page.items.push_back({Kind::Box, 60, 40, 17, 4, "15/12/2009", 8});
+  page.items.push_back({Kind::Box, 60, 50, 17, 4, "28/04/2009", 8});
+  page.items.push_back({Kind::Box, 20, 60, 60, 4, "RETIREMENT GRATUITY FOR 41 YEARS OF SERVICE", 8});
+  form.pages.push_back(page);
+  return reports::Report{form};
 }
 
 }  // namespace
@@ -83,6 +99,28 @@ class TFormPreviewTest : public QObject {
 
     QTest::mouseClick(form.ButtonFit, Qt::LeftButton);
     QVERIFY(shown().height() <= form.PageArea->maximumViewportSize().height());
+  }
+
+  // What the preview shows is what the saved PDF shows, at every zoom: the same letters in the same places.
+  void showsWhatThePdfShowsAtEveryZoom() {
+    QTemporaryDir folder;
+    TFormPreview form(DeclarationForm());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString file = folder.filePath("ir8a.pdf");
+    QVERIFY(form.SaveAsPdf(file));
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(file), QPdfDocument::Error::None);
+    const QString text = pdf.getAllText(0).text();
+    for (const char* whole : {"15/12/2009", "28/04/2009", "RETIREMENT GRATUITY FOR 41 YEARS OF SERVICE"})
+      QVERIFY2(text.contains(whole), qPrintable(text));
+
+    for (int zoom : {50, 100, 200}) {
+      form.ZoomTo(zoom);
+      const QImage shown = form.PageView->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+      const QImage printed = pdf.render(0, shown.size()).convertToFormat(QImage::Format_ARGB32);
+      QVERIFY2(shown == printed, qPrintable(QString("zoom %1%").arg(zoom)));
+    }
   }
 
   void savesTheReportAsPdf() {

@@ -49,8 +49,8 @@ bool PeriodInitialize::OpenTables() {
 }
 
 bool PeriodInitialize::ClearBonus() {
-  if (ui_.Ask("Are you sure you want to clear Bonus which affect the variance report?", "", Buttons::YesNo) !=
-      Answer::Yes) {
+  if (ui_.AskDestructive("Are you sure you want to clear Bonus which affect the variance report?", "",
+                         Buttons::YesNo) != Answer::Yes) {
     return false;
   }
   data::Transaction transaction(db_);
