@@ -44,6 +44,7 @@ class Appendix8aFile : public SubmissionFile {
   bool hasTrailer() const override { return false; }
   void Header(RecordBuilder& record) override;
   bool Detail(const Row& employee, RecordBuilder& record) override;
+  bool IsAmount(std::string_view field) const override;
 
  private:
   Layout<Appendix8aHeaderSource> header_ = Appendix8aHeaderLayout();

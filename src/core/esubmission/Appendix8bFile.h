@@ -71,6 +71,8 @@ class Appendix8bFile : public SubmissionFile {
   void Header(RecordBuilder& record) override;
   bool Detail(const Row& employee, RecordBuilder& record) override;
   void Trailer(RecordBuilder& record) override;
+  bool IsAmount(std::string_view field) const override;
+  std::string TotalledBy(std::string_view trailerField) const override;
 
  private:
   Layout<Appendix8bHeaderSource> header_ = Appendix8bHeaderLayout();
