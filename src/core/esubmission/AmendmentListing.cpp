@@ -37,7 +37,7 @@ reports::Listing AmendmentListing(const std::vector<AmendmentLine>& lines, const
   if (!totals.empty()) {
     listing.groupHeader("Totals of the differences");
     for (const auto& [key, total] : totals)
-      listing.total({key.first, "", key.second, "", "", std::to_string(total)});
+      listing.detail({key.first, "", key.second, "", "", std::to_string(total)});
   }
   return listing;
 }

@@ -250,8 +250,7 @@ void Appendix8aFile::Header(RecordBuilder& record) {
   Write(header_, source, record);
 }
 
-// Units, persons, days and passages are counts: an amendment states them as they are now.
-bool Appendix8aFile::IsAmount(std::string_view field) const {
+bool Appendix8aAmount(std::string_view field) {
   return !field.starts_with("Unit:") && !field.ends_with(": persons") && !field.ends_with(": days") &&
          field != "Number of days" && !field.starts_with("Home leave passages");
 }

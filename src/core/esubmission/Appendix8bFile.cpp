@@ -260,8 +260,7 @@ std::vector<FieldPosition> Appendix8bPositions(RecordKind kind) {
 
 Appendix8bFile::Appendix8bFile(RunContext& run) : SubmissionFile(run) {}
 
-// Prices, market values and numbers of shares describe an exercise: an amendment states them as they are.
-bool Appendix8bFile::IsAmount(std::string_view field) const {
+bool Appendix8bAmount(std::string_view field) {
   return !field.ends_with("Exercise price") && !field.ends_with("Market value at grant") &&
          !field.ends_with("Market value at exercise") && !field.ends_with("Shares acquired");
 }

@@ -1,6 +1,8 @@
 // The submission ledger of a run and the amendment batch.
 #include "esubmission/SubmissionRecorder.h"
 
+#include <algorithm>
+
 #include "common/TextUtils.h"
 #include "esubmission/FieldWriter.h"
 
@@ -130,6 +132,9 @@ std::string SubmissionRecorder::Negated(const Submitted& submitted,
     Put(record, field.position, field.width, ZonedField(-field.sum, field.width));
     if (field.sum != 0) figures.push_back({name, field.position, field.width, -field.sum});
   }
+  // In the record's order, as the ledger and the listing keep every other record's amounts.
+  std::sort(figures.begin(), figures.end(),
+            [](const LedgerFigure& a, const LedgerFigure& b) { return a.position < b.position; });
   return record;
 }
 
