@@ -93,7 +93,8 @@ void LedgerAndAmendment(benchmark::State& state) {
     esubmission::IncomeTaxOptions options;
     options.paths =
         esubmission::ChosenFolderPaths("INCOMETAX", demo.base / "amendment", demo.summary.companyCode);
-    options.batchIndicator = "A";
+    options.batchIndicator =
+        std::string("A");  // moved in: GCC 12 misreads assigning the literal (-Wrestrict)
     fs::create_directories(demo.base / "amendment");
     bench::QuietMonitor monitor;
     const auto started = std::chrono::steady_clock::now();

@@ -82,19 +82,19 @@ void SubmissionRecorder::Detail(const std::string& file, const std::string& empN
     std::erase_if(figures, [](const LedgerFigure& f) { return f.value == 0; });
     return figures;
   };
+  const std::string idType = shape.idType ? TrimSpaces(FieldText(written, *shape.idType)) : "";
+  const std::string idNumber = shape.idNumber ? TrimSpaces(FieldText(written, *shape.idNumber)) : "";
   const auto found = amendment_ ? submitted_.find({file, empNo}) : submitted_.end();
   if (found == submitted_.end()) {
     // Not submitted before: the whole record, as an original batch has it.
     if (amendment_)
       for (const LedgerFigure& figure : now)
-        if (figure.value != 0) listing_.push_back({empNo, file, "", figure.field, 0, figure.value});
+        if (figure.value != 0) listing_.push_back({empNo, file, idNumber, figure.field, 0, figure.value});
     Write(file, empNo, written, nonZero(now), out);
     return;
   }
   Submitted& submitted = found->second;
   submitted.done = true;
-  const std::string idType = shape.idType ? TrimSpaces(FieldText(written, *shape.idType)) : "";
-  const std::string idNumber = shape.idNumber ? TrimSpaces(FieldText(written, *shape.idNumber)) : "";
   if ((idType != submitted.idType || idNumber != submitted.idNumber) && submitted.any()) {
     // Reported under another number: everything taken back there, and a whole record under this one.
     std::vector<LedgerFigure> negated;

@@ -255,7 +255,7 @@ void GeneratorDialog::BitBtnGenerateClick() {
     generator->show();
     const esubmission::RunResult result = generator->Generate(chosen);
     generator->hide();
-    if (result.completed && result.submission != 0 && !result.differences.empty())
+    if (result.completed && result.submission != 0 && chosen.batchIndicator == "A")
       previewAmendmentListing(reports::Report{
           esubmission::AmendmentListing(result.differences, session_.CompanyName, chosen.today)});
     if (result.completed) generator->run().ShowOutcome(result, chosen.today, previewErrorListing);
