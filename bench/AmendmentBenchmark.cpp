@@ -53,7 +53,7 @@ double LedgerSeconds(app::CompanySession& company, Ui& ui, int id) {
   const std::vector<esubmission::LedgerRecord> records = esubmission::SubmissionRecords(company.db(), id);
   data::Transaction transaction(company.db());
   const auto started = std::chrono::steady_clock::now();
-  esubmission::SubmissionRecorder ledger(company.db(), company.session(), ui, "INCOMETAX", false);
+  esubmission::SubmissionRecorder ledger(company.db(), company.session(), ui, "INCOMETAX", "O", false);
   std::vector<std::string> out;
   for (const esubmission::LedgerRecord& record : records) {
     const auto shape = shapes.find(record.file);
@@ -61,7 +61,7 @@ double LedgerSeconds(app::CompanySession& company, Ui& ui, int id) {
     out.clear();
     ledger.Detail(record.file, record.empCode, shape->second, record.record, out);
   }
-  ledger.Finish("O");
+  ledger.Finish();
   return Since(started);
 }
 

@@ -222,21 +222,23 @@ TEST_P(AmendmentOnEngine, LedgerHoldsTheRunsFilesFiguresAndNothingOfAStoppedRun)
   c.monitor.cancelAtSteps.clear();
   c.monitor.steps = 0;
   const RunResult result = c.RunInto("original", "O");
-  ASSERT_EQ(result.submission, 1);
-  const Submission submission = FindSubmission(c.company.db(), 1);
+  // Numbered by the engine: a server may have spent a number on the stopped run.
+  const int id = result.submission;
+  ASSERT_NE(id, 0);
+  const Submission submission = FindSubmission(c.company.db(), id);
   EXPECT_EQ(submission.year, "2009");
   EXPECT_EQ(submission.format, "INCOMETAX");
   EXPECT_EQ(submission.batch, "O");
   EXPECT_EQ(submission.status, "generated");
   EXPECT_EQ(submission.userId, "MASTER");
-  const std::vector<SubmissionFileEntry> files = SubmissionFiles(c.company.db(), 1);
+  const std::vector<SubmissionFileEntry> files = SubmissionFiles(c.company.db(), id);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].path, c.options.paths.ir8a);
   EXPECT_EQ(files[0].sha256, FileSha256(c.options.paths.ir8a));
   EXPECT_EQ(files[0].sha256.size(), 64u);
   EXPECT_EQ(files[0].records, 2);
 
-  const std::vector<LedgerRecord> records = SubmissionRecords(c.company.db(), 1, "E00001");
+  const std::vector<LedgerRecord> records = SubmissionRecords(c.company.db(), id, "E00001");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].file, "IR8A");
   EXPECT_EQ(records[0].idNumber, "S1234567D");
@@ -248,11 +250,11 @@ TEST_P(AmendmentOnEngine, LedgerHoldsTheRunsFilesFiguresAndNothingOfAStoppedRun)
 
   // A file changed on disk since is named when the submission is marked.
   { std::ofstream(c.options.paths.ir8a, std::ios::app) << "X"; }
-  c.MarkSubmitted(1);
+  c.MarkSubmitted(id);
   ASSERT_EQ(c.ui.texts("warning").size(), 1u);
   EXPECT_NE(c.ui.texts("warning")[0].find(c.options.paths.ir8a.string()), std::string::npos);
-  EXPECT_EQ(FindSubmission(c.company.db(), 1).status, "submitted");
-  EXPECT_EQ(FindSubmission(c.company.db(), 1).reference, "ACK 1");
+  EXPECT_EQ(FindSubmission(c.company.db(), id).status, "submitted");
+  EXPECT_EQ(FindSubmission(c.company.db(), id).reference, "ACK " + std::to_string(id));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, AmendmentOnEngine, yearend::testing::BothEngines(),

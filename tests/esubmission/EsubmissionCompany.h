@@ -137,9 +137,8 @@ struct EsubmissionCompany : yearend::testing::UserCompany {
 
   // A batch of the year marked submitted with nobody in it: an amendment then writes every employee whole.
   EsubmissionCompany& submittedBefore() {
-    company.insert(
-        "SUBMISSION",
-        {{"ID", 1}, {"YEAR", "2009"}, {"FORMAT", "INCOMETAX"}, {"BATCH", "O"}, {"STATUS", "submitted"}});
+    company.insert("SUBMISSION",
+                   {{"YEAR", "2009"}, {"FORMAT", "INCOMETAX"}, {"BATCH", "O"}, {"STATUS", "submitted"}});
     return *this;
   }
 

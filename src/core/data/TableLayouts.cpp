@@ -115,9 +115,9 @@ constexpr CompactTable kTables[] = {
     // The submission ledger: every generation run, its files and what each employee's records held, so
     // that an amendment batch can send the differences from what the authority already has.
     {"SUBMISSION",
-     "ID I, YEAR C4, FORMAT C10, BATCH C1, STATUS C10, USERID C8, CREATED C19, MARKED_BY C8, MARKED C19, "
+     "ID AUTO, YEAR C4, FORMAT C10, BATCH C1, STATUS C10, USERID C8, CREATED C19, MARKED_BY C8, MARKED C19, "
      "REFERENCE C60",
-     "ID", "YEAR"},
+     "", "YEAR"},
     {"SUBMISSIONFILE", "SUBMISSION I, FILE C10, PATH MEMO, SHA256 C64, RECORDS I", "", "SUBMISSION"},
     // SEQ keeps the records of a submission in the order they were written.
     {"SUBMISSIONRECORD", "SUBMISSION I, SEQ I, FILE C10, EMPCODE C12, ID_TYPE C1, ID_NOS C12, RECORD MEMO",

@@ -55,7 +55,8 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
   // An amendment with nothing submitted to amend is refused before anything is prepared.
   // The Crimson Logic files are recorded in the ledger but amended as they always were: whole files.
   const bool amendment = options.batchIndicator == "A" && LedgerFormat() == "INCOMETAX";
-  SubmissionRecorder ledger(db_, session_, ui_, LedgerFormat(), amendment);
+  SubmissionRecorder ledger(db_, session_, ui_, LedgerFormat(), options.batchIndicator == "A" ? "A" : "O",
+                            amendment);
   db_.execute("update IRAS_ADDR\nset POSTAL_CODE = ''");
   errors_.Clear();
   // Each run prepares the figures with its own settings: rows another format prepared are never reused.
@@ -101,7 +102,7 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
   for (std::size_t i = 0; i < pending.written.size(); ++i)
     ledger.AddFile(LedgerFileName(pending.kinds[i]), pending.written[i]->path(), pending.written[i]->Sha256(),
                    pending.counts[i]);
-  result.submission = ledger.Finish(options.batchIndicator == "A" ? "A" : "O");
+  result.submission = ledger.Finish();
   // The database first: a disk that is full or a stop that came late refuses it, and then no file has
   // moved. Renames need no space, so the set lands whole once the logs have.
   transaction.commit();

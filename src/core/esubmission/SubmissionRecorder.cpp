@@ -45,7 +45,7 @@ bool SubmissionRecorder::Submitted::any() const {
 }
 
 SubmissionRecorder::SubmissionRecorder(data::Database& db, const app::Session& session, Ui& ui,
-                                       std::string format, bool amendment)
+                                       std::string format, const std::string& batch, bool amendment)
     : db_(db), session_(session), ui_(ui), format_(std::move(format)), amendment_(amendment) {
   if (amendment_) {
     if (!AnySubmitted(db_, session_.PayYear, format_))
@@ -64,7 +64,18 @@ SubmissionRecorder::SubmissionRecorder(data::Database& db, const app::Session& s
       submitted.idNumber = record.idNumber;
     }
   }
-  id_ = static_cast<int>(db_.scalar("SELECT COALESCE(MAX(ID), 0) + 1 FROM SUBMISSION").asInteger());
+  // Numbered by the engine, so that officers generating at once never take the same number.
+  data::Statement insert = db_.prepare(
+      "INSERT INTO SUBMISSION (YEAR, FORMAT, BATCH, STATUS, USERID, CREATED) VALUES (:YEAR, :FORMAT, :BATCH, "
+      ":STATUS, :USERID, :CREATED) RETURNING ID");
+  insert.bindAll({{"YEAR", session_.PayYear},
+                  {"FORMAT", format_},
+                  {"BATCH", batch},
+                  {"STATUS", std::string(kGenerated)},
+                  {"USERID", session_.UserId},
+                  {"CREATED", NowText()}});
+  if (!insert.step()) throw EsubmissionError("The submission ledger gave the run no number.");
+  id_ = static_cast<int>(insert.column(0).asInteger());
   records_.emplace(db_.appender("SUBMISSIONRECORD",
                                 {"SUBMISSION", "SEQ", "FILE", "EMPCODE", "ID_TYPE", "ID_NOS", "RECORD"}));
   figures_.emplace(
@@ -217,20 +228,9 @@ void SubmissionRecorder::AddFile(const std::string& file, const std::filesystem:
   written_.push_back({file, path, sha256, records});
 }
 
-int SubmissionRecorder::Finish(const std::string& batch) {
+int SubmissionRecorder::Finish() {
   records_->finish();
   figures_->finish();
-  db_.execute(
-      "INSERT INTO SUBMISSION (ID, YEAR, FORMAT, BATCH, STATUS, USERID, CREATED) VALUES (:ID, :YEAR, "
-      ":FORMAT, "
-      ":BATCH, :STATUS, :USERID, :CREATED)",
-      {{"ID", id_},
-       {"YEAR", session_.PayYear},
-       {"FORMAT", format_},
-       {"BATCH", batch},
-       {"STATUS", std::string(kGenerated)},
-       {"USERID", session_.UserId},
-       {"CREATED", NowText()}});
   for (const SubmissionFileEntry& file : written_)
     db_.execute(
         "INSERT INTO SUBMISSIONFILE (SUBMISSION, FILE, PATH, SHA256, RECORDS) VALUES (:SUBMISSION, "

@@ -38,9 +38,10 @@ struct AmendmentLine {
 
 class SubmissionRecorder {
  public:
-  // An amendment loads what was submitted of the year in this format, and refuses when nothing was.
+  // Numbers the submission (batch "O" or "A"). An amendment loads what was submitted of the year in this
+  // format, and refuses when nothing was.
   SubmissionRecorder(data::Database& db, const app::Session& session, Ui& ui, std::string format,
-                     bool amendment);
+                     const std::string& batch, bool amendment);
 
   bool amendment() const { return amendment_; }
   // The employee is in the run (the files walk every employee of the run).
@@ -61,9 +62,9 @@ class SubmissionRecorder {
 
   void AddFile(const std::string& file, const std::filesystem::path& path, const std::string& sha256,
                int records);
-  // Writes the submission and its rows; within the run's transaction, so a run that does not finish
-  // records nothing. Returns its number.
-  int Finish(const std::string& batch);
+  // Writes the submission's rows; within the run's transaction, so a run that does not finish records
+  // nothing. Returns its number.
+  int Finish();
 
   // The differences, as the amendment listing shows them, in the order written.
   const std::vector<AmendmentLine>& listing() const { return listing_; }
