@@ -8,8 +8,9 @@
 #include "cli/CommandRegistry.h"
 #include "common/TextUtils.h"
 #include "data/Table.h"
-#include "esubmission/FileChecker.h"
+#include "esubmission/AmendmentListing.h"
 #include "esubmission/CrimsonRun.h"
+#include "esubmission/FileChecker.h"
 #include "esubmission/IncomeTaxRun.h"
 #include "reports/ReportRenderer.h"
 
@@ -89,7 +90,11 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   options.batchIndicator = Choice(arguments, "--batch", {"O", "A"}, "O");
   options.cpfFund = Choice(arguments, "--cpf-fund", {"0", "1"}, "0");
   options.cpfFundText = options.cpfFund == "0" ? "CPF " : "Designated Pension/Provident Fund";
+  const std::optional<std::string> listing = arguments.option("--listing");
   arguments.finish();
+  if (listing && (crimson || options.batchIndicator != "A"))
+    throw UsageError(
+        "--listing goes with generate income-tax --batch A: it lists an amendment's differences.");
   if (!out) throw UsageError(std::string(command) + " needs --out DIR, the folder for the five files.");
   if (supplementOn && supplementOff) throw UsageError("Choose one of --supplement and --no-supplement.");
 
@@ -114,6 +119,17 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
     std::printf("Written: %s (%ld records)\n", file.string().c_str(), RecordCount(file));
   if (!result.completed) return 1;
   context.ui.Information(result.status);
+  if (result.submission != 0)
+    context.ui.Information("Recorded in the submission ledger as submission " +
+                           std::to_string(result.submission) + ".");
+  if (listing) {
+    const reports::Report report{
+        esubmission::AmendmentListing(result.differences, session.CompanyName, session.PrintDate)};
+    if (listing->ends_with(".pdf") || listing->ends_with(".PDF"))
+      reports::WritePdf(report, *listing);
+    else
+      reports::WriteText(report, *listing);
+  }
 
   // The listing is printed whenever the run logged a message, not only when it would be previewed.
   const std::vector<std::string> errors = run->Errors();
@@ -170,9 +186,14 @@ int Check(CommandContext& context) {
 const bool registeredGenerate = RegisterCommand(
     {"generate",
      "generate income-tax|crimson --out DIR [--supplement|--no-supplement] [--zero] [--no-residence] "
-     "[--batch O|A] [--cpf-fund 0|1]   prepare the IR8A figures and write the five e-Submission files into "
-     "DIR (income-tax: DIR/<code>_IR8A.txt, ...; crimson: DIR/<code>_IRAS_IR8A.txt, ...), then print the counts "
-     "and the error listing",
+     "[--batch O|A] [--cpf-fund 0|1] [--listing FILE]   prepare the IR8A figures and write the five "
+     "e-Submission "
+     "files into DIR (income-tax: DIR/<code>_IR8A.txt, ...; crimson: DIR/<code>_IRAS_IR8A.txt, ...), then "
+     "print "
+     "the counts and the error listing. Each run is recorded in the submission ledger; an Income Tax "
+     "amendment "
+     "(--batch A) holds only the differences from the submitted batches, listed in FILE (PDF for .pdf, else "
+     "text)",
      Generate,
      {{"", "writing the e-Submission files"}}});
 const bool registeredCheck = RegisterCommand(

@@ -135,6 +135,13 @@ struct EsubmissionCompany : yearend::testing::UserCompany {
     return *this;
   }
 
+  // A batch of the year marked submitted with nobody in it: an amendment then writes every employee whole.
+  EsubmissionCompany& submittedBefore() {
+    company.insert("SUBMISSION",
+                   {{"YEAR", "2009"}, {"FORMAT", "INCOMETAX"}, {"BATCH", "O"}, {"STATUS", "submitted"}});
+    return *this;
+  }
+
   // Creates the generator and runs it with the rows as they are (no IR8A preparation).
   RunResult Run() {
     IncomeTaxRun run(company.db(), session, ui, monitor, Preparation());

@@ -45,6 +45,7 @@ class Ir8sFileOnEngine : public yearend::testing::EngineTest {};
 TEST_P(Ir8sFileOnEngine, WritesHeaderAndDetailAsLaidOut) {
   EsubmissionCompany c({}, GetParam());
   c.options.batchIndicator = "A";  // the IR8S header says "O" whatever the dialog chose
+  c.submittedBefore();
   c.employee("E1", {{"PR_APPROVE_DATE", IsoDate("2008-03-01")}, {"FUND_LEVY", "PR_ER"}},
              {{"VARIANCE", 50.0}, {"VOLEMPEE", 120.7}, {"PAYMENT_IN_LIEU", 300.5}});
   c.appendix("E1", {{"OVERSEA_FROM", IsoDate("2009-02-01")},

@@ -242,6 +242,29 @@ TEST(Validation, PayerIdAndFeeApprovalDate) {
   }
 }
 
+// An Amendment batch may state an amount's reduction as a negative difference, never a negative number of
+// shares or price: those describe the exercise as it is.
+TEST(Validation, AmendmentTakesNegativeAmountsOnly) {
+  EsubmissionCompany c;
+  c.employee("E1");
+  c.company.insert("APPD8B", {{"EMP_NO", "E1"},
+                              {"YEAR", "2009"},
+                              {"GRPID", 1},
+                              {"TYPE", "A_ESOP"},
+                              {"SHARE_TYPE", "ESOP"},
+                              {"NUM_SHARE_ACQ", -1000.0},
+                              {"RCB_NO", "19871234.K"},
+                              {"COMPY_NAME", "ABC Pte Ltd"},
+                              {"DATE_SOG", IsoDate("2005-05-05")},
+                              {"DATE_ESO", IsoDate("2009-03-02")},
+                              {"GROSS_SOG", -500.0}});
+  std::set<std::string> negative;
+  for (const Finding& f :
+       Validate(c.company.db(), c.session, c.ui, Prepared(ValidationFormat::IncomeTax, "A")))
+    if (f.rule == "negative") negative.insert(f.file + " " + f.field);
+  EXPECT_EQ(negative, std::set<std::string>{"A8B ESOP 1 Shares acquired"});
+}
+
 // Appendix 8B values are read through each format's own layout: an amount too long for its field is
 // found by both, in the field each writes it to.
 TEST(Validation, AppendixEightBAndSupplementAreRead) {

@@ -112,6 +112,20 @@ constexpr CompactTable kTables[] = {
      "ITEM I, TYPE C1, FILE C10, EMPCODE C12, VALUE MEMO, FORMAT_RESULT MEMO, TOTAL_LEN I, ACTUAL_LEN I", "",
      ""},
     {"IRAS_ADDR", "EMP_NO C12, ADDR1 C40, ADDR2 C40, ADDR3 C40, POSTAL_CODE C8", "", "EMP_NO"},
+    // The submission ledger: every generation run, its files and what each employee's records held, so
+    // that an amendment batch can send the differences from what the authority already has.
+    {"SUBMISSION",
+     "ID AUTO, YEAR C4, FORMAT C10, BATCH C1, STATUS C10, USERID C8, CREATED C19, MARKED_BY C8, MARKED C19, "
+     "REFERENCE C60",
+     "", "YEAR"},
+    {"SUBMISSIONFILE", "SUBMISSION I, FILE C10, PATH MEMO, SHA256 C64, RECORDS I", "", "SUBMISSION"},
+    // SEQ keeps the records of a submission in the order they were written.
+    {"SUBMISSIONRECORD", "SUBMISSION I, SEQ I, FILE C10, EMPCODE C12, ID_TYPE C1, ID_NOS C12, RECORD MEMO",
+     "SUBMISSION;SEQ", "EMPCODE"},
+    // The amounts of a record that are not zero, in the units its field is written in.
+    {"SUBMISSIONFIGURE", "SUBMISSION I, SEQ I, FIELD C120, PLACE I, WIDTH I, VALUE C20", "",
+     "SUBMISSION;SEQ"},
+
     // The two passwords are kept encrypted (longer than the clear text). SMTP_SECURITY (AUTO, STARTTLS, TLS,
     // NONE), SMTP_CAFILE (certificates to trust) and PLAIN_AUTH ("TRUE" lets a login go over an unencrypted
     // connection) are ours: the mail component kept them in its own settings.

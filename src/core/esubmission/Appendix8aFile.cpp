@@ -250,6 +250,11 @@ void Appendix8aFile::Header(RecordBuilder& record) {
   Write(header_, source, record);
 }
 
+bool Appendix8aAmount(std::string_view field) {
+  return !field.starts_with("Unit:") && !field.ends_with(": persons") && !field.ends_with(": days") &&
+         field != "Number of days" && !field.starts_with("Home leave passages");
+}
+
 bool Appendix8aFile::Detail(const Row& employee, RecordBuilder& record) {
   const std::string empNo = employee.text("EMP_NO");
   const Row figures = run_.data.Ir8ar(empNo, "C");

@@ -37,6 +37,9 @@ Layout<Appendix8aHeaderSource> Appendix8aHeaderLayout();
 Layout<Appendix8aDetailSource> Appendix8aDetailLayout();
 std::vector<FieldPosition> Appendix8aPositions(RecordKind kind);
 
+// Units, persons, days and passages are counts; the other numbers of a detail record are amounts.
+bool Appendix8aAmount(std::string_view field);
+
 class Appendix8aFile : public SubmissionFile {
  public:
   using SubmissionFile::SubmissionFile;
@@ -44,6 +47,7 @@ class Appendix8aFile : public SubmissionFile {
   bool hasTrailer() const override { return false; }
   void Header(RecordBuilder& record) override;
   bool Detail(const Row& employee, RecordBuilder& record) override;
+  bool IsAmount(std::string_view field) const override { return Appendix8aAmount(field); }
 
  private:
   Layout<Appendix8aHeaderSource> header_ = Appendix8aHeaderLayout();

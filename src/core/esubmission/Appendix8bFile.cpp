@@ -260,6 +260,24 @@ std::vector<FieldPosition> Appendix8bPositions(RecordKind kind) {
 
 Appendix8bFile::Appendix8bFile(RunContext& run) : SubmissionFile(run) {}
 
+bool Appendix8bAmount(std::string_view field) {
+  return !field.ends_with("Exercise price") && !field.ends_with("Market value at grant") &&
+         !field.ends_with("Market value at exercise") && !field.ends_with("Shares acquired");
+}
+
+std::string Appendix8bFile::TotalledBy(std::string_view trailerField) const {
+  static const char* const kGrandNames[] = {"Not qualifying, 2003 and later or other plans",
+                                            "Not qualifying, before 2003",
+                                            "Gains, 2003 and later or other plans", "Gains, before 2003"};
+  if (trailerField.starts_with("Grand file total ")) {
+    const int kind = trailerField.back() - '1';
+    return kind >= 0 && kind < 4 ? kGrandNames[kind] : "";
+  }
+  const std::size_t file = trailerField.find(" file total ");
+  if (file == std::string_view::npos) return "";
+  return std::string(trailerField.substr(0, file)) + " total " + std::string(trailerField.substr(file + 12));
+}
+
 void Appendix8bFile::Header(RecordBuilder& record) {
   record.Start("H", "");
   H source{run_, run_.data.ir8apara(), run_.data.paypara1()};

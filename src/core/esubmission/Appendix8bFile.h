@@ -64,6 +64,10 @@ Layout<Appendix8bDetailSource> Appendix8bDetailLayout();
 Layout<Appendix8bTrailerSource> Appendix8bTrailerLayout();
 std::vector<FieldPosition> Appendix8bPositions(RecordKind kind);
 
+// Prices, market values and numbers of shares describe an exercise; the other numbers of a detail record
+// are amounts.
+bool Appendix8bAmount(std::string_view field);
+
 class Appendix8bFile : public SubmissionFile {
  public:
   explicit Appendix8bFile(RunContext& run);
@@ -71,6 +75,8 @@ class Appendix8bFile : public SubmissionFile {
   void Header(RecordBuilder& record) override;
   bool Detail(const Row& employee, RecordBuilder& record) override;
   void Trailer(RecordBuilder& record) override;
+  bool IsAmount(std::string_view field) const override { return Appendix8bAmount(field); }
+  std::string TotalledBy(std::string_view trailerField) const override;
 
  private:
   Layout<Appendix8bHeaderSource> header_ = Appendix8bHeaderLayout();

@@ -18,6 +18,7 @@ class CrimsonRun : public GenerationRun {
       : GenerationRun(db, session, ui, monitor, std::move(prepare), true) {}
 
  protected:
+  std::string LedgerFormat() const override { return "CRIMSON"; }
   void WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) override;
 };
 

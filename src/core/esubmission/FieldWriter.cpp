@@ -35,6 +35,28 @@ std::string OverpunchDigit(std::string_view digit) {
   return std::string(digit);
 }
 
+std::int64_t ZonedUnits(std::string_view field) {
+  static constexpr std::string_view kNegative = "}JKLMNOPQR";
+  std::int64_t units = 0;
+  bool negative = false;
+  for (char c : field) {
+    if (c >= '0' && c <= '9') {
+      units = units * 10 + (c - '0');
+    } else if (const std::size_t digit = kNegative.find(c); digit != std::string_view::npos) {
+      units = units * 10 + static_cast<std::int64_t>(digit);
+      negative = true;
+    }
+  }
+  return negative ? -units : units;
+}
+
+std::string ZonedField(std::int64_t units, int width) {
+  std::string digits = std::to_string(units < 0 ? -units : units);
+  if (units < 0) digits.back() = OverpunchDigit(std::string_view(&digits.back(), 1)).front();
+  const auto w = static_cast<std::size_t>(width);
+  return digits.size() < w ? std::string(w - digits.size(), '0') + digits : digits.substr(0, w);
+}
+
 std::string ZonedAmount(std::string_view picture, Money amount) {
   const int decimals = PictureDecimals(picture);
   const Money absolute = amount < Money() ? -amount : amount;

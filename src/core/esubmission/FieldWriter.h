@@ -21,6 +21,11 @@ std::string ZonedAmount(std::string_view picture, Money amount);
 std::string ZonedAmount(std::string_view picture, double amount);
 std::string ZonedAmount(std::string_view picture, Decimal amount);
 
+// A zoned amount field as written (zeros in front, the last digit overpunched when negative; blanks read
+// as 0) as a number of the field's units, and back: the units in width characters.
+std::int64_t ZonedUnits(std::string_view field);
+std::string ZonedField(std::int64_t units, int width);
+
 // The amount with its cents dropped toward zero: 12.99 gives 12, -12.99 gives -12.
 std::int64_t TruncDollars(Money amount);
 

@@ -4,6 +4,7 @@
 #include "esubmission/GenerationParameters.h"
 #include "esubmission/RecordWriter.h"
 #include "esubmission/SubmissionFile.h"
+#include "esubmission/SubmissionRecorder.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
 
 namespace yearend::esubmission {
@@ -38,6 +39,8 @@ GenerationRun::~GenerationRun() = default;
 // The run's files: each complete under its temporary name before any is put in place.
 struct GenerationRun::PendingFiles {
   std::vector<std::unique_ptr<RecordFile>> written;
+  std::vector<OutputFile> kinds;  // of the written files
+  std::vector<int> counts;
   std::vector<std::filesystem::path> removed;  // files of the previous run this one has no details for
 };
 
@@ -49,6 +52,11 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
   // One transaction from the preparation to the last log row: a run that stops or fails leaves the
   // prepared rows, the logs and every file as they were.
   data::Transaction transaction(db_);
+  // An amendment with nothing submitted to amend is refused before anything is prepared.
+  // The Crimson Logic files are recorded in the ledger but amended as they always were: whole files.
+  const bool amendment = options.batchIndicator == "A" && LedgerFormat() == "INCOMETAX";
+  SubmissionRecorder ledger(db_, session_, ui_, LedgerFormat(), options.batchIndicator == "A" ? "A" : "O",
+                            amendment);
   db_.execute("update IRAS_ADDR\nset POSTAL_CODE = ''");
   errors_.Clear();
   // Each run prepares the figures with its own settings: rows another format prepared are never reused.
@@ -75,6 +83,7 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
   settings.cpfFund = options.cpfFund;
   settings.cpfFundText = options.cpfFundText;
   RunContext context(session_, data, errors_, settings);
+  context.ledger = &ledger;
   PendingFiles pending;
   pending_ = &pending;
   struct Detach {
@@ -82,6 +91,18 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
     ~Detach() { pending = nullptr; }
   } detach{pending_};
   WriteFiles(context, options, result);
+  result.differences = ledger.listing();
+  if (ledger.amendment() && !ledger.anyRecord()) {
+    // Nothing to amend: no file is written and the ledger stays as it was.
+    result.completed = true;
+    result.status = "No figure differs from the submitted ones: no amendment file was written.";
+    ui_.Information(result.status);
+    return result;
+  }
+  for (std::size_t i = 0; i < pending.written.size(); ++i)
+    ledger.AddFile(LedgerFileName(pending.kinds[i]), pending.written[i]->path(), pending.written[i]->Sha256(),
+                   pending.counts[i]);
+  result.submission = ledger.Finish();
   // The database first: a disk that is full or a stop that came late refuses it, and then no file has
   // moved. Renames need no space, so the set lands whole once the logs have.
   transaction.commit();
@@ -140,11 +161,14 @@ void GenerationRun::WriteFile(RunContext& context, FileProducer& file, const std
   out->Close();
   monitor_.Count(texts.file, texts.countLabel + std::to_string(file.count()));
   result.counts[texts.file] = file.count();
-  if (texts.removeWhenEmpty && file.count() == 0) {
+  // An amendment batch sends no file without a difference in it.
+  if ((texts.removeWhenEmpty || (context.ledger && context.ledger->amendment())) && file.count() == 0) {
     out->Discard();
     RemoveAtEnd(path);
   } else {
     pending_->written.push_back(std::move(out));
+    pending_->kinds.push_back(texts.file);
+    pending_->counts.push_back(file.count());
   }
 }
 

@@ -17,9 +17,10 @@
 #include "common/Ui.h"
 #include "data/Database.h"
 #include "esubmission/FormatLog.h"
-#include "yearend/ir8a/Ir8aFiguresRun.h"
 #include "esubmission/OutputPaths.h"
+#include "esubmission/SubmissionRecorder.h"
 #include "reports/Report.h"
+#include "yearend/ir8a/Ir8aFiguresRun.h"
 
 namespace yearend::esubmission {
 
@@ -71,6 +72,9 @@ struct RunResult {
   std::map<OutputFile, int> counts;          // detail records of each file written
   std::vector<std::filesystem::path> files;  // the files left on disk
   long formatLogRows = 0;
+  int submission = 0;  // its number in the submission ledger; 0 when nothing was written
+  // An amendment batch: each amount that differs from the submitted figures.
+  std::vector<AmendmentLine> differences;
 };
 
 // One output file as a format produces it: each call gives the lines to write, in order (a fixed-width
@@ -117,6 +121,8 @@ class GenerationRun {
   GenerationRun(data::Database& db, const app::Session& session, Ui& ui, RunMonitor& monitor,
                 Preparation prepare, bool wholeDollars);
 
+  // The format's name in the submission ledger.
+  virtual std::string LedgerFormat() const = 0;
   // The format's files, in order, each through WriteFile.
   virtual void WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) = 0;
   // The file protocol: written under a temporary name and put in place with the run's other files.

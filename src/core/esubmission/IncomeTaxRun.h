@@ -14,6 +14,7 @@ class IncomeTaxRun : public GenerationRun {
       : GenerationRun(db, session, ui, monitor, std::move(prepare), false) {}
 
  protected:
+  std::string LedgerFormat() const override { return "INCOMETAX"; }
   void WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) override;
 };
 

@@ -422,6 +422,28 @@ bool Ir8aFile::Detail(const Row& employee, RecordBuilder& record) {
   return true;
 }
 
+std::string Ir8aFile::TotalledBy(std::string_view trailerField) const {
+  static const std::pair<std::string_view, const char*> kTotals[] = {
+      {"Total amount of payment", "Amount"},
+      {"Total amount of Salary", "Salary"},
+      {"Total amount of Bonus", "Bonus"},
+      {"Total amount of Directors Fee", "Director Fee"},
+      {"Total amount of Others", "Others"},
+      {"Total amount of exempt income", "Exempt Income/ Income subject to Tax Remission"},
+      {"Total amount of employment income for which tax is borne by employer",
+       "Amount of employment income for which tax is borne by employer"},
+      {"Total amount of income tax liability for which tax is borne by employee",
+       "Fixed Amount of income tax liability for which tax borne by employee"},
+      {"Total amount of donation", "Donation"},
+      {"Total amount of CPF", "CPF"},
+      {"Total amount of Insurance", "Insurance"},
+      {"Total amount of MBF", "MBF"},
+  };
+  for (const auto& [trailer, detail] : kTotals)
+    if (trailer == trailerField) return detail;
+  return "";
+}
+
 void Ir8aFile::Trailer(RecordBuilder& record) {
   record.Start("T", "");
   T source{count_, totals_};

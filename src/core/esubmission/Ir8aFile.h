@@ -57,6 +57,7 @@ class Ir8aFile : public SubmissionFile {
   void Header(RecordBuilder& record) override;
   bool Detail(const Row& employee, RecordBuilder& record) override;
   void Trailer(RecordBuilder& record) override;
+  std::string TotalledBy(std::string_view trailerField) const override;
   const Ir8aTotals& totals() const { return totals_; }
 
  protected:

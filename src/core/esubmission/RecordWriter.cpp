@@ -1,6 +1,7 @@
 // Field writers, layout writing and record files.
 #include "esubmission/RecordWriter.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
@@ -23,6 +24,7 @@ void RecordBuilder::Start(std::string type, std::string empCode) {
   context_.EMPCODE = std::move(empCode);
   context_.ITEM = 0;
   record_.clear();
+  fields_.clear();
 }
 
 std::string RecordBuilder::FormatLeft(std::string_view value, int width, char pad) {
@@ -60,6 +62,7 @@ void WriteField(RecordBuilder& record, int position, int width, WriterSpec write
   if (static_cast<int>(record.record().size()) + 1 != position)
     throw std::logic_error("Field " + name + " does not start at column " + std::to_string(position));
   if (writer.writer == Writer::Direct) {
+    record.Note({name, position, width, false});
     record.AppendDirect(PadRight(value, width, ' '));
     return;
   }
@@ -79,6 +82,7 @@ void WriteField(RecordBuilder& record, int position, int width, WriterSpec write
     const std::string used = writer.writer == Writer::Left ? TrimSpaces(value) : value;
     if (static_cast<int>(used.size()) > width) overflow(name, used, written);
   }
+  record.Note({name, position, width, writer.writer == Writer::Right && writer.pad == '0'});
   record.Append(written);
 }
 
@@ -87,6 +91,7 @@ void WriteField(RecordBuilder& record, int position, int width, WriterSpec write
 RecordFile::RecordFile(std::filesystem::path path) {
   try {
     file_ = std::make_unique<AtomicFile>(std::move(path));
+    hash_ = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
   } catch (const FileWriteError& error) {
     throw EsubmissionError(error.what());
   }
@@ -95,6 +100,7 @@ RecordFile::RecordFile(std::filesystem::path path) {
 void RecordFile::Write(std::string_view record) {
   buffer_ = UpperCase(record);
   buffer_ += "\r\n";
+  hash_->addData(QByteArrayView(buffer_.data(), static_cast<qsizetype>(buffer_.size())));
   try {
     file_->Write(buffer_);
   } catch (const FileWriteError& error) {
@@ -117,6 +123,8 @@ void RecordFile::Place() {
     throw EsubmissionError(error.what());
   }
 }
+
+std::string RecordFile::Sha256() const { return hash_->result().toHex().toStdString(); }
 
 void RecordFile::Remove() {
   file_->Discard();

@@ -14,12 +14,23 @@
 #include "esubmission/FormatLog.h"
 #include "common/Error.h"
 
+class QCryptographicHash;
+
 namespace yearend::esubmission {
 
 // A failure that ends a run; the text is the message the user sees.
 class EsubmissionError : public yearend::Error {
  public:
   using yearend::Error::Error;
+};
+
+// A field as it went into the record: the layout's name, where it is, and whether it holds a number
+// (right-justified with zeros). Amendments read and rewrite the amounts of a record by these.
+struct WrittenField {
+  std::string_view name;  // the layout's, valid while the file is written
+  int position;           // from 1
+  int width;
+  bool number;
 };
 
 class RecordBuilder {
@@ -35,14 +46,19 @@ class RecordBuilder {
   // Text that goes into the record without a writer call.
   void AppendDirect(std::string_view text) { record_ += text; }
   void Append(std::string_view field) { record_ += field; }
+  void Note(WrittenField field) { fields_.push_back(field); }
+  // Replaces the record's text (same length) once its fields are written, e.g. by amounts worked out later.
+  void Replace(std::string record) { record_ = std::move(record); }
 
   const std::string& record() const { return record_; }
+  const std::vector<WrittenField>& fields() const { return fields_; }
   FormatLogContext& context() { return context_; }
 
  private:
   FormatLog& log_;
   FormatLogContext& context_;
   std::string record_;
+  std::vector<WrittenField> fields_;
 };
 
 enum class Writer { Left, Right, Direct };
@@ -129,10 +145,13 @@ class RecordFile {
   // Drops what was written and removes the previous file too (a file that has no details).
   void Remove();
   const std::filesystem::path& path() const { return file_->target(); }
+  // The SHA-256 of the bytes written, in lower-case hexadecimal.
+  std::string Sha256() const;
 
  private:
   std::unique_ptr<AtomicFile> file_;
   std::string buffer_;
+  std::shared_ptr<QCryptographicHash> hash_;
 };
 
 }  // namespace yearend::esubmission

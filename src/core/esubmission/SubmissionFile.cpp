@@ -9,6 +9,42 @@ void RunContext::LogOncePerFile(const std::string& message) {
   if (loggedThisFile_.insert(message).second) LogError(message);
 }
 
+bool RecordProducer::Detail(const Row& employee, std::vector<std::string>& lines) {
+  if (ledger_) ledger_->Visited(employee.text("EMP_NO"));
+  if (!file_.Detail(employee, record_)) return false;
+  if (!ledger_) {
+    lines.push_back(record_.record());
+    return true;
+  }
+  ledger_->Detail(ledgerName_, context_.EMPCODE, Shape(), record_.record(), lines);
+  return !lines.empty();
+}
+
+void RecordProducer::Trailer(std::vector<std::string>& lines) {
+  if (ledger_) ledger_->EndOfFile(ledgerName_, lines);
+  if (!file_.hasTrailer()) return;
+  file_.Trailer(record_);
+  if (ledger_ && ledger_->amendment())
+    record_.Replace(ledger_->Trailer(ledgerName_, record_.fields(), record_.record(),
+                                     [this](std::string_view field) { return file_.TotalledBy(field); }));
+  lines.push_back(record_.record());
+}
+
+int RecordProducer::count() const {
+  return ledger_ && ledger_->amendment() ? ledger_->written(ledgerName_) : file_.count();
+}
+
+const RecordShape& RecordProducer::Shape() {
+  if (shape_) return *shape_;
+  shape_.emplace();
+  for (const WrittenField& field : record_.fields()) {
+    if (field.name == "ID Type") shape_->idType = field;
+    if (field.name == "ID Nos.") shape_->idNumber = field;
+    if (field.number && file_.IsAmount(field.name)) shape_->amounts.push_back(field);
+  }
+  return *shape_;
+}
+
 std::string RecordName(const FormatLogContext& where) {
   return !where.EMPCODE.empty() ? "Employee " + where.EMPCODE
          : where.TYPE == "H"    ? where.FILE + " header"

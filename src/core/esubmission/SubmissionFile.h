@@ -2,6 +2,7 @@
 // flags, and the interface through which the generation run writes a file record by record.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "esubmission/GenerationRun.h"
 #include "esubmission/RecordWriter.h"
 #include "esubmission/SubmissionData.h"
+#include "esubmission/SubmissionRecorder.h"
 
 namespace yearend::esubmission {
 
@@ -46,6 +48,7 @@ class RunContext {
   ErrorLog& errors;
   RunSettings settings;
   bool errorListing = false;  // the run ends with the error listing
+  SubmissionRecorder* ledger = nullptr;  // what the run writes goes into the submission ledger
 
  private:
   std::set<std::string> loggedThisFile_;
@@ -86,6 +89,10 @@ class SubmissionFile {
   // Builds the employee's detail record; false when the employee gets none.
   virtual bool Detail(const Row& employee, RecordBuilder& record) = 0;
   virtual void Trailer(RecordBuilder&) {}
+  // A number of a detail record that is an amount (amended by its difference), not a count or a price.
+  virtual bool IsAmount(std::string_view /*field*/) const { return true; }
+  // The detail field a trailer field totals; empty when it totals none.
+  virtual std::string TotalledBy(std::string_view /*trailerField*/) const { return ""; }
 
   int count() const { return count_; }
 
@@ -106,32 +113,32 @@ class SubmissionFile {
   int count_ = 0;
 };
 
-// A fixed-width file as the run writes it: one record per call, every field in the format log.
+// A fixed-width file as the run writes it: one record per call, every field in the format log. With a
+// ledger each detail record is recorded, and an amendment batch writes the differences in its place.
 class RecordProducer : public FileProducer {
  public:
-  RecordProducer(SubmissionFile& file, FormatLog& log) : file_(file), record_(log, context_) {
+  RecordProducer(SubmissionFile& file, FormatLog& log, SubmissionRecorder* ledger = nullptr,
+                 std::string ledgerName = {})
+      : file_(file), record_(log, context_), ledger_(ledger), ledgerName_(std::move(ledgerName)) {
     context_.FILE = file.tag();
   }
   void Header(std::vector<std::string>& lines) override {
     file_.Header(record_);
     lines.push_back(record_.record());
   }
-  bool Detail(const Row& employee, std::vector<std::string>& lines) override {
-    if (!file_.Detail(employee, record_)) return false;
-    lines.push_back(record_.record());
-    return true;
-  }
-  void Trailer(std::vector<std::string>& lines) override {
-    if (!file_.hasTrailer()) return;
-    file_.Trailer(record_);
-    lines.push_back(record_.record());
-  }
-  int count() const override { return file_.count(); }
+  bool Detail(const Row& employee, std::vector<std::string>& lines) override;
+  void Trailer(std::vector<std::string>& lines) override;
+  int count() const override;
 
  private:
+  const RecordShape& Shape();
+
   SubmissionFile& file_;
   FormatLogContext context_;
   RecordBuilder record_;
+  SubmissionRecorder* ledger_;
+  std::string ledgerName_;
+  std::optional<RecordShape> shape_;  // the same in every detail record of the file
 };
 
 // Money as the layouts sum it: whole dollars in an integer.

@@ -74,10 +74,14 @@ using Values = std::map<std::string, std::string>;
 
 // Evaluates every field of a layout as the generator would and applies the rules any field obeys:
 // characters, numbers that overflow or are negative, text cut by its width. Gives the values by name.
+// isAmount tells the amounts an amendment batch may state negative differences in from the counts, prices and
+// numbers of shares, which it states as they are.
 template <class Source>
-Values Scan(const Layout<Source>& layout, Source& source, Collector& c, bool negativesAllowed = false) {
+Values Scan(const Layout<Source>& layout, Source& source, Collector& c, bool negativesAllowed = false,
+            bool (*isAmount)(std::string_view) = nullptr) {
   Values values;
-  const bool original = c.options().batchIndicator != "A" && !negativesAllowed;
+  const bool amendment = c.options().batchIndicator == "A";
+  const bool original = !amendment && !negativesAllowed;
   for (const Field<Source>& field : layout) {
     std::string value;
     try {
@@ -110,6 +114,10 @@ Values Scan(const Layout<Source>& layout, Source& source, Collector& c, bool neg
         c.Error(field.name, used, "negative",
                 "An Original batch takes no negative amount: correct the figure, or report the reduction "
                 "in an Amendment batch.");
+      } else if (amendment && negative && isAmount && !isAmount(field.name)) {
+        c.Error(field.name, used, "negative",
+                "An Amendment batch states a count, price or number of shares as it is, never negative: "
+                "correct the figure.");
       }
     } else if (used.size() > width) {
       c.Warning(field.name, used, "cut",
@@ -470,7 +478,7 @@ void CheckIncomeTaxAppendix8b(RunContext& run, const SubmissionData& data, Colle
       source.rows[static_cast<std::size_t>(section)] = std::move(rows);
     }
     // Some Appendix 8B amounts are negative even in an Original batch.
-    Scan(layout, source, c, true);
+    Scan(layout, source, c, true, Appendix8bAmount);
     return true;
   });
 }
@@ -553,7 +561,7 @@ void CheckIncomeTaxFiles(RunContext& run, const SubmissionData& data, const app:
       c.Start("A8A", empNo);
       Appendix8aDetailSource source{run, employee, data.Appendix(empNo), empNo, IdentifyEmployee(employee),
                                     data.Furniture(empNo)};
-      Scan(a8a, source, c);
+      Scan(a8a, source, c, false, Appendix8aAmount);
       CheckFurnitureCodes(data, empNo, c);
       return true;
     });

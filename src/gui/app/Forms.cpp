@@ -5,12 +5,15 @@
 #include <QPushButton>
 
 #include "app/AccessRights.h"
+#include "eiras/DocumentStore.h"
+#include "eiras/Generation.h"
 #include "gui/app/FormRegistry.h"
 #include "gui/app/TFormQuery.h"
 #include "gui/app/TLookupDialog.h"
 #include "gui/common/QtUi.h"
 #include "gui/common/ViewOnlyLock.h"
 #include "gui/eiras/TForm1.h"
+#include "gui/esubmission/SubmissionsForm.h"
 #include "gui/esubmission/TFormCheckIRAS.h"
 #include "gui/esubmission/TFormGenerate.h"
 #include "gui/esubmission/TFormIRMenu.h"
@@ -34,8 +37,6 @@
 #include "gui/yearend/ir8a/TQrFormMenu.h"
 #include "records/EmployeeLinks.h"
 #include "reports/PayHistoryBuild.h"
-#include "eiras/DocumentStore.h"
-#include "eiras/Generation.h"
 #include "reports/Report.h"
 #include "yearend/CpfAdjustmentListing.h"
 #include "yearend/CpfExcess.h"
@@ -103,6 +104,12 @@ void GenerationDialog(FormContext& context) {
 
 void FileChecker(FormContext& context) {
   TFormCheckIRAS form(context.ui, context.parent);
+  form.exec();
+}
+
+void Submissions(FormContext& context) {
+  SubmissionsForm form(context.company.db(), context.ui, context.company.session().UserId,
+                       app::IsViewOnly(context.company.session()), context.parent);
   form.exec();
 }
 
@@ -240,6 +247,7 @@ const std::map<std::string, FormAction>& Forms() {
       {"TFormIRMenu", GenerationDialog<TFormIRMenu>},
       {"TFormGenerate", GenerationDialog<TFormGenerate>},
       {"TFormCheckIRAS", FileChecker},
+      {"SubmissionsForm", Submissions},
       {"TFormVolRpt", OpenForm<TFormVolRpt>},
       {"TQRprnForm", OpenForm<TQRprnForm>},
       {"TFormRPT", OpenForm<TFormRPT>},

@@ -15,6 +15,7 @@
 
 #include "app/AccessRights.h"
 #include "data/Table.h"
+#include "esubmission/AmendmentListing.h"
 #include "gui/common/QtUi.h"
 #include "gui/esubmission/TForm5.h"
 #include "gui/esubmission/TFormValidation.h"
@@ -153,6 +154,11 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   std::filesystem::create_directories(kind.folder, error);
   SetPaths(kind.defaults);
 
+  previewAmendmentListing = [this](const reports::Report& report) {
+    TFormPreview preview(report, this);
+    preview.setWindowTitle("Amendment Listing");
+    preview.exec();
+  };
   previewErrorListing = [this](const reports::Report& report) {
     TFormPreview preview(report, this);
     preview.setWindowTitle("Error Report");
@@ -252,6 +258,9 @@ void GeneratorDialog::BitBtnGenerateClick() {
     generator->show();
     const esubmission::RunResult result = generator->Generate(chosen);
     generator->hide();
+    if (result.completed && result.submission != 0 && chosen.batchIndicator == "A")
+      previewAmendmentListing(reports::Report{
+          esubmission::AmendmentListing(result.differences, session_.CompanyName, chosen.today)});
     if (result.completed) generator->run().ShowOutcome(result, chosen.today, previewErrorListing);
   } catch (const RunStopped& stopped) {
     ui_.Information(stopped.what());

@@ -36,6 +36,8 @@ class GeneratorDialog : public QDialog {
   esubmission::Preparation preparation = esubmission::StandardPreparation();
   // Shows the error listing: maximised, captioned "Error Report".
   std::function<void(const reports::Report&)> previewErrorListing;
+  // Shows the amendment listing of an amendment run: the officer's check before the upload.
+  std::function<void(const reports::Report&)> previewAmendmentListing;
   // The folder of the last path selection, for the main window to remember; empty when none.
   QString lastFolder;
   // Shows the validator's findings; the default opens them in the findings grid.

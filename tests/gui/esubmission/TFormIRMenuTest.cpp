@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "esubmission/EsubmissionCompany.h"
+#include "esubmission/SubmissionLedger.h"
 #include "gui/esubmission/TForm5.h"
 #include "gui/esubmission/TFormGenIRASTxt.h"
 #include "gui/esubmission/TFormIRMenu.h"
@@ -73,18 +74,23 @@ class TFormIRMenuTest : public QObject {
     QCOMPARE(form.CheckBoxIr8a->isChecked(), ticked);
   }
 
+  // An amendment: two employees added since the original batch was submitted.
   void generateRunsAndComesBackWithCountsAndTheErrorListing() {
     EsubmissionCompany c;
+    c.employee("E0");
+    QCOMPARE(c.Run().submission, 1);
+    esubmission::MarkSubmitted(c.company.db(), c.ui, 1, "", "MASTER");
     c.employee("E1", {{"SEX", ""}});
-    c.employee("E2");
+    c.employee("E2", {}, {{"GROSSWAGE", 1000.0}});
     TFormIRMenu form(c.company.db(), c.session, c.ui);
     form.preparation = {};
     form.SetPaths(c.options.paths);
-    std::vector<reports::Report> previewed;
+    std::vector<reports::Report> previewed, amendments;
     form.previewErrorListing = [&](const reports::Report& r) {
       QVERIFY(form.isVisible());  // the dialog stays up under the progress and the listing
       previewed.push_back(r);
     };
+    form.previewAmendmentListing = [&](const reports::Report& r) { amendments.push_back(r); };
     form.batchCombo->setCurrentIndex(1);
     form.show();
     QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
@@ -96,6 +102,12 @@ class TFormIRMenuTest : public QObject {
     QCOMPARE(std::get<reports::Listing>(previewed[0].content).title, std::string("VUVUVERA ERROR LISTING"));
     const auto ir8a = esubmission::testing::Lines(c.options.paths.ir8a);
     QCOMPARE(ir8a.front().substr(221, 1), std::string("A"));
+    QCOMPARE(int(ir8a.size()), 4);
+    QCOMPARE(int(amendments.size()), 1);
+    const auto& listing = std::get<reports::Listing>(amendments[0].content);
+    QCOMPARE(listing.title, std::string("Amendment Listing"));
+    QCOMPARE(listing.lines[1].cells,
+             (std::vector<std::string>{"IR8A", "S1234567D", "Amount", "0", "1000", "1000"}));
   }
 
   // Run modally from the main window as the program does: the generation and its error listing leave

@@ -1,0 +1,17 @@
+// The amendment listing: per employee each amount of an amendment batch, the figure submitted, the figure
+// now and the difference, with totals per file and field; the officer's check before he uploads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Date.h"
+#include "esubmission/SubmissionRecorder.h"
+#include "reports/Report.h"
+
+namespace yearend::esubmission {
+
+reports::Listing AmendmentListing(const std::vector<AmendmentLine>& lines, const std::string& companyName,
+                                  const Date& today);
+
+}  // namespace yearend::esubmission

@@ -1,0 +1,47 @@
+// The "Submissions" screen: the submission ledger, one generation run a row, with the selected run's files
+// and records, and the officer's two actions on it: mark it submitted (with the acknowledgement
+// reference) after the upload, or withdraw it when it was never uploaded.
+#pragma once
+
+#include <QDialog>
+
+#include "common/Ui.h"
+#include "data/Database.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace yearend::gui {
+
+class SubmissionsForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // viewOnly: the two actions stay disabled.
+  SubmissionsForm(data::Database& db, Ui& ui, std::string userId, bool viewOnly, QWidget* parent = nullptr);
+
+  QTableWidget* submissionGrid = nullptr;
+  QPlainTextEdit* detailsText = nullptr;
+  QLineEdit* referenceEdit = nullptr;
+  QPushButton* markSubmittedButton = nullptr;
+  QPushButton* withdrawButton = nullptr;
+  QPushButton* closeButton = nullptr;
+
+ public slots:
+  void Reload();
+  void ShowDetails();
+  void MarkSubmitted();
+  void Withdraw();
+
+ private:
+  int SelectedId() const;
+
+  data::Database& db_;
+  Ui& ui_;
+  std::string userId_;
+  bool viewOnly_;
+};
+
+}  // namespace yearend::gui

@@ -1,0 +1,278 @@
+// The submission ledger and amendment batches: an original run marked submitted, then the figures
+// change, and the amendment batch holds exactly the differences.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/RunStop.h"
+#include "esubmission/Appendix8aFile.h"
+#include "esubmission/EsubmissionCompany.h"
+#include "esubmission/FieldWriter.h"
+#include "esubmission/Ir8aFile.h"
+#include "esubmission/RecordWriter.h"
+#include "esubmission/SubmissionLedger.h"
+
+namespace yearend::esubmission {
+namespace {
+
+using testing::EsubmissionCompany;
+using testing::ExpectedRecord;
+using testing::Lines;
+
+// Amount fields of the IR8A detail record.
+const char* const kIr8aAmounts[] = {
+    "Amount",
+    "MBF",
+    "Donation",
+    "CPF",
+    "Insurance",
+    "Salary",
+    "Bonus",
+    "Director Fee",
+    "Others",
+    "Gains & Profit from share options for S10(1)(g)",
+    "Exempt Income/ Income subject to Tax Remission",
+    "Amount of employment income for which tax is borne by employer",
+    "Fixed Amount of income tax liability for which tax borne by employee",
+    "Gross Commission",
+    "Pension",
+    "Transport Allowance",
+    "Entertainment Allowance",
+    "Others Allowance",
+    "Gratuity/Notice In Lieu/Ex-gratia",
+    "Compensation/Retrenchment Benefits",
+    "Retirement benefits accrued up to 31.12.92",
+    "Retirement benefits accrued from 1993",
+    "Contributions made by employer to any pension / provident fund constituted outside singapore",
+    "Excess/Voluntary contribution to CPF by employer",
+    "Gains and profits from share options for S10(1)(b)",
+    "Value of benefits in kind",
+    "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)"};
+
+// A record as written, to be changed field by field into the one expected.
+ExpectedRecord From(const std::vector<FieldPosition>& positions, int length, const std::string& line) {
+  ExpectedRecord record(positions, length);
+  for (const FieldPosition& f : positions)
+    record.set(f.name,
+               line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width)));
+  return record;
+}
+
+// An IR8A detail as written, every amount zero.
+ExpectedRecord Ir8aWithoutAmounts(const std::string& line) {
+  ExpectedRecord record = From(Ir8aPositions(RecordKind::Detail), kIr8aRecordLength, line);
+  for (const char* name : kIr8aAmounts) record.number(name);
+  return record;
+}
+
+struct LedgerCompany : EsubmissionCompany {
+  explicit LedgerCompany(yearend::testing::Engine engine) : EsubmissionCompany({}, engine) {}
+
+  // Each run into a folder of its own, so that what one run wrote is seen alone.
+  RunResult RunInto(const std::string& folder, const std::string& batch) {
+    const std::filesystem::path out = company.base() / folder;
+    std::filesystem::create_directories(out);
+    options.paths = ChosenFolderPaths("INCOMETAX", out, "ABC");
+    options.batchIndicator = batch;
+    return Run();
+  }
+  void Execute(const std::string& sql) { company.db().execute(sql); }
+  void MarkSubmitted(int id) {
+    esubmission::MarkSubmitted(company.db(), ui, id, "ACK " + std::to_string(id), "MASTER");
+  }
+};
+
+class AmendmentOnEngine : public yearend::testing::EngineTest {};
+
+TEST_P(AmendmentOnEngine, HoldsExactlyTheDifferencesFromWhatWasSubmitted) {
+  LedgerCompany c(GetParam());
+  c.employee("E00001", {{"NEW_IC", "S0000001A"}}, {{"GROSSWAGE", 30000.0}, {"BONUS", 5000.0}});
+  c.employee("E00002", {{"NEW_IC", "S0000002B"}}, {{"GROSSWAGE", 40000.0}, {"VALUEINKIND", 1200.0}});
+  c.appendix("E00002", {{"RESIDENCE_VALUE", 1200.0}});
+  c.employee("E00003", {{"NEW_IC", "S0000003C"}}, {{"GROSSWAGE", 50000.0}});
+  c.employee("E00004", {{"NEW_IC", "S0000004D"}}, {{"GROSSWAGE", 20000.0}});
+  c.employee("E00005", {{"NEW_IC", "S0000005E"}}, {{"GROSSWAGE", 25000.0}});
+  const RunResult original = c.RunInto("original", "O");
+  ASSERT_TRUE(original.completed);
+  EXPECT_EQ(original.submission, 1);
+  const std::vector<std::string> before = Lines(c.options.paths.ir8a);
+  ASSERT_EQ(before.size(), 7u);
+  const std::vector<std::string> appendixBefore = Lines(c.options.paths.appendix8a);
+  ASSERT_EQ(appendixBefore.size(), 2u);
+  c.MarkSubmitted(1);
+
+  // A bonus raised, a benefit removed, an NRIC corrected, an employee added and one removed.
+  c.Execute("UPDATE IR8AR SET BONUS = 6000 WHERE EMPCODE = 'E00001'");
+  c.Execute("UPDATE IR8AR SET VALUEINKIND = 0 WHERE EMPCODE = 'E00002'");
+  c.Execute("UPDATE EMPLOYEE SET NEW_IC = 'S0000033C' WHERE EMP_NO = 'E00003'");
+  c.employee("E00006", {{"NEW_IC", "S0000006F"}}, {{"GROSSWAGE", 10000.0}});
+  c.Execute("DELETE FROM IR8AR WHERE EMPCODE = 'E00004'");
+  c.Execute("DELETE FROM EMPSERV WHERE EMP_NO = 'E00004'");
+  c.ui.answers = {Answer::Yes};
+  const RunResult amendment = c.RunInto("amendment", "A");
+  ASSERT_TRUE(amendment.completed);
+  EXPECT_EQ(amendment.submission, 2);
+  EXPECT_EQ(c.ui.texts("question"),
+            std::vector<std::string>{
+                "Employee E00004 was submitted but is not in this run: withdraw his figures?"});
+
+  const std::vector<std::string> lines = Lines(c.options.paths.ir8a);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0].substr(221, 1), "A");
+  const std::vector<std::pair<ExpectedRecord, std::string>> expected = {
+      {Ir8aWithoutAmounts(before[1]).number("Amount", "1000").number("Bonus", "1000"), "bonus raised"},
+      {Ir8aWithoutAmounts(before[2])
+           .number("Value of benefits in kind", "12000}")
+           .text("Benefit in kind", "N"),
+       "benefit removed"},
+      {Ir8aWithoutAmounts(before[3]).number("Amount", "5000}").number("Salary", "5000}"),
+       "taken back under the old NRIC"},
+      {From(Ir8aPositions(RecordKind::Detail), kIr8aRecordLength, before[3]).text("ID Nos.", "S0000033C"),
+       "whole under the new NRIC"},
+      {From(Ir8aPositions(RecordKind::Detail), kIr8aRecordLength, before[5])
+           .text("ID Nos.", "S0000006F")
+           .text("Name", "Employee E00006")
+           .number("Amount", "10000")
+           .number("Salary", "10000"),
+       "added"},
+      {Ir8aWithoutAmounts(before[4]).number("Amount", "2000}").number("Salary", "2000}"), "removed"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(expected[i].first.Differences(lines[i + 1]), std::vector<std::string>{}) << expected[i].second;
+
+  ExpectedRecord trailer(Ir8aPositions(RecordKind::Trailer), kIr8aRecordLength);
+  for (const FieldPosition& f : Ir8aPositions(RecordKind::Trailer))
+    if (f.name.starts_with("Total")) trailer.number(f.name);
+  trailer.text("Record type", "2")
+      .text("Number of detail records", "6")
+      .number("Total amount of payment", "900}")  // 1000 - 50000 + 50000 + 10000 - 20000
+      .number("Total amount of Salary", "1000}")
+      .number("Total amount of Bonus", "1000");
+  EXPECT_EQ(trailer.Differences(lines[7]), std::vector<std::string>{});
+  EXPECT_EQ(c.monitor.counts[OutputFile::Ir8a], "Total IR8A Employee Count : 6");
+
+  // The appendix the benefit came from is taken back too, though nobody has a benefit in kind now.
+  const std::vector<std::string> appendix = Lines(c.options.paths.appendix8a);
+  ASSERT_EQ(appendix.size(), 2u);
+  ExpectedRecord appendixRecord =
+      From(Appendix8aPositions(RecordKind::Detail), kAppendix8aRecordLength, appendixBefore[1]);
+  appendixRecord.number("Value of place of residence", "12000}")
+      .number("Total value of benefits in kind", "12000}");
+  EXPECT_EQ(appendixRecord.Differences(appendix[1]), std::vector<std::string>{});
+
+  // A second amendment, once the first is submitted, carries only what changed since.
+  c.MarkSubmitted(2);
+  c.Execute("UPDATE IR8AR SET GROSSWAGE = 26000 WHERE EMPCODE = 'E00005'");
+  c.ui.messages.clear();
+  const RunResult second = c.RunInto("second", "A");
+  ASSERT_TRUE(second.completed);
+  EXPECT_TRUE(c.ui.texts("question").empty());
+  const std::vector<std::string> secondLines = Lines(c.options.paths.ir8a);
+  ASSERT_EQ(secondLines.size(), 3u);
+  EXPECT_EQ(Ir8aWithoutAmounts(before[5])
+                .number("Amount", "1000")
+                .number("Salary", "1000")
+                .Differences(secondLines[1]),
+            std::vector<std::string>{});
+  EXPECT_EQ(secondLines[2].substr(0, 31), "21     000000001000000000001000");
+  EXPECT_FALSE(std::filesystem::exists(c.options.paths.appendix8a));
+
+  // Nothing changed since: it says so and writes no file.
+  c.MarkSubmitted(second.submission);
+  const RunResult none = c.RunInto("none", "A");
+  EXPECT_TRUE(none.completed);
+  EXPECT_EQ(none.submission, 0);
+  EXPECT_TRUE(none.files.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(c.company.base() / "none"));
+  EXPECT_TRUE(c.ui.saw("No figure differs from the submitted ones: no amendment file was written."));
+  EXPECT_EQ(ListSubmissions(c.company.db()).size(), 3u);
+}
+
+TEST_P(AmendmentOnEngine, WithoutASubmittedBatchIsRefused) {
+  LedgerCompany c(GetParam());
+  c.employee("E00001", {}, {{"GROSSWAGE", 30000.0}});
+  ASSERT_TRUE(c.RunInto("original", "O").completed);
+  try {
+    c.RunInto("amendment", "A");
+    FAIL() << "an amendment without a submitted batch ran";
+  } catch (const EsubmissionError& e) {
+    EXPECT_STREQ(e.what(),
+                 "No submission of 2009 is marked as submitted; an amendment is worked out against one.");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(c.company.base() / "amendment"));
+  // A withdrawn batch is no more submitted than a generated one.
+  Withdraw(c.company.db(), 1, "MASTER");
+  EXPECT_EQ(FindSubmission(c.company.db(), 1).status, "withdrawn");
+  EXPECT_THROW(c.MarkSubmitted(1), EsubmissionError);
+  EXPECT_THROW(c.RunInto("amendment", "A"), EsubmissionError);
+}
+
+TEST_P(AmendmentOnEngine, LedgerHoldsTheRunsFilesFiguresAndNothingOfAStoppedRun) {
+  LedgerCompany c(GetParam());
+  c.employee("E00001", {}, {{"GROSSWAGE", 30000.0}, {"BONUS", 1234.0}});
+  c.employee("E00002", {}, {{"GROSSWAGE", 20000.0}});
+  // Stopped at the second employee: as if it was killed, the ledger records nothing.
+  c.monitor.cancelAtSteps = {2};
+  c.ui.answers = {Answer::Yes};
+  EXPECT_THROW(c.RunInto("stopped", "O"), RunStopped);
+  EXPECT_TRUE(ListSubmissions(c.company.db()).empty());
+  EXPECT_EQ(c.company.db().scalar("SELECT COUNT(*) FROM SUBMISSIONRECORD").asInteger(), 0);
+
+  c.monitor.cancelAtSteps.clear();
+  c.monitor.steps = 0;
+  const RunResult result = c.RunInto("original", "O");
+  // Numbered by the engine: a server may have spent a number on the stopped run.
+  const int id = result.submission;
+  ASSERT_NE(id, 0);
+  const Submission submission = FindSubmission(c.company.db(), id);
+  EXPECT_EQ(submission.year, "2009");
+  EXPECT_EQ(submission.format, "INCOMETAX");
+  EXPECT_EQ(submission.batch, "O");
+  EXPECT_EQ(submission.status, "generated");
+  EXPECT_EQ(submission.userId, "MASTER");
+  const std::vector<SubmissionFileEntry> files = SubmissionFiles(c.company.db(), id);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].path, c.options.paths.ir8a);
+  EXPECT_EQ(files[0].sha256, FileSha256(c.options.paths.ir8a));
+  EXPECT_EQ(files[0].sha256.size(), 64u);
+  EXPECT_EQ(files[0].records, 2);
+
+  const std::vector<LedgerRecord> records = SubmissionRecords(c.company.db(), id, "E00001");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].file, "IR8A");
+  EXPECT_EQ(records[0].idNumber, "S1234567D");
+  EXPECT_EQ(records[0].record, Lines(c.options.paths.ir8a)[1]);
+  std::vector<std::pair<std::string, std::int64_t>> figures;
+  for (const LedgerFigure& f : records[0].figures) figures.emplace_back(f.field, f.value);
+  EXPECT_EQ(figures, (std::vector<std::pair<std::string, std::int64_t>>{
+                         {"Amount", 31234}, {"Salary", 30000}, {"Bonus", 1234}}));
+
+  // A file changed on disk since is named when the submission is marked.
+  { std::ofstream(c.options.paths.ir8a, std::ios::app) << "X"; }
+  c.MarkSubmitted(id);
+  ASSERT_EQ(c.ui.texts("warning").size(), 1u);
+  EXPECT_NE(c.ui.texts("warning")[0].find(c.options.paths.ir8a.string()), std::string::npos);
+  EXPECT_EQ(FindSubmission(c.company.db(), id).status, "submitted");
+  EXPECT_EQ(FindSubmission(c.company.db(), id).reference, "ACK " + std::to_string(id));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, AmendmentOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
+
+TEST(ZonedUnits, ReadBackWhatTheFieldsHold) {
+  struct Case {
+    const char* field;
+    std::int64_t units;
+  } cases[] = {
+      {"000012345", 12345}, {"00001234N", -12345}, {"0000012000}", -120000}, {"       ", 0}, {"}", 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ZonedUnits(c.field), c.units) << c.field;
+    if (c.units != 0) {
+      EXPECT_EQ(ZonedField(c.units, static_cast<int>(std::string(c.field).size())), c.field);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yearend::esubmission
