@@ -2,7 +2,6 @@
 // every core. Documents a second, the processor seconds beside the wall seconds (their ratio is the number
 // of cores kept busy) and the peak resident memory of the run.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <chrono>

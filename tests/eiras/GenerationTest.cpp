@@ -90,13 +90,15 @@ TEST(EirasDemoTest, DocumentsDrawnInParallelAreTheSerialRunsBytes) {
     const GenerationResult result = RunGeneration(company.db(), company.session(), ui, *producer, options);
     EXPECT_TRUE(result.failed.empty()) << result.failed.front();
     std::vector<std::string> documents;
-    data::Statement s = company.db().prepare("SELECT EMPNO, REPORT FROM E_IRAS WHERE TYPE=:TYPE ORDER BY rowid");
+    data::Statement s =
+        company.db().prepare("SELECT EMPNO, REPORT FROM E_IRAS WHERE TYPE=:TYPE ORDER BY rowid");
     s.bind("TYPE", Info(kind).type);
     static const std::regex madeAt("/CreationDate \\(D:[0-9Z+\\-']*\\)");
     while (s.step()) {
       const data::Blob pdf = s.column(1).asBlob();
-      documents.push_back(s.column(0).asText() + " " +
-                          std::regex_replace(std::string(pdf.begin(), pdf.end()), madeAt, "/CreationDate ()"));
+      documents.push_back(
+          s.column(0).asText() + " " +
+          std::regex_replace(std::string(pdf.begin(), pdf.end()), madeAt, "/CreationDate ()"));
     }
     company.db().execute("DELETE FROM E_IRAS");
     return documents;
@@ -107,7 +109,8 @@ TEST(EirasDemoTest, DocumentsDrawnInParallelAreTheSerialRunsBytes) {
     EXPECT_GT(serial.size(), 0u);
     const std::vector<std::string> parallel = stored(info.kind, 4);
     ASSERT_EQ(parallel.size(), serial.size());
-    for (std::size_t i = 0; i < serial.size(); ++i) EXPECT_TRUE(parallel[i] == serial[i]) << serial[i].substr(0, 6);
+    for (std::size_t i = 0; i < serial.size(); ++i)
+      EXPECT_TRUE(parallel[i] == serial[i]) << serial[i].substr(0, 6);
   }
 }
 

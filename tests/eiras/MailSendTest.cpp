@@ -377,7 +377,8 @@ TEST_F(MailSendTest, OneConnectionCarriesEveryMailOfTheRun) {
     EXPECT_EQ(message.authLogin, "payroll");
   }
   EXPECT_NE(messages[0].clientPort, 0);
-  EXPECT_EQ(messages[1].clientPort, messages[0].clientPort) << "the second mail of a run on the first's connection";
+  EXPECT_EQ(messages[1].clientPort, messages[0].clientPort)
+      << "the second mail of a run on the first's connection";
   EXPECT_NE(messages[2].clientPort, messages[0].clientPort) << "a new run opens its own connection";
 }
 

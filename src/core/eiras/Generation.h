@@ -43,7 +43,8 @@ class DocumentProducer {
   // Employees visited in code order within the range, after the preparation ran.
   virtual std::vector<std::string> Employees(const GenerationOptions& options) = 0;
   // The employee's document, read from the database; nullopt when there is nothing to print for him.
-  virtual std::optional<PendingDocument> Prepare(const std::string& empNo, const GenerationOptions& options) = 0;
+  virtual std::optional<PendingDocument> Prepare(const std::string& empNo,
+                                                 const GenerationOptions& options) = 0;
 };
 
 // The producer of a kind, or nullptr when its printed form is not part of this build.

@@ -200,8 +200,8 @@ std::string HeaderFault(const MailMessage& m) {
   return {};
 }
 
-SendResult DeliverSmtp(const TransportSettings& s, const MailMessage& m, const std::vector<std::string>& recipients,
-                       SmtpConnection* connection) {
+SendResult DeliverSmtp(const TransportSettings& s, const MailMessage& m,
+                       const std::vector<std::string>& recipients, SmtpConnection* connection) {
   SendResult result;
   if (std::string fault = HeaderFault(m); !fault.empty()) {
     result.errorText = fault;
@@ -332,6 +332,8 @@ bool SmtpTransport::BeginSend(const TransportSettings& settings, Ui&) {
   return true;
 }
 
-SendResult SmtpTransport::Send() { return DeliverSmtp(settings_, message_, {message_.recipient}, &Connection()); }
+SendResult SmtpTransport::Send() {
+  return DeliverSmtp(settings_, message_, {message_.recipient}, &Connection());
+}
 
 }  // namespace yearend::eiras

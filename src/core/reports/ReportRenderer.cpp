@@ -5,16 +5,16 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QIODevice>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "common/AtomicFile.h"
 #include "reports/ReportLayout.h"
@@ -97,7 +97,9 @@ MeasuredFont& Font(double fontPt, bool bold) {
   return *found;
 }
 
-double WidthMmOf(const QString& text, double fontPt, bool bold) { return Font(fontPt, bold).advance(text) * kMmPerDot; }
+double WidthMmOf(const QString& text, double fontPt, bool bold) {
+  return Font(fontPt, bold).advance(text) * kMmPerDot;
+}
 
 // A text set in its place: the size it got and where each of its lines stands, in millimetres.
 struct SetLines {
