@@ -47,7 +47,8 @@ class Handler:
         info = {'mail_from': envelope.mail_from, 'rcpt_tos': envelope.rcpt_tos, 'auth': login,
                 'tls': session.ssl is not None or server.transport.get_extra_info('ssl_object') is not None, 'from': str(msg['From']), 'to': str(msg['To']),
                 'subject': str(msg['Subject']), 'raw_subject': str(raw['Subject']), 'date': str(msg['Date'] or ''),
-                'message_id': str(msg['Message-ID'] or ''), 'body': body, 'attachments': atts}
+                'message_id': str(msg['Message-ID'] or ''), 'body': body, 'attachments': atts,
+                'client_port': session.peer[1] if isinstance(session.peer, tuple) else 0}
         with open(base + '.part', 'w') as f: json.dump(info, f)
         os.rename(base + '.part', base + '.json')
         return '250 Message accepted'

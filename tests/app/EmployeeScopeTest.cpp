@@ -19,9 +19,9 @@ class StoresEverything : public eiras::DocumentProducer {
  public:
   eiras::DocumentKind kind() const override { return eiras::DocumentKind::Ir8s; }
   std::vector<std::string> Employees(const eiras::GenerationOptions&) override { return {"A1", "B1"}; }
-  std::optional<eiras::ProducedDocument> Produce(const std::string& code,
-                                                 const eiras::GenerationOptions&) override {
-    return eiras::ProducedDocument{code, "%PDF-1.4 " + code};
+  std::optional<eiras::PendingDocument> Prepare(const std::string& code,
+                                                const eiras::GenerationOptions&) override {
+    return eiras::PendingDocument{code, [code] { return "%PDF-1.4 " + code; }};
   }
 };
 

@@ -67,6 +67,11 @@ TEST_F(ServerCompanyTest, CopiedToTheServerAndBackTheDemoGivesTheSameFiles) {
   EXPECT_TRUE(entry->onServer());
   EXPECT_EQ(entry->server.database, server.address().database);
   EXPECT_EQ(entry->name, FindCompany(settings, "DEMO")->name);
+  // The copy leaves the planner knowing how full its tables are.
+  EXPECT_GT(data::Database::Connect(server.address())
+                .scalar("SELECT reltuples FROM pg_class WHERE relname IN ('ytdempl', 'YTDEMPL')")
+                .asDouble(),
+            0);
 
   ASSERT_EQ(Generate("DEMO", "MASTER", demo.masterPassword, "local").status, 0);
   CommandResult onServer = Generate("SRV", "MASTER", demo.masterPassword, "server");

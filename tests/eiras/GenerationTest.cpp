@@ -2,10 +2,14 @@
 // demo company from the printed forms to an encrypted attachment.
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "app/CompanySession.h"
 #include "app/Installation.h"
 #include "demo/DemoInstallation.h"
 #include "eiras/EirasCompany.h"
 #include "support/RunCommand.h"
+#include "support/ScriptedUi.h"
 #include "yearend/YearEndError.h"
 
 namespace yearend::eiras {
@@ -14,14 +18,18 @@ namespace {
 using testing::RunProgram;
 using testing::RunYearend;
 
-// Prints "E002" under no code, fails for "E/003" and stores the others.
+// Prints "E002" under no code and fails to draw it, fails to read "E/003", and stores the others.
 class FakeProducer : public DocumentProducer {
  public:
   DocumentKind kind() const override { return DocumentKind::Ir8s; }
   std::vector<std::string> Employees(const GenerationOptions&) override { return {"E001", "E002", "E/003", "E004"}; }
-  std::optional<ProducedDocument> Produce(const std::string& code, const GenerationOptions&) override {
+  std::optional<PendingDocument> Prepare(const std::string& code, const GenerationOptions&) override {
     if (code == "E/003") throw std::runtime_error("no YTDEMPL rows");
-    return ProducedDocument{code == "E002" ? "" : code, "%PDF-1.4 " + code + " " + std::to_string(++printed)};
+    const std::string text = "%PDF-1.4 " + code + " " + std::to_string(++printed);
+    return PendingDocument{code == "E002" ? "" : code, [code, text]() -> std::string {
+                             if (code == "E002") throw std::runtime_error("no font");
+                             return text;
+                           }};
   }
   int printed = 0;
 };
@@ -33,8 +41,8 @@ TEST_F(GenerationTest, StoresOneDocumentPerEmployeeAndNamesTheFailures) {
   GenerationResult first = RunGeneration(company.db(), session, ui, producer, {});
   EXPECT_EQ(first.visited, 4);
   EXPECT_EQ(first.stored, 2);
-  ASSERT_EQ(first.failed.size(), 1u);
-  EXPECT_EQ(first.failed[0], "E/003: no YTDEMPL rows");
+  // In the employees' order, whether his rows could not be read or his document not be drawn.
+  EXPECT_EQ(first.failed, (std::vector<std::string>{"E002: no font", "E/003: no YTDEMPL rows"}));
   EXPECT_EQ(SummaryText(first), "Employees: 4\nStored: 2\n");
   EXPECT_EQ(ui.progressCaptions.back(), "Generating PDF file for: ");
   // A second run replaces the documents; nothing is stored without a code.
@@ -62,6 +70,47 @@ TEST_F(GenerationTest, AStopLeavesTheStoreAsItWas) {
     EXPECT_THROW(RunGeneration(company.db(), session, ui, producer, {}), RunStopped) << stopAt;
     EXPECT_EQ(DocumentStore(company.db()).Documents("E001", "2009")[1].bytes, before) << stopAt;
     EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM E_IRAS").asInteger(), documents) << stopAt;
+  }
+}
+
+// Every kind drawn on four workers stores the same documents as on one: the employees in the same order,
+// each PDF the same bytes but for the time it was made.
+TEST(EirasDemoTest, DocumentsDrawnInParallelAreTheSerialRunsBytes) {
+  testing::TempFolder base;
+  const auto settings = app::ReadInstallationSettings(base.path());
+  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 40, .seed = 3});
+  ScriptedUi ui;
+  app::NoPrinters printers;
+  app::CompanySession company = app::CompanySession::Open(
+      settings, {demo.companyCode, "MASTER", demo.masterPassword, Date::FromYmd(2010, 2, 1)}, ui, printers);
+  auto stored = [&](DocumentKind kind, int workers) {
+    auto producer = MakeDocumentProducer(kind, company.db(), company.session(), ui);
+    GenerationOptions options;
+    options.workers = workers;
+    const GenerationResult result = RunGeneration(company.db(), company.session(), ui, *producer, options);
+    EXPECT_TRUE(result.failed.empty()) << result.failed.front();
+    std::vector<std::string> documents;
+    data::Statement s =
+        company.db().prepare("SELECT EMPNO, REPORT FROM E_IRAS WHERE TYPE=:TYPE ORDER BY rowid");
+    s.bind("TYPE", Info(kind).type);
+    static const std::regex madeAt("/CreationDate \\(D:[0-9Z+\\-']*\\)");
+    while (s.step()) {
+      const data::Blob pdf = s.column(1).asBlob();
+      documents.push_back(
+          s.column(0).asText() + " " +
+          std::regex_replace(std::string(pdf.begin(), pdf.end()), madeAt, "/CreationDate ()"));
+    }
+    company.db().execute("DELETE FROM E_IRAS");
+    return documents;
+  };
+  for (const KindInfo& info : AllKinds()) {
+    SCOPED_TRACE(info.cliName);
+    const std::vector<std::string> serial = stored(info.kind, 1);
+    EXPECT_GT(serial.size(), 0u);
+    const std::vector<std::string> parallel = stored(info.kind, 4);
+    ASSERT_EQ(parallel.size(), serial.size());
+    for (std::size_t i = 0; i < serial.size(); ++i)
+      EXPECT_TRUE(parallel[i] == serial[i]) << serial[i].substr(0, 6);
   }
 }
 

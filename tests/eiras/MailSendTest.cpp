@@ -359,6 +359,29 @@ TEST_F(MailSendTest, StartTlsWithATestCertificateCarriesTheLogin) {
   EXPECT_EQ(sink->Messages().size(), 1u);
 }
 
+TEST_F(MailSendTest, OneConnectionCarriesEveryMailOfTheRun) {
+  auto sink = StartSink(WithAuth(true));
+  if (!sink) return;
+  MailProfile profile = Profile(sink->server());
+  SecretBox box;
+  SetSecret(profile, "PWD", "s3cret", box);
+  profile.set("LOGIN_REQUIRED", "TRUE");
+  profile.set("SMTP_SECURITY", "STARTTLS");
+  profile.set("SMTP_CAFILE", sink->certificate().string());
+  EXPECT_EQ(SendDocuments(profile, {"E001", "E/003"}).sent, (std::vector<std::string>{"E/003", "E001"}));
+  EXPECT_EQ(SendDocuments(profile, {"E001"}).sent, std::vector<std::string>{"E001"});
+  auto messages = sink->Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  for (const ReceivedMessage& message : messages) {
+    EXPECT_TRUE(message.tls);
+    EXPECT_EQ(message.authLogin, "payroll");
+  }
+  EXPECT_NE(messages[0].clientPort, 0);
+  EXPECT_EQ(messages[1].clientPort, messages[0].clientPort)
+      << "the second mail of a run on the first's connection";
+  EXPECT_NE(messages[2].clientPort, messages[0].clientPort) << "a new run opens its own connection";
+}
+
 TEST_F(MailSendTest, ImplicitTls) {
   auto sink = StartSink(ImplicitTls());
   if (!sink) return;

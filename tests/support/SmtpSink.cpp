@@ -174,6 +174,7 @@ std::vector<ReceivedMessage> SmtpSink::Messages() const {
     m.date = s("date");
     m.messageId = s("message_id");
     m.body = s("body");
+    m.clientPort = o.value("client_port").toInt();
     for (const auto& a : o.value("attachments").toArray()) {
       const QJsonObject ao = a.toObject();
       m.attachments.push_back({ao.value("name").toString().toStdString(), ao.value("type").toString().toStdString(),

@@ -29,6 +29,7 @@ struct ReceivedMessage {
   std::string from, to, subject, rawSubject, date, messageId;
   std::string body;
   std::vector<ReceivedAttachment> attachments;
+  int clientPort = 0;  // the sender's end of the connection the message came over
 };
 
 class SmtpSink {

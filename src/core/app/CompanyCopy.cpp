@@ -115,6 +115,9 @@ CopyResult CopyCompany(const InstallationSettings& settings, const std::string& 
   if (const auto* server = std::get_if<data::ServerAddress>(&target)) {
     data::Database db = data::Database::Connect(*server, settings.connection);
     result = CopyTables(source, db);  // one transaction: a failure leaves the database empty
+    // The planner sees the filled tables as empty until statistics are taken: the first run on a fresh copy
+    // would otherwise take its plans from nothing.
+    db.execute("ANALYZE");
     result.target = db.describe();
     copy.server = *server;
     copy.server.user.clear();  // the list never holds a login

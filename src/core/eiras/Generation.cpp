@@ -5,9 +5,13 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <future>
 #include <set>
+#include <stdexcept>
 
 #include "app/EmployeeScope.h"
+#include "common/WorkerPool.h"
 #include "reports/ReportRenderer.h"
 #include "yearend/YearEndError.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
@@ -27,10 +31,11 @@ std::string RenderPdfBytes(const reports::Report& report) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-std::optional<ProducedDocument> ReportProducer::Produce(const std::string& empNo, const GenerationOptions& o) {
+std::optional<PendingDocument> ReportProducer::Prepare(const std::string& empNo, const GenerationOptions& o) {
   auto report = report_(empNo, o);
   if (!report) return std::nullopt;
-  return ProducedDocument{report->first, RenderPdfBytes(report->second)};
+  auto drawn = std::make_shared<const reports::Report>(std::move(report->second));
+  return PendingDocument{report->first, [drawn] { return RenderPdfBytes(*drawn); }};
 }
 
 GenerationResult RunGeneration(data::Database& db, const app::Session& session, Ui& ui, DocumentProducer& producer,
@@ -71,24 +76,56 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
   std::vector<std::string> employees = producer.Employees(options);
   std::erase_if(employees, [&](const std::string& code) { return !scope.count(code); });
   const bool shortText = producer.kind() == DocumentKind::Ir8a || producer.kind() == DocumentKind::PayHistory;
+  // Qt's application object is made here, on the main thread, before any worker draws.
+  reports::EnsureGuiApplication();
   {
     ProgressScope progress(ui, static_cast<int>(employees.size()),
                            shortText ? "Generating PDF file..." : "Generating PDF file for: ");
+    // An employee read and handed to the workers, waiting to be stored in his turn.
+    struct Drawing {
+      std::string code, empNo;
+      std::future<std::string> pdf;  // not valid: nothing to print, or his rows could not be read
+      std::optional<std::string> failure;
+    };
+    std::deque<Drawing> drawing;
+    auto storeNext = [&] {
+      Drawing next = std::move(drawing.front());
+      drawing.pop_front();
+      // One employee's failure is named at the end and never stops the others.
+      try {
+        if (next.failure) throw std::runtime_error(*next.failure);
+        if (!next.pdf.valid()) return;
+        const std::string pdf = next.pdf.get();
+        if (next.empNo.empty() || pdf.empty()) return;
+        store.Put(next.empNo, year, producer.kind(), session.UserId, pdf);
+        ++result.stored;
+      } catch (const std::exception& e) {
+        result.failed.push_back(next.code + ": " + e.what());
+      }
+    };
+    // Declared after the queue: a stop drops the jobs not started and waits for the running ones before
+    // the documents they draw go away.
+    WorkerPool workers(options.workers);
+    // Enough documents ahead of the store to keep every worker busy, few enough to keep memory small.
+    const std::size_t ahead = 2 * static_cast<std::size_t>(workers.size());
     for (const std::string& code : employees) {
       progress.Advance();
       ++result.visited;
-      // One employee's failure is named at the end and never stops the others.
+      Drawing next{code, {}, {}, {}};
       try {
-        std::optional<ProducedDocument> document = producer.Produce(code, options);
-        if (!document || document->empNo.empty() || document->pdf.empty()) continue;
-        store.Put(document->empNo, year, producer.kind(), session.UserId, document->pdf);
-        ++result.stored;
+        if (std::optional<PendingDocument> document = producer.Prepare(code, options)) {
+          next.empNo = document->empNo;
+          next.pdf = workers.Submit(std::move(document->pdf));
+        }
       } catch (const RunStopped&) {
         throw;
       } catch (const std::exception& e) {
-        result.failed.push_back(code + ": " + e.what());
+        next.failure = e.what();
       }
+      drawing.push_back(std::move(next));
+      while (drawing.size() > ahead) storeNext();
     }
+    while (!drawing.empty()) storeNext();
   }
   transaction.commit();
   if (!result.failed.empty()) {

@@ -26,11 +26,14 @@ struct GenerationOptions {
   bool prepared = false;                // the dialog already ran the preparation with these options
   std::string fromPeriod, toPeriod;     // pay history: "YYYYMM", the pay year when empty
   std::string cycle;                    // pay history: one pay run; empty: the full month
+  int workers = 0;                      // threads drawing the documents; 0: one per core
 };
 
-struct ProducedDocument {
-  std::string empNo;  // the code the document is stored under
-  std::string pdf;
+// One employee's document before it is drawn: the code it is stored under and the job that draws it. The
+// job runs on a worker thread, so it may use what it holds and nothing else (no database, no Ui).
+struct PendingDocument {
+  std::string empNo;
+  std::function<std::string()> pdf;
 };
 
 class DocumentProducer {
@@ -39,8 +42,9 @@ class DocumentProducer {
   virtual DocumentKind kind() const = 0;
   // Employees visited in code order within the range, after the preparation ran.
   virtual std::vector<std::string> Employees(const GenerationOptions& options) = 0;
-  // The employee's document; nullopt when there is nothing to print for him.
-  virtual std::optional<ProducedDocument> Produce(const std::string& empNo, const GenerationOptions& options) = 0;
+  // The employee's document, read from the database; nullopt when there is nothing to print for him.
+  virtual std::optional<PendingDocument> Prepare(const std::string& empNo,
+                                                 const GenerationOptions& options) = 0;
 };
 
 // The producer of a kind, or nullptr when its printed form is not part of this build.
@@ -58,7 +62,7 @@ class ReportProducer : public DocumentProducer {
       : kind_(kind), employees_(std::move(employees)), report_(std::move(report)) {}
   DocumentKind kind() const override { return kind_; }
   std::vector<std::string> Employees(const GenerationOptions& o) override { return employees_(o); }
-  std::optional<ProducedDocument> Produce(const std::string& empNo, const GenerationOptions& o) override;
+  std::optional<PendingDocument> Prepare(const std::string& empNo, const GenerationOptions& o) override;
 
  private:
   DocumentKind kind_;
@@ -66,7 +70,8 @@ class ReportProducer : public DocumentProducer {
   ReportFunction report_;
 };
 
-// The PDF of a report as bytes, painted in memory.
+// The PDF of a report as bytes, painted in memory. Safe on a worker thread once EnsureGuiApplication ran on
+// the main one.
 std::string RenderPdfBytes(const reports::Report& report);
 
 struct GenerationResult {
@@ -76,8 +81,10 @@ struct GenerationResult {
 };
 
 // The whole run: preparation, the employees with progress ("Generating PDF file..." + code, or
-// "Generating PDF file for: " + code), store, removal of rows without a code. A stop throws RunStopped
-// and stores nothing. The caller says "Done" with the summary.
+// "Generating PDF file for: " + code), store, removal of rows without a code. The employees' rows
+// are read and stored on the calling thread in code order while their documents are drawn on the workers,
+// so the store ends as after a serial run. A stop throws RunStopped and stores nothing. The caller says
+// "Done" with the summary.
 GenerationResult RunGeneration(data::Database& db, const app::Session& session, Ui& ui, DocumentProducer& producer,
                                const GenerationOptions& options);
 // "Employees: 200\nStored: 198\n": what a finished run visited and stored, as both programs show it.

@@ -202,6 +202,11 @@ SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string>
     summary.notMailed.assign(chosen.begin() + static_cast<std::ptrdiff_t>(position), chosen.end());
   };
   try {
+    // The one server connection of the whole send is closed however the send ends.
+    struct CloseAtEnd {
+      MailTransport& transport;
+      ~CloseAtEnd() { transport.CloseConnection(); }
+    } closeAtEnd{transport};
     if (!transport.BeginSend(settings, ui_)) return summary;
     DocumentStore store(db_);
     int unreachableInARow = 0;

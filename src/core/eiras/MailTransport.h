@@ -3,6 +3,7 @@
 // steps before and after a whole send. SMTP, Exchange and Lotus Notes implement it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct TransportSettings {
   int commandTimeoutSeconds = 60;
 };
 
+// A connection to the SMTP server kept from one message to the next; a broken one is replaced at the next
+// message.
+class SmtpConnection;
+
 class MailTransport {
  public:
   virtual ~MailTransport() = default;
@@ -67,13 +72,21 @@ class MailTransport {
   virtual void Connect() {}
   virtual SendResult Send() = 0;
   virtual void Disconnect() {}
+  // Ends the server connection the messages of a send shared (the mail run calls it when the send ends).
+  void CloseConnection() { connection_.reset(); }
 
  protected:
+  // The connection for the next message: the one the previous message used, while the send goes on.
+  SmtpConnection& Connection();
+
   MailMessage message_;
   TransportSettings settings_;
+
+ private:
+  std::shared_ptr<SmtpConnection> connection_;
 };
 
-// SMTP through libcurl: one connection per message.
+// SMTP through libcurl: one connection for all the messages of a send.
 class SmtpTransport : public MailTransport {
  public:
   std::string ConfigurationMessage() const override { return "Please check SMTP server configuration on your PC."; }
@@ -85,9 +98,10 @@ class SmtpTransport : public MailTransport {
   bool busy_ = false;
 };
 
-// Delivers one message to the listed recipients over SMTP with the settings; never throws.
+// Delivers one message to the listed recipients over SMTP with the settings; never throws. With a
+// connection, the server connection it holds is used again, or opened and kept for the next message.
 SendResult DeliverSmtp(const TransportSettings& settings, const MailMessage& message,
-                       const std::vector<std::string>& recipients);
+                       const std::vector<std::string>& recipients, SmtpConnection* connection = nullptr);
 // Opens (and closes) a connection to the server, with TLS when the settings ask for it; "" when it worked,
 // else the reason.
 std::string ProbeSmtp(const TransportSettings& settings);

@@ -97,7 +97,7 @@ SendResult ExchangeTransport::Send() {
     if (!one.empty()) recipients.push_back(one);
     start = end + 1;
   }
-  return DeliverSmtp(settings_, message_, recipients);
+  return DeliverSmtp(settings_, message_, recipients, &Connection());
 }
 
 bool LotusNotesTransport::BeginSend(const TransportSettings& settings, Ui&) {
@@ -117,7 +117,7 @@ SendResult LotusNotesTransport::Send() {
     body += line + "\n";
   }
   message.body = body;
-  return DeliverSmtp(settings_, message, {message.recipient});
+  return DeliverSmtp(settings_, message, {message.recipient}, &Connection());
 }
 
 }  // namespace yearend::eiras

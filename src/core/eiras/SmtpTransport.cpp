@@ -27,6 +27,22 @@ void MailTransport::SetServer(const std::string& server, bool loginRequired) {
 }
 
 namespace {
+using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+}  // namespace
+
+// libcurl keeps the connection of a handle open after a transfer and uses it again for the next one on the
+// same handle when it is still alive, else it connects anew.
+class SmtpConnection {
+ public:
+  Easy handle{nullptr, curl_easy_cleanup};
+};
+
+SmtpConnection& MailTransport::Connection() {
+  if (!connection_) connection_ = std::make_shared<SmtpConnection>();
+  return *connection_;
+}
+
+namespace {
 
 void GlobalInit() {
   static std::once_flag once;
@@ -114,8 +130,6 @@ Endpoint EndpointFor(const TransportSettings& s) {
   return e;
 }
 
-using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-
 void CommonOptions(CURL* curl, const TransportSettings& s, const Endpoint& e, char* errors) {
   curl_easy_setopt(curl, CURLOPT_URL, e.url.c_str());
   curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(e.useSsl));
@@ -186,7 +200,8 @@ std::string HeaderFault(const MailMessage& m) {
   return {};
 }
 
-SendResult DeliverSmtp(const TransportSettings& s, const MailMessage& m, const std::vector<std::string>& recipients) {
+SendResult DeliverSmtp(const TransportSettings& s, const MailMessage& m,
+                       const std::vector<std::string>& recipients, SmtpConnection* connection) {
   SendResult result;
   if (std::string fault = HeaderFault(m); !fault.empty()) {
     result.errorText = fault;
@@ -207,7 +222,9 @@ SendResult DeliverSmtp(const TransportSettings& s, const MailMessage& m, const s
     return result;
   }
   GlobalInit();
-  Easy curl(curl_easy_init(), curl_easy_cleanup);
+  SmtpConnection single;
+  Easy& curl = (connection ? *connection : single).handle;
+  if (!curl) curl.reset(curl_easy_init());
   if (!curl) {
     result.errorText = "The mail library could not start.";
     return result;
@@ -267,6 +284,13 @@ SendResult DeliverSmtp(const TransportSettings& s, const MailMessage& m, const s
   }
   curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
   curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
+  // A kept handle forgets this message's options before the lists and buffers they point to go.
+  struct Forget {
+    CURL* handle;
+    ~Forget() {
+      if (handle) curl_easy_reset(handle);
+    }
+  } forget{connection ? curl.get() : nullptr};
 
   CURLcode code = curl_easy_perform(curl.get());
   long reply = 0;
@@ -308,6 +332,8 @@ bool SmtpTransport::BeginSend(const TransportSettings& settings, Ui&) {
   return true;
 }
 
-SendResult SmtpTransport::Send() { return DeliverSmtp(settings_, message_, {message_.recipient}); }
+SendResult SmtpTransport::Send() {
+  return DeliverSmtp(settings_, message_, {message_.recipient}, &Connection());
+}
 
 }  // namespace yearend::eiras

@@ -4,16 +4,17 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QIODevice>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "common/AtomicFile.h"
 #include "reports/ReportLayout.h"
@@ -58,24 +59,46 @@ constexpr int kLayoutDotsPerInch = 1200;  // the PDF's resolution, at which ever
 constexpr double kMmPerDot = 25.4 / kLayoutDotsPerInch;
 constexpr double kShrinkStepPt = 0.25;
 
-// Metrics of the report font on a device of the PDF's resolution; metrics of a font are costly to make and
-// a form asks for hundreds of widths a page. Unhinted widths scale with the resolution, so the lines set
-// here stand alike on the PDF, the printer and the preview.
-const QFontMetricsF& Metrics(double fontPt, bool bold) {
-  static QImage device = [] {
+// The report font at one size on a device of the PDF's resolution: its metrics, and the width of every text
+// measured in it so far. Metrics of a font are costly to make, a form asks for hundreds of widths a page,
+// and most of them are captions that come again on every page. Unhinted widths scale with the resolution,
+// so the lines set here stand alike on the PDF, the printer and the preview.
+class MeasuredFont {
+ public:
+  MeasuredFont(const QFont& font, QPaintDevice* device) : metrics_(font, device) {}
+  const QFontMetricsF& metrics() const { return metrics_; }
+  double advance(const QString& text) {
+    // Amounts and names differ from page to page: what a long run measured is let go now and then.
+    if (widths_.size() > kWidthsKept) widths_.clear();
+    auto found = widths_.constFind(text);
+    if (found != widths_.constEnd()) return *found;
+    const double width = metrics_.horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
+  }
+
+ private:
+  static constexpr qsizetype kWidthsKept = 20000;
+  QFontMetricsF metrics_;
+  QHash<QString, double> widths_;
+};
+
+// Each thread that draws keeps its own fonts.
+MeasuredFont& Font(double fontPt, bool bold) {
+  thread_local QImage device = [] {
     QImage image(1, 1, QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(kLayoutDotsPerInch / 0.0254));
     image.setDotsPerMeterY(qRound(kLayoutDotsPerInch / 0.0254));
     return image;
   }();
-  static std::map<std::pair<double, bool>, std::unique_ptr<QFontMetricsF>> metrics;
-  auto& found = metrics[{fontPt, bold}];
-  if (!found) found = std::make_unique<QFontMetricsF>(ReportFont(fontPt, bold), &device);
+  thread_local std::map<std::pair<double, bool>, std::unique_ptr<MeasuredFont>> fonts;
+  auto& found = fonts[{fontPt, bold}];
+  if (!found) found = std::make_unique<MeasuredFont>(ReportFont(fontPt, bold), &device);
   return *found;
 }
 
 double WidthMmOf(const QString& text, double fontPt, bool bold) {
-  return Metrics(fontPt, bold).horizontalAdvance(text) * kMmPerDot;
+  return Font(fontPt, bold).advance(text) * kMmPerDot;
 }
 
 // A text set in its place: the size it got and where each of its lines stands, in millimetres.
@@ -99,10 +122,10 @@ struct TextPlace {
 };
 
 // Greedy word wrap; a word longer than the width stays whole on a line of its own.
-QStringList WrapLines(const QString& text, const QFontMetricsF& metrics, double widthDots) {
+QStringList WrapLines(const QString& text, MeasuredFont& font, double widthDots) {
   QStringList out;
   for (const QString& paragraph : text.split('\n')) {
-    if (metrics.horizontalAdvance(paragraph) <= widthDots) {
+    if (font.advance(paragraph) <= widthDots) {
       out << paragraph;
       continue;
     }
@@ -112,7 +135,7 @@ QStringList WrapLines(const QString& text, const QFontMetricsF& metrics, double 
       if (!started) {
         line = word;
         started = true;
-      } else if (line.trimmed().isEmpty() || metrics.horizontalAdvance(line + ' ' + word) <= widthDots) {
+      } else if (line.trimmed().isEmpty() || font.advance(line + ' ' + word) <= widthDots) {
         line += ' ' + word;
       } else {
         out << line;
@@ -133,14 +156,15 @@ SetLines SetText(const QString& text, double fontPt, bool bold, const TextPlace&
   double size = fontPt;
   QStringList lines;
   for (;;) {
-    const QFontMetricsF& metrics = Metrics(size, bold);
+    MeasuredFont& font = Font(size, bold);
+    const QFontMetricsF& metrics = font.metrics();
     if (!boxed) {
       lines = text.split('\n');
       break;
     }
-    lines = place.wrap ? WrapLines(text, metrics, width) : text.split('\n');
+    lines = place.wrap ? WrapLines(text, font, width) : text.split('\n');
     double widest = 0;
-    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const QString& line : lines) widest = std::max(widest, font.advance(line));
     const double block = static_cast<double>(lines.size() - 1) * metrics.lineSpacing() + metrics.height();
     // One line may stand taller than a flat box; more lines must keep inside it.
     const bool fits = widest <= width && (height <= 0 || lines.size() == 1 || block <= height);
@@ -152,7 +176,8 @@ SetLines SetText(const QString& text, double fontPt, bool bold, const TextPlace&
     }
     size = std::max(least, size - kShrinkStepPt);
   }
-  const QFontMetricsF& metrics = Metrics(size, bold);
+  MeasuredFont& font = Font(size, bold);
+  const QFontMetricsF& metrics = font.metrics();
   SetLines set;
   set.fontPt = size;
   set.bold = bold;
@@ -161,7 +186,7 @@ SetLines SetText(const QString& text, double fontPt, bool bold, const TextPlace&
   double top = place.yMm;
   if (boxed && place.heightMm > 0) top += (place.heightMm - block) / 2;
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    const double lineWidth = metrics.horizontalAdvance(lines[i]) * kMmPerDot;
+    const double lineWidth = font.advance(lines[i]) * kMmPerDot;
     double x = place.xMm;
     if (place.align == Align::Right) x += (boxed ? place.widthMm : 0) - lineWidth;
     if (place.align == Align::Center) x += ((boxed ? place.widthMm : 0) - lineWidth) / 2;
