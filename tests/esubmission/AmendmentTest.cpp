@@ -20,36 +20,6 @@ using testing::EsubmissionCompany;
 using testing::ExpectedRecord;
 using testing::Lines;
 
-// Amount fields of the IR8A detail record.
-const char* const kIr8aAmounts[] = {
-    "Amount",
-    "MBF",
-    "Donation",
-    "CPF",
-    "Insurance",
-    "Salary",
-    "Bonus",
-    "Director Fee",
-    "Others",
-    "Gains & Profit from share options for S10(1)(g)",
-    "Exempt Income/ Income subject to Tax Remission",
-    "Amount of employment income for which tax is borne by employer",
-    "Fixed Amount of income tax liability for which tax borne by employee",
-    "Gross Commission",
-    "Pension",
-    "Transport Allowance",
-    "Entertainment Allowance",
-    "Others Allowance",
-    "Gratuity/Notice In Lieu/Ex-gratia",
-    "Compensation/Retrenchment Benefits",
-    "Retirement benefits accrued up to 31.12.92",
-    "Retirement benefits accrued from 1993",
-    "Contributions made by employer to any pension / provident fund constituted outside singapore",
-    "Excess/Voluntary contribution to CPF by employer",
-    "Gains and profits from share options for S10(1)(b)",
-    "Value of benefits in kind",
-    "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)"};
-
 // A record as written, to be changed field by field into the one expected.
 ExpectedRecord From(const std::vector<FieldPosition>& positions, int length, const std::string& line) {
   ExpectedRecord record(positions, length);
@@ -62,7 +32,7 @@ ExpectedRecord From(const std::vector<FieldPosition>& positions, int length, con
 // An IR8A detail as written, every amount zero.
 ExpectedRecord Ir8aWithoutAmounts(const std::string& line) {
   ExpectedRecord record = From(Ir8aPositions(RecordKind::Detail), kIr8aRecordLength, line);
-  for (const char* name : kIr8aAmounts) record.number(name);
+  for (const char* name : testing::kIr8aAmountFields) record.number(name);
   return record;
 }
 

@@ -207,6 +207,36 @@ inline std::string Padded(std::string segment) {
 }
 
 // The record a layout should give: blanks, with the values put at the positions of the named fields.
+// The amount fields of the IR8A detail record, written out here rather than taken from the layout.
+inline constexpr const char* kIr8aAmountFields[] = {
+    "Amount",
+    "MBF",
+    "Donation",
+    "CPF",
+    "Insurance",
+    "Salary",
+    "Bonus",
+    "Director Fee",
+    "Others",
+    "Gains & Profit from share options for S10(1)(g)",
+    "Exempt Income/ Income subject to Tax Remission",
+    "Amount of employment income for which tax is borne by employer",
+    "Fixed Amount of income tax liability for which tax borne by employee",
+    "Gross Commission",
+    "Pension",
+    "Transport Allowance",
+    "Entertainment Allowance",
+    "Others Allowance",
+    "Gratuity/Notice In Lieu/Ex-gratia",
+    "Compensation/Retrenchment Benefits",
+    "Retirement benefits accrued up to 31.12.92",
+    "Retirement benefits accrued from 1993",
+    "Contributions made by employer to any pension / provident fund constituted outside singapore",
+    "Excess/Voluntary contribution to CPF by employer",
+    "Gains and profits from share options for S10(1)(b)",
+    "Value of benefits in kind",
+    "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)"};
+
 class ExpectedRecord {
  public:
   ExpectedRecord(std::vector<FieldPosition> positions, int length)

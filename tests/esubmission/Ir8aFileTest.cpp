@@ -21,39 +21,9 @@ ExpectedRecord Header() { return CompanyHeader(Ir8aPositions(RecordKind::Header)
 ExpectedRecord Detail() { return ExpectedRecord(Ir8aPositions(RecordKind::Detail), kIr8aRecordLength); }
 ExpectedRecord Trailer() { return ExpectedRecord(Ir8aPositions(RecordKind::Trailer), kIr8aRecordLength); }
 
-// Amount fields of the detail record, all zeros unless a test says otherwise.
-const char* const kDetailNumbers[] = {
-    "Amount",
-    "MBF",
-    "Donation",
-    "CPF",
-    "Insurance",
-    "Salary",
-    "Bonus",
-    "Director Fee",
-    "Others",
-    "Gains & Profit from share options for S10(1)(g)",
-    "Exempt Income/ Income subject to Tax Remission",
-    "Amount of employment income for which tax is borne by employer",
-    "Fixed Amount of income tax liability for which tax borne by employee",
-    "Gross Commission",
-    "Pension",
-    "Transport Allowance",
-    "Entertainment Allowance",
-    "Others Allowance",
-    "Gratuity/Notice In Lieu/Ex-gratia",
-    "Compensation/Retrenchment Benefits",
-    "Retirement benefits accrued up to 31.12.92",
-    "Retirement benefits accrued from 1993",
-    "Contributions made by employer to any pension / provident fund constituted outside singapore",
-    "Excess/Voluntary contribution to CPF by employer",
-    "Gains and profits from share options for S10(1)(b)",
-    "Value of benefits in kind",
-    "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)"};
-
 ExpectedRecord ZeroDetail() {
   ExpectedRecord r = Detail();
-  for (const char* name : kDetailNumbers) r.number(name);
+  for (const char* name : testing::kIr8aAmountFields) r.number(name);
   return r;
 }
 
