@@ -13,8 +13,8 @@ namespace yearend::esubmission {
 
 namespace {
 
-constexpr const char* kSubmissionColumns =
-    "ID, YEAR, FORMAT, BATCH, STATUS, USERID, CREATED, MARKED_BY, MARKED, REFERENCE";
+// The columns SubmissionOf reads, in its order.
+#define SUBMISSION_COLUMNS "ID, YEAR, FORMAT, BATCH, STATUS, USERID, CREATED, MARKED_BY, MARKED, REFERENCE"
 
 Submission SubmissionOf(const data::Statement& row) {
   Submission s;
@@ -81,14 +81,14 @@ std::vector<LedgerRecord> ReadRecords(data::Database& db, const std::string& whe
 std::vector<Submission> ListSubmissions(data::Database& db) {
   std::vector<Submission> list;
   data::Statement rows =
-      db.prepare(std::string("SELECT ") + kSubmissionColumns + " FROM SUBMISSION ORDER BY ID");
+      db.prepare("SELECT " SUBMISSION_COLUMNS " FROM SUBMISSION ORDER BY ID");
   while (rows.step()) list.push_back(SubmissionOf(rows));
   return list;
 }
 
 Submission FindSubmission(data::Database& db, int id) {
   data::Statement rows =
-      db.prepare(std::string("SELECT ") + kSubmissionColumns + " FROM SUBMISSION WHERE ID = :ID");
+      db.prepare("SELECT " SUBMISSION_COLUMNS " FROM SUBMISSION WHERE ID = :ID");
   rows.bind("ID", id);
   if (!rows.step()) throw EsubmissionError("There is no submission " + std::to_string(id) + ".");
   return SubmissionOf(rows);
