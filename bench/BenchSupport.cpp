@@ -71,6 +71,16 @@ void SetIncomeTaxCounters(benchmark::State& state, const IncomeTaxTiming& t, dou
   state.counters["files_over_bare"] = (t.runSeconds - t.preparationSeconds) / bareSeconds;
 }
 
+double PeakResidentMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 double PeakResidentMegabytes(const fs::path& base, const std::string& company, const std::string& password,
                              const std::vector<std::string>& arguments) {
   // GNU time reports the child's own peak: a child spawned from this process would start its count with

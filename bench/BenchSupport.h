@@ -53,6 +53,11 @@ void SetIncomeTaxCounters(benchmark::State& state, const IncomeTaxTiming& timing
 
 // The maximum resident size in MB of the command-line program running `arguments` as MASTER of the
 // company in `base` (getrusage of the child).
+// Peak resident memory of this process (VmHWM), in megabytes.
+double PeakResidentMb();
+// Starts this process's peak over from the memory in use now, so that writing the demo company does not count.
+void ResetPeakResident();
+
 double PeakResidentMegabytes(const std::filesystem::path& base, const std::string& company,
                              const std::string& password, const std::vector<std::string>& arguments);
 

@@ -25,18 +25,6 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Peak resident memory of the process (VmHWM), in megabytes.
-double PeakResidentMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
-// Starts the peak over from the memory in use now, so that writing the demo company does not count.
-void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 // Arguments: employees, workers (0: one per core).
 void EirasIr8aGeneration(benchmark::State& state) {
   const int employees = static_cast<int>(state.range(0));
@@ -55,13 +43,13 @@ void EirasIr8aGeneration(benchmark::State& state) {
   double wall = 0, cpu = 0, peak = 0;
   int stored = 0;
   for (auto _ : state) {
-    ResetPeakResident();
+    bench::ResetPeakResident();
     const auto started = std::chrono::steady_clock::now();
     const double cpuStarted = ProcessCpuSeconds();
     stored = eiras::RunGeneration(company.db(), company.session(), ui, *producer, options).stored;
     cpu += ProcessCpuSeconds() - cpuStarted;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    peak = std::max(peak, PeakResidentMb());
+    peak = std::max(peak, bench::PeakResidentMb());
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["documents"] = stored;

@@ -20,18 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace yearend;
 
-// Peak resident memory of the process (VmHWM), in megabytes.
-double PeakResidentMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
-// Starts the peak over from the memory in use now, so that writing the demo company does not count.
-void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 void Ir8aFormsPdf(benchmark::State& state) {
   const int employees = static_cast<int>(state.range(0));
   const bench::DemoCompany& demo = bench::Demo("reports-bench", employees);
@@ -48,7 +36,7 @@ void Ir8aFormsPdf(benchmark::State& state) {
     ir8a::RunIr8aPreparation(company.db(), company.session(), ui, {});
     preparationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     reports::EnsureGuiApplication();
-    ResetPeakResident();
+    bench::ResetPeakResident();
     started = std::chrono::steady_clock::now();
     const std::clock_t cpuStarted = std::clock();
     const reports::Report report =
@@ -56,7 +44,7 @@ void Ir8aFormsPdf(benchmark::State& state) {
     reports::WritePdf(report, demo.base / "IR8A.pdf");
     pdfSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     pdfCpuSeconds += static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
-    peak = std::max(peak, PeakResidentMb());
+    peak = std::max(peak, bench::PeakResidentMb());
     pages = reports::PageCount(report);
     bytes = fs::file_size(demo.base / "IR8A.pdf");
   }
