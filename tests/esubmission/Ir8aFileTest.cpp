@@ -36,6 +36,18 @@ TEST(Ir8aLayouts, FillTheirRecordsWithoutGaps) {
   EXPECT_EQ(Ir8aDetailLayout().size(), 73u);
 }
 
+// The supplement changes fields by name: a name that is not in the year's layout, or is there twice, is a
+// fault of the layouts, found when the supplement is laid out rather than by a shifted record.
+TEST(Ir8aLayouts, DerivedLayoutsChangeFieldsByAnUnambiguousName) {
+  Layout<Ir8aDetailSource> layout = Ir8aDetailLayout();
+  EXPECT_THROW(Override<Ir8aDetailSource>(layout, "Bonus amount", Constant<Ir8aDetailSource>("")),
+               std::logic_error);
+  layout.push_back(layout.back());
+  EXPECT_THROW(Override<Ir8aDetailSource>(layout, layout.back().name, Constant<Ir8aDetailSource>("")),
+               std::logic_error);
+  EXPECT_NO_THROW(Override<Ir8aDetailSource>(layout, "Bonus", Constant<Ir8aDetailSource>("")));
+}
+
 class Ir8aFileOnEngine : public yearend::testing::EngineTest {};
 
 // The whole file, written from a company on either engine.

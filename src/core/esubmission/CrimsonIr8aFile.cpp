@@ -5,6 +5,7 @@
 
 #include "common/TextUtils.h"
 #include "esubmission/FieldWriter.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend::esubmission {
 
@@ -154,14 +155,12 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
       {"RFF",
        {Literal<S>("AWT"), Text<S>(3, "Gratuity",
                                    [](S& s) {
-                                     const Row& f = s.figures;
-                                     const bool any =
-                                         !f.money("GRATUITY1").isZero() || !f.money("GRATUITY3").isZero() ||
-                                         !f.money("GRATUITY5").isZero() || !f.money("GRATUITY4").isZero();
+                                     const bool any = !ir8a::Ir8aFiguresView(s.figures).LumpSumParts().isZero();
                                      return any ? "Y" : "N";
                                    })},
        "AWT"},
-      Flag("AWU", [](S& s) { return s.figures.money("GRATUITY2").isZero() ? "AWUN  " : "AWUY  "; }),
+      Flag("AWU",
+           [](S& s) { return ir8a::Ir8aFiguresView(s.figures).Compensation().isZero() ? "AWUN  " : "AWUY  "; }),
       Flag("AWV",
            [](S& s) {
              // This format's cut-off: hired before 1 January 1969.
@@ -193,11 +192,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
       Flag("AWE", [](S& s) { return "AWE" + BankCode(s.employee.text("BANK_ID")) + "  "; }),
       EmployeeLine(),
       Amount("128", "353",
-             [](S& s) {
-               const Row& f = s.figures;
-               return Money::Whole(TruncDollars(f.money("GROSSWAGE")) + TruncDollars(f.money("BONUS")) +
-                                   TruncDollars(f.money("TOTAL")) + TruncDollars(f.money("DIRECTORFEE")));
-             }),
+             [](S& s) { return Money::Whole(ir8a::Ir8aFiguresView(s.figures).IncomeDollars()); }),
       Amount("367", "358", Figure("FUNDAMT")),
       Amount("368", "359", Figure("CPFEE")),
       Amount("67 ", "360", Appendix("LIFE_INSURANCE")),
@@ -232,7 +227,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
       Amount("370", "362", Appendix("EXEMPT_INCOME")),
       Amount("371", "363", Appendix("INC_BORNE_ER")),
       Amount("372", "364", Appendix("INC_BORNE_EE")),
-      Amount("373", "", [](S& s) { return std::max(s.figures.money("GRATUITY2"), Money()); }),
+      Amount("373", "", [](S& s) { return std::max(ir8a::Ir8aFiguresView(s.figures).Compensation(), Money()); }),
       Amount("374", "", Figure("PROFIT_BEFORE_2003")),
       DateLine("329", DateOrBlanks<S>("Date of birth", [](S& s) { return s.employee.date("DOB"); })),
       DateLine("155", DateField<S>("Period of payment from",

@@ -5,6 +5,7 @@
 
 #include "common/TextUtils.h"
 #include "esubmission/FieldWriter.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend::esubmission {
 
@@ -75,7 +76,7 @@ std::string Nationality(S& s) {
 std::string TaxBorne(S& s) { return TaxBorneCode(s.appendix, s.run.data.ir8apara()); }
 
 std::string Compensation(S& s) {
-  const Money compensation = s.figures.money("GRATUITY2");
+  const Money compensation = ir8a::Ir8aFiguresView(s.figures).Compensation();
   if (!compensation.isZero()) {
     if (s.appendix.text("RETRENCH_APPROVED").empty())
       s.run.LogError(
@@ -182,9 +183,7 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
       {255, 8, kLeft, "Date of birth", [](S& s) { return CompactDate(s.employee.date("DOB")); }},
       {263, 9, kRightZero, "Amount",
        [](S& s) {
-         const Row& f = s.figures;
-         const std::int64_t amount = TruncDollars(f.money("GROSSWAGE")) + TruncDollars(f.money("BONUS")) +
-                                     TruncDollars(f.money("TOTAL")) + TruncDollars(f.money("DIRECTORFEE"));
+         const std::int64_t amount = ir8a::Ir8aFiguresView(s.figures).IncomeDollars();
          s.totals.amount += amount;
          return ZonedAmount("0", Dollars(amount));
        }},
@@ -217,12 +216,7 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
       {383, 1, kLeft, "Section 45 Applicable", [](S& s) { return s.appendix.text("S45"); }},
       {384, 1, kLeft, "Employee's Income Tax Borne by Employer", TaxBorne},
       {385, 1, kLeft, "Gratuity/payment in lieu of notice/ex-gratia",
-       [](S& s) {
-         const Row& f = s.figures;
-         const Money sum =
-             f.money("GRATUITY1") + f.money("GRATUITY3") + f.money("GRATUITY5") + f.money("GRATUITY4");
-         return sum.isZero() ? "N" : "Y";
-       }},
+       [](S& s) { return ir8a::Ir8aFiguresView(s.figures).LumpSumParts().isZero() ? "N" : "Y"; }},
       {386, 1, kLeft, "Compensation/Retrenchment benefits", Compensation},
       {387, 1, kLeft, "Approval obtained from IRAS",
        [](S& s) { return s.appendix.text("RETRENCH_APPROVED"); }},
@@ -250,11 +244,7 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
       {450, 11, kRightZero, "Entertainment Allowance", cents("ENTERAMT")},
       {461, 11, kRightZero, "Others Allowance", cents("OTHERAMT")},
       {472, 11, kRightZero, "Gratuity/Notice In Lieu/Ex-gratia",
-       [](S& s) {
-         const Row& f = s.figures;
-         return DollarsAndCents(f.money("GRATUITY1") + f.money("GRATUITY3") + f.money("GRATUITY4") +
-                                f.money("GRATUITY5"));
-       }},
+       [](S& s) { return DollarsAndCents(ir8a::Ir8aFiguresView(s.figures).LumpSumParts()); }},
       {483, 11, kRightZero, "Compensation/Retrenchment Benefits", cents("GRATUITY2")},
       {494, 11, kRightZero, "Retirement benefits accrued up to 31.12.92", appendixCents("ACCRUED_1")},
       {505, 11, kRightZero, "Retirement benefits accrued from 1993", appendixCents("ACCRUED_2")},
@@ -332,62 +322,79 @@ std::vector<FieldPosition> Ir8aPositions(RecordKind kind) {
   return PositionsOf(Ir8aTrailerLayout());
 }
 
+// The supplement reports the prior year's bonus: the fields it writes differently from the year's record,
+// by name. Every field not named here is written as in the year's record.
 Layout<Ir8aHeaderSource> SupplementHeaderLayout() {
   Layout<H> layout = Ir8aHeaderLayout();
-  auto content = [&layout](std::size_t number, std::function<std::string(H&)> text) {
-    layout[number - 1].content = std::move(text);
-  };
-  content(2, [](H& h) { return h.ir8apara.text("COMPANY_TYPE"); });
-  content(3, [](H& h) { return PriorYear(h.run); });
-  content(5, [](H& h) { return h.ir8apara.text("PAYER_ID"); });
-  content(11, Constant<H>(""));
-  content(12, Constant<H>("O"));
+  Override<H>(layout, "Company type", [](H& h) { return h.ir8apara.text("COMPANY_TYPE"); });
+  Override<H>(layout, "Pay year", [](H& h) { return PriorYear(h.run); });
+  Override<H>(layout, "Payer ID type", [](H& h) { return h.ir8apara.text("PAYER_ID"); });
+  Override<H>(layout, "E-mail", Constant<H>(""));
+  Override<H>(layout, "Batch Indicator", Constant<H>("O"));
   return layout;
 }
 
 Layout<Ir8aDetailSource> SupplementDetailLayout() {
   Layout<S> layout = Ir8aDetailLayout();
-  auto content = [&layout](std::size_t number, std::function<std::string(S&)> text) {
-    layout[number - 1].content = std::move(text);
+  auto content = [&layout](std::string_view name, std::function<std::string(S&)> text) {
+    Override<S>(layout, name, std::move(text));
   };
-  auto zeros = [&content](std::initializer_list<std::size_t> numbers, const std::string& text) {
-    for (std::size_t number : numbers) content(number, Constant<S>(text));
+  // Fields the supplement always writes as this text.
+  auto constant = [&content](std::initializer_list<std::string_view> names, const std::string& text) {
+    for (std::string_view name : names) content(name, Constant<S>(text));
   };
-  content(3, [](S& s) {
+  content("ID Nos.", [](S& s) {
     if (s.id.kind == IdKind::None)
       s.run.LogError("NRIC, FIN/Income Tax No, Employment Pass & Passport Number is empty. Employee ID: " +
                      s.empNo);
     return s.id.number;
   });
-  content(4, [](S& s) {
+  content("Name", [](S& s) {
     std::string name = TrimSpaces(s.employee.text("EMP_NAME"));
     if (name.empty()) s.run.LogError("Employee Name# empty. Employee ID: " + s.empNo);
     return name;
   });
-  content(6, Constant<S>("F"));
-  content(16, Constant<S>("999"));
-  content(17, [](S& s) {
+  content("Address indicator", Constant<S>("F"));
+  content("Country code", Constant<S>("999"));
+  content("Nationality code", [](S& s) {
     const std::string* code = s.run.data.NationalityCode(s.employee.text("NATIONAL_CODE"));
     return code ? *code : std::string("999");
   });
-  content(20, [](S& s) { return Summed(s.totals.amount, s.figures.money("BONUS")); });
-  content(21, [](S& s) { return PriorYear(s.run) + "0101"; });
-  content(22, [](S& s) { return PriorYear(s.run) + "1231"; });
-  zeros({23, 24, 26, 27, 29, 30, 31, 32, 33, 34, 62}, WholeDollars(Money()));
-  content(37, [](S& s) { return s.run.data.ir8apara().text("INCOME_TAX") == "T" ? "F" : "N"; });
-  zeros({38, 39, 43, 44}, "N");
-  content(42, [](S& s) { return s.dates.longServiceLeaver ? "Y" : "N"; });
-  zeros({46, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61}, DollarsAndCents(Money()));
-  zeros({60}, WholeDollarsZeroCents(Money()));
-  zeros({47, 48, 49, 63, 70}, "");
-  content(64, [](S& s) {
+  // The amount is the bonus alone; the bonus and the CPF are written as in the year's record.
+  content("Amount", [](S& s) { return Summed(s.totals.amount, s.figures.money("BONUS")); });
+  content("Period of payment from", [](S& s) { return PriorYear(s.run) + "0101"; });
+  content("Period of payment to", [](S& s) { return PriorYear(s.run) + "1231"; });
+  constant({"MBF", "Donation", "Insurance", "Salary", "Director Fee", "Others",
+            "Gains & Profit from share options for S10(1)(g)", "Exempt Income/ Income subject to Tax Remission",
+            "Amount of employment income for which tax is borne by employer",
+            "Fixed Amount of income tax liability for which tax borne by employee",
+            "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)"},
+           WholeDollars(Money()));
+  content("Employee's Income Tax Borne by Employer",
+          [](S& s) { return s.run.data.ir8apara().text("INCOME_TAX") == "T" ? "F" : "N"; });
+  constant({"Gratuity/payment in lieu of notice/ex-gratia", "Compensation/Retrenchment benefits", "Form IR8S",
+            "Exempt/Remission income indicator"},
+           "N");
+  content("Cessation provisions", [](S& s) { return s.dates.longServiceLeaver ? "Y" : "N"; });
+  constant({"Gross Commission", "Pension", "Transport Allowance", "Entertainment Allowance", "Others Allowance",
+            "Gratuity/Notice In Lieu/Ex-gratia", "Compensation/Retrenchment Benefits",
+            "Retirement benefits accrued up to 31.12.92", "Retirement benefits accrued from 1993",
+            "Contributions made by employer to any pension / provident fund constituted outside singapore",
+            "Excess/Voluntary contribution to CPF by employer", "Value of benefits in kind"},
+           DollarsAndCents(Money()));
+  constant({"Gains and profits from share options for S10(1)(b)"}, WholeDollarsZeroCents(Money()));
+  constant({"Period of Gross Commission payment", "(SPECIAL) Period of Gross Commission payment",
+            "Gross Commission Indicator", "Designation", "Name of Bank"},
+           "");
+  content("Date of commencement", [](S& s) {
     if (!s.dates.longServiceLeaver) return std::string();
     return CommencementDate(s);
   });
-  content(65,
+  content("Date of cessation",
           [](S& s) { return s.dates.longServiceLeaver ? CompactDate(s.dates.terminated) : std::string(); });
-  content(66, [](S& s) { return CompactDate(s.run.data.ir8apara().date("1997_BONUS_DECLARED")); });
-  content(67, [](S& s) {
+  content("Date of declaration of bonus",
+          [](S& s) { return CompactDate(s.run.data.ir8apara().date("1997_BONUS_DECLARED")); });
+  content("Date of approval of director fee", [](S& s) {
     if (s.figures.money("DIRECTORFEE").isZero()) return std::string();
     return ParameterDate(s, "DIRECTOR_APPROVAL", "Date of approval of director fee");
   });

@@ -126,6 +126,21 @@ void CheckLayout(const Layout<Source>& layout, int length) {
   if (next != length + 1) throw std::logic_error("Layout ends at column " + std::to_string(next - 1));
 }
 
+// Gives the field called name a new content. A layout derived from another names the fields it changes,
+// so a field inserted in the base layout cannot shift them; throws std::logic_error unless exactly one
+// field has that name.
+template <class Source>
+void Override(Layout<Source>& layout, std::string_view name, std::function<std::string(Source&)> content) {
+  Field<Source>* found = nullptr;
+  for (Field<Source>& field : layout) {
+    if (field.name != name) continue;
+    if (found) throw std::logic_error("Layout has two fields named " + field.name);
+    found = &field;
+  }
+  if (!found) throw std::logic_error("Layout has no field named " + std::string(name));
+  found->content = std::move(content);
+}
+
 // An output file of fixed-width records: capitals, CR LF after each record, nothing else. It is written
 // under a temporary name and put in place by Close, so a run that fails or is killed leaves the previous
 // file as it was.

@@ -19,6 +19,7 @@
 #include "esubmission/Ir8aFile.h"
 #include "esubmission/Ir8sFile.h"
 #include "yearend/ParameterSetup.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend::esubmission {
 
@@ -308,8 +309,7 @@ void CheckIr8aDetail(const Row& employee, const Row& figures, const Row& appendi
   if (figures.money("DIRECTORFEE") > Money() && ir8apara.date("DIRECTOR_APPROVAL").isNull())
     c.Error("Date of approval of director fee", "", "fee-date",
             "A director's fee needs the date the fee was approved: enter it in Parameter Setup.");
-  const Money gratuity = figures.money("GRATUITY1") + figures.money("GRATUITY3") +
-                         figures.money("GRATUITY4") + figures.money("GRATUITY5");
+  const Money gratuity = ir8a::Ir8aFiguresView(figures).LumpSumParts();
   if (!gratuity.isZero() && TrimSpaces(appendix.text("GRATUITY_REMARK")).empty())
     c.Error("Gratuity/Notice In Lieu/Ex-gratia", gratuity.toText(2), "gratuity-reason",
             "Enter the reason for the gratuity, notice pay or ex-gratia payment in the employee's year-end "

@@ -504,5 +504,32 @@ TEST(Ir8aFiguresRunTest, AStopLeavesThePreviousRowsAsTheyWere) {
   }
 }
 
+// The items the files, the forms and the validator combine from several fields of a stored row.
+TEST(Ir8aFiguresView, LumpSumLeavesCompensationApartAndIncomeTakesWholeDollars) {
+  struct Stored {
+    std::map<std::string, Money> fields;
+    Money money(const std::string& field) const {
+      auto it = fields.find(field);
+      return it == fields.end() ? Money() : it->second;
+    }
+  };
+  const Stored row{{{"GRATUITY1", Money::FromText("100.50")},
+                    {"GRATUITY2", Money::FromText("2000")},
+                    {"GRATUITY3", Money::FromText("30")},
+                    {"GRATUITY4", Money::FromText("4")},
+                    {"GRATUITY5", Money::FromText("0.25")},
+                    {"GROSSWAGE", Money::FromText("1000.99")},
+                    {"BONUS", Money::FromText("500.50")},
+                    {"TOTAL", Money::FromText("-10.75")},
+                    {"DIRECTORFEE", Money::FromText("0.99")}}};
+  const Ir8aFiguresView view(row);
+  EXPECT_EQ(view.LumpSumParts(), Money::FromText("134.75"));
+  EXPECT_EQ(view.Compensation(), Money::FromText("2000"));
+  EXPECT_EQ(view.IncomeDollars(), 1000 + 500 - 10 + 0);  // each toward zero
+  EXPECT_EQ(ItemOfClass(" 72 "), Ir8aItem::Compensation);
+  EXPECT_FALSE(LumpSumPartOf(Ir8aItem::Compensation)->inLumpSum);
+  EXPECT_EQ(ItemOfClass("76"), Ir8aItem::None);
+}
+
 }  // namespace
 }  // namespace yearend::ir8a::testing

@@ -37,40 +37,48 @@ std::optional<long long> WholeNumber(const std::string& text) {
 
 }  // namespace
 
-void Ir8aFiguresRun::Accumulators::Add(int otClass, Money amount) {
-  switch (otClass) {
-    case 1:
+// Overtime, shift and rest-day pay is taken under the items of the salary, the bonus, the allowances and
+// the lump sum; the other items have no place for it and leave it out.
+void Ir8aFiguresRun::Accumulators::Add(Ir8aItem item, Money amount) {
+  switch (item) {
+    case Ir8aItem::Salary:
       salary += amount;
       break;
-    case 2:
+    case Ir8aItem::Bonus:
       bonus += amount;
       break;
-    case 3:
-      director += amount;
-      break;
-    case 4:
+    case Ir8aItem::Commission:
       commission += amount;
       break;
-    case 5:
+    case Ir8aItem::Pension:
       pension += amount;
       break;
-    case 6:
-    case 61:
+    case Ir8aItem::Allowance:
+    case Ir8aItem::Transport:
       transport += amount;
       break;
-    case 62:
+    case Ir8aItem::Entertainment:
       entertainment += amount;
       break;
-    case 63:
+    case Ir8aItem::OtherAllowance:
       others += amount;
       break;
-    case 7:
+    case Ir8aItem::LumpSum:
       gratuity += amount;
       break;
-    case 8:
-      retirement += amount;
-      break;
-    default:
+    case Ir8aItem::None:
+    case Ir8aItem::DirectorFee:
+    case Ir8aItem::Gratuity:
+    case Ir8aItem::Compensation:
+    case Ir8aItem::NoticePay:
+    case Ir8aItem::ExGratia:
+    case Ir8aItem::OtherLumpSum:
+    case Ir8aItem::Retirement:
+    case Ir8aItem::FundOutsideSingapore:
+    case Ir8aItem::LeavePay:
+    case Ir8aItem::ShareGains:
+    case Ir8aItem::Benefit:
+    case Ir8aItem::FundDeduction:
       break;
   }
 }
@@ -79,7 +87,7 @@ Ir8aFiguresRun::Ir8aFiguresRun(data::Database& db, const app::Session& session, 
                                Ir8aHooks hooks)
     : db_(db), session_(session), ui_(ui), options_(std::move(options)), hooks_(std::move(hooks)), ir8ar_(db, session.UserId), log_(db) {
   hooks_.RegenerateMosqSplit();
-  include2Of9999_ = TrimSpaces(
+  provisionCpfOption_ = TrimSpaces(
       db_.scalar("SELECT INCLUDE2 FROM IR8APARA  where \"year\" =:YEAR", {{"YEAR", "9999"}}).asText());
   daysInYear_ = YearIsLeap(session_.PayYearNumber) ? 366 : 365;
   payYear_ = session_.PayYear;
@@ -120,7 +128,7 @@ void Ir8aFiguresRun::LoadParameters() {
   if (para.step())
     for (int i = 0; i < para.columnCount(); ++i) ir8apara_.emplace(para.columnName(i), para.column(i));
 
-  restDayClass_ = static_cast<int>(
+  restDayItem_ = ItemOfClass(
       db_.scalar("SELECT RESTDAY_TAX FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", payYear_}}).asInteger());
 
   allowances_.clear();
@@ -128,25 +136,28 @@ void Ir8aFiguresRun::LoadParameters() {
       db_.prepare("SELECT ALLOW_CODE, IS_TAX, IS_VOL, BFIELD FROM ALLOWNCE WHERE YEAR = :YEAR");
   codes.bind("YEAR", payYear_);
   while (codes.step())
-    allowances_[TrimSpaces(codes.column(0).asText())] = {ClassText(codes.column(1)),
+  {
+    const std::string taxClass = ClassText(codes.column(1));
+    allowances_[TrimSpaces(codes.column(0).asText())] = {taxClass, ItemOfClass(taxClass),
                                                          TrimSpaces(codes.column(2).asText()),
                                                          TrimSpaces(codes.column(3).asText())};
+  }
 
-  auto loadTypes = [&](const char* sql, std::map<long long, int>& classes, std::optional<int>& first) {
-    classes.clear();
+  auto loadTypes = [&](const char* sql, std::map<long long, Ir8aItem>& items, std::optional<Ir8aItem>& first) {
+    items.clear();
     first.reset();
     data::Statement s = db_.prepare(sql);
     s.bind("YEAR", payYear_);
     while (s.step()) {
-      const int cls = static_cast<int>(s.column(1).asInteger());
-      classes[s.column(0).asInteger()] = cls;
-      if (!first) first = cls;
+      const Ir8aItem item = ItemOfClass(s.column(1).asInteger());
+      items[s.column(0).asInteger()] = item;
+      if (!first) first = item;
     }
   };
-  loadTypes("SELECT OTTYPE, IS_TAX FROM PPARA_OT WHERE YEAR = :YEAR ORDER BY YEAR, OTTYPE", overtimeClass_,
-            firstOvertimeClass_);
+  loadTypes("SELECT OTTYPE, IS_TAX FROM PPARA_OT WHERE YEAR = :YEAR ORDER BY YEAR, OTTYPE", overtimeItem_,
+            firstOvertimeItem_);
   loadTypes("SELECT SHIFT_STATUS, IS_TAX FROM PPARA_SF WHERE YEAR = :YEAR ORDER BY YEAR, SHIFT_STATUS",
-            shiftClass_, firstShiftClass_);
+            shiftItem_, firstShiftItem_);
 }
 
 void Ir8aFiguresRun::LoadConvertedMonths() {
@@ -354,12 +365,12 @@ void Ir8aFiguresRun::Run() {
   // A confirmed stop or an item the run refuses ends it here; no employee's figures are kept, since
   // every later step would take the rows of a part of the employees for the whole company.
   for (const Employee& employee : employees) {
-    if (!SkippedByIr21(employee.empNo)) Pass1(employee);
+    if (!SkippedByIr21(employee.empNo)) YearFigures(employee);
     progress.Advance();
   }
   ui_.ProgressReset();
   for (const Employee& employee : employees) {
-    if (!SkippedByIr21(employee.empNo)) Pass2(employee);
+    if (!SkippedByIr21(employee.empNo)) ProvisionsAndResidence(employee);
     progress.Advance();
   }
 
@@ -373,22 +384,22 @@ void Ir8aFiguresRun::Run() {
   transaction.commit();
 }
 
-void Ir8aFiguresRun::Pass1(const Employee& employee) {
+void Ir8aFiguresRun::YearFigures(const Employee& employee) {
   db_.cached("UPDATE EMPMERGE SET HIRED_DATE = :HIRED WHERE EMP_NO1 = :EMPNO")
       .bind("HIRED", data::Value(employee.hired))
       .bind("EMPNO", employee.empNo)
       .execute();
 
-  const bool paid9798 = Parameter("PAID_1997_1998") == "T";
+  const bool priorYearBonusPaid = Parameter("PAID_1997_1998") == "T";
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
   const EmployeeHistory history = HistoryOf(employee.empNo);
   Money bonus;
   for (const EmployeeHistory::AllowanceSum& line : history.allowances) {
     const std::string code = TrimSpaces(line.code);
     auto allowance = allowances_.find(code);
-    if (allowance == allowances_.end() || allowance->second.taxClass != "2" || code.rfind("BONUSP", 0) == 0)
+    if (allowance == allowances_.end() || allowance->second.item != Ir8aItem::Bonus || code.rfind("BONUSP", 0) == 0)
       continue;
-    if (!paid9798 || line.period > bonusPeriod) bonus += line.amount;
+    if (!priorYearBonusPaid || line.period > bonusPeriod) bonus += line.amount;
   }
   // The row is written once, with its bonus and its figures.
   Ir8arRow row = ir8ar_.Find(employee.empNo, "C").value_or(ir8ar_.NewRow(employee.empNo, "C"));
@@ -400,14 +411,10 @@ void Ir8aFiguresRun::Pass1(const Employee& employee) {
 void Ir8aFiguresRun::AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc,
                                  const std::string& code, Money amount, bool& nspSeen) {
   const Allowance& allowance = allowances_.at(code);
-  const std::string& cls = allowance.taxClass;
+  const Ir8aItem item = allowance.item;
   if (code == Parameter("NSP1") || code == Parameter("NSP2")) {
     nspSeen = true;
     row.NSPAMT += amount;
-  }
-  if (cls == "99") {
-    row.FUNDAMT -= amount;
-    row.OTHER_FUND -= amount;
   }
   if (code == "MOSQ") {
     data::Statement& fund = db_.cached(
@@ -430,47 +437,75 @@ void Ir8aFiguresRun::AllowanceItem(const Employee& employee, Ir8arRow& row, Accu
       if (code == kFundCodes[i]) *flags[i] = "X";
   }
 
-  if (!cls.empty() && cls[0] == '7' && amount < Money())
+  if (allowance.taxClass.rfind('7', 0) == 0 && amount < Money())
     ui_.Warning("Employee#" + employee.empNo + " PAYITEM " + code + " Invalid negative amount!");
-  if (cls == "1") {
-    acc.salary += amount;
-  } else if (cls == "3") {
-    row.DIRECTORFEE += amount;
-  } else if (cls == "4") {
-    acc.commission += amount;
-  } else if (cls == "5") {
-    acc.pension += amount;
-  } else if (cls == "6") {
-    (allowance.isVol == "T"   ? acc.transport
-     : allowance.isVol == "E" ? acc.entertainment
-                              : acc.others) += amount;
-  } else if (cls == "71" || cls == "72" || cls == "73" || cls == "74" || cls == "75") {
-    Money* parts[] = {&row.GRATUITY1, &row.GRATUITY2, &row.GRATUITY3, &row.GRATUITY4, &row.GRATUITY5};
-    *parts[cls[1] - '1'] += amount;
-    // Compensation for loss of office stays outside the lump sum.
-    if (cls != "72") row.GRATUITYAMT += amount;
-  } else if (cls == "8") {
-    throw YearEndError("Invalid Retirement amount!. Employee#" + employee.empNo);
-  } else if (cls == "9" || cls == "12") {
-    if (cls == "12") {
+  switch (item) {
+    case Ir8aItem::Salary:
+      acc.salary += amount;
+      break;
+    case Ir8aItem::DirectorFee:
+      row.DIRECTORFEE += amount;
+      break;
+    case Ir8aItem::Commission:
+      acc.commission += amount;
+      break;
+    case Ir8aItem::Pension:
+      acc.pension += amount;
+      break;
+    case Ir8aItem::Allowance:
+      (allowance.isVol == "T"   ? acc.transport
+       : allowance.isVol == "E" ? acc.entertainment
+                                : acc.others) += amount;
+      break;
+    case Ir8aItem::Gratuity:
+    case Ir8aItem::Compensation:
+    case Ir8aItem::NoticePay:
+    case Ir8aItem::ExGratia:
+    case Ir8aItem::OtherLumpSum: {
+      const LumpSumPart& part = *LumpSumPartOf(item);
+      row.*part.member += amount;
+      if (part.inLumpSum) row.GRATUITYAMT += amount;
+      break;
+    }
+    case Ir8aItem::Retirement:
+      throw YearEndError("Invalid Retirement amount!. Employee#" + employee.empNo);
+    case Ir8aItem::FundOutsideSingapore:
+      StoreAppendixAmount(employee.empNo, "FUND_PAID_EMPLOYER", amount);
+      break;
+    case Ir8aItem::Benefit:
       if (allowance.bfield.empty()) throw YearEndError("Undefined Benefit Code for allw/ded " + code);
       if (!irdx8a_->hasField(allowance.bfield))
         throw YearEndError("Benefit field " + allowance.bfield + " of allw/ded " + code +
                            " is not a field of IRDX8A");
-    }
-    FindOrAppendAppendix(employee.empNo);
-    irdx8a_->edit();
-    if (cls == "12") {
-      irdx8a_->set(allowance.bfield, data::Value(Abs(amount)));
-    } else {
-      irdx8a_->set("FUND_PAID_EMPLOYER", data::Value(amount));
-    }
-    irdx8a_->post();
-  } else if (cls == "10") {
-    acc.leavePay += amount;
-  } else if (cls == "11") {
-    row.PROFIT += amount;
+      StoreAppendixAmount(employee.empNo, allowance.bfield, Abs(amount));
+      break;
+    case Ir8aItem::LeavePay:
+      acc.leavePay += amount;
+      break;
+    case Ir8aItem::ShareGains:
+      row.PROFIT += amount;
+      break;
+    case Ir8aItem::FundDeduction:
+      row.FUNDAMT -= amount;
+      row.OTHER_FUND -= amount;
+      break;
+    // Bonuses are summed by period before the other items; the split allowance and lump-sum classes are
+    // for overtime and shift types.
+    case Ir8aItem::Bonus:
+    case Ir8aItem::Transport:
+    case Ir8aItem::Entertainment:
+    case Ir8aItem::OtherAllowance:
+    case Ir8aItem::LumpSum:
+    case Ir8aItem::None:
+      break;
   }
+}
+
+void Ir8aFiguresRun::StoreAppendixAmount(const std::string& empNo, const std::string& field, Money amount) {
+  FindOrAppendAppendix(empNo);
+  irdx8a_->edit();
+  irdx8a_->set(field, data::Value(amount));
+  irdx8a_->post();
 }
 
 void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row) {
@@ -479,21 +514,21 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
   bool nspSeen = false;
 
   if (auto converted = convertedSums_.find(emp); converted != convertedSums_.end()) {
-    if (firstOvertimeClass_) acc.Add(*firstOvertimeClass_, converted->second.first);
-    if (firstShiftClass_) acc.Add(*firstShiftClass_, converted->second.second);
+    if (firstOvertimeItem_) acc.Add(*firstOvertimeItem_, converted->second.first);
+    if (firstShiftItem_) acc.Add(*firstShiftItem_, converted->second.second);
   }
   auto addDetail = [&](const std::vector<std::pair<std::string, Money>>& sums,
-                       const std::map<long long, int>& classes) {
+                       const std::map<long long, Ir8aItem>& items) {
     for (const auto& [type, amount] : sums) {
       const std::optional<long long> number = WholeNumber(type);
       if (!number) continue;
-      if (auto cls = classes.find(*number); cls != classes.end()) acc.Add(cls->second, amount);
+      if (auto item = items.find(*number); item != items.end()) acc.Add(item->second, amount);
     }
   };
-  addDetail(history.overtime, overtimeClass_);
-  addDetail(history.shifts, shiftClass_);
+  addDetail(history.overtime, overtimeItem_);
+  addDetail(history.shifts, shiftItem_);
   const std::optional<PayTotals>& pay = history.pay;
-  if (pay) acc.Add(restDayClass_, pay->restDay);
+  if (pay) acc.Add(restDayItem_, pay->restDay);
 
   if (FindAppendix(emp)) {
     irdx8a_->edit();
@@ -563,11 +598,14 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
     row.VOLEMPER = Abs(history.voluntary->second);
   }
 
-  std::string idType;
+  // The appendix's ID_TYPE is its "Adjust Voluntary Contribution?" flag: its own voluntary figures replace
+  // the CPF excess.
+  bool adjustVoluntary = false;
+  Money fundPaid, accrued;
   const bool hasAppendix = FindAppendix(emp);
   if (hasAppendix) {
     auto m = [&](const std::string& field) { return irdx8a_->field(field).asMoney(); };
-    idType = TrimSpaces(irdx8a_->field("ID_TYPE").asText());
+    adjustVoluntary = TrimSpaces(irdx8a_->field("ID_TYPE").asText()) == "T";
     Money value;
     for (const char* field : {"VALUESELF", "VALUE8TO20YEAROLD", "VALUE3TO7YEAROLD", "VALUEL3YEAROLD",
                               "2%BASE_SALARY", "COST_OF_HOME"})
@@ -577,12 +615,13 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
           "CLUD_FEE", "ASSET_GAIN", "VEHICLE_COST", "CAR_BENEFIT", "OTHER_BENEFIT"})
       value += Drop(m(field)) + Drop(m(std::string(field) + "1"));
     row.VALUEINKIND = value;
-    if (idType == "T") {
+    if (adjustVoluntary) {
       employeeVoluntary = m("OTHER_CPFEE");
       row.VOLEMPEE = m("OTHER_CPFEE");
       row.VOLEMPER = m("OTHER_CPFER");
     }
-    row.TOTAL = Drop(m("FUND_PAID_EMPLOYER")) + Drop(m("ACCRUED_2"));
+    fundPaid = Drop(m("FUND_PAID_EMPLOYER"));
+    accrued = Drop(m("ACCRUED_2"));
     row.DIRECTORFEE += m("DIRECTOR_FEE");
   }
 
@@ -592,7 +631,7 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
     employerRefund += Drop(refund[2].asMoney());
   }
 
-  if (idType != "T") {
+  if (!adjustVoluntary) {
     const CpfVariance excess = hooks_.CpfExcessOf(emp);
     if (!excess.empeeVariance.isZero() || !excess.emperVariance.isZero()) {
       row.VARIANCE = Drop(excess.emperVariance);
@@ -624,25 +663,25 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
     row.VOLEMPER += acc.leavePay;
     row.VARIANCE = std::max(row.VOLEMPER - Abs(employerRefund), Money());
   }
-  row.TOTAL += Drop(row.COMMISSIONAMT) + Drop(row.PENSIONAMT) + Drop(row.GRATUITYAMT) + Drop(row.RETIREAMT) +
-               Drop(row.ENTERAMT) + Drop(row.TRANSAMT) + Drop(row.OTHERAMT) + Drop(row.VALUEINKIND) +
-               Drop(row.PROFIT) + Drop(row.VARIANCE);
+  // Without an appendix the others add to what the row already held.
+  const Money held = hasAppendix ? Money() : row.TOTAL;
+  row.TOTAL = held + OthersTotal(OthersParts(row, fundPaid, accrued, options_.wholeDollars));
 }
 
-void Ir8aFiguresRun::Pass2(const Employee& employee) {
+void Ir8aFiguresRun::ProvisionsAndResidence(const Employee& employee) {
   const std::string& emp = employee.empNo;
-  const bool paid9798 = Parameter("PAID_1997_1998") == "T";
+  const bool priorYearBonusPaid = Parameter("PAID_1997_1998") == "T";
   const bool paid1999 = Parameter("BONUS_PAID_1999") == "T";
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
   Money lastBonus, lastCpf, nextBonus, nextCpf, employerProvision;
 
   for (const Provision& p : ProvisionsOf(emp)) {
     if (!p.employer.isZero()) {
-      if (include2Of9999_.empty())
+      if (provisionCpfOption_.empty())
         throw YearEndError("Please define the BONUSP's CPF Contribution option in the IRAS Parameter!");
-      if (include2Of9999_ == "F") employerProvision += Abs(p.employer);
+      if (provisionCpfOption_ == "F") employerProvision += Abs(p.employer);
     }
-    if (paid9798 && p.period <= bonusPeriod) {
+    if (priorYearBonusPaid && p.period <= bonusPeriod) {
       lastBonus += p.bonus;
       lastCpf += Abs(p.employee);
       continue;
@@ -653,7 +692,7 @@ void Ir8aFiguresRun::Pass2(const Employee& employee) {
     }
   }
   if (!employerProvision.isZero()) AddBonusAndCpf(emp, "C", -Abs(employerProvision), Money());
-  if (paid9798) {
+  if (priorYearBonusPaid) {
     if (Parameter("INCLUDE1") != "F") {
       if (FindAppendix(emp) && !irdx8a_->field("SUPP_EE").asMoney().isZero())
         lastCpf = Abs(irdx8a_->field("SUPP_EE").asMoney());

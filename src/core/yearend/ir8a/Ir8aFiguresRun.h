@@ -18,6 +18,7 @@
 #include "yearend/YearEndError.h"
 #include "yearend/ir8a/DiagnosticLog.h"
 #include "yearend/ir8a/Ir8aHooks.h"
+#include "yearend/ir8a/Ir8aItems.h"
 #include "yearend/ir8a/Ir8arRow.h"
 
 namespace yearend::ir8a {
@@ -51,6 +52,7 @@ class Ir8aFiguresRun {
  private:
   struct Allowance {
     std::string taxClass;  // IS_TAX as text: "1", "71", ...
+    Ir8aItem item = Ir8aItem::None;
     std::string isVol;
     std::string bfield;
   };
@@ -79,7 +81,7 @@ class Ir8aFiguresRun {
   struct Accumulators {
     Money salary, bonus, director, commission, pension, transport, entertainment, others, gratuity,
         retirement, leavePay;
-    void Add(int otClass, Money amount);  // by the class of an overtime, shift or rest-day type
+    void Add(Ir8aItem item, Money amount);  // by the item of an overtime, shift or rest-day type's class
   };
 
   void LoadParameters();
@@ -90,12 +92,14 @@ class Ir8aFiguresRun {
   std::vector<Provision> ProvisionsOf(const std::string& empNo);
   bool SkippedByIr21(const std::string& empNo) const;
 
-  void Pass1(const Employee& employee);
+  // The employee's figures of the pay year: bonus, pay items, shares, CPF.
+  void YearFigures(const Employee& employee);
   void AddBonusAndCpf(const std::string& empNo, const std::string& type, Money cpf, Money bonus);
   void EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row);
   void AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc, const std::string& code,
                      Money amount, bool& nspSeen);
-  void Pass2(const Employee& employee);
+  // After every employee's year figures: the bonus provisions of the years around it and the residence value.
+  void ProvisionsAndResidence(const Employee& employee);
   void MergeLinkedEmployees();
   void CleanUp();
   void ZeroAmounts();
@@ -105,6 +109,8 @@ class Ir8aFiguresRun {
   // The employee's IRDX8A row of the pay year, positioned on irdx8a_; false when missing.
   bool FindAppendix(const std::string& empNo);
   void FindOrAppendAppendix(const std::string& empNo);
+  // Sets one amount of the employee's IRDX8A row, appending the row when there is none.
+  void StoreAppendixAmount(const std::string& empNo, const std::string& field, Money amount);
   Money FurnitureValue(const std::string& empNo);
   Money Drop(Money m) const;
   Money Fund(Money m) const;
@@ -119,17 +125,17 @@ class Ir8aFiguresRun {
   DiagnosticLog log_;
   int daysInYear_ = 365;
   std::string payYear_, nextYear_;
-  std::string include2Of9999_;
+  std::string provisionCpfOption_;  // INCLUDE2 of the parameters' year 9999: how BONUSP's CPF is taken
   std::vector<std::string> benefitFields_;
 
   // The pay-year parameters.
   std::unordered_map<std::string, data::Value, CaseBlindHash, CaseBlindEqual> ir8apara_;  // by field name
   std::string Parameter(const char* field) const;
   Money ParameterAmount(const char* field) const;
-  int restDayClass_ = 0;
+  Ir8aItem restDayItem_ = Ir8aItem::None;
   std::map<std::string, Allowance> allowances_;
-  std::map<long long, int> overtimeClass_, shiftClass_;
-  std::optional<int> firstOvertimeClass_, firstShiftClass_;
+  std::map<long long, Ir8aItem> overtimeItem_, shiftItem_;  // by type
+  std::optional<Ir8aItem> firstOvertimeItem_, firstShiftItem_;
 
   // Overtime and shift detail starts after the months converted from an older payroll, which have
   // their totals only.

@@ -6,6 +6,7 @@
 
 #include "common/TextUtils.h"
 #include "yearend/ir8a/Ir8aAmounts.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend::ir8a {
 
@@ -135,26 +136,18 @@ bool ComputeResidenceValue(data::Table& irdx8a, Ir8arRow& row, const ResidenceEm
   log.Line(
       LabelledLine("              OtherBenefit[", withSecond("OTHER_BENEFIT")).End("] = ", row.VALUEINKIND));
 
-  const Money fundPaid = dropField("FUND_PAID_EMPLOYER");
-  const Money accrued = dropField("ACCRUED_2");
-  row.TOTAL = fundPaid + accrued + drop(row.COMMISSIONAMT) + drop(row.PENSIONAMT) + drop(row.GRATUITYAMT) +
-              drop(row.RETIREAMT) + drop(row.ENTERAMT) + drop(row.TRANSAMT) + drop(row.OTHERAMT) +
-              drop(row.VALUEINKIND) + drop(row.PROFIT) + drop(row.VARIANCE);
+  const std::vector<OthersPart> parts =
+      OthersParts(row, dropField("FUND_PAID_EMPLOYER"), dropField("ACCRUED_2"), options.wholeDollars);
+  row.TOTAL = OthersTotal(parts);
+  // The addends on two lines of six.
+  auto addends = [&parts](std::string_view lead, std::size_t from) {
+    LabelledLine line(std::string(lead) + parts[from].label + "[", parts[from].amount);
+    for (std::size_t i = from + 1; i < from + 6; ++i) line.Add("] + ", std::string(parts[i].label) + "[", parts[i].amount);
+    return line;
+  };
   log.Blank();
-  log.Line(LabelledLine("Total = FundPaidEmployer[", fundPaid)
-               .Add("] + ", "Accrued[", accrued)
-               .Add("] + ", "Commission[", drop(row.COMMISSIONAMT))
-               .Add("] + ", "Pension[", drop(row.PENSIONAMT))
-               .Add("] + ", "Gratuity[", drop(row.GRATUITYAMT))
-               .Add("] + ", "Retirement[", drop(row.RETIREAMT))
-               .End("] + "));
-  log.Line(LabelledLine("        Entertainment[", drop(row.ENTERAMT))
-               .Add("] + ", "Transport[", drop(row.TRANSAMT))
-               .Add("] + ", "Others[", drop(row.OTHERAMT))
-               .Add("] + ", "ValueInKind[", drop(row.VALUEINKIND))
-               .Add("] + ", "Profit[", drop(row.PROFIT))
-               .Add("] + ", "Variance[", drop(row.VARIANCE))
-               .End("] = ", row.TOTAL));
+  log.Line(addends("Total = ", 0).End("] + "));
+  log.Line(addends("        ", 6).End("] = ", row.TOTAL));
   log.Blank();
   log.Line(std::string(120, '-'));
   log.Blank();
