@@ -155,12 +155,15 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
       {"RFF",
        {Literal<S>("AWT"), Text<S>(3, "Gratuity",
                                    [](S& s) {
-                                     const bool any = !ir8a::Ir8aFiguresView(s.figures).LumpSumParts().isZero();
+                                     const bool any =
+                                         !ir8a::Ir8aFiguresView(s.figures).LumpSumParts().isZero();
                                      return any ? "Y" : "N";
                                    })},
        "AWT"},
       Flag("AWU",
-           [](S& s) { return ir8a::Ir8aFiguresView(s.figures).Compensation().isZero() ? "AWUN  " : "AWUY  "; }),
+           [](S& s) {
+             return ir8a::Ir8aFiguresView(s.figures).Compensation().isZero() ? "AWUN  " : "AWUY  ";
+           }),
       Flag("AWV",
            [](S& s) {
              // This format's cut-off: hired before 1 January 1969.
@@ -227,7 +230,8 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
       Amount("370", "362", Appendix("EXEMPT_INCOME")),
       Amount("371", "363", Appendix("INC_BORNE_ER")),
       Amount("372", "364", Appendix("INC_BORNE_EE")),
-      Amount("373", "", [](S& s) { return std::max(ir8a::Ir8aFiguresView(s.figures).Compensation(), Money()); }),
+      Amount("373", "",
+             [](S& s) { return std::max(ir8a::Ir8aFiguresView(s.figures).Compensation(), Money()); }),
       Amount("374", "", Figure("PROFIT_BEFORE_2003")),
       DateLine("329", DateOrBlanks<S>("Date of birth", [](S& s) { return s.employee.date("DOB"); })),
       DateLine("155", DateField<S>("Period of payment from",

@@ -364,20 +364,21 @@ Layout<Ir8aDetailSource> SupplementDetailLayout() {
   content("Amount", [](S& s) { return Summed(s.totals.amount, s.figures.money("BONUS")); });
   content("Period of payment from", [](S& s) { return PriorYear(s.run) + "0101"; });
   content("Period of payment to", [](S& s) { return PriorYear(s.run) + "1231"; });
-  constant({"MBF", "Donation", "Insurance", "Salary", "Director Fee", "Others",
-            "Gains & Profit from share options for S10(1)(g)", "Exempt Income/ Income subject to Tax Remission",
-            "Amount of employment income for which tax is borne by employer",
-            "Fixed Amount of income tax liability for which tax borne by employee",
-            "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)"},
-           WholeDollars(Money()));
+  constant(
+      {"MBF", "Donation", "Insurance", "Salary", "Director Fee", "Others",
+       "Gains & Profit from share options for S10(1)(g)", "Exempt Income/ Income subject to Tax Remission",
+       "Amount of employment income for which tax is borne by employer",
+       "Fixed Amount of income tax liability for which tax borne by employee",
+       "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)"},
+      WholeDollars(Money()));
   content("Employee's Income Tax Borne by Employer",
           [](S& s) { return s.run.data.ir8apara().text("INCOME_TAX") == "T" ? "F" : "N"; });
   constant({"Gratuity/payment in lieu of notice/ex-gratia", "Compensation/Retrenchment benefits", "Form IR8S",
             "Exempt/Remission income indicator"},
            "N");
   content("Cessation provisions", [](S& s) { return s.dates.longServiceLeaver ? "Y" : "N"; });
-  constant({"Gross Commission", "Pension", "Transport Allowance", "Entertainment Allowance", "Others Allowance",
-            "Gratuity/Notice In Lieu/Ex-gratia", "Compensation/Retrenchment Benefits",
+  constant({"Gross Commission", "Pension", "Transport Allowance", "Entertainment Allowance",
+            "Others Allowance", "Gratuity/Notice In Lieu/Ex-gratia", "Compensation/Retrenchment Benefits",
             "Retirement benefits accrued up to 31.12.92", "Retirement benefits accrued from 1993",
             "Contributions made by employer to any pension / provident fund constituted outside singapore",
             "Excess/Voluntary contribution to CPF by employer", "Value of benefits in kind"},

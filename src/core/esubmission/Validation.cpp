@@ -8,16 +8,16 @@
 #include <utility>
 
 #include "common/TextUtils.h"
-#include "esubmission/GenerationParameters.h"
 #include "esubmission/Appendix8aFile.h"
 #include "esubmission/Appendix8bFile.h"
 #include "esubmission/CrimsonAppendix8bFile.h"
 #include "esubmission/CrimsonIr8aFile.h"
 #include "esubmission/CrimsonIr8sFile.h"
-#include "reports/Appendix8aForm.h"
 #include "esubmission/FieldWriter.h"
+#include "esubmission/GenerationParameters.h"
 #include "esubmission/Ir8aFile.h"
 #include "esubmission/Ir8sFile.h"
+#include "reports/Appendix8aForm.h"
 #include "yearend/ParameterSetup.h"
 #include "yearend/ir8a/Ir8aItems.h"
 

@@ -135,15 +135,15 @@ void Ir8aFiguresRun::LoadParameters() {
   data::Statement codes =
       db_.prepare("SELECT ALLOW_CODE, IS_TAX, IS_VOL, BFIELD FROM ALLOWNCE WHERE YEAR = :YEAR");
   codes.bind("YEAR", payYear_);
-  while (codes.step())
-  {
+  while (codes.step()) {
     const std::string taxClass = ClassText(codes.column(1));
     allowances_[TrimSpaces(codes.column(0).asText())] = {taxClass, ItemOfClass(taxClass),
                                                          TrimSpaces(codes.column(2).asText()),
                                                          TrimSpaces(codes.column(3).asText())};
   }
 
-  auto loadTypes = [&](const char* sql, std::map<long long, Ir8aItem>& items, std::optional<Ir8aItem>& first) {
+  auto loadTypes = [&](const char* sql, std::map<long long, Ir8aItem>& items,
+                       std::optional<Ir8aItem>& first) {
     items.clear();
     first.reset();
     data::Statement s = db_.prepare(sql);
@@ -397,7 +397,8 @@ void Ir8aFiguresRun::YearFigures(const Employee& employee) {
   for (const EmployeeHistory::AllowanceSum& line : history.allowances) {
     const std::string code = TrimSpaces(line.code);
     auto allowance = allowances_.find(code);
-    if (allowance == allowances_.end() || allowance->second.item != Ir8aItem::Bonus || code.rfind("BONUSP", 0) == 0)
+    if (allowance == allowances_.end() || allowance->second.item != Ir8aItem::Bonus ||
+        code.rfind("BONUSP", 0) == 0)
       continue;
     if (!priorYearBonusPaid || line.period > bonusPeriod) bonus += line.amount;
   }
@@ -556,10 +557,14 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
   std::vector<std::tuple<Money, Date, std::string>> grants;
   for (const data::KeyedCursor::Values& share : cursors_->shares.rowsOf(emp))
     grants.emplace_back(Drop(share[1].asMoney()), share[2].asDate(), TrimSpaces(share[3].asText()));
+  // The appendix's ID_NOS answers "Gains from exercise of stock option?"; "E" makes the gains of options
+  // granted before 2003 exempt.
+  auto exemptOlderGains = [&] {
+    return FindAppendix(emp) && TrimSpaces(irdx8a_->field("ID_NOS").asText()) == "E";
+  };
   for (const auto& [gross, granted, shareType] : grants) {
     if (shareType != "ESOW" && granted < sharesCutOff) {
-      if (FindAppendix(emp) && TrimSpaces(irdx8a_->field("ID_NOS").asText()) == "E")
-        row.PROFIT_BEFORE_2003 += gross;
+      if (exemptOlderGains()) row.PROFIT_BEFORE_2003 += gross;
     } else {
       row.PROFIT += gross;
       row.PROFIT_AFTER_2003 += gross;

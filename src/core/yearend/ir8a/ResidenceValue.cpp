@@ -142,7 +142,8 @@ bool ComputeResidenceValue(data::Table& irdx8a, Ir8arRow& row, const ResidenceEm
   // The addends on two lines of six.
   auto addends = [&parts](std::string_view lead, std::size_t from) {
     LabelledLine line(std::string(lead) + parts[from].label + "[", parts[from].amount);
-    for (std::size_t i = from + 1; i < from + 6; ++i) line.Add("] + ", std::string(parts[i].label) + "[", parts[i].amount);
+    for (std::size_t i = from + 1; i < from + 6; ++i)
+      line.Add("] + ", std::string(parts[i].label) + "[", parts[i].amount);
     return line;
   };
   log.Blank();
