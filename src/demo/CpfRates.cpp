@@ -5,56 +5,30 @@
 #include <string>
 
 #include "demo/RowWriter.h"
+#include "yearend/cpf/StatutoryFigures.h"
 
 namespace yearend::demo {
 
 namespace {
 
-struct AgeBand {
-  const char* ageType;
-  double from, to;
-  double employer, employee;  // full rates, percent
-};
-
-// Citizens and permanent residents from their third year.
-constexpr AgeBand kFullRates[] = {
-    {"01", 0, 35, 14.5, 20},   {"02", 35, 50, 14.5, 20}, {"03", 50, 55, 10.5, 18},
-    {"04", 55, 60, 7.5, 12.5}, {"05", 60, 65, 5, 7.5},   {"06", 65, 0, 5, 5},
-};
-
-// The categories the recomputation derives, with their graduated rates (0: the full rate of the age).
-// Permanent residents pay graduated rates in their first two years; with "_ER" the employer pays in
-// full from the start. A graduated rate never exceeds the full rate of the age.
-struct Category {
-  const char* name;
-  double employer, employee;
-};
-
-constexpr Category kCategories[] = {
-    {"PR1", 4, 5}, {"PR1_ER", 0, 5}, {"PR2", 9, 15}, {"PR2_ER", 0, 15}, {"PR3", 0, 0}, {"S", 0, 0},
-};
-
+// A category's rate of the age: 0 takes the full rate, a graduated one never exceeds it.
 double Graduated(double rate, double full) { return rate == 0 ? full : std::min(rate, full); }
 
-// Lower limits of the wage bands below the ordinary-wage ceiling: no CPF up to $50, employer share only
-// up to $500, an employee share phased in up to $750, full rates above.
-constexpr std::int64_t kBandLimits[] = {50, 500, 750, 1500};
-constexpr std::int64_t kPhaseInStart = 500;
-
-CpfRateRow MakeRow(const std::string& year, const std::string& category, const AgeBand& age, double employer,
-                   double employee) {
+CpfRateRow MakeRow(const std::string& year, const std::string& category, const cpf::AgeRates& age,
+                   double employer, double employee) {
+  const cpf::StatutoryFigures& figures = cpf::FiguresFor(year + "12");
   const Money ceiling = cpf::StatutoryCeiling("OWLIMIT", year + "12");
   CpfRateRow row;
   row.year = year;
   row.category = category;
   row.ageType = age.ageType;
-  row.ageFrom = age.from;
-  row.ageTo = age.to;
-  for (size_t i = 0; i < std::size(kBandLimits); ++i) row.salaryTo[i] = Money::Whole(kBandLimits[i]);
+  row.ageFrom = age.ageFrom;
+  row.ageTo = age.ageTo;
+  for (size_t i = 0; i < figures.bandLimits.size(); ++i) row.salaryTo[i] = figures.BandLimit(i);
   row.salaryTo[4] = ceiling;
   row.bands[0] = {employer, 0, {}, {}, {}, {}};
-  // The phase-in reaches the full employee rate at $750: 3 x rate on the wage above $500.
-  row.bands[1] = {employer, 3 * employee, {}, {}, {}, Money::Whole(kPhaseInStart)};
+  // The employee's share is phased in on the wage above the band's lower limit.
+  row.bands[1] = {employer, figures.phaseInFactor * employee, {}, {}, {}, figures.BandLimit(1)};
   row.bands[2] = {employer, employee, {}, {}, {}, {}};
   row.bands[3] = {employer, employee, {}, {}, {}, {}};
   row.s5EmployerPercent = employer;
@@ -74,12 +48,14 @@ CpfShares SharesOf(int band, const cpf::Contribution& contribution) {
 
 }  // namespace
 
-std::vector<CpfRateRow> CpfRateTable(const std::string& year) {
+std::vector<CpfRateRow> CpfRateRows(const std::string& year) {
+  const cpf::StatutoryFigures& figures = cpf::FiguresFor(year + "12");
   std::vector<CpfRateRow> rows;
-  for (const Category& category : kCategories)
-    for (const AgeBand& age : kFullRates)
-      rows.push_back(MakeRow(year, category.name, age, Graduated(category.employer, age.employer),
-                             Graduated(category.employee, age.employee)));
+  for (const cpf::CategoryRates& category : figures.categories)
+    for (const cpf::AgeRates& age : figures.ageRates)
+      rows.push_back(MakeRow(year, std::string(category.category), age,
+                             Graduated(category.employerPercent, age.employerPercent),
+                             Graduated(category.employeePercent, age.employeePercent)));
   return rows;
 }
 
@@ -93,7 +69,7 @@ std::pair<std::string, long> WriteCpfRateTable(data::Database& db, const std::ve
                    "S4_ADD_ER",     "S4_ADD_EE",    "S4_MINUS_ER",  "S4_MINUS_EE", "S5_ER_OW", "S5_AW_EE",
                    "S5_MAXWAGE_ER", "S5_MAXWAGE_EE"});
   for (const std::string& year : years) {
-    for (const CpfRateRow& r : CpfRateTable(year)) {
+    for (const CpfRateRow& r : CpfRateRows(year)) {
       const auto& b = r.bands;
       rates.insert({r.year,
                     r.category,

@@ -35,9 +35,9 @@ struct CpfRateRow {
   Money s5MaxWageEmployer, s5MaxWageEmployee;  // CPF on the ordinary-wage ceiling
 };
 
-// The rows of one year carrying the rates of 1 September 2007 to 31 August 2010, for the categories
-// the recomputation derives: S (citizens), PR1, PR2, PR3, PR1_ER and PR2_ER.
-std::vector<CpfRateRow> CpfRateTable(const std::string& year);
+// The rows of one year with the statutory rates in force in its December, for every age band and the
+// categories the recomputation derives: S (citizens), PR1, PR2, PR3, PR1_ER and PR2_ER.
+std::vector<CpfRateRow> CpfRateRows(const std::string& year);
 // Appends the rows of the years to CPFNEW; returns the table and the rows written.
 std::pair<std::string, long> WriteCpfRateTable(data::Database& db, const std::vector<std::string>& years);
 

@@ -293,7 +293,7 @@ class PayHistoryWriter {
   CpfMonth contribution(const Employee& e, const std::string& period, int year, int month, Money ordinary,
                         Money additional, Money provision, YearToDate& ytd) {
     CpfMonth paid;
-    std::string category = cpf::CpfCategory(e.fundLevy, cpf::YearsAt(e.prApproved, period));
+    std::string category = cpf::CpfCategory(e.fundLevy, cpf::YearsAt(e.prApproved, period), period);
     const cpf::CpfNewRow* row =
         category.empty() ? nullptr
                          : rates_.FindNew(std::to_string(year), category, cpf::YearsAt(e.dob, period));

@@ -81,7 +81,8 @@ TEST_F(DemoCpfRatesTest, AgesAndCategoriesFollowTheMonths) {
       {"PR_ER", 2.5, "PR3"}, {"NONE", 0, ""},     {"WPSKL", 0, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(cpf::CpfCategory(c.fundClass, c.prYears), c.category) << c.fundClass << " " << c.prYears;
+    EXPECT_EQ(cpf::CpfCategory(c.fundClass, c.prYears, "200906"), c.category)
+        << c.fundClass << " " << c.prYears;
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(DemoInstallationTest, CpfAgreesWithTheRateTable) {
     std::string fundClass = TrimSpaces(months.column("CATEGORY").asText());
     if (fundClass.empty()) fundClass = TrimSpaces(months.column("FUND_LEVY").asText());
     std::string category =
-        cpf::CpfCategory(fundClass, cpf::YearsAt(months.column("PR_APPROVE_DATE").asDate(), period));
+        cpf::CpfCategory(fundClass, cpf::YearsAt(months.column("PR_APPROVE_DATE").asDate(), period), period);
     const cpf::CpfNewRow* row = category.empty()
                                     ? nullptr
                                     : rates.FindNew(period.substr(0, 4), category,

@@ -86,8 +86,8 @@ struct CpfCheck {
 struct Result {
   const char* CPFMAX;
   const char* variance;
-  const char* empeeVariance;
-  const char* EmperVariance;
+  const char* employeeVariance;
+  const char* employerVariance;
 };
 
 void ExpectRow(const CpfExcess& module, const std::string& empNo, const Result& expected) {
@@ -95,8 +95,8 @@ void ExpectRow(const CpfExcess& module, const std::string& empNo, const Result& 
   ASSERT_NE(row, nullptr) << empNo;
   EXPECT_EQ(row->CPFMAX.toText(), expected.CPFMAX) << empNo;
   EXPECT_EQ(row->variance.toText(), expected.variance) << empNo;
-  EXPECT_EQ(row->empeeVariance.toText(), expected.empeeVariance) << empNo;
-  EXPECT_EQ(row->EmperVariance.toText(), expected.EmperVariance) << empNo;
+  EXPECT_EQ(row->employeeVariance.toText(), expected.employeeVariance) << empNo;
+  EXPECT_EQ(row->employerVariance.toText(), expected.employerVariance) << empNo;
 }
 
 TEST(CpfExcessTest, HandComputedEmployees) {
@@ -219,8 +219,8 @@ TEST(CpfExcessTest, MonthlyBonusAdjustments) {
   EXPECT_EQ(row->BONUS.toText(), "-7000.00");
   EXPECT_EQ(row->CEMPLOYEECPF.toText(), "-1400.00");
   EXPECT_EQ(row->CEMPLOYERCPF.toText(), "-1015.00");
-  EXPECT_EQ(row->empeeVariance.toText(), "1700.00");
-  EXPECT_EQ(row->EmperVariance.toText(), "1233.00");
+  EXPECT_EQ(row->employeeVariance.toText(), "1700.00");
+  EXPECT_EQ(row->employerVariance.toText(), "1233.00");
 }
 
 TEST(CpfExcessTest, MissingParametersAndTheUsersEmployees) {

@@ -10,6 +10,7 @@
 #include "reports/Formats.h"
 #include "reports/Ir8aDisplay.h"
 #include "reports/Ir8sFigures.h"
+#include "yearend/cpf/StatutoryFigures.h"
 
 namespace yearend::reports {
 
@@ -38,7 +39,9 @@ struct Ir8arFigures {
 class Ir8sData {
  public:
   Ir8sData(data::Database& db, const app::Session& session)
-      : appendix(db, session), figures(db, session) {
+      : appendix(db, session),
+        figures(db, session),
+        yearlyWageCeiling(cpf::FiguresFor(session.PayYear + "12").YearlyWageCeiling()) {
     data::Statement ir8ar =
         db.prepare("SELECT EMPCODE, VARIANCE, PAYMENT_IN_LIEU, VOLEMPEE FROM IR8AR WHERE USERID = :USERID AND TYPE = 'C'");
     ir8ar.bind("USERID", session.UserId);
@@ -77,13 +80,14 @@ class Ir8sData {
   bool ExceedsOrVoluntary(const ReportRows::Row& employee) const {
     const std::string empNo = employee.text("EMP_NO");
     if (appendix.appendixMoney(empNo, "OVERSEA_CONT_EE") > Money()) return true;
-    if (employee.money("CPFOWWAGE") + employee.money("CPFAWWAGE") >= Money::Whole(76500)) return true;
+    if (employee.money("CPFOWWAGE") + employee.money("CPFAWWAGE") >= yearlyWageCeiling) return true;
     auto it = current.find(empNo);
     return it != current.end() && it->second.variance + it->second.paymentInLieu > Money();
   }
 
   Ir8aReportData appendix;
   Ir8sSources figures;
+  Money yearlyWageCeiling;  // the box's CPF wages of the year
   std::map<std::string, Ir8arFigures> current;
   ReportRows refunds;
   std::map<std::string, std::vector<std::size_t>> refundIndex;

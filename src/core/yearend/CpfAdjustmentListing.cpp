@@ -35,15 +35,15 @@ reports::Listing CpfAdjustmentListing(const CpfExcess& module, const app::Sessio
   for (const CpfExcess::Row& row : module.rows()) {
     listing.detail({row.EMP_NO, row.EMP_NAME, row.FUND_AC_NO, FormatAmount(row.CPFOWWAGE),
                     FormatAmount(row.CPFAWWAGE), FormatAmount(row.PAID), FormatAmount(row.SUMOFEMPLOYERCPF),
-                    FormatAmount(row.variance), FormatAmount(row.EmperVariance),
-                    FormatAmount(row.empeeVariance)});
+                    FormatAmount(row.variance), FormatAmount(row.employerVariance),
+                    FormatAmount(row.employeeVariance)});
     ordinary += row.CPFOWWAGE;
     additional += row.CPFAWWAGE;
     paid += row.PAID;
     employerCpf += row.SUMOFEMPLOYERCPF;
     variance += row.variance;
-    employer += row.EmperVariance;
-    employee += row.empeeVariance;
+    employer += row.employerVariance;
+    employee += row.employeeVariance;
   }
   listing.total({"Total", "", "", FormatAmount(ordinary), FormatAmount(additional), FormatAmount(paid),
                  FormatAmount(employerCpf), FormatAmount(variance), FormatAmount(employer),

@@ -7,6 +7,7 @@
 #include "common/TextUtils.h"
 #include "data/Query.h"
 #include "data/SqlSum.h"
+#include "yearend/cpf/StatutoryFigures.h"
 
 namespace yearend {
 
@@ -18,14 +19,6 @@ namespace {
 Money Abs(Money m) { return m < Money() ? -m : m; }
 
 }  // namespace
-
-ExcessCeilings ExcessCeilingsFor(int payYear) {
-  if (payYear <= 2003) return {Money::Whole(6000), Money::Whole(100000)};
-  if (payYear == 2004) return {Money::Whole(5500), Money::Whole(93500)};
-  // 2005 keeps the yearly ceiling of its own rules; a ceiling of 0 would make every additional wage excess.
-  if (payYear == 2005) return {Money::Whole(4500), Money::Whole(85000)};
-  return {Money::Whole(4500), Money::Whole(76500)};
-}
 
 CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
     : db_(db), session_(session), rates_(db) {
@@ -189,7 +182,7 @@ void CpfExcess::AdjustForBonuses(const std::string& empNo, const std::vector<Bon
 std::optional<cpf::BandRates> CpfExcess::RatesFor(const std::string& empNo, const Row& row,
                                                      const Month& month) const {
   const std::string category =
-      cpf::CpfCategory(month.FUND_LEVY, cpf::YearsAt(row.PR_APPROVE_DATE, month.PERIOD));
+      cpf::CpfCategory(month.FUND_LEVY, cpf::YearsAt(row.PR_APPROVE_DATE, month.PERIOD), month.PERIOD);
   if (category.empty()) return std::nullopt;
   const cpf::CpfNewRow* rate =
       rates_.FindNew(session_.PayYear, category, cpf::YearsAt(month.DOB, month.PERIOD));
@@ -209,13 +202,14 @@ std::optional<cpf::BandRates> CpfExcess::RatesFor(const std::string& empNo, cons
 }
 
 void CpfExcess::Calculate(Row& row, std::vector<Month>& months) const {
-  row.empeeVariance = row.EmperVariance = row.CPFMAX = row.variance = Money();
-  const ExcessCeilings ceilings = ExcessCeilingsFor(session_.PayYearNumber);
-  if (row.CPFOWWAGE + row.CPFAWWAGE < ceilings.OWAW) return;
+  row.employeeVariance = row.employerVariance = row.CPFMAX = row.variance = Money();
+  const cpf::StatutoryFigures& figures = cpf::FiguresFor(session_.PayYear + "12");
+  const Money yearlyCeiling = figures.YearlyWageCeiling();
+  if (row.CPFOWWAGE + row.CPFAWWAGE < yearlyCeiling) return;
 
   Money capped;
-  for (const Month& month : months) capped += std::min(month.CPFOWWAGE, ceilings.OWLIMIT);
-  row.CPFMAX = ceilings.OWAW - capped;
+  for (const Month& month : months) capped += std::min(month.CPFOWWAGE, figures.OrdinaryWageCeiling());
+  row.CPFMAX = yearlyCeiling - capped;
   row.variance = std::min(row.CPFAWWAGE, row.CPFMAX) - row.PAID;
 
   const bool shortfall = row.variance > Money();
@@ -246,20 +240,19 @@ void CpfExcess::Calculate(Row& row, std::vector<Month>& months) const {
     if (!amount.isZero()) {
       if (const std::optional<cpf::BandRates> rates = RatesFor(row.EMP_NO, row, month)) {
         const cpf::Contribution cpf = cpf::ContributionOnAmount(*rates, amount);
-        row.empeeVariance += cpf.employee;
-        row.EmperVariance += cpf.employer;
+        row.employeeVariance += cpf.employee;
+        row.employerVariance += cpf.employer;
       }
     }
     // The shortfall is spread over the months until all of it has been placed.
     if (shortfall && allocated >= row.variance) break;
   }
 
-  const Money magnitude = Abs(row.variance);
-  if (magnitude >= Money::Whole(1) && magnitude <= Money::Whole(3)) {
-    row.empeeVariance = row.EmperVariance = Money();
+  if (figures.IgnoredVariance(Abs(row.variance))) {
+    row.employeeVariance = row.employerVariance = Money();
   } else if (shortfall) {
-    row.empeeVariance = -row.empeeVariance;
-    row.EmperVariance = -row.EmperVariance;
+    row.employeeVariance = -row.employeeVariance;
+    row.employerVariance = -row.employerVariance;
   }
 }
 

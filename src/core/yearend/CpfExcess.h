@@ -17,13 +17,6 @@
 
 namespace yearend {
 
-// Ceilings of the excess computation for a pay year from 2004 on.
-struct ExcessCeilings {
-  Money OWLIMIT;  // monthly ordinary wages
-  Money OWAW;     // yearly ordinary plus additional wages
-};
-ExcessCeilings ExcessCeilingsFor(int payYear);
-
 class CpfExcess {
  public:
   // A row of the employee query wwQuery1 with its calculated fields.
@@ -44,8 +37,8 @@ class CpfExcess {
     Money CEMPLOYEECPF;
     Money CEMPLOYERCPF;
     Money variance;
-    Money empeeVariance;
-    Money EmperVariance;
+    Money employeeVariance;
+    Money employerVariance;
   };
 
   // A row of the monthly query wwQueryYTDEMPL with its bonus adjustments.

@@ -28,7 +28,7 @@ TEST(CpfCommandTest, RecalculatesAndPrintsTheCheckingReport) {
   EXPECT_NE(plain.out.find("Checking report\n"), std::string::npos) << plain.out;
   EXPECT_NE(plain.out.find("\nWarning !,Employee : V1 Voluntary not defined !\n"), std::string::npos)
       << plain.out;
-  EXPECT_EQ(company.YtdOf("V1", "200906").nspRate, Money::Whole(60));
+  EXPECT_EQ(company.YtdOf("V1", "200906").employerExcess, Money::Whole(60));
 
   const std::string pdf = (company.builder.base() / "check.pdf").string();
   CommandResult cleared = run({"--clear-voluntary", "--recalc-wages", "--exclude-bonusp", "--pdf", pdf});
@@ -41,7 +41,7 @@ TEST(CpfCommandTest, RecalculatesAndPrintsTheCheckingReport) {
             "  Employer CPF      : 495.00 (ordinary wages 495.00, additional wages 0.00)\n"
             "  Checking report   : 1 warning(s)\n");
   EXPECT_TRUE(std::filesystem::file_size(pdf) > 0);
-  EXPECT_EQ(company.YtdOf("V1", "200906").nspRate, Money());
+  EXPECT_EQ(company.YtdOf("V1", "200906").employerExcess, Money());
 
   CommandResult wrong = run({"--clear-everything"});
   EXPECT_EQ(wrong.status, 2);

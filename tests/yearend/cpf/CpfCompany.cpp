@@ -130,8 +130,8 @@ Ytd CpfCompany::YtdOf(const std::string& code, const std::string& period, const 
   y.bonusP = m("BONUSP");
   y.bonusPEmployee = m("BONUSPEE");
   y.bonusPEmployer = m("BONUSPER");
-  y.nspRate = m("NSPRATE");
-  y.nspDaily = m("NSPDAILY");
+  y.employerExcess = m("NSPRATE");
+  y.employeeExcess = m("NSPDAILY");
   return y;
 }
 

@@ -42,7 +42,7 @@ struct PayRun {
 struct Ytd {
   Money owWage, awWage, employeeCpf, employerCpf;
   Money owEmployee, owEmployer, awEmployee, awEmployer;
-  Money bonusP, bonusPEmployee, bonusPEmployer, nspRate, nspDaily;
+  Money bonusP, bonusPEmployee, bonusPEmployer, employerExcess, employeeExcess;
   bool exists = false;
 };
 

@@ -20,7 +20,7 @@ using Key = std::tuple<std::string, std::string, std::string>;  // employee, per
 struct Row {
   Money ow, aw, awPaid;
   std::vector<Money> kept;  // the split and the bonus fields, which the recomputation rewrites
-  Money nspRate, nspDaily;
+  Money employerExcess, employeeExcess;
 };
 
 std::map<Key, Row> ReadYtd(data::Database& db) {
@@ -34,8 +34,8 @@ std::map<Key, Row> ReadYtd(data::Database& db) {
     r.awPaid = q.field("ACTUAL_AW_PAID").asMoney();
     for (const char* f : {"OWCPFEMPEE", "OWCPFEMPER", "AWCPFEMPEE", "AWCPFEMPER", "BONUSP", "BONUSPEE"})
       r.kept.push_back(q.field(f).asMoney());
-    r.nspRate = q.field("NSPRATE").asMoney();
-    r.nspDaily = q.field("NSPDAILY").asMoney();
+    r.employerExcess = q.field("NSPRATE").asMoney();
+    r.employeeExcess = q.field("NSPDAILY").asMoney();
     rows[{q.field("EMPCODE").asText(), q.field("PERIOD").asText(), q.field("CYCLE").asText()}] = r;
   }
   return rows;
@@ -88,15 +88,15 @@ TEST(CpfDemoTest, RecomputingTheDemoGivesBackItsCpf) {
 
     auto v = voluntary.find(employee);
     if (v == voluntary.end() || cycle != "E") {
-      EXPECT_TRUE(row.nspRate.isZero()) << row.nspRate.toText();
-      EXPECT_TRUE(row.nspDaily.isZero()) << row.nspDaily.toText();
+      EXPECT_TRUE(row.employerExcess.isZero()) << row.employerExcess.toText();
+      EXPECT_TRUE(row.employeeExcess.isZero()) << row.employeeExcess.toText();
       continue;
     }
     // The voluntary part is the voluntary rate on the month's wage for CPF, within the dollar of rounding.
     const Money wage = std::min(row.ow, Money::Whole(4500)) + row.awPaid;
-    EXPECT_TRUE(near(row.nspRate, wage.times(v->second.first / 100))) << row.nspRate.toText();
-    EXPECT_TRUE(near(row.nspDaily, -wage.times(v->second.second / 100))) << row.nspDaily.toText();
-    if (!row.nspRate.isZero() || !row.nspDaily.isZero()) ++voluntaryMonths;
+    EXPECT_TRUE(near(row.employerExcess, wage.times(v->second.first / 100))) << row.employerExcess.toText();
+    EXPECT_TRUE(near(row.employeeExcess, -wage.times(v->second.second / 100))) << row.employeeExcess.toText();
+    if (!row.employerExcess.isZero() || !row.employeeExcess.isZero()) ++voluntaryMonths;
   }
   EXPECT_GE(voluntaryMonths, 24);  // both contributors, every month of the pay year
 }

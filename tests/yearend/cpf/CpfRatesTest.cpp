@@ -86,7 +86,7 @@ TEST(CpfRatesTest, CategoriesFromTheEmployeeClass) {
       {"FW", 0, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CpfCategory(c.employeeClass, c.prYears), c.category) << c.employeeClass;
+    EXPECT_EQ(CpfCategory(c.employeeClass, c.prYears, "200906"), c.category) << c.employeeClass;
 }
 
 TEST(CpfRatesTest, YearsCountWholeMonthsToCents) {

@@ -5,8 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <unordered_map>
+#include <utility>
 
 #include "common/TextUtils.h"
+#include "yearend/cpf/StatutoryFigures.h"
 
 namespace yearend::cpf {
 
@@ -15,7 +17,7 @@ namespace {
 Money Dollars(Money m, RoundType how) { return m.rounded(0, how); }
 
 // Money times a rate, kept to the database's four decimals before any dollar rounding, so that
-// 1500 x 20% is exactly 300 and not a hair below it.
+// a round wage at a round rate is exact and not a hair below it.
 Money Times(Money m, double rate) { return m.times(rate, RoundType::HalfAwayFromZero); }
 
 int MonthIndex(int year, int month) { return year * 12 + month; }
@@ -51,12 +53,14 @@ double YearsAt(const Date& from, std::string_view period) {
   return RoundToCents(static_cast<double>(MonthIndex(year, month) - fromIndex) / 12.0);
 }
 
-std::string CpfCategory(std::string_view employeeClass, double prYears) {
+std::string CpfCategory(std::string_view employeeClass, double prYears, std::string_view period) {
   const std::string c = UpperCase(TrimSpaces(employeeClass));
   if (c == "CLASS1") return "S";
   if (c == "COW" || c == "CSM" || c == "NPE" || c == "PEN") return c;
-  if (c == "PR") return prYears <= 1 ? "PR1" : prYears <= 2 ? "PR2" : "PR3";
-  if (c == "PR_ER") return prYears <= 1 ? "PR1_ER" : prYears <= 2 ? "PR2_ER" : "PR3";
+  const std::array<double, 2>& graduated = FiguresFor(period).prGraduatedYears;
+  const int year = prYears <= graduated[0] ? 1 : prYears <= graduated[1] ? 2 : 3;
+  if (c == "PR") return year == 1 ? "PR1" : year == 2 ? "PR2" : "PR3";
+  if (c == "PR_ER") return year == 1 ? "PR1_ER" : year == 2 ? "PR2_ER" : "PR3";
   return {};
 }
 
@@ -142,24 +146,23 @@ Contribution CpfOldRow::ContributionOf(int band, Money wage) const {
 }
 
 Money StatutoryCeiling(std::string_view name, std::string_view period, const CpfNewRow* row) {
-  struct Ceiling {
-    std::string_view name;
-    std::int64_t upTo2003, in2004, in2005, from2006;
-  };
-  static constexpr Ceiling kCeilings[] = {
-      {"OWLIMIT", 6000, 5500, 5000, 4500},   {"OWLIMITGOV", 7000, 6000, 5500, 5000},
-      {"OWAW", 100000, 93500, 85000, 76500}, {"OW", 72000, 66000, 60000, 54000},
-      {"PERCENT", 40, 33, 30, 30},
-  };
+  const StatutoryFigures& figures = FiguresFor(period);
   const std::string upper = UpperCase(name);
-  const auto it = std::find_if(std::begin(kCeilings), std::end(kCeilings),
-                               [&](const Ceiling& c) { return c.name == upper; });
-  if (it == std::end(kCeilings)) throw InvalidCeiling("Invalid Parameter : " + std::string(name));
-  const std::string_view year = period.substr(0, 4);
-  if (period <= "200312") return Money::Whole(it->upTo2003);
-  if (year == "2004") return Money::Whole(it->in2004);
-  if (year == "2005") return Money::Whole(it->in2005);
-  Money value = Money::Whole(it->from2006);
+  std::int64_t dollars = 0;
+  if (upper == "OWLIMIT") {
+    dollars = figures.ordinaryWageCeiling;
+  } else if (upper == "OWLIMITGOV") {
+    dollars = figures.governmentOrdinaryCeiling;
+  } else if (upper == "OWAW") {
+    dollars = figures.yearlyWageCeiling;
+  } else if (upper == "OW") {
+    dollars = figures.yearlyOrdinaryCeiling;
+  } else if (upper == "PERCENT") {
+    dollars = figures.ceilingPercent;
+  } else {
+    throw InvalidCeiling("Invalid Parameter : " + std::string(name));
+  }
+  Money value = Money::Whole(dollars);
   if (upper == "OWLIMIT" && row != nullptr && period >= kCpfNewFrom)
     value = std::max(value, row->ImpliedCeiling());
   return value;
@@ -241,6 +244,12 @@ CpfRateTable::CpfRateTable(data::Database& db) {
     r.maxEmployee4 = MoneyField(s, "MAX_CPF2_4");
     oldRows_.push_back(std::move(r));
   }
+  newGroups_ = GroupRows(newRows_);
+  oldGroups_ = GroupRows(oldRows_);
+}
+
+CpfRateTable::CpfRateTable(std::vector<CpfNewRow> newRows, std::vector<CpfOldRow> oldRows)
+    : newRows_(std::move(newRows)), oldRows_(std::move(oldRows)) {
   newGroups_ = GroupRows(newRows_);
   oldGroups_ = GroupRows(oldRows_);
 }

@@ -22,9 +22,9 @@ double RateFraction(double stored);
 // counts from the engine's zero date (December 1899), as the suite's own tables read it.
 double YearsAt(const Date& from, std::string_view period);
 
-// The CPF_CAT for an employee class ("CLASS1", "PR", ...) and the years since PR approval; empty when
-// the class carries no statutory CPF.
-std::string CpfCategory(std::string_view employeeClass, double prYears);
+// The CPF_CAT for an employee class ("CLASS1", "PR", ...) and the years since PR approval at period
+// "YYYYMM"; empty when the class carries no statutory CPF.
+std::string CpfCategory(std::string_view employeeClass, double prYears, std::string_view period);
 
 struct BandRates {
   double employer = 0;  // fractions
@@ -94,6 +94,8 @@ Money StatutoryCeiling(std::string_view name, std::string_view period, const Cpf
 class CpfRateTable {
  public:
   explicit CpfRateTable(data::Database& db);
+  // Rows already in memory, each table in key order (year, category, age type).
+  CpfRateTable(std::vector<CpfNewRow> newRows, std::vector<CpfOldRow> oldRows);
 
   // The first row of the year and category whose age range holds the age (Age_to 0 is open-ended).
   const CpfNewRow* FindNew(std::string_view year, std::string_view category, double age) const;

@@ -638,11 +638,11 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
 
   if (!adjustVoluntary) {
     const CpfVariance excess = hooks_.CpfExcessOf(emp);
-    if (!excess.empeeVariance.isZero() || !excess.emperVariance.isZero()) {
-      row.VARIANCE = Drop(excess.emperVariance);
+    if (!excess.employeeVariance.isZero() || !excess.employerVariance.isZero()) {
+      row.VARIANCE = Drop(excess.employerVariance);
       row.VOLEMPER = row.VARIANCE;
-      if (excess.empeeVariance > Money()) {
-        employeeVoluntary = Drop(Abs(excess.empeeVariance));
+      if (excess.employeeVariance > Money()) {
+        employeeVoluntary = Drop(Abs(excess.employeeVariance));
         row.VOLEMPEE = employeeVoluntary;
         if (pay) excessTaken_[emp] = employeeVoluntary;
       }

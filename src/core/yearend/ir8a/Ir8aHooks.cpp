@@ -17,7 +17,7 @@ Ir8aHooks StandardIr8aHooks(data::Database& db, const app::Session& session, Ui&
   auto cpf = std::make_shared<CpfExcess>(db, session, ui);
   hooks.CpfExcessOf = [cpf](const std::string& empNo) {
     const CpfExcess::Row* row = cpf->Find(empNo);
-    return row ? CpfVariance{row->empeeVariance, row->EmperVariance} : CpfVariance{};
+    return row ? CpfVariance{row->employeeVariance, row->employerVariance} : CpfVariance{};
   };
   return hooks;
 }

@@ -13,8 +13,8 @@
 namespace yearend::ir8a {
 
 struct CpfVariance {
-  Money empeeVariance;
-  Money emperVariance;
+  Money employeeVariance;
+  Money employerVariance;
 };
 
 struct Ir8aHooks {

@@ -16,8 +16,8 @@ struct KindCase {
   const char* dob;
   Fields employee;
   std::vector<PayRun> runs;
-  const char* nspRate;
-  const char* nspDaily;
+  const char* employerExcess;
+  const char* employeeExcess;
   // The split of the paid CPF on the row of the run that carried it.
   const char* splitCycle;
   const char* owEmployee;
@@ -87,8 +87,8 @@ TEST(CpfRecalculationTest, EachKindOfEmployeeKeepsOnlyItsVoluntaryOrExcessCpf) {
     SCOPED_TRACE(c.code);
     const Ytd end = company.YtdOf(c.code, june, "E");
     ASSERT_TRUE(end.exists);  // a leaver's excess row is created
-    EXPECT_EQ(end.nspRate, M(c.nspRate));
-    EXPECT_EQ(end.nspDaily, M(c.nspDaily));
+    EXPECT_EQ(end.employerExcess, M(c.employerExcess));
+    EXPECT_EQ(end.employeeExcess, M(c.employeeExcess));
     const Ytd split = company.YtdOf(c.code, june, c.splitCycle);
     EXPECT_EQ(split.owEmployee, M(c.owEmployee));
     EXPECT_EQ(split.owEmployer, M(c.owEmployer));
@@ -112,7 +112,7 @@ TEST(CpfRecalculationTest, PayYearBonusProvisionFillsTheBonusFields) {
     EXPECT_EQ(row.bonusPEmployee, M("-200"));
     EXPECT_EQ(row.bonusPEmployer, exclude ? M("0") : M("145"));
     EXPECT_EQ(row.awEmployee, M("-200"));
-    EXPECT_EQ(row.nspRate, M("0"));
+    EXPECT_EQ(row.employerExcess, M("0"));
     const Bonus bonus = company.BonusOf("PY", "200912");
     ASSERT_TRUE(bonus.exists);
     EXPECT_EQ(bonus.bonus, M("1000"));
@@ -139,12 +139,12 @@ TEST(CpfRecalculationTest, FollowingYearBonusProvisionCarriesItsVoluntaryPartToD
     company.Run();
     // 2000 at 16.5%/23% against 14.5%/20%: 40 employer, 60 employee.
     const Ytd december = company.YtdOf("BP", "200912");
-    EXPECT_EQ(december.nspRate, M("100"));
-    EXPECT_EQ(december.nspDaily, M("-150"));
+    EXPECT_EQ(december.employerExcess, M("100"));
+    EXPECT_EQ(december.employeeExcess, M("-150"));
 
     const Ytd january = company.YtdOf("BP", "201001");
-    EXPECT_EQ(january.nspRate, M("100"));
-    EXPECT_EQ(january.nspDaily, M("-150"));
+    EXPECT_EQ(january.employerExcess, M("100"));
+    EXPECT_EQ(january.employeeExcess, M("-150"));
     EXPECT_EQ(january.bonusP, M("2000"));
     EXPECT_EQ(january.bonusPEmployee, M("-460"));
     EXPECT_EQ(january.bonusPEmployer, M("0"));
@@ -187,8 +187,8 @@ TEST(CpfRecalculationTest, ExcessOfOneDollarIsRoundingAndTheOptionClearsTheRest)
     const char* employeeCpf;
     const char* employerCpf;
     bool clearVoluntary;
-    const char* nspRate;
-    const char* nspDaily;
+    const char* employerExcess;
+    const char* employeeExcess;
   } cases[] = {
       {"-601", "436", false, "0", "0"},  // a dollar either way is the payroll's rounding
       {"-602", "437", false, "2", "-2"},
@@ -204,8 +204,8 @@ TEST(CpfRecalculationTest, ExcessOfOneDollarIsRoundingAndTheOptionClearsTheRest)
     options.clearVoluntary = c.clearVoluntary;
     company.Run(options);
     const Ytd row = company.YtdOf("E1", "200906");
-    EXPECT_EQ(row.nspRate, M(c.nspRate));
-    EXPECT_EQ(row.nspDaily, M(c.nspDaily));
+    EXPECT_EQ(row.employerExcess, M(c.employerExcess));
+    EXPECT_EQ(row.employeeExcess, M(c.employeeExcess));
   }
 }
 
@@ -250,8 +250,8 @@ TEST(CpfRecalculationTest, RecalculatedWagesClassEveryPayItem) {
     EXPECT_EQ(row.awWage, M("200"));
     EXPECT_EQ(row.employeeCpf, M("-500"));
     EXPECT_EQ(row.employerCpf, M("363"));
-    EXPECT_EQ(row.nspRate, M("0"));  // 2500 in all: 500 and 363
-    EXPECT_EQ(row.nspDaily, M("0"));
+    EXPECT_EQ(row.employerExcess, M("0"));  // 2500 in all: 500 and 363
+    EXPECT_EQ(row.employeeExcess, M("0"));
     EXPECT_EQ(row.awEmployee, M("-40"));
     EXPECT_EQ(row.awEmployer, M("29"));  // 69 on 200
     EXPECT_EQ(company.db().scalar("SELECT CPF_WAGE FROM P_HTRX").asMoney(), M("2500"));
@@ -279,7 +279,7 @@ TEST(CpfRecalculationTest, WarningsGoToTheCheckingReport) {
                        "Warning , Pay Group WEEKnot defined !",
                        "Period : 200906. Unable to locate CPF Contribution in YTDEMPL !,Employee : B1 !",
                    }));
-  EXPECT_EQ(company.YtdOf("V1", "200905").nspRate, M("60"));
+  EXPECT_EQ(company.YtdOf("V1", "200905").employerExcess, M("60"));
 
   const reports::Listing report =
       PeriodInitialize(company.db(), company.session, company.ui).CheckingReport(result.memo);
@@ -335,7 +335,7 @@ TEST(CpfRecalculationTest, MissingYearChangesNothing) {
             std::vector<std::string>{
                 "2009 Database Year not defined !\n\nYou never define parameter on year: 2009\n"
                 "Close this window and go to Parameter menu first!"});
-  EXPECT_EQ(company.YtdOf("E1", "200906").nspDaily, M("0"));
+  EXPECT_EQ(company.YtdOf("E1", "200906").employeeExcess, M("0"));
   EXPECT_EQ(run.ReadMemo().size(), 1u);
 }
 
@@ -369,9 +369,9 @@ TEST(CpfRecalculationTest, StoppingKeepsTheFinishedCycles) {
   const RecalculationResult result = company.Run();
   EXPECT_FALSE(result.completed);
   EXPECT_EQ(result.stoppedAt, "200901 B");
-  EXPECT_EQ(company.YtdOf("E1", "200901").nspDaily, M("-100"));
-  EXPECT_EQ(company.YtdOf("E2", "200901").nspDaily, M("-100"));
-  EXPECT_EQ(company.YtdOf("E1", "200902").nspDaily, M("0"));
+  EXPECT_EQ(company.YtdOf("E1", "200901").employeeExcess, M("-100"));
+  EXPECT_EQ(company.YtdOf("E2", "200901").employeeExcess, M("-100"));
+  EXPECT_EQ(company.YtdOf("E1", "200902").employeeExcess, M("0"));
   EXPECT_EQ(StopMessage(result),
             "Stopped by the user at period 200901, pay run B: the periods and pay runs before it are "
             "recomputed; it and those after it are as they were.");
@@ -382,12 +382,12 @@ TEST(CpfRecalculationTest, AStopInsideAPayRunKeepsNoneOfItsEmployees) {
   company.Employee("E1", "1980-01-01");
   company.Employee("E2", "1980-01-01");
   for (const char* code : {"E1", "E2"}) company.Pay(code, {"200901", "E", "3000", "-700", "435"});
-  const Money before = company.YtdOf("E1", "200901").nspDaily;
+  const Money before = company.YtdOf("E1", "200901").employeeExcess;
   // Step 3 is E1 of January's "E" run: E2 of that run was never reached, so E1's figures go too.
   company.ui.cancelAfterSteps = 3;
   const RecalculationResult result = company.Run();
   EXPECT_EQ(result.stoppedAt, "200901 E");
-  EXPECT_EQ(company.YtdOf("E1", "200901").nspDaily, before);
+  EXPECT_EQ(company.YtdOf("E1", "200901").employeeExcess, before);
 }
 
 }  // namespace
