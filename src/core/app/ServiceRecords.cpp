@@ -1,9 +1,12 @@
 // Service-record preparation.
 #include "app/ServiceRecords.h"
 
-#include "common/TextUtils.h"
+#include <algorithm>
+#include <map>
 #include <optional>
 
+#include "common/TextUtils.h"
+#include "data/KeyedCursor.h"
 #include "data/Table.h"
 
 namespace yearend::app {
@@ -46,15 +49,48 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
   }
 
   // The latest progression on or before 31 December: among rows dated exactly then the first in index
-  // order, otherwise the latest earlier one.
-  data::Statement& progression = db.cached(
-      "SELECT OCCUPATION, OLD_SALARY, INCREMENT_AMT, NEW_SALARY, PROGRESSION_DATE, PAY_EFFECTIVE_DATE, "
-      "COST_CENTRE, DEPARTMENT, COMPANY, CATEGORY, SECTION FROM EMP_PROS "
-      "WHERE EMP_CODE = :EMPNO AND (PAY_EFFECTIVE_DATE <= :YEAREND OR PAY_EFFECTIVE_DATE IS NULL) "
-      "ORDER BY PAY_EFFECTIVE_DATE DESC, CASE WHEN PAY_EFFECTIVE_DATE = :YEAREND THEN ID ELSE -ID END LIMIT 1");
+  // order, otherwise the latest earlier one. Read once in employee order, as the employees are walked:
+  // a look-up per employee would be a round trip each on a server.
+  data::KeyedCursor progressions(db,
+                                 "SELECT EMP_CODE, OCCUPATION, OLD_SALARY, INCREMENT_AMT, NEW_SALARY, "
+                                 "PROGRESSION_DATE, PAY_EFFECTIVE_DATE, "
+                                 "COST_CENTRE, DEPARTMENT, COMPANY, CATEGORY, SECTION FROM EMP_PROS "
+                                 "WHERE PAY_EFFECTIVE_DATE <= :YEAREND OR PAY_EFFECTIVE_DATE IS NULL "
+                                 "ORDER BY EMP_CODE, PAY_EFFECTIVE_DATE DESC, CASE WHEN PAY_EFFECTIVE_DATE = "
+                                 ":YEAREND THEN ID ELSE -ID END",
+                                 {{"YEAREND", session.YearEnd}}, "EMP_CODE");
+  const std::vector<std::string>& progressionColumns = progressions.columns();
+  auto progressionIndex = [&](std::string_view name) {
+    return static_cast<std::size_t>(std::find_if(progressionColumns.begin(), progressionColumns.end(),
+                                                 [&](const std::string& c) { return SameText(c, name); }) -
+                                    progressionColumns.begin());
+  };
 
-  data::Table service(db, "EMPSERV");
-  service.setIndex("EMP_NO;USERID");
+  // The user's service rows by employee, the first in key order being the one rewritten; 0 for a row
+  // appended by this run.
+  std::map<std::string, std::int64_t> stored;
+  {
+    data::Statement rows = db.prepare(
+        "SELECT EMP_NO, rowid FROM EMPSERV WHERE USERID = :USERID AND EMP_NO IS NOT NULL ORDER BY rowid");
+    rows.bind("USERID", session.UserId);
+    while (rows.step()) stored.emplace(rows.column(0).asText(), rows.column(1).asInteger());
+  }
+
+  // Rows are written as a Table writes them: set values converted to their fields, a new row's other
+  // fields at their defaults, an edit rewriting only what was set. New rows go in bulk.
+  const data::TableInfo& service = db.tableInfo("EMPSERV");
+  std::vector<std::string> allColumns;
+  for (const data::FieldInfo& f : service.fields) allColumns.push_back(f.name);
+  std::optional<data::Appender> appended;
+  std::vector<data::Value> values;
+  std::vector<bool> set;
+  auto put = [&](std::string_view name, const data::Value& value) {
+    const data::FieldInfo* f = service.field(name);
+    const auto i = static_cast<std::size_t>(f - service.fields.data());
+    values[i] = data::Table::Stored(*f, value);
+    set[i] = true;
+  };
+
   data::Transaction transaction(db);
   ProgressScope progress(ui, result.employees, "Initialing login....");
   while (employees && employees->step()) {
@@ -63,37 +99,65 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
       break;
     }
     std::string empNo = employees->column("EMP_NO").asText();
-    if (service.findKey({empNo, session.UserId})) {
-      service.edit();
-    } else {
-      service.append();
-    }
+    values.clear();
+    for (const data::FieldInfo& f : service.fields) values.push_back(data::Table::Default(f));
+    set.assign(service.fields.size(), false);
     std::string occupation = employees->column("occupation_code").asText();
-    service.set("OCCUPATION", occupation);
-    service.set("USERID", session.UserId);
-    service.set("EMP_NO", empNo);
-    service.set("AGE", ServiceAge(employees->column("DOB").asDate(), session.PayYearNumber));
+    put("OCCUPATION", occupation);
+    put("USERID", session.UserId);
+    put("EMP_NO", empNo);
+    put("AGE", ServiceAge(employees->column("DOB").asDate(), session.PayYearNumber));
     int months = ServiceMonths(employees->column("HIRED_DATE").asDate(), employees->column("TERMINATION_DATE").asDate(),
                                session.PayYearNumber);
-    service.set("LEN_OF_SVS_MTH", months);
-    service.set("LEN_OF_SVS_YRS", RoundDigits(months / 12.0, 2));
+    put("LEN_OF_SVS_MTH", months);
+    put("LEN_OF_SVS_YRS", RoundDigits(months / 12.0, 2));
 
-    progression.bind("EMPNO", empNo).bind("YEAREND", session.YearEnd);
-    if (progression.step()) {
-      service.set("OCCUPATION", progression.column("OCCUPATION"));
-      service.set("OLD_SALARY", progression.column("OLD_SALARY"));
-      service.set("INCREMENT_SALARY", progression.column("INCREMENT_AMT"));
-      service.set("NEW_SALARY", progression.column("NEW_SALARY"));
-      service.set("EFFECTIVE_DATE", progression.column("PROGRESSION_DATE"));
-      service.set("PAYMENT_DATE", progression.column("PAY_EFFECTIVE_DATE"));
-      for (const char* f : {"COST_CENTRE", "DEPARTMENT", "COMPANY", "CATEGORY", "SECTION"})
-        service.set(f, progression.column(f));
+    const auto progression = progressions.rowsOf(empNo);
+    if (!progression.empty()) {
+      const data::KeyedCursor::Values& p = progression.front();
+      auto column = [&](std::string_view name) { return p[progressionIndex(name)]; };
+      put("OCCUPATION", column("OCCUPATION"));
+      put("OLD_SALARY", column("OLD_SALARY"));
+      put("INCREMENT_SALARY", column("INCREMENT_AMT"));
+      put("NEW_SALARY", column("NEW_SALARY"));
+      put("EFFECTIVE_DATE", column("PROGRESSION_DATE"));
+      put("PAYMENT_DATE", column("PAY_EFFECTIVE_DATE"));
+      for (const char* f : {"COST_CENTRE", "DEPARTMENT", "COMPANY", "CATEGORY", "SECTION"}) put(f, column(f));
     }
-    progression.reset();
-    if (TrimSpaces(service.field("OCCUPATION").asText()).empty()) service.set("OCCUPATION", occupation);
-    service.post();
+    if (TrimSpaces(
+            values[static_cast<std::size_t>(service.field("OCCUPATION") - service.fields.data())].asText())
+            .empty())
+      put("OCCUPATION", occupation);
+
+    auto found = stored.find(empNo);
+    if (found == stored.end()) {
+      if (!appended) appended.emplace(db.appender("EMPSERV", allColumns));
+      appended->add(values);
+      stored.emplace(empNo, 0);
+    } else {
+      std::int64_t rowId = found->second;
+      if (rowId == 0) {
+        rowId =
+            db.scalar("SELECT rowid FROM EMPSERV WHERE EMP_NO = :EMPNO AND USERID = :USERID ORDER BY rowid",
+                      {{"EMPNO", empNo}, {"USERID", session.UserId}})
+                .asInteger();
+        found->second = rowId;
+      }
+      std::string assignments;
+      std::vector<std::size_t> bound;
+      for (std::size_t i = 0; i < set.size(); ++i) {
+        if (!set[i]) continue;
+        assignments += (bound.empty() ? "" : ", ") + data::QuoteIdentifier(service.fields[i].name) + " = ?";
+        bound.push_back(i);
+      }
+      data::Statement& update = db.cached("UPDATE EMPSERV SET " + assignments + " WHERE rowid = ?");
+      for (std::size_t k = 0; k < bound.size(); ++k) update.bind(static_cast<int>(k + 1), values[bound[k]]);
+      update.bind(static_cast<int>(bound.size() + 1), data::Value(static_cast<long long>(rowId)));
+      update.execute();
+    }
     ++result.prepared;
   }
+  if (appended) appended->finish();
   transaction.commit();
   return result;
 }

@@ -300,6 +300,9 @@ Value DefaultOf(const FieldInfo& f) {
 }
 }  // namespace
 
+Value Table::Stored(const FieldInfo& field, const Value& value) { return Coerce(field, value); }
+Value Table::Default(const FieldInfo& field) { return DefaultOf(field); }
+
 void Table::set(std::string_view fieldName, const Value& value) {
   if (state_ == State::Browse) throw DatabaseError("Table " + name() + " is not in edit or insert mode");
   for (size_t i = 0; i < info_->fields.size(); ++i) {

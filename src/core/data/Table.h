@@ -65,6 +65,11 @@ class Table {
   // Deletes every row of the table (a work table emptied before a run).
   void emptyTable();
 
+  // A value as set() stores it in the field, and what append() starts the field with: for runs that
+  // write rows in bulk the way a Table would.
+  static Value Stored(const FieldInfo& field, const Value& value);
+  static Value Default(const FieldInfo& field);
+
  private:
   std::vector<Value> keyOf(std::int64_t rowid) const;
   int compareKeys(const std::vector<Value>& a, const std::vector<Value>& b, size_t count) const;
