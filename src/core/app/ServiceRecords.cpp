@@ -76,20 +76,9 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
     while (rows.step()) stored.emplace(rows.column(0).asText(), rows.column(1).asInteger());
   }
 
-  // Rows are written as a Table writes them: set values converted to their fields, a new row's other
-  // fields at their defaults, an edit rewriting only what was set. New rows go in bulk.
-  const data::TableInfo& service = db.tableInfo("EMPSERV");
-  std::vector<std::string> allColumns;
-  for (const data::FieldInfo& f : service.fields) allColumns.push_back(f.name);
+  // Rows are written as a Table writes them, an edit rewriting only what was set; new rows go in bulk.
+  data::RowBuffer row(db.tableInfo("EMPSERV"));
   std::optional<data::Appender> appended;
-  std::vector<data::Value> values;
-  std::vector<bool> set;
-  auto put = [&](std::string_view name, const data::Value& value) {
-    const data::FieldInfo* f = service.field(name);
-    const auto i = static_cast<std::size_t>(f - service.fields.data());
-    values[i] = data::Table::Stored(*f, value);
-    set[i] = true;
-  };
 
   data::Transaction transaction(db);
   ProgressScope progress(ui, result.employees, "Initialing login....");
@@ -99,40 +88,36 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
       break;
     }
     std::string empNo = employees->column("EMP_NO").asText();
-    values.clear();
-    for (const data::FieldInfo& f : service.fields) values.push_back(data::Table::Default(f));
-    set.assign(service.fields.size(), false);
+    row.clear();
     std::string occupation = employees->column("occupation_code").asText();
-    put("OCCUPATION", occupation);
-    put("USERID", session.UserId);
-    put("EMP_NO", empNo);
-    put("AGE", ServiceAge(employees->column("DOB").asDate(), session.PayYearNumber));
+    row.set("OCCUPATION", occupation);
+    row.set("USERID", session.UserId);
+    row.set("EMP_NO", empNo);
+    row.set("AGE", ServiceAge(employees->column("DOB").asDate(), session.PayYearNumber));
     int months = ServiceMonths(employees->column("HIRED_DATE").asDate(), employees->column("TERMINATION_DATE").asDate(),
                                session.PayYearNumber);
-    put("LEN_OF_SVS_MTH", months);
-    put("LEN_OF_SVS_YRS", RoundDigits(months / 12.0, 2));
+    row.set("LEN_OF_SVS_MTH", months);
+    row.set("LEN_OF_SVS_YRS", RoundDigits(months / 12.0, 2));
 
     const auto progression = progressions.rowsOf(empNo);
     if (!progression.empty()) {
       const data::KeyedCursor::Values& p = progression.front();
       auto column = [&](std::string_view name) { return p[progressionIndex(name)]; };
-      put("OCCUPATION", column("OCCUPATION"));
-      put("OLD_SALARY", column("OLD_SALARY"));
-      put("INCREMENT_SALARY", column("INCREMENT_AMT"));
-      put("NEW_SALARY", column("NEW_SALARY"));
-      put("EFFECTIVE_DATE", column("PROGRESSION_DATE"));
-      put("PAYMENT_DATE", column("PAY_EFFECTIVE_DATE"));
-      for (const char* f : {"COST_CENTRE", "DEPARTMENT", "COMPANY", "CATEGORY", "SECTION"}) put(f, column(f));
+      row.set("OCCUPATION", column("OCCUPATION"));
+      row.set("OLD_SALARY", column("OLD_SALARY"));
+      row.set("INCREMENT_SALARY", column("INCREMENT_AMT"));
+      row.set("NEW_SALARY", column("NEW_SALARY"));
+      row.set("EFFECTIVE_DATE", column("PROGRESSION_DATE"));
+      row.set("PAYMENT_DATE", column("PAY_EFFECTIVE_DATE"));
+      for (const char* f : {"COST_CENTRE", "DEPARTMENT", "COMPANY", "CATEGORY", "SECTION"})
+        row.set(f, column(f));
     }
-    if (TrimSpaces(
-            values[static_cast<std::size_t>(service.field("OCCUPATION") - service.fields.data())].asText())
-            .empty())
-      put("OCCUPATION", occupation);
+    if (TrimSpaces(row.field("OCCUPATION").asText()).empty()) row.set("OCCUPATION", occupation);
 
     auto found = stored.find(empNo);
     if (found == stored.end()) {
-      if (!appended) appended.emplace(db.appender("EMPSERV", allColumns));
-      appended->add(values);
+      if (!appended) appended.emplace(db.appender("EMPSERV", row.columns()));
+      appended->add(row.values());
       stored.emplace(empNo, 0);
     } else {
       std::int64_t rowId = found->second;
@@ -144,15 +129,12 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
         found->second = rowId;
       }
       std::string assignments;
-      std::vector<std::size_t> bound;
-      for (std::size_t i = 0; i < set.size(); ++i) {
-        if (!set[i]) continue;
-        assignments += (bound.empty() ? "" : ", ") + data::QuoteIdentifier(service.fields[i].name) + " = ?";
-        bound.push_back(i);
-      }
+      for (const std::string& column : row.setColumns())
+        assignments += (assignments.empty() ? "" : ", ") + data::QuoteIdentifier(column) + " = ?";
       data::Statement& update = db.cached("UPDATE EMPSERV SET " + assignments + " WHERE rowid = ?");
-      for (std::size_t k = 0; k < bound.size(); ++k) update.bind(static_cast<int>(k + 1), values[bound[k]]);
-      update.bind(static_cast<int>(bound.size() + 1), data::Value(static_cast<long long>(rowId)));
+      int position = 0;
+      for (const data::Value& value : row.setValues()) update.bind(++position, value);
+      update.bind(position + 1, data::Value(static_cast<long long>(rowId)));
       update.execute();
     }
     ++result.prepared;

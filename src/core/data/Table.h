@@ -65,11 +65,6 @@ class Table {
   // Deletes every row of the table (a work table emptied before a run).
   void emptyTable();
 
-  // A value as set() stores it in the field, and what append() starts the field with: for runs that
-  // write rows in bulk the way a Table would.
-  static Value Stored(const FieldInfo& field, const Value& value);
-  static Value Default(const FieldInfo& field);
-
  private:
   std::vector<Value> keyOf(std::int64_t rowid) const;
   int compareKeys(const std::vector<Value>& a, const std::vector<Value>& b, size_t count) const;
@@ -99,6 +94,28 @@ class Table {
   std::vector<Value> values_;               // current row (or the buffer being edited)
   std::map<size_t, bool> changed_;          // fields changed in the buffer
   State state_ = State::Browse;
+};
+
+// One row of a table built as Table::append and set build it (each value converted to its field, the
+// fields not set at their defaults), for runs that write many rows through an Appender or an UPDATE.
+class RowBuffer {
+ public:
+  explicit RowBuffer(const TableInfo& info);
+  // Every field back at its default, none set.
+  void clear();
+  void set(std::string_view field, const Value& value);
+  const Value& field(std::string_view field) const;
+  const std::vector<Value>& values() const { return values_; }
+  // The names of all fields, and of the fields set since clear(), in the table's order.
+  std::vector<std::string> columns() const;
+  std::vector<std::string> setColumns() const;
+  std::vector<Value> setValues() const;
+
+ private:
+  std::size_t index(std::string_view field) const;
+  const TableInfo& info_;
+  std::vector<Value> values_;
+  std::vector<bool> set_;
 };
 
 }  // namespace yearend::data
