@@ -3,9 +3,10 @@
 
 #include "app/EmployeeCount.h"
 #include "app/ServiceRecords.h"
-#include "support/ScriptedUi.h"
 #include "data/Query.h"
 #include "support/CompanyBuilder.h"
+#include "support/EngineTest.h"
+#include "support/ScriptedUi.h"
 
 namespace yearend::app {
 namespace {
@@ -120,6 +121,57 @@ TEST_F(ServiceRecordsTest, CountFollowsTheYearFilterAndTheUsersConditions) {
   session.ProfileCondition = " ";
   EXPECT_EQ(CountEmployees(company.db(), session), 2);
 }
+
+class ServiceRecordsOnEngine : public yearend::testing::EngineTest {};
+
+// Each employee's progression comes from one read of them all in employee order: rows paid on the year's
+// last day win, the lowest ID among them; otherwise the latest earlier one; an undated row only when no
+// dated one applies. A rerun rewrites the employee's row in place.
+TEST_P(ServiceRecordsOnEngine, TakesEachEmployeesProgressionAndRewritesTheRowOnARerun) {
+  CompanyBuilder company(GetParam());
+  Session session;
+  session.UserId = "MASTER";
+  ScriptedUi ui;
+  for (const char* code : {"E1", "E2", "E3", "E4"})
+    company.employee(code, "2009-01-01", {{"OCCUPATION_CODE", "CLERK"}});
+  auto progression = [&](const char* code, const char* paid, const char* department) {
+    testing::Fields fields{{"EMP_CODE", code}, {"DEPARTMENT", department}, {"OCCUPATION", "SNRCLERK"}};
+    if (*paid) fields.emplace_back("PAY_EFFECTIVE_DATE", IsoDate(paid));
+    company.insert("EMP_PROS", fields);
+  };
+  progression("E1", "2009-12-31", "FIRST");
+  progression("E1", "2009-12-31", "SECOND");
+  progression("E1", "2009-11-01", "EARLIER");
+  progression("E2", "", "UNDATED");
+  progression("E2", "2009-06-01", "JUNE");
+  progression("E2", "2010-01-01", "LATER");
+  progression("E3", "", "UNDATED");
+  // E4 has none: his own occupation, no department.
+
+  auto rows = [&] {
+    std::vector<std::string> out;
+    data::Query q(company.db(), "SELECT rowid, EMP_NO, DEPARTMENT, OCCUPATION FROM EMPSERV ORDER BY EMP_NO");
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+      out.push_back(q.field("rowid").asText() + " " + q.field("EMP_NO").asText() + " " +
+                    q.field("DEPARTMENT").asText() + " " + q.field("OCCUPATION").asText());
+    return out;
+  };
+  EXPECT_EQ(PrepareServiceRecords(company.db(), session, ui).prepared, 4);
+  const std::vector<std::string> first = rows();
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_NE(first[0].find(" E1 FIRST SNRCLERK"), std::string::npos) << first[0];
+  EXPECT_NE(first[1].find(" E2 JUNE SNRCLERK"), std::string::npos) << first[1];
+  EXPECT_NE(first[2].find(" E3 UNDATED SNRCLERK"), std::string::npos) << first[2];
+  EXPECT_NE(first[3].find(" E4  CLERK"), std::string::npos) << first[3];
+
+  company.db().execute("UPDATE EMPSERV SET DEPARTMENT = 'STALE' WHERE EMP_NO = 'E1'");
+  PrepareServiceRecords(company.db(), session, ui);
+  EXPECT_EQ(rows(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, ServiceRecordsOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
 
 }  // namespace
 }  // namespace yearend::app

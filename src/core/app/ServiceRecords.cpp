@@ -1,9 +1,12 @@
 // Service-record preparation.
 #include "app/ServiceRecords.h"
 
-#include "common/TextUtils.h"
+#include <algorithm>
+#include <map>
 #include <optional>
 
+#include "common/TextUtils.h"
+#include "data/KeyedCursor.h"
 #include "data/Table.h"
 
 namespace yearend::app {
@@ -46,15 +49,37 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
   }
 
   // The latest progression on or before 31 December: among rows dated exactly then the first in index
-  // order, otherwise the latest earlier one.
-  data::Statement& progression = db.cached(
-      "SELECT OCCUPATION, OLD_SALARY, INCREMENT_AMT, NEW_SALARY, PROGRESSION_DATE, PAY_EFFECTIVE_DATE, "
-      "COST_CENTRE, DEPARTMENT, COMPANY, CATEGORY, SECTION FROM EMP_PROS "
-      "WHERE EMP_CODE = :EMPNO AND (PAY_EFFECTIVE_DATE <= :YEAREND OR PAY_EFFECTIVE_DATE IS NULL) "
-      "ORDER BY PAY_EFFECTIVE_DATE DESC, CASE WHEN PAY_EFFECTIVE_DATE = :YEAREND THEN ID ELSE -ID END LIMIT 1");
+  // order, otherwise the latest earlier one. Read once in employee order, as the employees are walked:
+  // a look-up per employee would be a round trip each on a server.
+  data::KeyedCursor progressions(db,
+                                 "SELECT EMP_CODE, OCCUPATION, OLD_SALARY, INCREMENT_AMT, NEW_SALARY, "
+                                 "PROGRESSION_DATE, PAY_EFFECTIVE_DATE, "
+                                 "COST_CENTRE, DEPARTMENT, COMPANY, CATEGORY, SECTION FROM EMP_PROS "
+                                 "WHERE PAY_EFFECTIVE_DATE <= :YEAREND OR PAY_EFFECTIVE_DATE IS NULL "
+                                 "ORDER BY EMP_CODE, PAY_EFFECTIVE_DATE DESC, CASE WHEN PAY_EFFECTIVE_DATE = "
+                                 ":YEAREND THEN ID ELSE -ID END",
+                                 {{"YEAREND", session.YearEnd}}, "EMP_CODE");
+  const std::vector<std::string>& progressionColumns = progressions.columns();
+  auto progressionIndex = [&](std::string_view name) {
+    return static_cast<std::size_t>(std::find_if(progressionColumns.begin(), progressionColumns.end(),
+                                                 [&](const std::string& c) { return SameText(c, name); }) -
+                                    progressionColumns.begin());
+  };
 
-  data::Table service(db, "EMPSERV");
-  service.setIndex("EMP_NO;USERID");
+  // The user's service rows by employee, the first in key order being the one rewritten; 0 for a row
+  // appended by this run.
+  std::map<std::string, std::int64_t> stored;
+  {
+    data::Statement rows = db.prepare(
+        "SELECT EMP_NO, rowid FROM EMPSERV WHERE USERID = :USERID AND EMP_NO IS NOT NULL ORDER BY rowid");
+    rows.bind("USERID", session.UserId);
+    while (rows.step()) stored.emplace(rows.column(0).asText(), rows.column(1).asInteger());
+  }
+
+  // Rows are written as a Table writes them, an edit rewriting only what was set; new rows go in bulk.
+  data::RowBuffer row(db.tableInfo("EMPSERV"));
+  std::optional<data::Appender> appended;
+
   data::Transaction transaction(db);
   ProgressScope progress(ui, result.employees, "Initialing login....");
   while (employees && employees->step()) {
@@ -63,37 +88,58 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
       break;
     }
     std::string empNo = employees->column("EMP_NO").asText();
-    if (service.findKey({empNo, session.UserId})) {
-      service.edit();
-    } else {
-      service.append();
-    }
+    row.clear();
     std::string occupation = employees->column("occupation_code").asText();
-    service.set("OCCUPATION", occupation);
-    service.set("USERID", session.UserId);
-    service.set("EMP_NO", empNo);
-    service.set("AGE", ServiceAge(employees->column("DOB").asDate(), session.PayYearNumber));
+    row.set("OCCUPATION", occupation);
+    row.set("USERID", session.UserId);
+    row.set("EMP_NO", empNo);
+    row.set("AGE", ServiceAge(employees->column("DOB").asDate(), session.PayYearNumber));
     int months = ServiceMonths(employees->column("HIRED_DATE").asDate(), employees->column("TERMINATION_DATE").asDate(),
                                session.PayYearNumber);
-    service.set("LEN_OF_SVS_MTH", months);
-    service.set("LEN_OF_SVS_YRS", RoundDigits(months / 12.0, 2));
+    row.set("LEN_OF_SVS_MTH", months);
+    row.set("LEN_OF_SVS_YRS", RoundDigits(months / 12.0, 2));
 
-    progression.bind("EMPNO", empNo).bind("YEAREND", session.YearEnd);
-    if (progression.step()) {
-      service.set("OCCUPATION", progression.column("OCCUPATION"));
-      service.set("OLD_SALARY", progression.column("OLD_SALARY"));
-      service.set("INCREMENT_SALARY", progression.column("INCREMENT_AMT"));
-      service.set("NEW_SALARY", progression.column("NEW_SALARY"));
-      service.set("EFFECTIVE_DATE", progression.column("PROGRESSION_DATE"));
-      service.set("PAYMENT_DATE", progression.column("PAY_EFFECTIVE_DATE"));
+    const auto progression = progressions.rowsOf(empNo);
+    if (!progression.empty()) {
+      const data::KeyedCursor::Values& p = progression.front();
+      auto column = [&](std::string_view name) { return p[progressionIndex(name)]; };
+      row.set("OCCUPATION", column("OCCUPATION"));
+      row.set("OLD_SALARY", column("OLD_SALARY"));
+      row.set("INCREMENT_SALARY", column("INCREMENT_AMT"));
+      row.set("NEW_SALARY", column("NEW_SALARY"));
+      row.set("EFFECTIVE_DATE", column("PROGRESSION_DATE"));
+      row.set("PAYMENT_DATE", column("PAY_EFFECTIVE_DATE"));
       for (const char* f : {"COST_CENTRE", "DEPARTMENT", "COMPANY", "CATEGORY", "SECTION"})
-        service.set(f, progression.column(f));
+        row.set(f, column(f));
     }
-    progression.reset();
-    if (TrimSpaces(service.field("OCCUPATION").asText()).empty()) service.set("OCCUPATION", occupation);
-    service.post();
+    if (TrimSpaces(row.field("OCCUPATION").asText()).empty()) row.set("OCCUPATION", occupation);
+
+    auto found = stored.find(empNo);
+    if (found == stored.end()) {
+      if (!appended) appended.emplace(db.appender("EMPSERV", row.columns()));
+      appended->add(row.values());
+      stored.emplace(empNo, 0);
+    } else {
+      std::int64_t rowId = found->second;
+      if (rowId == 0) {
+        rowId =
+            db.scalar("SELECT rowid FROM EMPSERV WHERE EMP_NO = :EMPNO AND USERID = :USERID ORDER BY rowid",
+                      {{"EMPNO", empNo}, {"USERID", session.UserId}})
+                .asInteger();
+        found->second = rowId;
+      }
+      std::string assignments;
+      for (const std::string& column : row.setColumns())
+        assignments += (assignments.empty() ? "" : ", ") + data::QuoteIdentifier(column) + " = ?";
+      data::Statement& update = db.cached("UPDATE EMPSERV SET " + assignments + " WHERE rowid = ?");
+      int position = 0;
+      for (const data::Value& value : row.setValues()) update.bind(++position, value);
+      update.bind(position + 1, data::Value(static_cast<long long>(rowId)));
+      update.execute();
+    }
     ++result.prepared;
   }
+  if (appended) appended->finish();
   transaction.commit();
   return result;
 }

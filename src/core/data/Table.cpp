@@ -427,4 +427,46 @@ void Table::emptyTable() {
   first();
 }
 
+RowBuffer::RowBuffer(const TableInfo& info) : info_(info) { clear(); }
+
+void RowBuffer::clear() {
+  values_.clear();
+  for (const auto& f : info_.fields) values_.push_back(DefaultOf(f));
+  set_.assign(info_.fields.size(), false);
+}
+
+std::size_t RowBuffer::index(std::string_view field) const {
+  const FieldInfo* f = info_.field(field);
+  if (!f) throw DatabaseError("Field not found: " + info_.name + "." + std::string(field));
+  return static_cast<std::size_t>(f - info_.fields.data());
+}
+
+void RowBuffer::set(std::string_view field, const Value& value) {
+  const std::size_t i = index(field);
+  values_[i] = Coerce(info_.fields[i], value);
+  set_[i] = true;
+}
+
+const Value& RowBuffer::field(std::string_view field) const { return values_[index(field)]; }
+
+std::vector<std::string> RowBuffer::columns() const {
+  std::vector<std::string> names;
+  for (const auto& f : info_.fields) names.push_back(f.name);
+  return names;
+}
+
+std::vector<std::string> RowBuffer::setColumns() const {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < set_.size(); ++i)
+    if (set_[i]) names.push_back(info_.fields[i].name);
+  return names;
+}
+
+std::vector<Value> RowBuffer::setValues() const {
+  std::vector<Value> values;
+  for (std::size_t i = 0; i < set_.size(); ++i)
+    if (set_[i]) values.push_back(values_[i]);
+  return values;
+}
+
 }  // namespace yearend::data

@@ -96,4 +96,26 @@ class Table {
   State state_ = State::Browse;
 };
 
+// One row of a table built as Table::append and set build it (each value converted to its field, the
+// fields not set at their defaults), for runs that write many rows through an Appender or an UPDATE.
+class RowBuffer {
+ public:
+  explicit RowBuffer(const TableInfo& info);
+  // Every field back at its default, none set.
+  void clear();
+  void set(std::string_view field, const Value& value);
+  const Value& field(std::string_view field) const;
+  const std::vector<Value>& values() const { return values_; }
+  // The names of all fields, and of the fields set since clear(), in the table's order.
+  std::vector<std::string> columns() const;
+  std::vector<std::string> setColumns() const;
+  std::vector<Value> setValues() const;
+
+ private:
+  std::size_t index(std::string_view field) const;
+  const TableInfo& info_;
+  std::vector<Value> values_;
+  std::vector<bool> set_;
+};
+
 }  // namespace yearend::data

@@ -143,21 +143,25 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
       employeeFilter_(employeeFilter),
       paypara1_(db, "SELECT * FROM PAYPARA1 WHERE YEAR = :YEAR", YearOf(session)),
       ir8apara_(db, "SELECT * FROM IR8APARA WHERE YEAR = :YEAR", YearOf(session)),
-      ir8ar_(db, "SELECT * FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE", UserOf(session), "EMPCODE"),
-      irdx8a_(db, "SELECT * FROM IRDX8A WHERE YEAR = :YEAR ORDER BY EMPCODE, REC_ID", YearOf(session), "EMPCODE"),
+      ir8ar_(db, "SELECT * FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE", UserOf(session),
+             "EMPCODE"),
+      irdx8a_(db, "SELECT * FROM IRDX8A WHERE YEAR = :YEAR ORDER BY EMPCODE, REC_ID", YearOf(session),
+              "EMPCODE"),
       ytd_(db, kYearToDateSql, WholeYearOf(session), "EMPCODE", 2, data::KeyedCursor::Reading::PerKey),
       bonuses_(db, "SELECT * FROM EMPBONUS ORDER BY EMPCODE, PERIOD, CYCLE", {}, "EMPCODE"),
       refunds_(db, "SELECT * FROM IRREFUND WHERE YEAR1 = :YEAR1 ORDER BY EMPCODE, RECNO",
                {{"YEAR1", session.PayYear}}, "EMPCODE"),
-      shares_(db, "SELECT * FROM APPD8B WHERE YEAR = :YEAR AND NUM_SHARE_ACQ <> 0 ORDER BY EMP_NO, GRPID, INC_NO",
+      shares_(db,
+              "SELECT * FROM APPD8B WHERE YEAR = :YEAR AND NUM_SHARE_ACQ <> 0 ORDER BY EMP_NO, GRPID, INC_NO",
               YearOf(session), "EMP_NO"),
       ir8s_(db, "SELECT * FROM IR8S ORDER BY EMPCODE, PERIOD", {}, "EMPCODE"),
       furniture_(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE",
                  YearOf(session), "EMPCODE"),
+      // Asked for nearly every employee: one read of the year's paid employees, not a look-up each.
       payHistory_(db,
-                  "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE EMPCODE >= :KEY AND EMPCODE < :KEYEND AND "
-                  "PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 ORDER BY EMPCODE",
-                  WholeYearOf(session), "EMPCODE", 0, data::KeyedCursor::Reading::PerKey) {
+                  "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 "
+                  "ORDER BY EMPCODE",
+                  WholeYearOf(session), "EMPCODE") {
   ForEachEmployee([this](const Row&) {
     ++employeeCount_;
     return true;

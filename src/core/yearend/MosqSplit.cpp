@@ -98,13 +98,14 @@ void MosqSplit::Regenerate() {
   };
   const std::map<std::string, Money> kept = storedRows();
 
-  data::Table fund(db_, "CONTR_FUND");
-  fund.setIndex("PRIMARY");
+  // A row per employee, sent in bulk: a statement each would be a round trip each on a server.
+  data::RowBuffer fund(db_.tableInfo("CONTR_FUND"));
+  data::Appender appender = db_.appender("CONTR_FUND", fund.columns());
   const Date today = Date::Today();
   const std::string time = NowTime();
   for (const auto& [empNo, sums] : employees) {
     if (kept.count(empNo)) continue;
-    fund.append();
+    fund.clear();
     fund.set("YEAR", year);
     fund.set("EMP_NO", empNo);
     fund.set("CATEGORY", "MOSQ");
@@ -114,8 +115,9 @@ void MosqSplit::Regenerate() {
     fund.set("MODIFIED_BY", session_.UserId);
     fund.set("MODIFIED_DATE", today);
     fund.set("MODIFIED_TIME", time);
-    fund.post();
+    appender.add(fund.values());
   }
+  appender.finish();
   transaction.commit();
 
   // Every employee handled is checked, not only the last: a hand-made row anywhere can break the sum.

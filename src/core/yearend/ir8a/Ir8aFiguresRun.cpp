@@ -294,30 +294,42 @@ std::vector<Ir8aFiguresRun::Provision> Ir8aFiguresRun::ProvisionsOf(const std::s
   return provisions;
 }
 
-bool Ir8aFiguresRun::SkippedByIr21(const std::string& empNo) const {
-  if (!db_.hasField("EMPMISC", "IR21")) return false;
-  data::Statement& s = db_.cached("SELECT IR21 FROM EMPMISC WHERE EMP_NO = ?1 ORDER BY EMP_NO LIMIT 1");
-  s.bind(1, empNo);
-  const bool skipped = s.step() && TrimSpaces(s.column(0).asText()) == "T";
-  s.reset();
-  return skipped;
+bool Ir8aFiguresRun::SkippedByIr21(const std::string& empNo) const { return skippedByIr21_.count(empNo) > 0; }
+
+// What the two passes look up for every employee, read once: a look-up per employee would be a round trip
+// per employee on a server.
+void Ir8aFiguresRun::LoadEmployeeMarks() {
+  skippedByIr21_.clear();
+  if (db_.hasField("EMPMISC", "IR21")) {
+    // An employee's first row in key order decides, as a look-up of his number would find it.
+    data::Statement misc = db_.prepare("SELECT EMP_NO, IR21 FROM EMPMISC ORDER BY EMP_NO, rowid");
+    std::string previous;
+    bool first = true;
+    while (misc.step()) {
+      std::string empNo = misc.column(0).asText();
+      if (!first && empNo == previous) continue;
+      first = false;
+      if (TrimSpaces(misc.column(1).asText()) == "T") skippedByIr21_.insert(empNo);
+      previous = std::move(empNo);
+    }
+  }
+  mergedFrom_.clear();
+  data::Statement merged = db_.prepare("SELECT DISTINCT EMP_NO1 FROM EMPMERGE");
+  while (merged.step()) mergedFrom_.insert(merged.column(0).asText());
+  withAppendix_.clear();
+  data::Statement appendix = db_.prepare("SELECT DISTINCT EMPCODE FROM IRDX8A WHERE YEAR = :YEAR");
+  appendix.bind("YEAR", payYear_);
+  while (appendix.step()) withAppendix_.insert(appendix.column(0).asText());
 }
 
 bool Ir8aFiguresRun::FindAppendix(const std::string& empNo) {
-  // Most employees have no appendix row: one indexed look-up tells so before the table is searched, and
-  // the answer holds for the employee until a row is appended.
-  if (withoutAppendix_ && *withoutAppendix_ == empNo) return false;
-  data::Statement& exists = db_.cached("SELECT 1 FROM IRDX8A WHERE EMPCODE = ?1 AND YEAR = ?2 LIMIT 1");
-  exists.bind(1, empNo).bind(2, payYear_);
-  const bool stored = exists.step();
-  exists.reset();
-  if (!stored) withoutAppendix_ = empNo;
-  return stored && irdx8a_->findKey({empNo, payYear_});
+  // Most employees have no appendix row: the run knows which have one before the table is searched.
+  return withAppendix_.count(empNo) > 0 && irdx8a_->findKey({empNo, payYear_});
 }
 
 void Ir8aFiguresRun::FindOrAppendAppendix(const std::string& empNo) {
   if (FindAppendix(empNo)) return;
-  withoutAppendix_.reset();
+  withAppendix_.insert(empNo);
   irdx8a_->append();
   irdx8a_->set("EMPCODE", empNo);
   irdx8a_->set("YEAR", payYear_);
@@ -355,6 +367,7 @@ void Ir8aFiguresRun::Run() {
   LoadConvertedMonths();
   irdx8a_.emplace(db_, "IRDX8A");
   irdx8a_->setIndex("PRIMARY");
+  LoadEmployeeMarks();
   {
     ProgressScope clearing(ui_, 0, "Clearing Temp Record,please wait !");
     ir8ar_.DeleteAll();
@@ -385,10 +398,11 @@ void Ir8aFiguresRun::Run() {
 }
 
 void Ir8aFiguresRun::YearFigures(const Employee& employee) {
-  db_.cached("UPDATE EMPMERGE SET HIRED_DATE = :HIRED WHERE EMP_NO1 = :EMPNO")
-      .bind("HIRED", data::Value(employee.hired))
-      .bind("EMPNO", employee.empNo)
-      .execute();
+  if (mergedFrom_.count(employee.empNo))
+    db_.cached("UPDATE EMPMERGE SET HIRED_DATE = :HIRED WHERE EMP_NO1 = :EMPNO")
+        .bind("HIRED", data::Value(employee.hired))
+        .bind("EMPNO", employee.empNo)
+        .execute();
 
   const bool priorYearBonusPaid = Parameter("PAID_1997_1998") == "T";
   const std::string bonusPeriod = Parameter("BONUS_PERIOD");
@@ -717,8 +731,10 @@ void Ir8aFiguresRun::ProvisionsAndResidence(const Employee& employee) {
     if (!nextBonus.isZero()) AddBonusAndCpf(emp, "C", nextCpf, nextBonus);
   }
 
+  // The appendix first: few employees have one, and knowing costs no look-up.
+  if (!FindAppendix(emp)) return;
   std::optional<Ir8arRow> row = ir8ar_.Find(emp, "C");
-  if (!row || !FindAppendix(emp)) return;
+  if (!row) return;
   const ResidenceEmployee resident{emp, employee.hired, employee.terminated, FurnitureValue(emp)};
   const ResidenceOptions options{session_.PayYearNumber, options_.residenceAutoCompute, options_.wholeDollars};
   if (ComputeResidenceValue(*irdx8a_, *row, resident, options, log_, ui_)) {

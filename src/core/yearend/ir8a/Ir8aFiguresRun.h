@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -108,6 +109,7 @@ class Ir8aFiguresRun {
 
   // The employee's IRDX8A row of the pay year, positioned on irdx8a_; false when missing.
   bool FindAppendix(const std::string& empNo);
+  void LoadEmployeeMarks();
   void FindOrAppendAppendix(const std::string& empNo);
   // Sets one amount of the employee's IRDX8A row, appending the row when there is none.
   void StoreAppendixAmount(const std::string& empNo, const std::string& field, Money amount);
@@ -148,7 +150,9 @@ class Ir8aFiguresRun {
   std::map<std::string, Money> excessTaken_;
 
   std::optional<data::Table> irdx8a_;
-  std::optional<std::string> withoutAppendix_;  // the last employee found to have no IRDX8A row
+  std::set<std::string> withAppendix_;   // employees with an IRDX8A row of the pay year
+  std::set<std::string> skippedByIr21_;  // employees whose EMPMISC row marks them IR21
+  std::set<std::string> mergedFrom_;     // EMPMERGE's EMP_NO1, whose hire dates the run sets
   struct EmployeeCursors;
   std::unique_ptr<EmployeeCursors> cursors_;
 };

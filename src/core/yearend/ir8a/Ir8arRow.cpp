@@ -29,15 +29,6 @@ const std::string& FindSql() {
   return sql;
 }
 
-const std::string& InsertSql() {
-  static const std::string sql = [] {
-    std::string placeholders;
-    for (int i = 1; i <= ColumnCount(); ++i) placeholders += (i > 1 ? ", ?" : "?") + std::to_string(i);
-    return "INSERT INTO IR8AR (" + ColumnList() + ") VALUES (" + placeholders + ") RETURNING rowid";
-  }();
-  return sql;
-}
-
 const std::string& UpdateSql() {
   static const std::string sql = [] {
     std::string assignments = "USERID = ?1, EMPCODE = ?2, TYPE = ?3";
@@ -111,6 +102,7 @@ const std::vector<Ir8arRow::TextField>& Ir8arRow::TextFields() {
 #undef YEAREND_TEXT
 
 std::optional<Ir8arRow> Ir8arStore::Find(const std::string& empCode, const std::string& type) {
+  if (postedSinceEmptied_ && !postedSinceEmptied_->count({empCode, type})) return std::nullopt;
   data::Statement& s = db_.cached(FindSql());
   s.bind(1, userId_).bind(2, empCode).bind(3, type);
   std::optional<Ir8arRow> row;
@@ -128,23 +120,29 @@ Ir8arRow Ir8arStore::NewRow(const std::string& empCode, const std::string& type)
 }
 
 void Ir8arStore::Post(Ir8arRow& row) {
+  if (postedSinceEmptied_) postedSinceEmptied_->emplace(row.EMPCODE, row.TYPE);
   const auto& money = Ir8arRow::MoneyFields();
   const auto& texts = Ir8arRow::TextFields();
-  auto bindAll = [&](data::Statement& s) {
-    s.bind(1, row.USERID).bind(2, row.EMPCODE).bind(3, row.TYPE);
-    int position = 4;
-    for (const auto& [name, member] : money) s.bind(position++, data::Value(row.*member));
-    for (const auto& [name, member] : texts) s.bind(position++, row.*member);
-  };
   if (row.rowId == 0) {
-    data::Statement& s = db_.cached(InsertSql());
-    bindAll(s);
-    row.rowId = s.step() ? s.column(0).asInteger() : 0;
-    s.reset();
+    // A run posts a row per employee: on a server, a statement each would be a round trip each.
+    if (!appender_) {
+      std::vector<std::string> columns{"USERID", "EMPCODE", "TYPE"};
+      for (const auto& [name, member] : money) columns.emplace_back(name);
+      for (const auto& [name, member] : texts) columns.emplace_back(name);
+      appender_.emplace(db_.appender("IR8AR", columns));
+    }
+    std::vector<data::Value> values{data::Value(row.USERID), data::Value(row.EMPCODE), data::Value(row.TYPE)};
+    values.reserve(static_cast<std::size_t>(ColumnCount()));
+    for (const auto& [name, member] : money) values.emplace_back(row.*member);
+    for (const auto& [name, member] : texts) values.emplace_back(row.*member);
+    appender_->add(values);
     return;
   }
   data::Statement& s = db_.cached(UpdateSql());
-  bindAll(s);
+  s.bind(1, row.USERID).bind(2, row.EMPCODE).bind(3, row.TYPE);
+  int position = 4;
+  for (const auto& [name, member] : money) s.bind(position++, data::Value(row.*member));
+  for (const auto& [name, member] : texts) s.bind(position++, row.*member);
   s.bind(ColumnCount() + 1, data::Value(static_cast<long long>(row.rowId)));
   s.execute();
 }
@@ -164,6 +162,9 @@ std::vector<Ir8arRow> Ir8arStore::All() {
   return rows;
 }
 
-void Ir8arStore::DeleteAll() { db_.execute("DELETE FROM Ir8ar WHERE USERID=:USERID", {{"USERID", userId_}}); }
+void Ir8arStore::DeleteAll() {
+  db_.execute("DELETE FROM Ir8ar WHERE USERID=:USERID", {{"USERID", userId_}});
+  postedSinceEmptied_.emplace();
+}
 
 }  // namespace yearend::ir8a

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,8 @@ class Ir8arStore {
   std::optional<Ir8arRow> Find(const std::string& empCode, const std::string& type);
   // A new row of the user with every amount 0.
   Ir8arRow NewRow(const std::string& empCode, const std::string& type) const;
-  // Inserts a new row or rewrites a stored one.
+  // Rewrites a stored row, or appends a new one in bulk: the new row keeps rowId 0, and Find gives it
+  // with its rowId for a later rewrite.
   void Post(Ir8arRow& row);
   void Remove(const Ir8arRow& row);
   // The user's rows in key order.
@@ -47,6 +49,10 @@ class Ir8arStore {
  private:
   data::Database& db_;
   std::string userId_;
+  std::optional<data::Appender> appender_;
+  // After DeleteAll, the keys posted since: a key not among them is not stored, and is known missing
+  // without asking the database.
+  std::optional<std::set<std::pair<std::string, std::string>>> postedSinceEmptied_;
 };
 
 }  // namespace yearend::ir8a
