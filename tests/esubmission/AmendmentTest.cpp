@@ -24,6 +24,7 @@ using testing::ExpectedRecord;
 using testing::Lines;
 using testing::Padded;
 using testing::Segments;
+using yearend::testing::IsoDate;
 
 // A record as written, to be changed field by field into the one expected.
 ExpectedRecord From(const std::vector<FieldPosition>& positions, int length, const std::string& line) {
@@ -250,7 +251,8 @@ TEST_P(AmendmentOnEngine, CrimsonLogicHoldsExactlyTheDifferencesFromWhatWasSubmi
   std::vector<std::string> corrected = CrimsonEmployee(before, 2);
   Segment(corrected, "LIN  ") = Padded("LIN  4   ");
   Segment(corrected, "NAD  PE ").replace(8, 9, "S0000033C");
-  std::vector<std::string> added = Amended(CrimsonEmployee(before, 4), 5, {{"128", "10000"}, {"776", "10000"}});
+  std::vector<std::string> added =
+      Amended(CrimsonEmployee(before, 4), 5, {{"128", "10000"}, {"776", "10000"}});
   Segment(added, "NAD  PE ").replace(8, 9, "S0000006F");
   Segment(added, "NAD  PE ").replace(224, 15, "EMPLOYEE E00006");
   const std::vector<std::pair<std::vector<std::string>, std::string>> expected = {
@@ -267,7 +269,7 @@ TEST_P(AmendmentOnEngine, CrimsonLogicHoldsExactlyTheDifferencesFromWhatWasSubmi
 
   std::vector<std::string> trailer{Padded("RFF  AWJ2     "), Padded("RFF  AWY6     ")};
   for (int qualifier = 353; qualifier <= 364; ++qualifier) {
-    const std::string total = qualifier == 353 ? "-9000"  // 1000 - 50000 + 50000 + 10000 - 20000
+    const std::string total = qualifier == 353   ? "-9000"  // 1000 - 50000 + 50000 + 10000 - 20000
                               : qualifier == 354 ? "-10000"
                               : qualifier == 355 ? "1000"
                                                  : "0";
@@ -308,6 +310,63 @@ TEST_P(AmendmentOnEngine, CrimsonLogicHoldsExactlyTheDifferencesFromWhatWasSubmi
   EXPECT_TRUE(std::filesystem::is_empty(c.company.base() / "none"));
   EXPECT_TRUE(c.ui.saw("No figure differs from the submitted ones: no amendment file was written."));
   EXPECT_EQ(ListSubmissions(c.company.db()).size(), 3u);
+}
+
+// The segments with the one beginning with prefix made whole.
+std::vector<std::string> With(std::vector<std::string> segments, const std::string& prefix,
+                              const std::string& whole) {
+  Segment(segments, prefix) = Padded(whole);
+  return segments;
+}
+
+// The other Crimson Logic files by the same rules: the IR8S months, a line each employee has twelve
+// times, and the Appendix 8B section totals in cents, a negative one in whole dollars as the layout
+// writes it, the share rows as they are now.
+TEST_P(AmendmentOnEngine, CrimsonLogicIr8sAndAppendix8bTakeTheirDifferencesPerLine) {
+  LedgerCompany c(GetParam(), "CRIMSON");
+  c.employee("E1");
+  c.company.insert("IRREFUND", {{"EMPCODE", "E1"}, {"YEAR1", "2009"}, {"ER_REFUND", 10.0}});
+  c.company.insert("IR8S",
+                   {{"EMPCODE", "E1"}, {"PERIOD", "200901"}, {"CPFOWWAGE", 2100.0}, {"OWCPFEMPEE", 420.0}});
+  c.company.insert("APPD8B", {{"EMP_NO", "E1"},
+                              {"YEAR", "2009"},
+                              {"GRPID", 1},
+                              {"TYPE", "A_ESOP"},
+                              {"SHARE_TYPE", "ESOP"},
+                              {"NUM_SHARE_ACQ", 1000.0},
+                              {"RCB_NO", "19871234.K"},
+                              {"COMPY_NAME", "ABC Pte Ltd"},
+                              {"DATE_SOG", IsoDate("2005-05-05")},
+                              {"DATE_ESO", IsoDate("2009-03-02")},
+                              {"GROSS_SOG", 200.5}});
+  ASSERT_EQ(c.RunInto("original", "O").submission, 1);
+  const std::vector<std::string> ir8s = Segments(c.options.paths.ir8s);
+  const std::vector<std::string> appendix8b = Segments(c.options.paths.appendix8b);
+  c.MarkSubmitted(1);
+  c.Execute("UPDATE IR8S SET CPFOWWAGE = 2400 WHERE EMPCODE = 'E1'");
+  c.Execute("UPDATE APPD8B SET GROSS_SOG = 100.25 WHERE EMP_NO = 'E1'");
+  ASSERT_TRUE(c.RunInto("amendment", "A").completed);
+
+  // January's wage and its total went up by 300; every other amount that was not zero is now 0.
+  std::vector<std::string> expected = ir8s;
+  Segment(expected, "RFF  AWZO") = Padded("RFF  AWZA ");
+  for (std::string& segment : expected)
+    if (segment.starts_with("MOA  ") && segment.substr(8, 7) != Pad("0", 7) &&
+        segment.substr(8, 7) != "0000000")
+      segment = Padded(segment.substr(0, 8) + Pad("0", 7));
+  const auto january = std::find(expected.begin(), expected.end(), Padded("LIN  JAN"));
+  ASSERT_NE(january, expected.end());
+  *(january + 1) = Padded("MOA  400" + Pad("300", 7));
+  *(std::find(expected.begin(), expected.end(), Padded("LIN  TTL")) + 1) = Padded("MOA  400" + Pad("300", 7));
+  EXPECT_EQ(Segments(c.options.paths.ir8s), expected);
+
+  expected = With(appendix8b, "RFF  AWLO", "RFF  AWLA");
+  expected = With(expected, "MOA  303", "MOA  303" + Pad("100.25", 10));  // the share row as it is now
+  expected = With(expected, "MOA  352", "MOA  352" + Pad("-100", 11));
+  expected = With(expected, "MOA  602", "MOA  602" + Pad("-100", 11));
+  expected = With(expected, "MOA  720", "MOA  720" + Pad("-100.00", 15));
+  expected = With(expected, "MOA  727", "MOA  727" + Pad("-100.00", 15));
+  EXPECT_EQ(Segments(c.options.paths.appendix8b), expected);
 }
 
 TEST_P(AmendmentOnEngine, WithoutASubmittedBatchIsRefused) {

@@ -62,7 +62,8 @@ TEST(SubmissionCommands, MarkTheOriginalThenAmendWithAListing) {
   }
   const std::filesystem::path listing = base.path() / "amendment.txt";
   // The check before the files: the listing alone, no file, no submission.
-  EXPECT_EQ(yearend({"generate", "income-tax", "--batch", "A", "--out", amendment, "--listing-only"}).status, 2);
+  EXPECT_EQ(yearend({"generate", "income-tax", "--batch", "A", "--out", amendment, "--listing-only"}).status,
+            2);
   const auto checked = yearend({"generate", "income-tax", "--batch", "A", "--out", amendment, "--listing",
                                 listing.string(), "--listing-only"});
   ASSERT_EQ(checked.status, 0) << checked.err;

@@ -351,7 +351,8 @@ LedgerStyle CrimsonAppendix8bFile::Style() const {
   return style;
 }
 
-void CrimsonAppendix8bFile::Amended(int count, const std::function<std::int64_t(std::string_view field)>& total) {
+void CrimsonAppendix8bFile::Amended(int count,
+                                    const std::function<std::int64_t(std::string_view field)>& total) {
   count_ = count;
   for (const auto& [qualifier, of] : kTrailerTotals)
     totals_[of] = Money::FromUnits(total("MOA " + std::string(of)) * 100);

@@ -42,7 +42,8 @@ void CrimsonRun::WriteFiles(RunContext& context, const GenerationOptions& option
 
   if (options.supplement) {
     CrimsonIr8aFile supplement(context, true);
-    write(supplement, options.paths.supplement,
+    write(
+        supplement, options.paths.supplement,
         {OutputFile::Supplement, ready, "IR8A Process Employee ",
          "File (IR8A Supplementary) have been generated.", "Total IR8A Supplement Employee Count : ", false});
   }

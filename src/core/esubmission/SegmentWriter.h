@@ -251,9 +251,8 @@ class SegmentFile : public FileProducer {
              const SegmentFaults& faults) {
     FieldPlaced<Source> placed;
     if (noting_)
-      placed = [this, &line, start = lines.size() * kSegmentLineWidth](const SegmentField<Source>& field,
-                                                                        std::size_t offset,
-                                                                        const std::string& written) {
+      placed = [this, &line, start = lines.size() * kSegmentLineWidth](
+                   const SegmentField<Source>& field, std::size_t offset, const std::string& written) {
         Note(line.tag, line.name, field.name, field.writer != SegmentWriter::Literal, start + offset,
              written.size());
       };

@@ -52,7 +52,9 @@ std::string Restored(const std::string& kept, std::size_t lineWidth) {
 
 LedgerStyle ZonedStyle() {
   return {[](std::string_view text) { return ZonedUnits(text); },
-          [](std::string_view, std::int64_t units, int width) { return ZonedField(units, width); }, 0, {}};
+          [](std::string_view, std::int64_t units, int width) { return ZonedField(units, width); },
+          0,
+          {}};
 }
 
 const LedgerStyle& SubmissionRecorder::Style(const std::string& file) const {

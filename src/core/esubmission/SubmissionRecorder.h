@@ -107,7 +107,8 @@ class SubmissionRecorder {
   };
 
   void Write(const std::string& file, const std::string& empNo, std::string record, const std::string& idType,
-             const std::string& idNumber, const std::vector<LedgerFigure>& figures, std::vector<std::string>& out);
+             const std::string& idNumber, const std::vector<LedgerFigure>& figures,
+             std::vector<std::string>& out);
   std::string Negated(const std::string& file, const Submitted& submitted,
                       std::vector<LedgerFigure>& figures) const;
   const LedgerStyle& Style(const std::string& file) const;
