@@ -91,10 +91,12 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   options.cpfFund = Choice(arguments, "--cpf-fund", {"0", "1"}, "0");
   options.cpfFundText = options.cpfFund == "0" ? "CPF " : "Designated Pension/Provident Fund";
   const std::optional<std::string> listing = arguments.option("--listing");
+  options.listingOnly = arguments.flag("--listing-only");
   arguments.finish();
-  if (listing && (crimson || options.batchIndicator != "A"))
-    throw UsageError(
-        "--listing goes with generate income-tax --batch A: it lists an amendment's differences.");
+  if (listing && options.batchIndicator != "A")
+    throw UsageError("--listing goes with --batch A: it lists an amendment's differences.");
+  if (options.listingOnly && !listing)
+    throw UsageError("--listing-only goes with --batch A --listing FILE: it writes the listing alone.");
   if (!out) throw UsageError(std::string(command) + " needs --out DIR, the folder for the five files.");
   if (supplementOn && supplementOff) throw UsageError("Choose one of --supplement and --no-supplement.");
 
@@ -186,14 +188,12 @@ int Check(CommandContext& context) {
 const bool registeredGenerate = RegisterCommand(
     {"generate",
      "generate income-tax|crimson --out DIR [--supplement|--no-supplement] [--zero] [--no-residence] "
-     "[--batch O|A] [--cpf-fund 0|1] [--listing FILE]   prepare the IR8A figures and write the five "
-     "e-Submission "
-     "files into DIR (income-tax: DIR/<code>_IR8A.txt, ...; crimson: DIR/<code>_IRAS_IR8A.txt, ...), then "
-     "print "
-     "the counts and the error listing. Each run is recorded in the submission ledger; an Income Tax "
-     "amendment "
-     "(--batch A) holds only the differences from the submitted batches, listed in FILE (PDF for .pdf, else "
-     "text)",
+     "[--batch O|A] [--cpf-fund 0|1] [--listing FILE [--listing-only]]   prepare the IR8A figures and write "
+     "the five e-Submission files into DIR (income-tax: DIR/<code>_IR8A.txt, ...; crimson: "
+     "DIR/<code>_IRAS_IR8A.txt, ...), then print the counts and the error listing. Each run is recorded in "
+     "the submission ledger; an amendment (--batch A) holds only the differences from the submitted "
+     "batches, listed in FILE (PDF for .pdf, else text); with --listing-only the listing alone is written, "
+     "no e-Submission file and no submission",
      Generate,
      {{"", "writing the e-Submission files"}}});
 const bool registeredCheck = RegisterCommand(

@@ -121,6 +121,7 @@ TEST(CrimsonIr8aFile, HeaderDetailAndTrailerLines) {
        {"VALUEINKIND", 10.0}});
   c.employee("E2", {{"NEW_IC", "S1234.56/7"}}, {{"GROSSWAGE", 1200.0}, {"CPFEE", 240.0}});
   c.options.batchIndicator = "A";
+  c.submittedBefore("CRIMSON");
   c.options.cpfFund = "1";
   c.options.cpfFundText = "Designated Pension/Provident Fund";
   const RunResult result = c.RunCrimson();

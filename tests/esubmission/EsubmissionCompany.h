@@ -136,9 +136,9 @@ struct EsubmissionCompany : yearend::testing::UserCompany {
   }
 
   // A batch of the year marked submitted with nobody in it: an amendment then writes every employee whole.
-  EsubmissionCompany& submittedBefore() {
+  EsubmissionCompany& submittedBefore(const std::string& format = "INCOMETAX") {
     company.insert("SUBMISSION",
-                   {{"YEAR", "2009"}, {"FORMAT", "INCOMETAX"}, {"BATCH", "O"}, {"STATUS", "submitted"}});
+                   {{"YEAR", "2009"}, {"FORMAT", format}, {"BATCH", "O"}, {"STATUS", "submitted"}});
     return *this;
   }
 

@@ -61,6 +61,17 @@ TEST(SubmissionCommands, MarkTheOriginalThenAmendWithAListing) {
         "ALLW_DED_CODE = 'BONUS')");
   }
   const std::filesystem::path listing = base.path() / "amendment.txt";
+  // The check before the files: the listing alone, no file, no submission.
+  EXPECT_EQ(yearend({"generate", "income-tax", "--batch", "A", "--out", amendment, "--listing-only"}).status,
+            2);
+  const auto checked = yearend({"generate", "income-tax", "--batch", "A", "--out", amendment, "--listing",
+                                listing.string(), "--listing-only"});
+  ASSERT_EQ(checked.status, 0) << checked.err;
+  EXPECT_NE(Read(listing).find("Amendment Listing"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(amendment));
+  EXPECT_EQ(yearend({"submission", "list"}).out.find("\n2 "), std::string::npos);
+  std::filesystem::remove(listing);
+
   const auto amended =
       yearend({"generate", "income-tax", "--batch", "A", "--out", amendment, "--listing", listing.string()});
   ASSERT_EQ(amended.status, 0) << amended.err;

@@ -331,6 +331,33 @@ SegmentLayout<CrimsonAppendix8bTrailerSource> CrimsonAppendix8bTrailerLayout() {
   return layout;
 }
 
+bool CrimsonAppendix8bFile::IsAmount(std::string_view line) const {
+  for (const auto& [qualifier, of] : kTrailerTotals)
+    if (line == "MOA " + std::string(of)) return true;
+  return false;
+}
+
+LedgerStyle CrimsonAppendix8bFile::Style() const {
+  LedgerStyle style = SegmentFile::Style();
+  style.read = [](std::string_view text) {
+    const std::string trimmed = TrimSpaces(std::string(text));
+    return trimmed.empty() ? std::int64_t{0} : Money::FromText(trimmed).units() / 100;
+  };
+  // As the section totals are written: a negative one in whole dollars.
+  style.write = [](std::string_view field, std::int64_t cents, int width) {
+    const std::string qualifier(field.substr(field.size() < 3 ? 0 : field.size() - 3));
+    return PadRight(SectionTotalText(qualifier, Money::FromUnits(cents * 100)), width, ' ');
+  };
+  return style;
+}
+
+void CrimsonAppendix8bFile::Amended(int count,
+                                    const std::function<std::int64_t(std::string_view field)>& total) {
+  count_ = count;
+  for (const auto& [qualifier, of] : kTrailerTotals)
+    totals_[of] = Money::FromUnits(total("MOA " + std::string(of)) * 100);
+}
+
 void CrimsonAppendix8bFile::Trailer(std::vector<std::string>& lines) {
   CrimsonAppendix8bTrailerSource source{count_, totals_};
   Write(CrimsonAppendix8bTrailerLayout(), source, lines, "Appendix 8B trailer");

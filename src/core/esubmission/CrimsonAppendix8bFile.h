@@ -52,6 +52,11 @@ class CrimsonAppendix8bFile : public SegmentFile {
   void Header(std::vector<std::string>& lines) override;
   bool Detail(const Row& employee, std::vector<std::string>& lines) override;
   void Trailer(std::vector<std::string>& lines) override;
+  // Only the section totals are amounts an amendment takes the difference of; the share rows go as they
+  // are. They are written in cents.
+  bool IsAmount(std::string_view line) const override;
+  LedgerStyle Style() const override;
+  void Amended(int count, const std::function<std::int64_t(std::string_view field)>& total) override;
   const CrimsonAppendix8bTotals& totals() const { return totals_; }
 
  private:

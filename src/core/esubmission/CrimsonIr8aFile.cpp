@@ -19,6 +19,11 @@ using Line = SegmentLine<S>;
 const char* const kTrailerQualifiers[] = {"353", "354", "355", "356", "357", "358",
                                           "359", "360", "361", "362", "363", "364"};
 
+// The trailer totals and the amount lines they add up.
+const std::pair<const char*, const char*> kTrailerTotals[] = {
+    {"353", "128"}, {"354", "776"}, {"355", "369"}, {"356", "340"}, {"357", "275"}, {"358", "367"},
+    {"359", "368"}, {"360", "67 "}, {"361", "366"}, {"362", "370"}, {"363", "371"}, {"364", "372"}};
+
 Line Flag(const std::string& name, std::function<std::string(S&)> content) {
   return {"RFF", {Computed<S>(name, std::move(content))}, name};
 }
@@ -398,6 +403,11 @@ bool CrimsonIr8aFile::Detail(const Row& employee, std::vector<std::string>& line
            count_, totals_};
   Write(detail_, source, lines, "Employee " + empNo);
   return true;
+}
+
+void CrimsonIr8aFile::Amended(int count, const std::function<std::int64_t(std::string_view field)>& total) {
+  count_ = count;
+  for (const auto& [qualifier, line] : kTrailerTotals) totals_[qualifier] = total(std::string("MOA ") + line);
 }
 
 void CrimsonIr8aFile::Trailer(std::vector<std::string>& lines) {

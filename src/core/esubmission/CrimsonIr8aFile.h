@@ -43,6 +43,7 @@ class CrimsonIr8aFile : public SegmentFile {
   void Header(std::vector<std::string>& lines) override;
   bool Detail(const Row& employee, std::vector<std::string>& lines) override;
   void Trailer(std::vector<std::string>& lines) override;
+  void Amended(int count, const std::function<std::int64_t(std::string_view field)>& total) override;
   const CrimsonIr8aTotals& totals() const { return totals_; }
 
  private:

@@ -9,45 +9,43 @@ namespace yearend::esubmission {
 
 void CrimsonRun::WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) {
   const std::string ready = "Ready for writing..........";
+  auto write = [&](SegmentFile& file, const std::filesystem::path& path, const FileTexts& texts) {
+    SegmentProducer lines(file, context.ledger, LedgerFileName(texts.file));
+    WriteFile(context, lines, path, texts, result);
+  };
 
   CrimsonIr8aFile ir8a(context, false);
-  WriteFile(context, ir8a, options.paths.ir8a,
-            {OutputFile::Ir8a, ready, "IR8A Process Employee ", "File(IR8A) have been generated.",
-             "Total IR8A Employee Count : ", false},
-            result);
+  write(ir8a, options.paths.ir8a,
+        {OutputFile::Ir8a, ready, "IR8A Process Employee ", "File(IR8A) have been generated.",
+         "Total IR8A Employee Count : ", false});
 
   CrimsonIr8sFile ir8s(context);
-  WriteFile(context, ir8s, options.paths.ir8s,
-            {OutputFile::Ir8s, ready, "IR8S Process Employee ", "File(IR8S) have been generated.",
-             "Total IR8S Employee Count : ", true},
-            result);
+  write(ir8s, options.paths.ir8s,
+        {OutputFile::Ir8s, ready, "IR8S Process Employee ", "File(IR8S) have been generated.",
+         "Total IR8S Employee Count : ", true});
 
   RemoveAtEnd(options.paths.appendix8a);
-  if (context.data.AnyValueInKind()) {
+  if (context.data.AnyValueInKind() || Amends(context, OutputFile::Appendix8a)) {
     // Once written the file stays, even without an employee line.
     CrimsonAppendix8aFile appendix8a(context);
-    WriteFile(context, appendix8a, options.paths.appendix8a,
-              {OutputFile::Appendix8a, ready, "IRA8A Process Employee ",
-               "File(Appendix 8A) have been generated.", "Total AP8A Employee Count : ", false},
-              result);
+    write(appendix8a, options.paths.appendix8a,
+          {OutputFile::Appendix8a, ready, "IRA8A Process Employee ", "File(Appendix 8A) have been generated.",
+           "Total AP8A Employee Count : ", false});
   }
 
   // A year without share options leaves the Appendix 8B path and its count as they are.
-  if (context.data.SharesAcquiredInYear() != 0) {
+  if (context.data.SharesAcquiredInYear() != 0 || Amends(context, OutputFile::Appendix8b)) {
     CrimsonAppendix8bFile appendix8b(context);
-    WriteFile(
-        context, appendix8b, options.paths.appendix8b,
-        {OutputFile::Appendix8b, ready, "Process Employee ", "", "Total IR8AB Employee Count : ", false},
-        result);
+    write(appendix8b, options.paths.appendix8b,
+          {OutputFile::Appendix8b, ready, "Process Employee ", "", "Total IR8AB Employee Count : ", false});
   }
 
   if (options.supplement) {
     CrimsonIr8aFile supplement(context, true);
-    WriteFile(
-        context, supplement, options.paths.supplement,
+    write(
+        supplement, options.paths.supplement,
         {OutputFile::Supplement, ready, "IR8A Process Employee ",
-         "File (IR8A Supplementary) have been generated.", "Total IR8A Supplement Employee Count : ", false},
-        result);
+         "File (IR8A Supplementary) have been generated.", "Total IR8A Supplement Employee Count : ", false});
   }
 }
 

@@ -53,10 +53,9 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
   // prepared rows, the logs and every file as they were.
   data::Transaction transaction(db_);
   // An amendment with nothing submitted to amend is refused before anything is prepared.
-  // The Crimson Logic files are recorded in the ledger but amended as they always were: whole files.
-  const bool amendment = options.batchIndicator == "A" && LedgerFormat() == "INCOMETAX";
-  SubmissionRecorder ledger(db_, session_, ui_, LedgerFormat(), options.batchIndicator == "A" ? "A" : "O",
-                            amendment);
+  const bool amendment = options.batchIndicator == "A";
+  SubmissionRecorder ledger(db_, session_, ui_, LedgerFormat(), amendment ? "A" : "O", amendment,
+                            options.withdrawals);
   db_.execute("update IRAS_ADDR\nset POSTAL_CODE = ''");
   errors_.Clear();
   // Each run prepares the figures with its own settings: rows another format prepared are never reused.
@@ -92,11 +91,19 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
   } detach{pending_};
   WriteFiles(context, options, result);
   result.differences = ledger.listing();
+  result.withdrawals = ledger.withdrawals();
   if (ledger.amendment() && !ledger.anyRecord()) {
     // Nothing to amend: no file is written and the ledger stays as it was.
     result.completed = true;
     result.status = "No figure differs from the submitted ones: no amendment file was written.";
     ui_.Information(result.status);
+    return result;
+  }
+  if (options.listingOnly) {
+    // Left uncommitted: the prepared rows, the logs and the ledger stay as they were, and no file moves.
+    result.completed = true;
+    result.status = "The amendment was listed: no file was written and nothing was recorded.";
+    monitor_.Status(result.status);
     return result;
   }
   for (std::size_t i = 0; i < pending.written.size(); ++i)
@@ -123,6 +130,10 @@ PreparationOptions GenerationRun::PreparationFor(const GenerationOptions& option
   preparation.zeroSubmission = options.zeroSubmission;
   preparation.wholeDollars = wholeDollars_;
   return preparation;
+}
+
+bool GenerationRun::Amends(const RunContext& context, OutputFile file) {
+  return context.ledger && context.ledger->amendment() && context.ledger->SubmittedIn(LedgerFileName(file));
 }
 
 void GenerationRun::RemoveAtEnd(const std::filesystem::path& path) { pending_->removed.push_back(path); }

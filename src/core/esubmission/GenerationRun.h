@@ -41,6 +41,11 @@ struct GenerationOptions {
   std::string cpfFund = "0";
   std::string cpfFundText = "CPF ";  // the displayed text of the chosen item
   Date today = Date::Today();
+  // The officer's check before an amendment is written: the differences are worked out and listed, and
+  // no file is written and nothing recorded.
+  bool listingOnly = false;
+  // "withdraw his figures?" answered before, by employee (by the listing run): not asked again.
+  std::map<std::string, bool> withdrawals;
 };
 using IncomeTaxOptions = GenerationOptions;
 
@@ -75,6 +80,7 @@ struct RunResult {
   int submission = 0;  // its number in the submission ledger; 0 when nothing was written
   // An amendment batch: each amount that differs from the submitted figures.
   std::vector<AmendmentLine> differences;
+  std::map<std::string, bool> withdrawals;  // the answers to "withdraw his figures?"
 };
 
 // One output file as a format produces it: each call gives the lines to write, in order (a fixed-width
@@ -130,6 +136,8 @@ class GenerationRun {
                  const FileTexts& texts, RunResult& result);
   // A file of the previous run this one writes no details for: removed when the run's files land.
   void RemoveAtEnd(const std::filesystem::path& path);
+  // An amendment must take back what was submitted in the file even when nobody has figures for it now.
+  static bool Amends(const RunContext& context, OutputFile file);
   PreparationOptions PreparationFor(const GenerationOptions& options) const;
   void Status(std::string_view text) { monitor_.Status(text); }
 

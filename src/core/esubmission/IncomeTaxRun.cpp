@@ -27,11 +27,8 @@ void IncomeTaxRun::WriteFiles(RunContext& context, const GenerationOptions& opti
         {OutputFile::Ir8s, "Ready for writing..........", "IR8S Process Employee ",
          "File(IR8S) have been generated.", "Total IR8S Employee Count : ", true});
 
-  auto amends = [&](OutputFile file) {
-    return context.ledger && context.ledger->amendment() && context.ledger->SubmittedIn(LedgerFileName(file));
-  };
   RemoveAtEnd(options.paths.appendix8a);
-  if (context.data.AnyValueInKind() || amends(OutputFile::Appendix8a)) {
+  if (context.data.AnyValueInKind() || Amends(context, OutputFile::Appendix8a)) {
     Appendix8aFile appendix8a(context);
     write(appendix8a, options.paths.appendix8a,
           {OutputFile::Appendix8a, "Ready for writing..........", "IRA8A Process Employee ",
@@ -39,7 +36,7 @@ void IncomeTaxRun::WriteFiles(RunContext& context, const GenerationOptions& opti
   }
 
   // A year without share options leaves the Appendix 8B path as it is.
-  if (context.data.SharesAcquiredInYear() != 0 || amends(OutputFile::Appendix8b)) {
+  if (context.data.SharesAcquiredInYear() != 0 || Amends(context, OutputFile::Appendix8b)) {
     Status("Prepare for writing........please wait");
     Appendix8bFile appendix8b(context);
     write(appendix8b, options.paths.appendix8b,

@@ -2,6 +2,7 @@
 #include "esubmission/SegmentWriter.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "esubmission/FieldWriter.h"
 #include "esubmission/RecordWriter.h"
@@ -88,6 +89,92 @@ SegmentFaults SegmentFile::Faults(const std::string& where) {
   faults.seen = seen_;
   faults.failed = failed_;
   return faults;
+}
+
+void SegmentFile::BeginRecord() {
+  noting_ = true;
+  shape_ = RecordShape();
+  names_.clear();
+  lineCounts_.clear();
+}
+
+void SegmentFile::Note(const std::string& tag, const std::string& line, const std::string& field, bool valued,
+                       std::size_t offset, std::size_t width) {
+  const int position = static_cast<int>(offset) + 1;
+  const int length = static_cast<int>(width);
+  if (tag == "MOA" && valued) {
+    // A line met again in the record (a month, a refund group) is told apart by its number.
+    const int seen = ++lineCounts_[line];
+    if (!IsAmount(line)) return;
+    names_.push_back(seen == 1 ? line : line + " (" + std::to_string(seen) + ")");
+    shape_.amounts.push_back({names_.back(), position, length, true});
+  } else if (line == "NAD PE" && field == "ID") {
+    shape_.idNumber = WrittenField{"ID Nos.", position, length, false};
+  } else if ((line == "AWM" || line == "AWN") && length > 3) {
+    // The ID type follows the qualifier.
+    shape_.idType = WrittenField{"ID Type", position + 3, length - 3, false};
+  }
+}
+
+LedgerStyle SegmentFile::Style() const {
+  auto read = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::int64_t units = 0;
+    std::from_chars(text.data(), text.data() + text.size(), units);
+    return units;
+  };
+  auto write = [](std::string_view, std::int64_t units, int width) {
+    return PadRight(std::to_string(units), width, ' ');
+  };
+  // Every employee's lines open with "LIN" and his number in the file.
+  return {read, write, kSegmentLineWidth, WrittenField{"Count", kTagWidth + 1, 4, false}};
+}
+
+namespace {
+
+// A record of the ledger is the employee's physical lines joined.
+void AppendLines(const std::string& record, std::vector<std::string>& lines) {
+  for (std::string& line : SegmentPhysicalLines(record)) lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+SegmentProducer::SegmentProducer(SegmentFile& file, SubmissionRecorder* ledger, std::string ledgerName)
+    : file_(file), ledger_(ledger), ledgerName_(std::move(ledgerName)) {
+  if (ledger_) ledger_->Describe(ledgerName_, file_.Style());
+}
+
+bool SegmentProducer::Detail(const Row& employee, std::vector<std::string>& lines) {
+  if (!ledger_) return file_.Detail(employee, lines);
+  const std::string empNo = employee.text("EMP_NO");
+  ledger_->Visited(empNo);
+  std::vector<std::string> own;
+  file_.BeginRecord();
+  const bool any = file_.Detail(employee, own);
+  file_.EndRecord();
+  if (!any) return false;
+  std::string record;
+  for (const std::string& line : own) record += line;
+  std::vector<std::string> records;
+  ledger_->Detail(ledgerName_, empNo, file_.shape(), record, records);
+  for (const std::string& written : records) AppendLines(written, lines);
+  return !lines.empty();
+}
+
+void SegmentProducer::Trailer(std::vector<std::string>& lines) {
+  if (ledger_) {
+    std::vector<std::string> records;
+    ledger_->EndOfFile(ledgerName_, records);
+    for (const std::string& written : records) AppendLines(written, lines);
+    if (ledger_->amendment())
+      file_.Amended(ledger_->written(ledgerName_),
+                    [this](std::string_view field) { return ledger_->Total(ledgerName_, field); });
+  }
+  file_.Trailer(lines);
+}
+
+int SegmentProducer::count() const {
+  return ledger_ && ledger_->amendment() ? ledger_->written(ledgerName_) : file_.count();
 }
 
 }  // namespace yearend::esubmission

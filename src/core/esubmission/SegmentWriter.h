@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,8 +88,13 @@ std::string SegmentValueText(const SegmentValue& value);
 // The physical lines of one segment: 255 characters each, the last piece padded with blanks.
 std::vector<std::string> SegmentPhysicalLines(std::string_view segment);
 
+// Told of each field written: the field, where its text begins in the segment (from 0) and the text.
 template <class Source>
-std::string WriteSegmentLine(const SegmentLine<Source>& line, Source& source, const SegmentFaults& faults) {
+using FieldPlaced = std::function<void(const SegmentField<Source>&, std::size_t offset, const std::string&)>;
+
+template <class Source>
+std::string WriteSegmentLine(const SegmentLine<Source>& line, Source& source, const SegmentFaults& faults,
+                             const FieldPlaced<Source>& placed = {}) {
   std::string text = line.tag;
   if (text.size() < static_cast<std::size_t>(kTagWidth)) text.append(kTagWidth - text.size(), ' ');
   for (const SegmentField<Source>& field : line.fields) {
@@ -103,6 +110,7 @@ std::string WriteSegmentLine(const SegmentLine<Source>& line, Source& source, co
     }
     std::string written = WriteSegmentField(field.writer, field.width, field.name, value, faults);
     if (faults.seen) faults.seen(field.writer, field.width, field.name, SegmentValueText(value), written);
+    if (placed) placed(field, text.size(), written);
     text += written;
   }
   return text;
@@ -195,9 +203,10 @@ SegmentField<Source> DateOrBlanks(std::string name, std::function<Date(Source&)>
           {}};
 }
 
-// Segment files: the run context, the count, and lines written with the run's fault messages.
 // Segment files: the run context, the count, and lines written with the run's fault messages. The lines
-// they give are the physical lines of the file.
+// they give are the physical lines of the file. Between BeginRecord and EndRecord the amounts ("MOA" lines)
+// and the identification written are noted, for the submission ledger, by where they sit in the record:
+// the employee's physical lines joined.
 class SegmentFile : public FileProducer {
  public:
   explicit SegmentFile(RunContext& run) : run_(run) {}
@@ -208,18 +217,28 @@ class SegmentFile : public FileProducer {
     failed_ = std::move(failed);
   }
 
+  void BeginRecord();
+  void EndRecord() { noting_ = false; }
+  const RecordShape& shape() const { return shape_; }
+  // How the ledger reads and writes the file's amounts: whole dollars, "-" in front, left-justified.
+  virtual LedgerStyle Style() const;
+  // An amount line (by its name) holding an amount an amendment takes the difference of, not a price.
+  virtual bool IsAmount(std::string_view /*line*/) const { return true; }
+  // An amendment's trailer counts and totals the records written: count of them, total of a detail field.
+  virtual void Amended(int /*count*/, const std::function<std::int64_t(std::string_view field)>& /*total*/) {}
+
  protected:
   // where names the record in messages: "Employee E1", "IR8A header".
   template <class Source>
   void Write(const SegmentLayout<Source>& layout, Source& source, std::vector<std::string>& lines,
              const std::string& where) {
     const SegmentFaults faults = Faults(where);
-    for (const SegmentLine<Source>& line : layout) Append(WriteSegmentLine(line, source, faults), lines);
+    for (const SegmentLine<Source>& line : layout) Write(line, source, lines, faults);
   }
   template <class Source>
   void Write(const SegmentLine<Source>& line, Source& source, std::vector<std::string>& lines,
              const std::string& where) {
-    Append(WriteSegmentLine(line, source, Faults(where)), lines);
+    Write(line, source, lines, Faults(where));
   }
   SegmentFaults Faults(const std::string& where);
 
@@ -227,11 +246,46 @@ class SegmentFile : public FileProducer {
   int count_ = 0;
 
  private:
+  template <class Source>
+  void Write(const SegmentLine<Source>& line, Source& source, std::vector<std::string>& lines,
+             const SegmentFaults& faults) {
+    FieldPlaced<Source> placed;
+    if (noting_)
+      placed = [this, &line, start = lines.size() * kSegmentLineWidth](
+                   const SegmentField<Source>& field, std::size_t offset, const std::string& written) {
+        Note(line.tag, line.name, field.name, field.writer != SegmentWriter::Literal, start + offset,
+             written.size());
+      };
+    Append(WriteSegmentLine(line, source, faults, placed), lines);
+  }
+  // valued: a field with a value of its own, not a qualifier or a fixed code.
+  void Note(const std::string& tag, const std::string& line, const std::string& field, bool valued,
+            std::size_t offset, std::size_t width);
   // The one place a segment becomes physical lines.
   static void Append(const std::string& segment, std::vector<std::string>& lines);
 
   decltype(SegmentFaults::seen) seen_;
   decltype(SegmentFaults::failed) failed_;
+  bool noting_ = false;
+  RecordShape shape_;
+  std::deque<std::string> names_;  // the shape's field names, while the record is in hand
+  std::map<std::string, int, std::less<>> lineCounts_;
+};
+
+// A segment file as the run writes it: with a ledger each employee's lines are recorded as one record,
+// and an amendment batch writes the differences in their place.
+class SegmentProducer : public FileProducer {
+ public:
+  SegmentProducer(SegmentFile& file, SubmissionRecorder* ledger, std::string ledgerName);
+  void Header(std::vector<std::string>& lines) override { file_.Header(lines); }
+  bool Detail(const Row& employee, std::vector<std::string>& lines) override;
+  void Trailer(std::vector<std::string>& lines) override;
+  int count() const override;
+
+ private:
+  SegmentFile& file_;
+  SubmissionRecorder* ledger_;
+  std::string ledgerName_;
 };
 
 }  // namespace yearend::esubmission

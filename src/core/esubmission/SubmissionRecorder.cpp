@@ -20,7 +20,47 @@ void Put(std::string& record, int position, int width, const std::string& text) 
   record.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(width), text);
 }
 
+// A record of physical lines as the ledger keeps it: each line without its trailing blanks, one a "\n".
+std::string Kept(const std::string& record, std::size_t lineWidth) {
+  if (lineWidth == 0) return record;
+  std::string kept;
+  for (std::size_t start = 0; start < record.size(); start += lineWidth) {
+    std::string_view line = std::string_view(record).substr(start, lineWidth);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (start > 0) kept += '\n';
+    kept += line;
+  }
+  return kept;
+}
+
+std::string Restored(const std::string& kept, std::size_t lineWidth) {
+  if (lineWidth == 0) return kept;
+  std::string record;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = kept.find('\n', start);
+    std::string line = kept.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    line.resize(lineWidth, ' ');
+    record += line;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return record;
+}
+
 }  // namespace
+
+LedgerStyle ZonedStyle() {
+  return {[](std::string_view text) { return ZonedUnits(text); },
+          [](std::string_view, std::int64_t units, int width) { return ZonedField(units, width); },
+          0,
+          {}};
+}
+
+const LedgerStyle& SubmissionRecorder::Style(const std::string& file) const {
+  const auto style = styles_.find(file);
+  return style == styles_.end() ? zoned_ : style->second;
+}
 
 std::string LedgerFileName(OutputFile file) {
   switch (file) {
@@ -45,8 +85,14 @@ bool SubmissionRecorder::Submitted::any() const {
 }
 
 SubmissionRecorder::SubmissionRecorder(data::Database& db, const app::Session& session, Ui& ui,
-                                       std::string format, const std::string& batch, bool amendment)
-    : db_(db), session_(session), ui_(ui), format_(std::move(format)), amendment_(amendment) {
+                                       std::string format, const std::string& batch, bool amendment,
+                                       std::map<std::string, bool> withdrawals)
+    : db_(db),
+      session_(session),
+      ui_(ui),
+      format_(std::move(format)),
+      amendment_(amendment),
+      withdrawals_(std::move(withdrawals)) {
   if (amendment_) {
     if (!AnySubmitted(db_, session_.PayYear, format_))
       throw EsubmissionError("No submission of " + session_.PayYear +
@@ -84,11 +130,12 @@ SubmissionRecorder::SubmissionRecorder(data::Database& db, const app::Session& s
 
 void SubmissionRecorder::Detail(const std::string& file, const std::string& empNo, const RecordShape& shape,
                                 const std::string& record, std::vector<std::string>& out) {
+  const LedgerStyle& style = Style(file);
   const std::string written = UpperCase(record);
   std::vector<LedgerFigure> now;
   for (const WrittenField& field : shape.amounts)
     now.push_back(
-        {std::string(field.name), field.position, field.width, ZonedUnits(FieldText(written, field))});
+        {std::string(field.name), field.position, field.width, style.read(FieldText(written, field))});
   auto nonZero = [](std::vector<LedgerFigure> figures) {
     std::erase_if(figures, [](const LedgerFigure& f) { return f.value == 0; });
     return figures;
@@ -101,7 +148,7 @@ void SubmissionRecorder::Detail(const std::string& file, const std::string& empN
     if (amendment_)
       for (const LedgerFigure& figure : now)
         if (figure.value != 0) listing_.push_back({empNo, file, idNumber, figure.field, 0, figure.value});
-    Write(file, empNo, written, nonZero(now), out);
+    Write(file, empNo, written, idType, idNumber, nonZero(now), out);
     return;
   }
   Submitted& submitted = found->second;
@@ -109,13 +156,13 @@ void SubmissionRecorder::Detail(const std::string& file, const std::string& empN
   if ((idType != submitted.idType || idNumber != submitted.idNumber) && submitted.any()) {
     // Reported under another number: everything taken back there, and a whole record under this one.
     std::vector<LedgerFigure> negated;
-    const std::string withdrawal = Negated(submitted, negated);
+    const std::string withdrawal = Negated(file, submitted, negated);
     for (const LedgerFigure& figure : negated)
       listing_.push_back({empNo, file, submitted.idNumber, figure.field, -figure.value, 0});
-    Write(file, empNo, withdrawal, negated, out);
+    Write(file, empNo, withdrawal, submitted.idType, submitted.idNumber, negated, out);
     for (const LedgerFigure& figure : now)
       if (figure.value != 0) listing_.push_back({empNo, file, idNumber, figure.field, 0, figure.value});
-    Write(file, empNo, written, nonZero(now), out);
+    Write(file, empNo, written, idType, idNumber, nonZero(now), out);
     return;
   }
   std::string amended = written;
@@ -124,24 +171,28 @@ void SubmissionRecorder::Detail(const std::string& file, const std::string& empN
     const auto sum = submitted.fields.find(figure.field);
     const std::int64_t before = sum == submitted.fields.end() ? 0 : sum->second.sum;
     const std::int64_t difference = figure.value - before;
+    // A field left blank stays blank when nothing changed.
+    if (difference == 0 && figure.value == 0) continue;
+    const std::string text = style.write(figure.field, difference, figure.width);
+    Put(amended, figure.position, figure.width, text);
     if (difference != 0) {
-      differences.push_back({figure.field, figure.position, figure.width, difference});
+      // As written: a layout may write a negative with fewer decimals than the figure has.
+      differences.push_back({figure.field, figure.position, figure.width, style.read(text)});
       listing_.push_back({empNo, file, idNumber, figure.field, before, figure.value});
     }
-    // A field left blank stays blank when nothing changed.
-    if (difference != 0 || figure.value != 0)
-      Put(amended, figure.position, figure.width, ZonedField(difference, figure.width));
   }
   if (differences.empty()) return;
-  Write(file, empNo, amended, differences, out);
+  Write(file, empNo, amended, idType, idNumber, differences, out);
 }
 
-std::string SubmissionRecorder::Negated(const Submitted& submitted,
+std::string SubmissionRecorder::Negated(const std::string& file, const Submitted& submitted,
                                         std::vector<LedgerFigure>& figures) const {
-  std::string record = submitted.record;
+  const LedgerStyle& style = Style(file);
+  std::string record = Restored(submitted.record, style.lineWidth);
   for (const auto& [name, field] : submitted.fields) {
-    Put(record, field.position, field.width, ZonedField(-field.sum, field.width));
-    if (field.sum != 0) figures.push_back({name, field.position, field.width, -field.sum});
+    const std::string text = style.write(name, -field.sum, field.width);
+    Put(record, field.position, field.width, text);
+    if (field.sum != 0) figures.push_back({name, field.position, field.width, style.read(text)});
   }
   // In the record's order, as the ledger and the listing keep every other record's amounts.
   std::sort(figures.begin(), figures.end(),
@@ -167,23 +218,25 @@ void SubmissionRecorder::EndOfFile(const std::string& file, std::vector<std::str
     submitted.done = true;
     if (!WithdrawalConfirmed(key.second)) continue;
     std::vector<LedgerFigure> negated;
-    const std::string withdrawal = Negated(submitted, negated);
+    const std::string withdrawal = Negated(file, submitted, negated);
     for (const LedgerFigure& figure : negated)
       listing_.push_back({key.second, file, submitted.idNumber, figure.field, -figure.value, 0});
-    Write(file, key.second, withdrawal, negated, out);
+    Write(file, key.second, withdrawal, submitted.idType, submitted.idNumber, negated, out);
   }
 }
 
-void SubmissionRecorder::Write(const std::string& file, const std::string& empNo, const std::string& record,
+void SubmissionRecorder::Write(const std::string& file, const std::string& empNo, std::string record,
+                               const std::string& idType, const std::string& idNumber,
                                const std::vector<LedgerFigure>& figures, std::vector<std::string>& out) {
-  out.push_back(record);
+  const LedgerStyle& style = Style(file);
   FileState& state = files_[file];
   ++state.written;
   ++sequence_;
-  // The identification sits at the same place in every detail record of these files.
-  const std::string idType = TrimSpaces(record.substr(1, 1));
-  const std::string idNumber = TrimSpaces(record.substr(2, 12));
-  records_->add({id_, sequence_, file, empNo, idType, idNumber, record});
+  if (amendment_ && style.sequence)
+    Put(record, style.sequence->position, style.sequence->width,
+        PadRight(std::to_string(state.written), style.sequence->width, ' '));
+  records_->add({id_, sequence_, file, empNo, idType, idNumber, Kept(record, style.lineWidth)});
+  out.push_back(std::move(record));
   for (const LedgerFigure& figure : figures) {
     state.totals[figure.field] += figure.value;
     figures_->add(
@@ -216,6 +269,13 @@ bool SubmissionRecorder::SubmittedIn(const std::string& file) const {
   for (const auto& [key, submitted] : submitted_)
     if (key.first == file && submitted.any()) return true;
   return false;
+}
+
+std::int64_t SubmissionRecorder::Total(const std::string& file, std::string_view field) const {
+  const auto state = files_.find(file);
+  if (state == files_.end()) return 0;
+  const auto sum = state->second.totals.find(field);
+  return sum == state->second.totals.end() ? 0 : sum->second;
 }
 
 int SubmissionRecorder::written(const std::string& file) const {

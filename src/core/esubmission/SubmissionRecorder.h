@@ -30,6 +30,20 @@ struct RecordShape {
   std::optional<WrittenField> idType, idNumber;
 };
 
+// How a file writes its amounts and keeps its records. Unless told otherwise a file is fixed-width with
+// overpunched amounts.
+struct LedgerStyle {
+  // An amount field's text as a number of units, and a number of units as the named field's text.
+  std::function<std::int64_t(std::string_view text)> read;
+  std::function<std::string(std::string_view field, std::int64_t units, int width)> write;
+  // An employee's record of several physical lines of this width: the ledger keeps each line without its
+  // trailing blanks.
+  std::size_t lineWidth = 0;
+  // The field numbering the employees' records in the file, renumbered as an amendment writes them.
+  std::optional<WrittenField> sequence;
+};
+LedgerStyle ZonedStyle();
+
 // One line of the amendment listing: an amount of an employee's file that differs.
 struct AmendmentLine {
   std::string empCode, file, idNumber, field;
@@ -40,10 +54,13 @@ class SubmissionRecorder {
  public:
   // Numbers the submission (batch "O" or "A"). An amendment loads what was submitted of the year in this
   // format, and refuses when nothing was.
+  // withdrawals: the questions already answered, by employee, as withdrawals() gives them.
   SubmissionRecorder(data::Database& db, const app::Session& session, Ui& ui, std::string format,
-                     const std::string& batch, bool amendment);
+                     const std::string& batch, bool amendment, std::map<std::string, bool> withdrawals = {});
 
   bool amendment() const { return amendment_; }
+  // How the file writes its amounts; before its first record.
+  void Describe(const std::string& file, LedgerStyle style) { styles_[file] = std::move(style); }
   // The employee is in the run (the files walk every employee of the run).
   void Visited(const std::string& empNo) { visited_.insert(empNo); }
   // The employee's record as the file builds it: out gets the records the file holds for him.
@@ -56,6 +73,8 @@ class SubmissionRecorder {
   std::string Trailer(const std::string& file, const std::vector<WrittenField>& fields, std::string record,
                       const std::function<std::string(std::string_view)>& totalled) const;
   int written(const std::string& file) const;
+  // The sum of a detail field over the records written in the file.
+  std::int64_t Total(const std::string& file, std::string_view field) const;
   // An amendment must take back what was submitted in the file even when nobody has figures for it now.
   bool SubmittedIn(const std::string& file) const;
   bool anyRecord() const { return sequence_ > 0; }
@@ -68,6 +87,8 @@ class SubmissionRecorder {
 
   // The differences, as the amendment listing shows them, in the order written.
   const std::vector<AmendmentLine>& listing() const { return listing_; }
+  // The answers to "withdraw his figures?" by employee.
+  const std::map<std::string, bool>& withdrawals() const { return withdrawals_; }
 
  private:
   struct FieldSum {
@@ -85,9 +106,12 @@ class SubmissionRecorder {
     std::map<std::string, std::int64_t, std::less<>> totals;  // by detail field
   };
 
-  void Write(const std::string& file, const std::string& empNo, const std::string& record,
-             const std::vector<LedgerFigure>& figures, std::vector<std::string>& out);
-  std::string Negated(const Submitted& submitted, std::vector<LedgerFigure>& figures) const;
+  void Write(const std::string& file, const std::string& empNo, std::string record, const std::string& idType,
+             const std::string& idNumber, const std::vector<LedgerFigure>& figures,
+             std::vector<std::string>& out);
+  std::string Negated(const std::string& file, const Submitted& submitted,
+                      std::vector<LedgerFigure>& figures) const;
+  const LedgerStyle& Style(const std::string& file) const;
   bool WithdrawalConfirmed(const std::string& empNo);
 
   data::Database& db_;
@@ -99,6 +123,8 @@ class SubmissionRecorder {
   int sequence_ = 0;
   std::map<std::pair<std::string, std::string>, Submitted> submitted_;  // by file and employee
   std::map<std::string, FileState> files_;
+  std::map<std::string, LedgerStyle> styles_;
+  LedgerStyle zoned_ = ZonedStyle();
   std::set<std::string> visited_;
   std::map<std::string, bool> withdrawals_;
   std::optional<data::Appender> records_, figures_;

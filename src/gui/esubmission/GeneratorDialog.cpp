@@ -248,19 +248,39 @@ void GeneratorDialog::BitBtnGenerateClick() {
       return;
     }
     QLabel* labels[] = {LabelIR8A, LabelCountIR8S, LabelCountAP8A, LabelCountIR8AB, LabelIR8ASUP};
-    std::unique_ptr<GeneratorProgressForm> generator =
-        generator_(preparation, [labels](esubmission::OutputFile file, const QString& text) {
-          labels[static_cast<int>(file)]->setText(text);
-        });
-    // The progress shows over the dialog, which stays up: hiding a dialog that runs modally ends its
-    // modal loop, and showing it again left the main window refusing the mouse.
-    generator->setWindowModality(Qt::ApplicationModal);
-    generator->show();
-    const esubmission::RunResult result = generator->Generate(chosen);
-    generator->hide();
-    if (result.completed && result.submission != 0 && chosen.batchIndicator == "A")
+    auto run = [&](const esubmission::GenerationOptions& options,
+                   std::unique_ptr<GeneratorProgressForm>& generator) {
+      generator = generator_(preparation, [labels](esubmission::OutputFile file, const QString& text) {
+        labels[static_cast<int>(file)]->setText(text);
+      });
+      // The progress shows over the dialog, which stays up: hiding a dialog that runs modally ends its
+      // modal loop, and showing it again left the main window refusing the mouse.
+      generator->setWindowModality(Qt::ApplicationModal);
+      generator->show();
+      const esubmission::RunResult result = generator->Generate(options);
+      generator->hide();
+      return result;
+    };
+    std::unique_ptr<GeneratorProgressForm> generator;
+    esubmission::GenerationOptions writing = chosen;
+    if (chosen.batchIndicator == "A") {
+      // The officer checks the differences before any file is written.
+      esubmission::GenerationOptions listing = chosen;
+      listing.listingOnly = true;
+      const esubmission::RunResult listed = run(listing, generator);
+      if (!listed.completed || listed.differences.empty()) {
+        BitBtnGenerate->setEnabled(true);
+        return;
+      }
       previewAmendmentListing(reports::Report{
-          esubmission::AmendmentListing(result.differences, session_.CompanyName, chosen.today)});
+          esubmission::AmendmentListing(listed.differences, session_.CompanyName, chosen.today)});
+      if (ui_.Ask("Write the amendment files as listed?", "Confirm", Buttons::YesNo) != Answer::Yes) {
+        BitBtnGenerate->setEnabled(true);
+        return;
+      }
+      writing.withdrawals = listed.withdrawals;
+    }
+    const esubmission::RunResult result = run(writing, generator);
     if (result.completed) generator->run().ShowOutcome(result, chosen.today, previewErrorListing);
   } catch (const RunStopped& stopped) {
     ui_.Information(stopped.what());

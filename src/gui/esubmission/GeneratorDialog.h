@@ -36,7 +36,7 @@ class GeneratorDialog : public QDialog {
   esubmission::Preparation preparation = esubmission::StandardPreparation();
   // Shows the error listing: maximised, captioned "Error Report".
   std::function<void(const reports::Report&)> previewErrorListing;
-  // Shows the amendment listing of an amendment run: the officer's check before the upload.
+  // Shows the amendment listing of an amendment run before its files are written: the officer's check.
   std::function<void(const reports::Report&)> previewAmendmentListing;
   // The folder of the last path selection, for the main window to remember; empty when none.
   QString lastFolder;

@@ -110,6 +110,44 @@ class TFormIRMenuTest : public QObject {
              (std::vector<std::string>{"IR8A", "S1234567D", "Amount", "0", "1000", "1000"}));
   }
 
+  // An amendment shows its listing before any file is written; No leaves the files and the ledger as they
+  // were, Yes writes what was listed.
+  void amendmentIsListedBeforeItsFilesAreWritten() {
+    EsubmissionCompany c;
+    c.employee("E0");
+    QCOMPARE(c.Run().submission, 1);
+    esubmission::MarkSubmitted(c.company.db(), c.ui, 1, "", "MASTER");
+    const auto original = esubmission::testing::Lines(c.options.paths.ir8a);
+    c.employee("E2", {}, {{"GROSSWAGE", 1000.0}});
+    TFormIRMenu form(c.company.db(), c.session, c.ui);
+    form.preparation = {};
+    form.SetPaths(c.options.paths);
+    std::vector<std::vector<std::string>> listed;
+    form.previewAmendmentListing = [&](const reports::Report& r) {
+      QCOMPARE(esubmission::testing::Lines(c.options.paths.ir8a), original);
+      listed.push_back(std::get<reports::Listing>(r.content).lines[1].cells);
+    };
+    form.previewErrorListing = [](const reports::Report&) {};
+    form.batchCombo->setCurrentIndex(1);
+    const std::vector<std::string> difference{"IR8A", "S1234567D", "Amount", "0", "1000", "1000"};
+
+    c.ui.answers = {Answer::No};
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QCOMPARE(c.ui.texts("question"), std::vector<std::string>{"Write the amendment files as listed?"});
+    QCOMPARE(listed, std::vector<std::vector<std::string>>{difference});
+    QCOMPARE(esubmission::testing::Lines(c.options.paths.ir8a), original);
+    QCOMPARE(int(esubmission::ListSubmissions(c.company.db()).size()), 1);
+    QVERIFY(form.BitBtnGenerate->isEnabled());
+
+    c.ui.answers = {Answer::Yes};
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QCOMPARE(int(listed.size()), 2);
+    QCOMPARE(int(esubmission::ListSubmissions(c.company.db()).size()), 2);
+    const auto amendment = esubmission::testing::Lines(c.options.paths.ir8a);
+    QCOMPARE(int(amendment.size()), 3);
+    QCOMPARE(amendment[1].substr(2, 9), std::string("S1234567D"));
+  }
+
   // Run modally from the main window as the program does: the generation and its error listing leave
   // the dialog's modal loop to the user's Close, and the main window takes the mouse again afterwards.
   void mainWindowAnswersTheMouseAfterAGenerationAndItsListing() {
