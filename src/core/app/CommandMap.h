@@ -9,7 +9,7 @@ namespace yearend::app {
 
 struct Command {
   std::string caption;      // exact caption, "&" marks the accelerator
-  std::string action;       // form class or action name, e.g. "TFormAllowCode", "QuerySelection"
+  std::string action;       // form objectName or action name, e.g. "TFormAllowCode", "QuerySelection"
   std::string formCaption;  // caption of the form it opens, or of the print dialog
   int reportMode = 0;       // print dialog mode of the IR8A Form Dialog entries
   bool visible = true;

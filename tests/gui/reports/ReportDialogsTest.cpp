@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/ScriptedUi.h"
-#include "gui/reports/TFormRPT.h"
-#include "gui/reports/TFormVolRpt.h"
-#include "gui/reports/TQRprnForm.h"
+#include "gui/reports/Appendix8bReportDialog.h"
+#include "gui/reports/PayHistoryDialog.h"
+#include "gui/reports/VoluntaryReportDialog.h"
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
+#include "support/ScriptedUi.h"
 
 using namespace yearend;
 
@@ -42,7 +42,7 @@ class ReportDialogsTest : public QObject {
  private slots:
   void payHistoryRefusesThirteenMonthsAndShowsTheReport() {
     Company c;
-    gui::TQRprnForm form(c.company.db(), c.session, c.ui);
+    gui::PayHistoryDialog form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.objectName(), QString("TQRprnForm"));
     QCOMPARE(form.windowTitle(), QString("Reports  Parameter"));
     QCOMPARE(form.ComboBoxFormat->currentText(), QString("Landscape Format"));
@@ -68,7 +68,7 @@ class ReportDialogsTest : public QObject {
 
   void voluntaryReportOfOneMonth() {
     Company c;
-    gui::TFormVolRpt form(c.company.db(), c.session, c.ui);
+    gui::VoluntaryReportDialog form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.ComboBoxPeriod->currentText(), QString("DETAIL"));
     form.ComboBoxPeriod->setCurrentText("200903");
     form.CheckBoxVoluntary->setChecked(true);
@@ -80,7 +80,7 @@ class ReportDialogsTest : public QObject {
 
   void appendix8bPreviewAndOnePdfPerEmployee() {
     Company c;
-    gui::TFormRPT form(c.company.db(), c.session, c.ui);
+    gui::Appendix8bReportDialog form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.windowTitle(), QString("Report Printing"));
     form.CheckBoxRevised->setChecked(true);
     form.BitBtnPreview->click();
