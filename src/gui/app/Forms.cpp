@@ -91,7 +91,7 @@ void OpenRecordForm(FormContext& context) {
 
 void PrintDialog(FormContext& context) {
   Ir8aPrintDialog form(context.company.db(), context.company.session(), context.ui,
-                       context.command.reportMode, context.parent);
+                       context.command.reportMode.value(), context.parent);
   AttachAfterRunForms(form, context.company.db(), context.company.session(), context.ui);
   form.exec();
 }
@@ -144,11 +144,11 @@ void QueryExpert(FormContext& context) {
 // "E - IR8A Report" and the other generation commands: the print dialog of the kind with only its
 // generate button, which stores one PDF per employee. Rows without a code never stay, however it closes.
 void EIrasGenerate(FormContext& context) {
-  static const std::map<std::string, std::pair<eiras::DocumentKind, int>> kinds{
-      {"EIrasIR8A", {eiras::DocumentKind::Ir8a, int(Ir8aPrintDialog::Mode::EirasIr8a)}},
-      {"EIrasIR8S", {eiras::DocumentKind::Ir8s, int(Ir8aPrintDialog::Mode::EirasIr8s)}},
-      {"EIrasAppendix8A", {eiras::DocumentKind::Appendix8a, int(Ir8aPrintDialog::Mode::EirasAppendix8a)}},
-      {"EIrasAppendix8B", {eiras::DocumentKind::Appendix8b, int(Ir8aPrintDialog::Mode::EirasAppendix8b)}},
+  static const std::map<std::string, std::pair<eiras::DocumentKind, Ir8aPrintDialog::Mode>> kinds{
+      {"EIrasIR8A", {eiras::DocumentKind::Ir8a, Ir8aPrintDialog::Mode::EirasIr8a}},
+      {"EIrasIR8S", {eiras::DocumentKind::Ir8s, Ir8aPrintDialog::Mode::EirasIr8s}},
+      {"EIrasAppendix8A", {eiras::DocumentKind::Appendix8a, Ir8aPrintDialog::Mode::EirasAppendix8a}},
+      {"EIrasAppendix8B", {eiras::DocumentKind::Appendix8b, Ir8aPrintDialog::Mode::EirasAppendix8b}},
   };
   const auto& [kind, mode] = kinds.at(context.command.action);
   data::Database& db = context.company.db();

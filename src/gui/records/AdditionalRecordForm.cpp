@@ -32,6 +32,10 @@ namespace yearend::gui {
 
 namespace {
 
+// IRDX8A's columns of two flags whose names tell nothing of what they hold.
+constexpr const char* kAdjustVoluntaryFlag = "ID_TYPE";  // "Adjust Voluntary Contribution ?"
+constexpr const char* kStockOptionGainsFlag = "ID_NOS";  // "Gains from exercise of stock option?"
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A form page scrolls down when the window is lower than its fields.
@@ -292,7 +296,7 @@ QWidget* AdditionalRecordForm::BuildAdditionalRecord() {
       Kind::Choice);
   row("IS_CAPPING", "Whether CPF capping has been applied ?", Kind::Choice);
   row("RENOUNCEMENT_SPR", "Renouncement of SPR", Kind::Date);
-  row("ID_TYPE", "Adjust Voluntary Contribution ?", Kind::Check);
+  row(kAdjustVoluntaryFlag, "Adjust Voluntary Contribution ?", Kind::Check);
   row("OTHER_CPFEE", "Adjusted Employee's Contribution : ", Kind::Amount);
   row("OTHER_CPFER", "Adjusted Employer's Contribution : ", Kind::Amount);
   row("RECORD_INDICATOR", "Adjust Employer Variance  ?", Kind::Check);
@@ -475,7 +479,7 @@ QWidget* AdditionalRecordForm::BuildMisc() {
   row("RETRENCH_APPR_DATE", "Date of Approval", Kind::Date);
   row("CESSATION_PROVISIONS", "Cessation Provisions", Kind::Choice);
   row("INCOME_TAX", "Employee's Income Tax Borne by Employer?", Kind::Choice);
-  row("ID_NOS", "Gains from exercise of stock option?", Kind::Choice);
+  row(kStockOptionGainsFlag, "Gains from exercise of stock option?", Kind::Choice);
   auto* layout = new QHBoxLayout(page);
   layout->addWidget(supplementary, 1);
   layout->addWidget(submission, 2);
@@ -641,7 +645,7 @@ void AdditionalRecordForm::Refresh() {
     return hasAppendix && TrimSpaces(appendix.field(field).asText()) == "T";
   };
   const bool adjusted =
-      flag("ID_TYPE") || !amountOf("OTHER_CPFEE").isZero() || !amountOf("OTHER_CPFER").isZero();
+      flag(kAdjustVoluntaryFlag) || !amountOf("OTHER_CPFEE").isZero() || !amountOf("OTHER_CPFER").isZero();
   for (const char* field : {"OTHER_CPFEE", "OTHER_CPFER"}) {
     editorOf(field)->setVisible(adjusted);
     labelOf(field)->setVisible(adjusted);

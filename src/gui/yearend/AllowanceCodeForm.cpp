@@ -118,6 +118,7 @@ class AllowanceCodeModel : public QAbstractTableModel {
 AllowanceCodeForm::AllowanceCodeForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent,
                                      std::optional<std::string> addCode)
     : QDialog(parent), codes_(db, session, ui), ui_(ui), addCode_(std::move(addCode)) {
+  setObjectName("TFormAllowCode");
   setWindowTitle("Allowance / Deduction Code Maintenance");
   auto* outer = new QVBoxLayout(this);
 

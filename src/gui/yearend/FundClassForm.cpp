@@ -18,6 +18,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 FundClassForm::FundClassForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
     : QDialog(parent), funds_(db, session, ui), ui_(ui) {
+  setObjectName("TFormLEvySetup");
   setWindowTitle("Employee Fund Class");
   auto* outer = new QVBoxLayout(this);
   fundGrid = new QTableWidget(0, 4, this);

@@ -18,6 +18,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 MosqSplitForm::MosqSplitForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
     : QDialog(parent), split_(db, session, ui), ui_(ui) {
+  setObjectName("TFormMOSQ");
   setWindowTitle("FUND CONTRIBUTION - ADJUST MOSQ");
   auto* outer = new QVBoxLayout(this);
   splitGrid = new QTableWidget(0, 6, this);

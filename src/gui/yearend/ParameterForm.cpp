@@ -35,6 +35,7 @@ int Chars(const QWidget* widget, int n) {
 
 ParameterForm::ParameterForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
     : QDialog(parent), setup_(db, session, ui), ui_(ui) {
+  setObjectName("TFormParam");
   setWindowTitle("IRAS Parameter Setup");
   Build();
 }

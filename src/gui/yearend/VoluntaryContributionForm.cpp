@@ -22,6 +22,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 VoluntaryContributionForm::VoluntaryContributionForm(data::Database& db, const app::Session& session, Ui& ui,
                                                      QWidget* parent)
     : QDialog(parent), setup_(db, session, ui), ui_(ui) {
+  setObjectName("TFormVol");
   setWindowTitle("Employee Voluntary Contribution Setup");
   auto* outer = new QVBoxLayout(this);
   auto* lookup = new QGridLayout;

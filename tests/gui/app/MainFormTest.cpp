@@ -1,8 +1,10 @@
 // The main window: caption and panels, every button and menu entry of the command map, entries that
-// cannot work yet disabled, F9, and Query Selection updating the count.
+// cannot work yet disabled, F9, Query Selection updating the count, and every form keeping the objectName
+// the command map, scripts and tests know it by.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -10,13 +12,31 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
 
 #include "app/AccessRights.h"
 #include "app/CommandMap.h"
 #include "app/CompanySession.h"
+#include "gui/app/CompanyListForm.h"
+#include "gui/app/FormRegistry.h"
+#include "gui/app/LoginDialog.h"
 #include "gui/app/LookupDialog.h"
 #include "gui/app/MainForm.h"
+#include "gui/common/LoopProgressWindow.h"
 #include "gui/common/QtUi.h"
+#include "gui/eiras/MailPasswordsDialog.h"
+#include "gui/eiras/MailProfileDialog.h"
+#include "gui/eiras/MailScreen.h"
+#include "gui/esubmission/FolderPicker.h"
+#include "gui/esubmission/ValidationFindingsForm.h"
+#include "gui/reports/ReportPreview.h"
+#include "gui/reports/TextReportViewer.h"
+#include "gui/yearend/cpf/CpfProgressWindow.h"
+#include "reports/Report.h"
 #include "support/CompanyBuilder.h"
 #include "support/ScriptedUi.h"
 
@@ -39,6 +59,32 @@ class MainFormTest : public QObject {
     app::NoPrinters printers;
     session_ = std::make_unique<app::CompanySession>(app::CompanySession::Open(
         company_->settings(), {"ABC", "MASTER", "master", Date::Today()}, ui_, printers));
+  }
+
+  // Runs the command as a click would, closing every modal window it shows; the objectName of the first,
+  // or nothing when it showed none.
+  std::optional<QString> OpenedBy(gui::MainForm& form, const app::Command& command) {
+    std::optional<QString> opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == &form) return;
+      if (!opened) opened = modal->objectName();
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    });
+    poll.start(5);
+    form.RunCommand(command);
+    return opened;
+  }
+
+  static void AllEntries(const std::vector<app::Command>& commands, std::vector<const app::Command*>& out) {
+    for (const app::Command& c : commands) {
+      if (!c.action.empty()) out.push_back(&c);
+      AllEntries(c.entries, out);
+    }
   }
 
  private slots:
@@ -149,6 +195,75 @@ class MainFormTest : public QObject {
     form.RunCommand(*app::FindCommand("Clear All E-IRAS Records"));
     QCOMPARE(defaultButton, QString("Cancel"));
     QCOMPARE(company_->db().scalar("SELECT COUNT(*) FROM E_IRAS").asInteger(), 1);
+  }
+
+  // A command names the objectName of the form it opens; the few that do something else are listed here
+  // with what they show. Every registered action is reached by a command or a key, and the forms that
+  // only other forms open keep their names too.
+  void everyCommandOpensTheFormItNames() {
+    Open();
+    gui::MainForm form(ui_);
+    form.Prepare(*session_, Date::FromYmd(2010, 1, 15));
+    const std::map<std::string, QString> opensAnother{{"TFormEIras", "TForm1"},
+                                                      {"EIrasIR8A", "TQrFormMenu"},
+                                                      {"EIrasIR8S", "TQrFormMenu"},
+                                                      {"EIrasAppendix8A", "TQrFormMenu"},
+                                                      {"EIrasAppendix8B", "TQrFormMenu"},
+                                                      {"EIrasPayHistory", "TQRprnForm"},
+                                                      {"SubmissionsForm", "Submissions"},
+                                                      {"QuerySelection", ""},
+                                                      {"QuickSearch", ""}};
+    const std::set<std::string> opensNoForm{"ClearEIras", "CpfExcessReport", "Nothing"};
+    std::vector<const app::Command*> entries;
+    AllEntries(app::MainCommands(), entries);
+    app::Command importShare;  // F10 on the main window
+    importShare.caption = "Import Share option ";
+    importShare.action = "TFormImportShare";
+    entries.push_back(&importShare);
+
+    std::set<std::string> reached;
+    for (const app::Command* command : entries) {
+      const std::string& action = command->action;
+      QVERIFY2(gui::Forms().count(action) == 1, action.c_str());
+      reached.insert(action);
+      const std::optional<QString> opened = OpenedBy(form, *command);
+      if (opensNoForm.count(action)) {
+        QVERIFY2(!opened, action.c_str());
+        continue;
+      }
+      QVERIFY2(opened, action.c_str());
+      const auto other = opensAnother.find(action);
+      QCOMPARE(*opened, other == opensAnother.end() ? QString::fromStdString(action) : other->second);
+    }
+    for (const auto& [action, open] : gui::Forms()) QVERIFY2(reached.count(action), action.c_str());
+
+    data::Database& db = company_->db();
+    app::Session& session = session_->session();
+    app::NoPrinters printers;
+    gui::MailScreen mail(db, session, ui_);
+    const std::vector<std::pair<QString, std::function<std::unique_ptr<QWidget>()>>> subForms{
+        {"TFormMain", [&] { return std::make_unique<gui::MainForm>(ui_); }},
+        {"TFormCompany",
+         [&] { return std::make_unique<gui::CompanyListForm>("Year End", company_->settings(), ui_); }},
+        {"TFormLogin",
+         [&] {
+           return std::make_unique<gui::LoginDialog>(db, session, ui_, company_->settings(), printers);
+         }},
+        {"TFormMsg", [] { return std::make_unique<gui::LoopProgressWindow>(); }},
+        {"TFormInit", [&] { return std::make_unique<gui::CpfProgressWindow>(ui_); }},
+        {"TForm5", [] { return std::make_unique<gui::FolderPicker>("INCOMETAX", "ABC", QString()); }},
+        {"TFormValidation",
+         [] { return std::make_unique<gui::ValidationFindingsForm>(std::vector<esubmission::Finding>{}); }},
+        {"TFormPreview",
+         [] { return std::make_unique<gui::ReportPreview>(reports::Report{reports::Listing{}}); }},
+        {"TFormReportViewer", [] { return std::make_unique<gui::TextReportViewer>("text"); }},
+        {"TfrmUserProfile", [&] { return std::make_unique<gui::MailProfileDialog>(db, ui_); }},
+        {"TfrmChgPass",
+         [&] {
+           return std::make_unique<gui::MailPasswordsDialog>(mail.mailer(), std::vector<eiras::Recipient>{});
+         }},
+    };
+    for (const auto& [name, make] : subForms) QCOMPARE(make()->objectName(), name);
   }
 
   void aViewOnlyUserMayNotStartWhatChangesSharedData() {

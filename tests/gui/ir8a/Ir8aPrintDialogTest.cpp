@@ -19,7 +19,7 @@ namespace {
 struct Dialog {
   ir8a::testing::Ir8aCompany company;
   std::unique_ptr<Ir8aPrintDialog> form;
-  explicit Dialog(int mode = int(Ir8aPrintDialog::Mode::Form)) {
+  explicit Dialog(Ir8aPrintDialog::Mode mode = Ir8aPrintDialog::Mode::Form) {
     company.employee("E1", {{"EMP_NAME", "ZED"}}).pay("E1", "200901", 1000);
     company.employee("E2", {{"EMP_NAME", "ANN"}}).pay("E2", "200901", 2000);
     company.employee("E3", {{"EMP_NAME", "MAY"}}).pay("E3", "200901", 3000);
@@ -91,15 +91,15 @@ class Ir8aPrintDialogTest : public QObject {
     form.CheckBoxSupplementaryOnly->setChecked(true);
     QCOMPARE(int(form.ReportRequest().selection.rowTypes), int(reports::Ir8aRowTypes::SupplementaryOnly));
 
-    Dialog checking(int(Ir8aPrintDialog::Mode::Checking));
+    Dialog checking(Ir8aPrintDialog::Mode::Checking);
     checking.form->employeeGrid->item(1)->setSelected(true);
     QTest::mouseClick(checking.form->BitBtnPreview, Qt::LeftButton);
     QCOMPARE(std::get<reports::FormDocument>(checking.company.ui.shownReports.at(0).content).pageCount(), 3);
   }
 
   void listingsOfTheirModes() {
-    for (int mode : {int(Ir8aPrintDialog::Mode::GrandTotal), int(Ir8aPrintDialog::Mode::Medisave),
-                     int(Ir8aPrintDialog::Mode::FormE), int(Ir8aPrintDialog::Mode::Remuneration)}) {
+    for (Ir8aPrintDialog::Mode mode : {Ir8aPrintDialog::Mode::GrandTotal, Ir8aPrintDialog::Mode::Medisave,
+                                       Ir8aPrintDialog::Mode::FormE, Ir8aPrintDialog::Mode::Remuneration}) {
       Dialog dialog(mode);
       QVERIFY(dialog.form->BitBtnPreview->isEnabled());
       QTest::mouseClick(dialog.form->BitBtnPreview, Qt::LeftButton);
@@ -108,7 +108,7 @@ class Ir8aPrintDialogTest : public QObject {
       QVERIFY(dialog.company.ui.texts("error").empty());
     }
     // A mode whose report is not here yet keeps its buttons disabled.
-    Dialog ir8s(int(Ir8aPrintDialog::Mode::Ir8s));
+    Dialog ir8s(Ir8aPrintDialog::Mode::Ir8s);
     QVERIFY(!ir8s.form->BitBtnPreview->isEnabled());
   }
 
@@ -149,7 +149,7 @@ class Ir8aPrintDialogTest : public QObject {
     QFETCH(int, mode);
     QFETCH(QString, caption);
     QFETCH(bool, diagnostic);
-    Dialog dialog(mode);
+    Dialog dialog(Ir8aPrintDialog::Mode(mode));
     dialog.form->show();
     QCOMPARE(dialog.form->windowTitle(), caption);
     QCOMPARE(dialog.form->BitBtnDiagnostic->isVisible(), diagnostic);

@@ -34,9 +34,13 @@ QString CaptionOf(Ir8aPrintDialog::Mode mode) {
     case Ir8aPrintDialog::Mode::Medisave:
     case Ir8aPrintDialog::Mode::FormE:
       return "IR8A Form Print Dialog";
-    default:
-      return "IR8A Form Dialog";
+    case Ir8aPrintDialog::Mode::EirasIr8s:
+    case Ir8aPrintDialog::Mode::EirasAppendix8a:
+    case Ir8aPrintDialog::Mode::EirasAppendix8b:
+    case Ir8aPrintDialog::Mode::EirasIr8a:
+      break;
   }
+  return "IR8A Form Dialog";
 }
 
 QCheckBox* NewCheckBox(const char* caption, const char* name, QWidget* parent) {
@@ -47,9 +51,9 @@ QCheckBox* NewCheckBox(const char* caption, const char* name, QWidget* parent) {
 
 }  // namespace
 
-Ir8aPrintDialog::Ir8aPrintDialog(data::Database& db, app::Session& session, Ui& ui, int reportMode,
+Ir8aPrintDialog::Ir8aPrintDialog(data::Database& db, app::Session& session, Ui& ui, Mode reportMode,
                                  QWidget* parent)
-    : QDialog(parent), db_(db), session_(session), ui_(ui), reportMode_(static_cast<Mode>(reportMode)) {
+    : QDialog(parent), db_(db), session_(session), ui_(ui), reportMode_(reportMode) {
   setObjectName("TQrFormMenu");
   setWindowTitle(CaptionOf(reportMode_));
 
