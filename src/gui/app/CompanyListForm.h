@@ -31,12 +31,6 @@ class CompanyListForm : public QDialog {
   // Row of the current company; -1 when the list is empty.
   int currentRow() const;
 
-  QLineEdit* EditSearch = nullptr;
-  QTableView* Grid = nullptr;
-  QLabel* PanelTotalStaff = nullptr;
-  QPushButton* BitBtnOK = nullptr;
-  QPushButton* BitBtnExit = nullptr;
-
  public slots:
   // "&OK" and double-click: open the company of the current row.
   void BitBtnOKClick();
@@ -48,6 +42,12 @@ class CompanyListForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QLineEdit* EditSearch = nullptr;
+  QTableView* Grid = nullptr;
+  QLabel* PanelTotalStaff = nullptr;
+  QPushButton* BitBtnOK = nullptr;
+  QPushButton* BitBtnExit = nullptr;
+
   bool HandleKey(QKeyEvent* event);
   void EditSearchChange(const QString& text);
 

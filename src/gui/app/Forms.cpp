@@ -193,8 +193,7 @@ void EIrasPayHistory(FormContext& context) {
     return;
   }
   PayHistoryDialog form(db, session, context.ui, context.parent);
-  form.BitBtnProcess->setVisible(false);
-  form.BitBtnPrinter->setVisible(false);
+  form.HideReportButtons();
   auto* generate = new QPushButton("Generate", &form);
   generate->setObjectName("BitBtnGenerate");
   if (QLayout* layout = form.layout()) layout->addWidget(generate);

@@ -24,12 +24,6 @@ class LoginDialog : public QDialog {
   // The date of the picker; the main window takes it as the print date when it is shown.
   Date printDate() const;
 
-  QLineEdit* EditUser = nullptr;
-  QLineEdit* EditPwd = nullptr;
-  QDateEdit* DateEditPrint = nullptr;
-  QPushButton* BitBtnLogin = nullptr;
-  QPushButton* BitBtnLogout = nullptr;
-
  public slots:
   void BitBtnLoginClick();
   void BitBtnLogoutClick();
@@ -40,6 +34,12 @@ class LoginDialog : public QDialog {
   void reject() override;
 
  private:
+  QLineEdit* EditUser = nullptr;
+  QLineEdit* EditPwd = nullptr;
+  QDateEdit* DateEditPrint = nullptr;
+  QPushButton* BitBtnLogin = nullptr;
+  QPushButton* BitBtnLogout = nullptr;
+
   void Finish(app::LoginDialog::Outcome outcome);
 
   app::LoginDialog login_;

@@ -27,14 +27,14 @@ class LoopProgressWindow : public StoppableProgressWindow {
   // Replaces the question box, so a test can answer it.
   void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
-  QLabel* captionLabel = nullptr;
-  QProgressBar* progressBar = nullptr;
-
  public slots:
   // Asks through the confirmation; on Yes the running loop is marked for cancelling.
   void ConfirmTerminate() override;
 
  private:
+  QLabel* captionLabel = nullptr;
+  QProgressBar* progressBar = nullptr;
+
   void CentreOnScreen();
 
   Confirm confirm_;

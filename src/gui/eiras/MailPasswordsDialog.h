@@ -18,12 +18,12 @@ class MailPasswordsDialog : public QDialog {
   MailPasswordsDialog(eiras::EirasMailer& mailer, const std::vector<eiras::Recipient>& listed,
                       QWidget* parent = nullptr);
 
+ private:
   QTableWidget* passwordGrid = nullptr;
   QPushButton* BtnReport = nullptr;
   QPushButton* BtnReset = nullptr;
   QPushButton* closeButton = nullptr;
 
- private:
   eiras::EirasMailer& mailer_;
 };
 

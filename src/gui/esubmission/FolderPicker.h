@@ -26,12 +26,12 @@ class FolderPicker : public QDialog {
   // The five paths for the chosen folder.
   esubmission::OutputPaths paths() const;
 
+ private:
   QComboBox* driveCombo = nullptr;
   QTreeView* folderTree = nullptr;
   QPushButton* BitBtnOK = nullptr;
   QPushButton* BitBtnCancel = nullptr;
 
- private:
   QString mode_;
   QString companyCode_;
   QFileSystemModel* model_ = nullptr;

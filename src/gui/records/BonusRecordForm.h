@@ -23,10 +23,11 @@ class BonusRecordForm : public QDialog {
   void ShowEmployee(int index);
 
   QComboBox* employeeCombo = nullptr;  // "Employee#"
+
+ private:
   QTableWidget* monthsGrid = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
- private:
   void CellEdited(int row, int column);
   std::string currentEmployee() const;
 

@@ -21,18 +21,11 @@ class GlobalUpdateForm : public QDialog {
  public:
   GlobalUpdateForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
 
-  QTabWidget* pages = nullptr;
   QLineEdit* EditDesc = nullptr;     // "Description "
   QLineEdit* EditAllw = nullptr;     // "Yearly Amount"
   QComboBox* ComboMethod = nullptr;  // "Method"
   QComboBox* ComboGroup = nullptr;   // "Type payment"
-  QPushButton* BitBtnSave = nullptr;
   QComboBox* ComboRemarkField = nullptr;  // "Remark Field"
-  QLineEdit* EditLine1 = nullptr;
-  QLineEdit* EditLine2 = nullptr;
-  QLineEdit* EditLine3 = nullptr;
-  QPushButton* BitBtnProcess = nullptr;
-  QPushButton* BitBtnClose = nullptr;
 
  public slots:
   bool SaveAllowance();
@@ -42,6 +35,14 @@ class GlobalUpdateForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QTabWidget* pages = nullptr;
+  QPushButton* BitBtnSave = nullptr;
+  QLineEdit* EditLine1 = nullptr;
+  QLineEdit* EditLine2 = nullptr;
+  QLineEdit* EditLine3 = nullptr;
+  QPushButton* BitBtnProcess = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
   void ShowAllowance();
 
   records::GlobalUpdate update_;

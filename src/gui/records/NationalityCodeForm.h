@@ -25,13 +25,13 @@ class NationalityCodeForm : public QDialog {
   void PickIrasCode(int row, const QString& irasCode);
   void Refresh();
 
-  QTableWidget* codeGrid = nullptr;
-  QPushButton* BitBtnClose = nullptr;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QTableWidget* codeGrid = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
   records::NationalityCodes codes_;
   Ui& ui_;
   bool refreshing_ = false;

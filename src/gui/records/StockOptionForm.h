@@ -80,13 +80,14 @@ class StockOptionImportDialog : public QDialog {
   StockOptionImportDialog(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
 
   QLineEdit* EditFileName = nullptr;  // "Import Filename"
-  QPushButton* BitBtnImport = nullptr;
   records::ImportResult lastResult;
 
  public slots:
   void BitBtnImportClick();
 
  private:
+  QPushButton* BitBtnImport = nullptr;
+
   records::StockOptionEntry entry_;
   Ui& ui_;
 };

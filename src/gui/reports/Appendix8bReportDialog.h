@@ -26,6 +26,12 @@ class Appendix8bReportDialog : public QDialog {
 
   QComboBox* fromEmployeeCombo = nullptr;  // "From Employee :"
   QComboBox* toEmployeeCombo = nullptr;    // "To  Employee"
+
+ public slots:
+  void BitBtnPreviewClick();
+  void BitBtnPdfClick();
+
+ private:
   QCheckBox* CheckBoxForm8e = nullptr;
   QCheckBox* CheckBoxRevised = nullptr;
   QCheckBox* CheckBoxByName = nullptr;
@@ -33,11 +39,6 @@ class Appendix8bReportDialog : public QDialog {
   QPushButton* BitBtnPdf = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
- public slots:
-  void BitBtnPreviewClick();
-  void BitBtnPdfClick();
-
- private:
   data::Database& db_;
   const app::Session& session_;
   Ui& ui_;

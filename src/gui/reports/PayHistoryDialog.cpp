@@ -118,4 +118,9 @@ void PayHistoryDialog::BitBtnProcessClick() {
   }
 }
 
+void PayHistoryDialog::HideReportButtons() {
+  BitBtnProcess->setVisible(false);
+  BitBtnPrinter->setVisible(false);
+}
+
 }  // namespace yearend::gui

@@ -22,13 +22,20 @@ class PayHistoryDialog : public QDialog {
   PayHistoryDialog(data::Database& db, app::Session& session, Ui& ui, QWidget* parent = nullptr);
 
   reports::PayHistoryOptions Options() const;
+  // For the E-IRAS pay history: neither the report nor printing; the caller adds its own button.
+  void HideReportButtons();
 
   QComboBox* ComboBoxFrom = nullptr;  // "From Period"
   QComboBox* ComboBoxTo = nullptr;    // "To"
-  QComboBox* fromEmployeeCombo = nullptr;
-  QComboBox* toEmployeeCombo = nullptr;
   QComboBox* ComboBoxFormat = nullptr;  // "Print Format"
   QComboBox* ComboBoxCycle = nullptr;   // "Select Pay Cycle", kept at "Full Month"
+
+ public slots:
+  void BitBtnProcessClick();
+
+ private:
+  QComboBox* fromEmployeeCombo = nullptr;
+  QComboBox* toEmployeeCombo = nullptr;
   QCheckBox* CheckBoxSortName = nullptr;
   QCheckBox* CheckBoxNewPage = nullptr;
   QCheckBox* CheckBoxHideHeader = nullptr;
@@ -36,10 +43,6 @@ class PayHistoryDialog : public QDialog {
   QPushButton* BitBtnProcess = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
- public slots:
-  void BitBtnProcessClick();
-
- private:
   data::Database& db_;
   app::Session& session_;
   Ui& ui_;

@@ -52,4 +52,9 @@ void TextReportViewer::SetFontSize(int points) {
   MemoReport->setFont(font);
 }
 
+void TextReportViewer::HidePrinting() {
+  BitBtnPrint->setVisible(false);
+  BitBtnSetup->setVisible(false);
+}
+
 }  // namespace yearend::gui

@@ -16,14 +16,18 @@ class TextReportViewer : public QDialog {
  public:
   explicit TextReportViewer(const QString& text, QWidget* parent = nullptr);
 
+  // The print has already gone to the printer: only the text stays to look at.
+  void HidePrinting();
+
+ public slots:
+  void SetFontSize(int points);
+
+ private:
   QPlainTextEdit* MemoReport = nullptr;
   QSpinBox* SpinEditFontSize = nullptr;
   QPushButton* BitBtnPrint = nullptr;
   QPushButton* BitBtnSetup = nullptr;
   QPushButton* BitBtnClose = nullptr;
-
- public slots:
-  void SetFontSize(int points);
 };
 
 }  // namespace yearend::gui

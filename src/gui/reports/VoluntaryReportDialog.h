@@ -24,6 +24,10 @@ class VoluntaryReportDialog : public QDialog {
   // The dialog's choices as the report takes them.
   reports::VoluntaryReportOptions Options() const;
 
+ public slots:
+  void BitBtnPreviewClick();
+
+ private:
   QComboBox* fromEmployeeCombo = nullptr;
   QComboBox* toEmployeeCombo = nullptr;
   QComboBox* ComboBoxPeriod = nullptr;
@@ -31,10 +35,6 @@ class VoluntaryReportDialog : public QDialog {
   QPushButton* BitBtnPreview = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
- public slots:
-  void BitBtnPreviewClick();
-
- private:
   data::Database& db_;
   const app::Session& session_;
   Ui& ui_;

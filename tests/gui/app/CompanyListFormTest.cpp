@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "gui/app/CompanyListForm.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -34,7 +35,7 @@ struct ThreeCompanies {
 };
 
 QString Cell(const CompanyListForm& form, int row, int column) {
-  return form.Grid->model()->index(row, column).data().toString();
+  return Control<QTableView>(form, "Grid")->model()->index(row, column).data().toString();
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ class CompanyListFormTest : public QObject {
     ThreeCompanies installation;
     CompanyListForm form("Year End 2009", installation.abc.settings(), installation.ui);
     QCOMPARE(form.windowTitle(), QString("Year End 2009"));
-    QAbstractItemModel* model = form.Grid->model();
+    QAbstractItemModel* model = Control<QTableView>(form, "Grid")->model();
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Code"));
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Company Name"));
     QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString("Staff No"));
@@ -55,7 +56,7 @@ class CompanyListFormTest : public QObject {
     QCOMPARE(Cell(form, 1, 0), QString("ACME"));
     QCOMPARE(Cell(form, 1, 1), QString("ACME ENGINEERING"));
     QCOMPARE(Cell(form, 1, 2), QString("5"));
-    QCOMPARE(form.PanelTotalStaff->text(), QString("37"));
+    QCOMPARE(Control<QLabel>(form, "PanelTotalStaff")->text(), QString("37"));
     QCOMPARE(form.currentRow(), 0);
   }
 
@@ -63,8 +64,8 @@ class CompanyListFormTest : public QObject {
     testing::TempFolder folder;
     ScriptedUi ui;
     CompanyListForm form("Year End 2009", app::ReadInstallationSettings(folder.path()), ui);
-    QCOMPARE(form.Grid->model()->rowCount(), 0);
-    QCOMPARE(form.PanelTotalStaff->text(), QString("0"));
+    QCOMPARE(Control<QTableView>(form, "Grid")->model()->rowCount(), 0);
+    QCOMPARE(Control<QLabel>(form, "PanelTotalStaff")->text(), QString("0"));
     QCOMPARE(form.currentRow(), -1);
   }
 
@@ -84,9 +85,9 @@ class CompanyListFormTest : public QObject {
     CompanyListForm form("Year End 2009", installation.abc.settings(), installation.ui);
     form.show();
     form.MoveTo(1);
-    QTest::keyClicks(form.EditSearch, typed);
+    QTest::keyClicks(Control<QLineEdit>(form, "EditSearch"), typed);
     QCOMPARE(form.currentRow(), row);
-    QCOMPARE(form.EditSearch->text(), typed);
+    QCOMPARE(Control<QLineEdit>(form, "EditSearch")->text(), typed);
   }
 
   void pageKeysMoveOneCompany() {
@@ -98,7 +99,7 @@ class CompanyListFormTest : public QObject {
         {Qt::Key_PageUp, 0},   {Qt::Key_PageUp, 0},   {Qt::Key_Escape, 0},
     };
     for (const auto& [key, row] : steps) {
-      QTest::keyClick(form.Grid, key);
+      QTest::keyClick(Control<QTableView>(form, "Grid"), key);
       QCOMPARE(form.currentRow(), row);
     }
     QVERIFY(form.isVisible());  // Esc does not close the start form
@@ -110,7 +111,7 @@ class CompanyListFormTest : public QObject {
     CompanyListForm form("Year End 2009", installation.abc.settings(), installation.ui);
     form.show();
     form.MoveTo(2);
-    QTest::mouseClick(form.BitBtnOK, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnOK"), Qt::LeftButton);
     QVERIFY(form.isVisible());
     QCOMPARE(installation.ui.texts("error").size(), size_t{1});
     QVERIFY(installation.ui.texts("error")[0].find("XYZ") != std::string::npos);

@@ -8,6 +8,7 @@
 #include "app/CompanySession.h"
 #include "gui/app/LoginDialog.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -55,8 +56,8 @@ class LoginDialogTest : public QObject {
 
     for (int click = 0; click < passwords.size(); ++click) {
       QVERIFY(form.isVisible());
-      form.EditPwd->setText(passwords[click]);
-      QTest::mouseClick(form.BitBtnLogin, Qt::LeftButton);
+      Control<QLineEdit>(form, "EditPwd")->setText(passwords[click]);
+      QTest::mouseClick(Control<QPushButton>(form, "BitBtnLogin"), Qt::LeftButton);
       QCOMPARE(form.isVisible(), click < openAfter);
     }
     QCOMPARE(form.loggedIn(), loggedIn);
@@ -88,18 +89,19 @@ class LoginDialogTest : public QObject {
     LoginDialog& form = login.form;
     form.activateWindow();
     // Clicked towards the year, as a hurried officer might.
-    QTest::mouseClick(form.DateEditPrint, Qt::LeftButton, {}, QPoint(form.DateEditPrint->width() / 2, 5));
+    QTest::mouseClick(Control<QDateEdit>(form, "DateEditPrint"), Qt::LeftButton, {},
+                      QPoint(Control<QDateEdit>(form, "DateEditPrint")->width() / 2, 5));
     QCoreApplication::processEvents();
-    QTest::keyClicks(form.DateEditPrint, typed);
-    QCOMPARE(form.DateEditPrint->date(), date);
+    QTest::keyClicks(Control<QDateEdit>(form, "DateEditPrint"), typed);
+    QCOMPARE(Control<QDateEdit>(form, "DateEditPrint")->date(), date);
     QCOMPARE(form.printDate(), Date::FromYmd(date.year(), date.month(), date.day()));
   }
 
   void logoutClosesWithoutLogin() {
     OpenLogin login;
     LoginDialog& form = login.form;
-    form.EditPwd->setText("master");
-    QTest::mouseClick(form.BitBtnLogout, Qt::LeftButton);
+    Control<QLineEdit>(form, "EditPwd")->setText("master");
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnLogout"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QVERIFY(!form.loggedIn());
   }
@@ -108,25 +110,25 @@ class LoginDialogTest : public QObject {
     OpenLogin login;
     LoginDialog& form = login.form;
     QCOMPARE(form.windowTitle(), QString("Login Dialog"));
-    QCOMPARE(form.EditUser->text(), QString("MASTER"));
+    QCOMPARE(Control<QLineEdit>(form, "EditUser")->text(), QString("MASTER"));
     QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
 
     // Esc must not close it: only the two buttons decide.
     QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(form.isVisible());
 
-    form.EditUser->clear();
-    QTest::keyClicks(form.EditUser, "supermaster");
-    QCOMPARE(form.EditUser->text(), QString("SUPERMAS"));
+    Control<QLineEdit>(form, "EditUser")->clear();
+    QTest::keyClicks(Control<QLineEdit>(form, "EditUser"), "supermaster");
+    QCOMPARE(Control<QLineEdit>(form, "EditUser")->text(), QString("SUPERMAS"));
 
-    QTest::mouseClick(form.EditPwd, Qt::LeftButton);
-    form.EditPwd->setText("secret");
-    form.EditPwd->deselect();
-    QTest::mouseClick(form.EditPwd, Qt::LeftButton);
-    QTRY_COMPARE(form.EditPwd->selectedText(), QString("secret"));
+    QTest::mouseClick(Control<QLineEdit>(form, "EditPwd"), Qt::LeftButton);
+    Control<QLineEdit>(form, "EditPwd")->setText("secret");
+    Control<QLineEdit>(form, "EditPwd")->deselect();
+    QTest::mouseClick(Control<QLineEdit>(form, "EditPwd"), Qt::LeftButton);
+    QTRY_COMPARE(Control<QLineEdit>(form, "EditPwd")->selectedText(), QString("secret"));
 
-    QCOMPARE(form.DateEditPrint->displayFormat(), QString("dd/MM/yyyy"));
-    form.DateEditPrint->setDate(QDate(2010, 2, 28));
+    QCOMPARE(Control<QDateEdit>(form, "DateEditPrint")->displayFormat(), QString("dd/MM/yyyy"));
+    Control<QDateEdit>(form, "DateEditPrint")->setDate(QDate(2010, 2, 28));
     QCOMPARE(form.printDate(), Date::FromYmd(2010, 2, 28));
   }
 };

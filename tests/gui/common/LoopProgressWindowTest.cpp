@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "gui/common/LoopProgressWindow.h"
+#include "support/FormControls.h"
 
 using yearend::gui::LoopProgressWindow;
 
@@ -19,16 +20,16 @@ class LoopProgressWindowTest : public QObject {
     form.ProgressStart(10, "Outer");
     form.ProgressStep();
     form.ProgressStart(3, "Inner");
-    QCOMPARE(form.progressBar->maximum(), 10);
-    QCOMPARE(form.progressBar->value(), 1);
-    QCOMPARE(form.captionLabel->text(), QString("Inner"));
+    QCOMPARE(Control<QProgressBar>(form, "ProgressBar1")->maximum(), 10);
+    QCOMPARE(Control<QProgressBar>(form, "ProgressBar1")->value(), 1);
+    QCOMPARE(Control<QLabel>(form, "StaticText1")->text(), QString("Inner"));
     QCOMPARE(form.windowTitle(), QString("Progress Bar"));
 
     form.ProgressClose();
     QVERIFY(!form.isVisible());
     form.ProgressStart(3, "Next");
-    QCOMPARE(form.progressBar->maximum(), 3);
-    QCOMPARE(form.progressBar->value(), 0);
+    QCOMPARE(Control<QProgressBar>(form, "ProgressBar1")->maximum(), 3);
+    QCOMPARE(Control<QProgressBar>(form, "ProgressBar1")->value(), 0);
   }
 
   // Every run reporting here (E-IRAS generation among them) shows a Stop button that asks as Esc does.

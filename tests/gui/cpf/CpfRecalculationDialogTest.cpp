@@ -10,6 +10,7 @@
 #include "gui/yearend/cpf/CpfRecalculationDialog.h"
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -102,8 +103,10 @@ class CpfRecalculationDialogTest : public QObject {
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QVERIFY(!form.FormInit->isVisible());
     QCOMPARE(c.excess(), Money::Whole(60));
-    QCOMPARE(form.FormInit->LabelStep->text(), QString("Process Special Run Payroll Period : 200912"));
-    QCOMPARE(form.FormInit->processLog->toPlainText(), QString(" - END OF PROCESS - "));
+    QCOMPARE(Control<QLabel>(*form.FormInit, "LabelStep")->text(),
+             QString("Process Special Run Payroll Period : 200912"));
+    QCOMPARE(Control<QPlainTextEdit>(*form.FormInit, "Memo1")->toPlainText(),
+             QString(" - END OF PROCESS - "));
 
     QCOMPARE(int(c.ui.shown.size()), 1);
     const auto& listing = std::get<reports::Listing>(c.ui.shown.front().content);

@@ -28,6 +28,7 @@
 #include "gui/reports/ReportPreview.h"
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 #include "support/SmtpSink.h"
 
@@ -250,9 +251,9 @@ class MailScreenTest : public QObject {
     eiras::EirasMailer mailer(company.builder.db(), company.session, company.ui, settings);
     MailPasswordsDialog grid(mailer, mailer.Recipients());
     QCOMPARE(grid.windowTitle(), QString("Change Password"));
-    QCOMPARE(grid.passwordGrid->rowCount(), 2);
-    QCOMPARE(grid.passwordGrid->item(0, 1)->text(), QString("Amy"));  // by name
-    grid.passwordGrid->item(0, 2)->setText("99990000");
+    QCOMPARE(Control<QTableWidget>(grid, "wwDBGrid1")->rowCount(), 2);
+    QCOMPARE(Control<QTableWidget>(grid, "wwDBGrid1")->item(0, 1)->text(), QString("Amy"));  // by name
+    Control<QTableWidget>(grid, "wwDBGrid1")->item(0, 2)->setText("99990000");
     QCOMPARE(company.builder.db().scalar("SELECT E_PASS FROM EMPLOYEE WHERE EMP_NO='E2'").asText(),
              std::string("99990000"));
   }

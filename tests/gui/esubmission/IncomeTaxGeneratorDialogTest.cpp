@@ -16,6 +16,7 @@
 #include "gui/esubmission/FolderPicker.h"
 #include "gui/esubmission/IncomeTaxGeneratorDialog.h"
 #include "gui/esubmission/IncomeTaxProgressWindow.h"
+#include "support/FormControls.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -188,7 +189,7 @@ class IncomeTaxGeneratorDialogTest : public QObject {
     yearend::testing::TempFolder folder;
     FolderPicker form("IncomeTax", "ABC", QString::fromStdString(folder.path().string()));
     QCOMPARE(form.windowTitle(), QString("Path Selection"));
-    QCOMPARE(form.BitBtnOK->text(), QString("&OK"));
+    QCOMPARE(Control<QPushButton>(form, "BitBtnOK")->text(), QString("&OK"));
     QTRY_COMPARE(form.folder(), QString::fromStdString(folder.path().string()));
     const esubmission::OutputPaths paths = form.paths();
     QCOMPARE(paths.ir8a, folder.path() / "ABC_IR8A.txt");

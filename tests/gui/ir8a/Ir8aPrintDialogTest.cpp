@@ -149,7 +149,7 @@ class Ir8aPrintDialogTest : public QObject {
     QFETCH(int, mode);
     QFETCH(QString, caption);
     QFETCH(bool, diagnostic);
-    Dialog dialog(Ir8aPrintDialog::Mode(mode));
+    Dialog dialog{Ir8aPrintDialog::Mode(mode)};
     dialog.form->show();
     QCOMPARE(dialog.form->windowTitle(), caption);
     QCOMPARE(dialog.form->BitBtnDiagnostic->isVisible(), diagnostic);

@@ -23,6 +23,7 @@
 #include "gui/records/NationalityCodeForm.h"
 #include "gui/records/StockOptionForm.h"
 #include "records/RecordsCompany.h"
+#include "support/FormControls.h"
 
 using namespace yearend;
 using records::testing::RecordsCompany;
@@ -174,18 +175,20 @@ class YearEndRecordFormsTest : public QObject {
     c.company.insert("IRAS_NAT_2007",
                      {{"IRAS_NAT_CODE", "999"}, {"COUNTRY", "REPUBLIC OF SINGAPORE IN FULL NAME"}});
     gui::NationalityCodeForm codes(c.company.db(), c.session, c.ui);
-    QCOMPARE(codes.codeGrid->rowCount(), 1);
-    QCOMPARE(codes.codeGrid->item(0, gui::NationalityCodeForm::ColIras)->text(), QString("301"));
-    codes.codeGrid->item(0, gui::NationalityCodeForm::ColIras)->setText("999");
-    QCOMPARE(codes.codeGrid->item(0, gui::NationalityCodeForm::ColDescription)->text(),
-             QString("REPUBLIC OF SINGAPORE IN FULL NAME"));
+    QCOMPARE(Control<QTableWidget>(codes, "wwDBGrid1")->rowCount(), 1);
+    QCOMPARE(Control<QTableWidget>(codes, "wwDBGrid1")->item(0, gui::NationalityCodeForm::ColIras)->text(),
+             QString("301"));
+    Control<QTableWidget>(codes, "wwDBGrid1")->item(0, gui::NationalityCodeForm::ColIras)->setText("999");
+    QCOMPARE(
+        Control<QTableWidget>(codes, "wwDBGrid1")->item(0, gui::NationalityCodeForm::ColDescription)->text(),
+        QString("REPUBLIC OF SINGAPORE IN FULL NAME"));
 
     c.company.insert("IR8APARA", {{"YEAR", "2009"}});
     gui::GlobalUpdateForm global(c.company.db(), c.session, c.ui);
     QCOMPARE(global.windowTitle(), QString("Global Employee Update "));
-    global.ComboRemarkField->setCurrentText("REMARK");
-    global.EditLine1->setText("HELLO");
-    QTest::mouseClick(global.BitBtnProcess, Qt::LeftButton);
+    Control<QComboBox>(global, "ComboRemarkField")->setCurrentText("REMARK");
+    Control<QLineEdit>(global, "EditLine1")->setText("HELLO");
+    QTest::mouseClick(Control<QPushButton>(global, "BitBtnProcess"), Qt::LeftButton);
     QVERIFY(c.ui.saw("--COMPLETED --"));
     QCOMPARE(c.appendix("E1", "REMARK").asText(), std::string("HELLO"));
   }
@@ -195,19 +198,22 @@ class YearEndRecordFormsTest : public QObject {
     c.company.insert("IR8APARA", {{"YEAR", "2009"}});
     gui::GlobalUpdateForm form(c.company.db(), c.session, c.ui);
     form.show();
-    form.EditDesc->clear();
-    form.EditAllw->setText("1200");
-    form.ComboMethod->setCurrentIndex(form.ComboMethod->findText("NA"));
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    auto* description = Control<QLineEdit>(form, "EditDesc");
+    auto* method = Control<QComboBox>(form, "ComboMethod");
+    auto* save = Control<QPushButton>(form, "BitBtnSave");
+    description->clear();
+    Control<QLineEdit>(form, "EditAllw")->setText("1200");
+    method->setCurrentIndex(method->findText("NA"));
+    QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(c.ui.texts("error").size(), size_t{1});
     QCOMPARE(
         c.ui.texts("error")[0],
         std::string("A Yearly Amount of 1200.00 needs its Description and its Method; nothing was saved."));
     QVERIFY(c.company.db().scalar("SELECT ALLW FROM IR8APARA WHERE YEAR = '2009'").asMoney().isZero());
 
-    form.EditDesc->setText("TRANSPORT");
-    form.ComboMethod->setCurrentIndex(form.ComboMethod->findData("H"));
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    description->setText("TRANSPORT");
+    method->setCurrentIndex(method->findData("H"));
+    QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(c.ui.texts("error").size(), size_t{1});
     QCOMPARE(
         c.ui.texts("information"),
@@ -221,10 +227,10 @@ class YearEndRecordFormsTest : public QObject {
     RecordsCompany c;  // four employees, none terminated before the year
     c.company.insert("IR8APARA", {{"YEAR", "2009"}});
     gui::GlobalUpdateForm form(c.company.db(), c.session, c.ui);
-    form.ComboRemarkField->setCurrentText("GRATUITY_REMARK");
-    form.EditLine1->setText("LONG SERVICE");
+    Control<QComboBox>(form, "ComboRemarkField")->setCurrentText("GRATUITY_REMARK");
+    Control<QLineEdit>(form, "EditLine1")->setText("LONG SERVICE");
     c.ui.answers = {Answer::No};
-    QTest::mouseClick(form.BitBtnProcess, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnProcess"), Qt::LeftButton);
     QCOMPARE(
         c.ui.destructiveQuestions,
         std::vector<std::string>{"Update record ?\nThis overwrites the GRATUITY_REMARK of all 4 employees."});

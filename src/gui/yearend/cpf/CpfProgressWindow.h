@@ -23,15 +23,15 @@ class CpfProgressWindow : public StoppableProgressWindow, public cpf::CpfProgres
   void MemoAdd(std::string_view line) override;
   bool Step() override;
 
-  QLabel* LabelStep = nullptr;
-  QProgressBar* progressBar = nullptr;
-  QPlainTextEdit* processLog = nullptr;
-
  public slots:
   // On Yes the run stops after the employee in hand.
   void ConfirmTerminate() override;
 
  private:
+  QLabel* LabelStep = nullptr;
+  QProgressBar* progressBar = nullptr;
+  QPlainTextEdit* processLog = nullptr;
+
   Ui& ui_;
   bool cancelled_ = false;
 };

@@ -105,8 +105,7 @@ void Ir8aPrintDialog::ProduceIr8aReport(reports::ReportDevice device) {
         showTextPrint(shown);
       } else {
         TextReportViewer viewer(shown, this);
-        viewer.BitBtnPrint->setVisible(false);
-        viewer.BitBtnSetup->setVisible(false);
+        viewer.HidePrinting();
         viewer.exec();
       }
       return;
