@@ -40,16 +40,6 @@ class QueryGeneratorForm : public QDialog {
   // Opens the value chooser for a line.
   void ChooseValue(int row);
 
-  QComboBox* queryCombo = nullptr;       // "Query Name :"
-  QLineEdit* descriptionEdit = nullptr;  // "Description :"
-  QTableWidget* conditionGrid = nullptr;
-  QTableWidget* catalogueGrid = nullptr;
-  QPushButton* BitBtnNew = nullptr;
-  QPushButton* BitBtnSave = nullptr;
-  QPushButton* BitBtnDelete = nullptr;
-  QPushButton* BitBtnCancel = nullptr;
-  QPushButton* BitBtnPreview = nullptr;
-  QPushButton* BitBtnClose = nullptr;
   // The code chosen with "Use Query" on closing; empty when the selection stayed as it was.
   std::string usedQuery;
 
@@ -66,6 +56,17 @@ class QueryGeneratorForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QComboBox* queryCombo = nullptr;       // "Query Name :"
+  QLineEdit* descriptionEdit = nullptr;  // "Description :"
+  QTableWidget* conditionGrid = nullptr;
+  QTableWidget* catalogueGrid = nullptr;
+  QPushButton* BitBtnNew = nullptr;
+  QPushButton* BitBtnSave = nullptr;
+  QPushButton* BitBtnDelete = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+  QPushButton* BitBtnPreview = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
   void FillQueries();
   void LineEdited(int row, int column);
   void CatalogueChosen(int row);

@@ -18,6 +18,11 @@ class SubmissionFileChecker : public QDialog {
  public:
   explicit SubmissionFileChecker(Ui& ui, QWidget* parent = nullptr);
 
+ public slots:
+  void CheckFile();
+  void ChangePath();
+
+ private:
   QLineEdit* EditFILENAME = nullptr;
   QPushButton* pathButton = nullptr;
   QLineEdit* edLine = nullptr;
@@ -29,11 +34,6 @@ class SubmissionFileChecker : public QDialog {
   QPushButton* checkButton = nullptr;
   QPushButton* closeButton = nullptr;
 
- public slots:
-  void CheckFile();
-  void ChangePath();
-
- private:
   Ui& ui_;
 };
 

@@ -22,9 +22,9 @@ class BonusRecordForm : public QDialog {
 
   void ShowEmployee(int index);
 
+ private:
   QComboBox* employeeCombo = nullptr;  // "Employee#"
 
- private:
   QTableWidget* monthsGrid = nullptr;
   QPushButton* BitBtnClose = nullptr;
 

@@ -24,6 +24,11 @@ class EmployeeLinkForm : public QDialog {
   records::EmployeeLinks& links() { return links_; }
   void Refresh();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   QTableWidget* linkGrid = nullptr;
   QComboBox* ComboFrom = nullptr;
   QComboBox* ComboTo = nullptr;
@@ -32,11 +37,6 @@ class EmployeeLinkForm : public QDialog {
   QPushButton* BitBtnClear = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   records::EmployeeLinks links_;
   Ui& ui_;
   QSize designSize_;

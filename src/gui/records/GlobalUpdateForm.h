@@ -21,12 +21,6 @@ class GlobalUpdateForm : public QDialog {
  public:
   GlobalUpdateForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
 
-  QLineEdit* EditDesc = nullptr;     // "Description "
-  QLineEdit* EditAllw = nullptr;     // "Yearly Amount"
-  QComboBox* ComboMethod = nullptr;  // "Method"
-  QComboBox* ComboGroup = nullptr;   // "Type payment"
-  QComboBox* ComboRemarkField = nullptr;  // "Remark Field"
-
  public slots:
   bool SaveAllowance();
   void Process();
@@ -35,6 +29,12 @@ class GlobalUpdateForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QLineEdit* EditDesc = nullptr;          // "Description "
+  QLineEdit* EditAllw = nullptr;          // "Yearly Amount"
+  QComboBox* ComboMethod = nullptr;       // "Method"
+  QComboBox* ComboGroup = nullptr;        // "Type payment"
+  QComboBox* ComboRemarkField = nullptr;  // "Remark Field"
+
   QTabWidget* pages = nullptr;
   QPushButton* BitBtnSave = nullptr;
   QLineEdit* EditLine1 = nullptr;

@@ -79,13 +79,14 @@ class StockOptionImportDialog : public QDialog {
  public:
   StockOptionImportDialog(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
 
-  QLineEdit* EditFileName = nullptr;  // "Import Filename"
   records::ImportResult lastResult;
 
  public slots:
   void BitBtnImportClick();
 
  private:
+  QLineEdit* EditFileName = nullptr;  // "Import Filename"
+
   QPushButton* BitBtnImport = nullptr;
 
   records::StockOptionEntry entry_;

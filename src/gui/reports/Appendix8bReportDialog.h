@@ -24,14 +24,14 @@ class Appendix8bReportDialog : public QDialog {
 
   reports::Appendix8bOptions Options() const;
 
-  QComboBox* fromEmployeeCombo = nullptr;  // "From Employee :"
-  QComboBox* toEmployeeCombo = nullptr;    // "To  Employee"
-
  public slots:
   void BitBtnPreviewClick();
   void BitBtnPdfClick();
 
  private:
+  QComboBox* fromEmployeeCombo = nullptr;  // "From Employee :"
+  QComboBox* toEmployeeCombo = nullptr;    // "To  Employee"
+
   QCheckBox* CheckBoxForm8e = nullptr;
   QCheckBox* CheckBoxRevised = nullptr;
   QCheckBox* CheckBoxByName = nullptr;

@@ -25,17 +25,16 @@ class PayHistoryDialog : public QDialog {
   // For the E-IRAS pay history: neither the report nor printing; the caller adds its own button.
   void HideReportButtons();
 
-  QComboBox* ComboBoxFrom = nullptr;  // "From Period"
-  QComboBox* ComboBoxTo = nullptr;    // "To"
-  QComboBox* ComboBoxFormat = nullptr;  // "Print Format"
-  QComboBox* ComboBoxCycle = nullptr;   // "Select Pay Cycle", kept at "Full Month"
-
  public slots:
   void BitBtnProcessClick();
 
  private:
+  QComboBox* ComboBoxFrom = nullptr;  // "From Period"
+  QComboBox* ComboBoxTo = nullptr;    // "To"
   QComboBox* fromEmployeeCombo = nullptr;
   QComboBox* toEmployeeCombo = nullptr;
+  QComboBox* ComboBoxFormat = nullptr;  // "Print Format"
+  QComboBox* ComboBoxCycle = nullptr;   // "Select Pay Cycle", kept at "Full Month"
   QCheckBox* CheckBoxSortName = nullptr;
   QCheckBox* CheckBoxNewPage = nullptr;
   QCheckBox* CheckBoxHideHeader = nullptr;

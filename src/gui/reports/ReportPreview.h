@@ -34,19 +34,6 @@ class ReportPreview : public QDialog {
   // Writes the report to file; a failure is shown to the user. Returns whether the file was written.
   bool SaveAsPdf(const QString& file);
 
-  QPushButton* ButtonFirst = nullptr;
-  QPushButton* ButtonPrior = nullptr;
-  QPushButton* ButtonNext = nullptr;
-  QPushButton* ButtonLast = nullptr;
-  QLabel* LabelPage = nullptr;
-  QPushButton* ButtonFit = nullptr;
-  QPushButton* ButtonActualSize = nullptr;
-  QPushButton* ButtonPrint = nullptr;
-  QPushButton* ButtonSave = nullptr;
-  QPushButton* ButtonClose = nullptr;
-  QScrollArea* PageArea = nullptr;
-  QLabel* PageView = nullptr;
-
  public slots:
   void FirstPage();
   void PriorPage();
@@ -64,6 +51,19 @@ class ReportPreview : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QPushButton* ButtonFirst = nullptr;
+  QPushButton* ButtonPrior = nullptr;
+  QPushButton* ButtonNext = nullptr;
+  QPushButton* ButtonLast = nullptr;
+  QLabel* LabelPage = nullptr;
+  QPushButton* ButtonFit = nullptr;
+  QPushButton* ButtonActualSize = nullptr;
+  QPushButton* ButtonPrint = nullptr;
+  QPushButton* ButtonSave = nullptr;
+  QPushButton* ButtonClose = nullptr;
+  QScrollArea* PageArea = nullptr;
+  QLabel* PageView = nullptr;
+
   void Build();
   void ShowPage(int page);
   void Render();

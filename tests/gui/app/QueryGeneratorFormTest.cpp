@@ -7,6 +7,7 @@
 
 #include "gui/app/QueryGeneratorForm.h"
 #include "records/RecordsCompany.h"
+#include "support/FormControls.h"
 
 using namespace yearend;
 using gui::QueryGeneratorForm;
@@ -34,7 +35,7 @@ struct AgedQuery : RecordsCompany {
 };
 
 QString Value(QueryGeneratorForm& form) {
-  return form.conditionGrid->item(0, QueryGeneratorForm::ColValue)->text();
+  return Control<QTableWidget>(form, "wwDBGridLines")->item(0, QueryGeneratorForm::ColValue)->text();
 }
 
 }  // namespace
@@ -47,8 +48,8 @@ class QueryGeneratorFormTest : public QObject {
     AgedQuery c;
     QueryGeneratorForm form(c.company.db(), c.session, c.ui);
     QVERIFY(form.ChooseQuery("AGED"));
-    form.conditionGrid->item(0, QueryGeneratorForm::ColValue)->setText("35");
-    QTest::mouseClick(form.BitBtnPreview, Qt::LeftButton);
+    Control<QTableWidget>(form, "wwDBGridLines")->item(0, QueryGeneratorForm::ColValue)->setText("35");
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnPreview"), Qt::LeftButton);
 
     QCOMPARE(c.ui.shownReports.size(), size_t{1});
     const auto& listing = std::get<reports::Listing>(c.ui.shownReports[0].content);
@@ -60,14 +61,14 @@ class QueryGeneratorFormTest : public QObject {
     QVERIFY(form.edited());
 
     // Cancel drops the edit: choosing the query again shows what is saved.
-    QTest::mouseClick(form.BitBtnCancel, Qt::LeftButton);
-    QCOMPARE(form.conditionGrid->rowCount(), 0);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnCancel"), Qt::LeftButton);
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridLines")->rowCount(), 0);
     QVERIFY(form.ChooseQuery("AGED"));
     QCOMPARE(Value(form), QString("40"));
     QCOMPARE(c.savedValue(), std::string("40"));
 
-    form.conditionGrid->item(0, QueryGeneratorForm::ColValue)->setText("20");
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    Control<QTableWidget>(form, "wwDBGridLines")->item(0, QueryGeneratorForm::ColValue)->setText("20");
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
     QCOMPARE(c.savedValue(), std::string("20"));
     QVERIFY(!form.edited());
   }
@@ -76,7 +77,7 @@ class QueryGeneratorFormTest : public QObject {
     AgedQuery c;
     QueryGeneratorForm form(c.company.db(), c.session, c.ui);
     QVERIFY(form.ChooseQuery("AGED"));
-    form.conditionGrid->item(0, QueryGeneratorForm::ColValue)->setText("6OOO");
+    Control<QTableWidget>(form, "wwDBGridLines")->item(0, QueryGeneratorForm::ColValue)->setText("6OOO");
 
     const std::vector<std::string> errors = c.ui.texts("error");
     QCOMPARE(errors.size(), size_t{1});
@@ -85,14 +86,14 @@ class QueryGeneratorFormTest : public QObject {
     for (const char* sql : {"select", "SELECT", "EMPLOYEE", "where"})
       QVERIFY2(errors[0].find(sql) == std::string::npos, errors[0].c_str());
     QCOMPARE(Value(form), QString("40"));
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
     QCOMPARE(c.savedValue(), std::string("40"));
 
     // A bad value saved long ago is named the same way by the test, still without the statement.
     c.company.db().execute("UPDATE QUERY SET VALUE = '6OOO' WHERE CODE = 'AGED'");
     c.ui.messages.clear();
     QVERIFY(form.ChooseQuery("AGED"));
-    QTest::mouseClick(form.BitBtnPreview, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnPreview"), Qt::LeftButton);
     QVERIFY(c.ui.shownReports.empty());
     QCOMPARE(c.ui.texts("error").size(), size_t{1});
     const std::string shown = c.ui.texts("error")[0];
@@ -106,9 +107,10 @@ class QueryGeneratorFormTest : public QObject {
     c.company.insert("QUERYHD", {{"CODE", "YOUNG"}, {"DESCRIPTION", "Younger staff"}});
     QueryGeneratorForm form(c.company.db(), c.session, c.ui);
     QVERIFY(form.ChooseQuery("AGED"));
-    form.conditionGrid->item(0, QueryGeneratorForm::ColValue)->setText("20");
+    Control<QTableWidget>(form, "wwDBGridLines")->item(0, QueryGeneratorForm::ColValue)->setText("20");
     c.ui.answers = {Answer::Yes};
-    emit form.queryCombo->activated(form.queryCombo->findData("YOUNG"));
+    emit Control<QComboBox>(form, "wwDBLookupComboQuery")
+        ->activated(Control<QComboBox>(form, "wwDBLookupComboQuery")->findData("YOUNG"));
     QVERIFY(c.ui.saw("Do you want Save Query ?"));
     QCOMPARE(form.currentCode(), QString("YOUNG"));
     QCOMPARE(c.savedValue(), std::string("20"));
@@ -128,7 +130,7 @@ class QueryGeneratorFormTest : public QObject {
     QueryGeneratorForm form(c.company.db(), c.session, c.ui);
     form.show();
     QVERIFY(form.ChooseQuery("AGED"));
-    form.conditionGrid->item(0, QueryGeneratorForm::ColValue)->setText("20");
+    Control<QTableWidget>(form, "wwDBGridLines")->item(0, QueryGeneratorForm::ColValue)->setText("20");
     c.ui.answers = {save ? Answer::Yes : Answer::No};
     c.ui.choices = {1};  // "Current Query remain unchanged."
     form.close();

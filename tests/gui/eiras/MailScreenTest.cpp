@@ -194,7 +194,7 @@ class MailScreenTest : public QObject {
       QVERIFY(preview);
       title = preview->windowTitle();
       pages = preview->pageCount();
-      const QImage page = preview->PageView->pixmap().toImage();
+      const QImage page = Control<QLabel>(*preview, "PageView")->pixmap().toImage();
       // Some ink on the page: the form was drawn, not an empty sheet.
       for (int y = 0; y < page.height() && !painted; ++y)
         for (int x = 0; x < page.width() && !painted; ++x) painted = qGray(page.pixel(x, y)) < 128;

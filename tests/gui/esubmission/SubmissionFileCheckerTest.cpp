@@ -7,6 +7,7 @@
 
 #include "gui/esubmission/SubmissionFileChecker.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -23,27 +24,27 @@ class SubmissionFileCheckerTest : public QObject {
     ScriptedUi ui;
     SubmissionFileChecker form(ui);
     QCOMPARE(form.windowTitle(), QString("IRAS Checker Dialog"));
-    QCOMPARE(form.EditStPos->text(), QString("0"));
-    QCOMPARE(form.lblLEN->text(), QString("Record length               "));
-    form.EditFILENAME->setText(QString::fromStdString(file.string()));
-    form.edLine->setText("1");
-    form.EditStPos->setText("1");
-    form.EditEndPos->setText("1");
-    QTest::mouseClick(form.checkButton, Qt::LeftButton);
-    QCOMPARE(form.EditResult->text(), QString("0"));
-    QCOMPARE(form.lblLEN->text(), QString("Record Length : 1200"));
+    QCOMPARE(Control<QLineEdit>(form, "EditStPos")->text(), QString("0"));
+    QCOMPARE(Control<QLabel>(form, "lblLEN")->text(), QString("Record length               "));
+    Control<QLineEdit>(form, "EditFILENAME")->setText(QString::fromStdString(file.string()));
+    Control<QLineEdit>(form, "edLine")->setText("1");
+    Control<QLineEdit>(form, "EditStPos")->setText("1");
+    Control<QLineEdit>(form, "EditEndPos")->setText("1");
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+    QCOMPARE(Control<QLineEdit>(form, "EditResult")->text(), QString("0"));
+    QCOMPARE(Control<QLabel>(form, "lblLEN")->text(), QString("Record Length : 1200"));
 
-    form.edLine->setText("2");
-    form.EditStPos->setText("2");
-    form.EditEndPos->setText("7");
-    QTest::mouseClick(form.checkButton, Qt::LeftButton);
-    QCOMPARE(form.EditResult->text(), QString("5     "));
-    QCOMPARE(form.lblLEN->text(), QString("Record Length : 7"));
+    Control<QLineEdit>(form, "edLine")->setText("2");
+    Control<QLineEdit>(form, "EditStPos")->setText("2");
+    Control<QLineEdit>(form, "EditEndPos")->setText("7");
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+    QCOMPARE(Control<QLineEdit>(form, "EditResult")->text(), QString("5     "));
+    QCOMPARE(Control<QLabel>(form, "lblLEN")->text(), QString("Record Length : 7"));
 
-    form.EditEndPos->setText("seven");
-    QTest::mouseClick(form.checkButton, Qt::LeftButton);
-    QCOMPARE(form.EditResult->text(), QString());
-    QCOMPARE(form.lblLEN->text(), QString("Record Length : 7"));
+    Control<QLineEdit>(form, "EditEndPos")->setText("seven");
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+    QCOMPARE(Control<QLineEdit>(form, "EditResult")->text(), QString());
+    QCOMPARE(Control<QLabel>(form, "lblLEN")->text(), QString("Record Length : 7"));
     QCOMPARE(ui.texts("error"), std::vector<std::string>{"'seven' is not a valid integer value"});
   }
 
@@ -60,15 +61,15 @@ class SubmissionFileCheckerTest : public QObject {
                                           << nad.substr(510) << "\r\n";
     ScriptedUi ui;
     SubmissionFileChecker form(ui);
-    QVERIFY(form.lblSegment->text().isEmpty());
-    form.EditFILENAME->setText(QString::fromStdString(file.string()));
-    form.edLine->setText("2");
-    form.EditStPos->setText("587");
-    form.EditEndPos->setText("592");
-    QTest::mouseClick(form.checkButton, Qt::LeftButton);
-    QCOMPARE(form.EditResult->text(), QString("560010"));
-    QCOMPARE(form.lblLEN->text(), QString("Record Length : 765"));
-    QCOMPARE(form.lblSegment->text(), QString("Segment NAD PE: file lines 2 to 4"));
+    QVERIFY(Control<QLabel>(form, "lblSegment")->text().isEmpty());
+    Control<QLineEdit>(form, "EditFILENAME")->setText(QString::fromStdString(file.string()));
+    Control<QLineEdit>(form, "edLine")->setText("2");
+    Control<QLineEdit>(form, "EditStPos")->setText("587");
+    Control<QLineEdit>(form, "EditEndPos")->setText("592");
+    QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
+    QCOMPARE(Control<QLineEdit>(form, "EditResult")->text(), QString("560010"));
+    QCOMPARE(Control<QLabel>(form, "lblLEN")->text(), QString("Record Length : 765"));
+    QCOMPARE(Control<QLabel>(form, "lblSegment")->text(), QString("Segment NAD PE: file lines 2 to 4"));
   }
 };
 

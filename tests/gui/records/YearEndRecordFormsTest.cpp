@@ -166,9 +166,9 @@ class YearEndRecordFormsTest : public QObject {
     c.employee("A2", "2009-04-01", {{"INCOME_TAX_AC_NO", "S1"}});
     gui::EmployeeLinkForm links(c.company.db(), c.session, c.ui);
     QCOMPARE(links.windowTitle(), QString("Linked Employee data record"));
-    QTest::mouseClick(links.BitBtnGenerate, Qt::LeftButton);
-    QCOMPARE(links.linkGrid->rowCount(), 1);
-    QCOMPARE(links.linkGrid->item(0, 2)->text(), QString("A2"));
+    QTest::mouseClick(Control<QPushButton>(links, "BitBtnGenerate"), Qt::LeftButton);
+    QCOMPARE(Control<QTableWidget>(links, "wwDBGrid1")->rowCount(), 1);
+    QCOMPARE(Control<QTableWidget>(links, "wwDBGrid1")->item(0, 2)->text(), QString("A2"));
 
     c.company.insert("CODE", {{"CODE", "SING"}, {"CATEGORY", "NAT"}});
     c.company.insert("IRAS_NAT_2007", {{"IRAS_NAT_CODE", "301"}, {"COUNTRY", "SINGAPORE"}});
@@ -248,23 +248,26 @@ class YearEndRecordFormsTest : public QObject {
     gui::QueryGeneratorForm form(c.company.db(), c.session, c.ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("Query Generator"));
-    QCOMPARE(form.catalogueGrid->rowCount(), 1);
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
-    form.queryCombo->setEditText("ONE");
-    form.descriptionEdit->setText("Only E3");
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridCatalogue")->rowCount(), 1);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
+    Control<QComboBox>(form, "wwDBLookupComboQuery")->setEditText("ONE");
+    Control<QLineEdit>(form, "wwDBEditDescription")->setText("Only E3");
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
     QCOMPARE(form.currentCode(), QString("ONE"));
 
-    emit form.catalogueGrid->cellDoubleClicked(0, 1);
-    QCOMPARE(form.conditionGrid->rowCount(), 1);
-    QCOMPARE(form.conditionGrid->item(0, gui::QueryGeneratorForm::ColDescription)->text(),
+    emit Control<QTableWidget>(form, "wwDBGridCatalogue")->cellDoubleClicked(0, 1);
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridLines")->rowCount(), 1);
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridLines")
+                 ->item(0, gui::QueryGeneratorForm::ColDescription)
+                 ->text(),
              QString("Employee No"));
     form.setValuePicker([](const app::ValueChooser& chooser) {
       return chooser.choices.size() == 4 ? QString::fromStdString(chooser.choices[2].value) : QString();
     });
     form.ChooseValue(0);
-    QCOMPARE(form.conditionGrid->item(0, gui::QueryGeneratorForm::ColValue)->text(), QString("E3"));
-    form.conditionGrid->item(0, gui::QueryGeneratorForm::ColOperator)->setText("=");
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridLines")->item(0, gui::QueryGeneratorForm::ColValue)->text(),
+             QString("E3"));
+    Control<QTableWidget>(form, "wwDBGridLines")->item(0, gui::QueryGeneratorForm::ColOperator)->setText("=");
 
     c.ui.choices = {0};
     form.close();

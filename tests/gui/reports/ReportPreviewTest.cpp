@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "gui/reports/ReportPreview.h"
+#include "support/FormControls.h"
 
 using yearend::gui::ReportPreview;
 namespace reports = yearend::reports;
@@ -52,23 +53,23 @@ class ReportPreviewTest : public QObject {
     form.activateWindow();  // the page keys are shortcuts of the active window
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.windowTitle(), QString("CPF Adjustment Listing"));
-    QCOMPARE(form.LabelPage->text(), QString("Page 1 of 3"));
-    QVERIFY(!form.ButtonFirst->isEnabled());
-    QVERIFY(!form.ButtonPrior->isEnabled());
-    const QImage firstPage = form.PageView->pixmap().toImage();
+    QCOMPARE(Control<QLabel>(form, "LabelPage")->text(), QString("Page 1 of 3"));
+    QVERIFY(!Control<QPushButton>(form, "ButtonFirst")->isEnabled());
+    QVERIFY(!Control<QPushButton>(form, "ButtonPrior")->isEnabled());
+    const QImage firstPage = Control<QLabel>(form, "PageView")->pixmap().toImage();
 
     struct Step {
       QWidget* target;  // a button to click, or the form for a key
       Qt::Key key;
       int page;
     } steps[] = {
-        {form.ButtonNext, Qt::Key_unknown, 2},
-        {form.ButtonLast, Qt::Key_unknown, 3},
+        {Control<QPushButton>(form, "ButtonNext"), Qt::Key_unknown, 2},
+        {Control<QPushButton>(form, "ButtonLast"), Qt::Key_unknown, 3},
         {&form, Qt::Key_PageDown, 3},
-        {form.ButtonPrior, Qt::Key_unknown, 2},
+        {Control<QPushButton>(form, "ButtonPrior"), Qt::Key_unknown, 2},
         {&form, Qt::Key_Home, 1},
         {&form, Qt::Key_End, 3},
-        {form.ButtonFirst, Qt::Key_unknown, 1},
+        {Control<QPushButton>(form, "ButtonFirst"), Qt::Key_unknown, 1},
         {&form, Qt::Key_PageDown, 2},
     };
     for (const Step& step : steps) {
@@ -76,11 +77,11 @@ class ReportPreviewTest : public QObject {
         QTest::mouseClick(step.target, Qt::LeftButton);
       else
         QTest::keyClick(step.target, step.key);
-      QCOMPARE(form.LabelPage->text(), QString("Page %1 of 3").arg(step.page));
-      QCOMPARE(form.ButtonNext->isEnabled(), step.page < 3);
-      QCOMPARE(form.ButtonPrior->isEnabled(), step.page > 1);
+      QCOMPARE(Control<QLabel>(form, "LabelPage")->text(), QString("Page %1 of 3").arg(step.page));
+      QCOMPARE(Control<QPushButton>(form, "ButtonNext")->isEnabled(), step.page < 3);
+      QCOMPARE(Control<QPushButton>(form, "ButtonPrior")->isEnabled(), step.page > 1);
     }
-    QVERIFY(form.PageView->pixmap().toImage() != firstPage);
+    QVERIFY(Control<QLabel>(form, "PageView")->pixmap().toImage() != firstPage);
   }
 
   void zoomsBetweenWholePageAndActualSize() {
@@ -88,17 +89,18 @@ class ReportPreviewTest : public QObject {
     form.resize(800, 600);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto shown = [&] { return form.PageView->pixmap().deviceIndependentSize(); };
+    auto shown = [&] { return Control<QLabel>(form, "PageView")->pixmap().deviceIndependentSize(); };
     QVERIFY(form.fitsWholePage());
-    QVERIFY(shown().height() <= form.PageArea->maximumViewportSize().height());
+    QVERIFY(shown().height() <= Control<QScrollArea>(form, "PageArea")->maximumViewportSize().height());
 
-    QTest::mouseClick(form.ButtonActualSize, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "ButtonActualSize"), Qt::LeftButton);
     QVERIFY(!form.fitsWholePage());
-    QVERIFY(form.ButtonActualSize->isChecked() && !form.ButtonFit->isChecked());
+    QVERIFY(Control<QPushButton>(form, "ButtonActualSize")->isChecked() &&
+            !Control<QPushButton>(form, "ButtonFit")->isChecked());
     QVERIFY(qAbs(shown().width() - 210 / 25.4 * form.logicalDpiX()) < 3);  // A4 at the screen's size
 
-    QTest::mouseClick(form.ButtonFit, Qt::LeftButton);
-    QVERIFY(shown().height() <= form.PageArea->maximumViewportSize().height());
+    QTest::mouseClick(Control<QPushButton>(form, "ButtonFit"), Qt::LeftButton);
+    QVERIFY(shown().height() <= Control<QScrollArea>(form, "PageArea")->maximumViewportSize().height());
   }
 
   // What the preview shows is what the saved PDF shows, at every zoom: the same letters in the same places.
@@ -117,7 +119,8 @@ class ReportPreviewTest : public QObject {
 
     for (int zoom : {50, 100, 200}) {
       form.ZoomTo(zoom);
-      const QImage shown = form.PageView->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+      const QImage shown =
+          Control<QLabel>(form, "PageView")->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
       const QImage printed = pdf.render(0, shown.size()).convertToFormat(QImage::Format_ARGB32);
       QVERIFY2(shown == printed, qPrintable(QString("zoom %1%").arg(zoom)));
     }
