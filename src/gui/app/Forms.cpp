@@ -165,8 +165,7 @@ void EIrasGenerate(FormContext& context) {
       options.residenceAutoCompute = run.residenceAutoCompute;
       options.keepFundCents = run.keepFundCents;
       options.zeroSubmission = run.zeroSubmission;
-      options.supplementaryOnly =
-          form.CheckBoxSupplementaryOnly->isVisible() && form.CheckBoxSupplementaryOnly->isChecked();
+      options.supplementaryOnly = form.SupplementaryOnly();
       try {
         const eiras::GenerationResult result = eiras::RunGeneration(db, session, context.ui, *producer, options);
         context.ui.Information("Done\n" + eiras::SummaryText(result));

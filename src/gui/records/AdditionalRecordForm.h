@@ -38,28 +38,7 @@ class AdditionalRecordForm : public QDialog {
   QWidget* editorOf(const std::string& field, bool adjustment = false) const;
   QLabel* labelOf(const std::string& field) const;
 
-  QComboBox* employeeCodeCombo = nullptr;  // "Employee Code "
-  QComboBox* employeeNameCombo = nullptr;  // "Employee Name  "
-  QTabWidget* pages = nullptr;
   QWidget* TabSheetAdjustment = nullptr;
-  QTableWidget* furnitureGrid = nullptr;
-  QCheckBox* CheckBoxAddress = nullptr;  // "Address?"
-  QPushButton* BitBtnNew = nullptr;
-  QPushButton* BitBtnEdit = nullptr;
-  QPushButton* BitBtnDelete = nullptr;
-  QPushButton* BitBtnSave = nullptr;
-  QPushButton* BitBtnCancel = nullptr;
-  QPushButton* BitBtnImport = nullptr;
-  QPushButton* BitBtnClose = nullptr;
-  QPushButton* ButtonFirst = nullptr;
-  QPushButton* ButtonPrior = nullptr;
-  QPushButton* ButtonNext = nullptr;
-  QPushButton* ButtonLast = nullptr;
-  QMenu* PopupMenuImport = nullptr;
-  QPushButton* AdjustmentFirst = nullptr;
-  QPushButton* AdjustmentPrior = nullptr;
-  QPushButton* AdjustmentNext = nullptr;
-  QPushButton* AdjustmentLast = nullptr;
 
  public slots:
   void BitBtnNewClick();
@@ -82,6 +61,28 @@ class AdditionalRecordForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QComboBox* employeeCodeCombo = nullptr;  // "Employee Code "
+  QComboBox* employeeNameCombo = nullptr;  // "Employee Name  "
+  QTabWidget* pages = nullptr;
+  QTableWidget* furnitureGrid = nullptr;
+  QCheckBox* CheckBoxAddress = nullptr;  // "Address?"
+  QPushButton* BitBtnNew = nullptr;
+  QPushButton* BitBtnEdit = nullptr;
+  QPushButton* BitBtnDelete = nullptr;
+  QPushButton* BitBtnSave = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+  QPushButton* BitBtnImport = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+  QPushButton* ButtonFirst = nullptr;
+  QPushButton* ButtonPrior = nullptr;
+  QPushButton* ButtonNext = nullptr;
+  QPushButton* ButtonLast = nullptr;
+  QMenu* PopupMenuImport = nullptr;
+  QPushButton* AdjustmentFirst = nullptr;
+  QPushButton* AdjustmentPrior = nullptr;
+  QPushButton* AdjustmentNext = nullptr;
+  QPushButton* AdjustmentLast = nullptr;
+
   enum class Kind { Amount, Count, Text, Date, Choice, Check };
   struct Binding {
     std::string field;

@@ -54,7 +54,7 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Sessi
       try {
         reports::Appendix8aFormOptions options;
         options.selection = SelectionOf(dialog);
-        options.postalCodeWording = dialog.CheckBoxPostal->isChecked();
+        options.postalCodeWording = dialog.PostalCodeWording();
         if (device == reports::ReportDevice::File) {
           options.forPdf = true;
           const auto run = reports::StoreEmployeePdfs(

@@ -72,24 +72,30 @@ class CpfRecalculationDialogTest : public QObject {
     VoluntaryCompany c;
     CpfRecalculationDialog form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.windowTitle(), QString("Period Initialize"));
-    QCOMPARE(form.voluntaryLabel->text(), QString("1. Voluntary Contribution"));
-    QCOMPARE(form.bonusLabel->text(), QString("2. Supplementary Bonus"));
-    QCOMPARE(form.cpfLabel->text(), QString("3. CPF contribution"));
-    QCOMPARE(form.BitBtnProcess->text(), QString("&Process"));
-    QCOMPARE(form.BitBtnCancel->text(), QString("&Cancel"));
-    QCOMPARE(form.CheckBoxRecalc->text(), QString("Recalculate Ordinary/Additional Wages ?"));
-    QCOMPARE(form.CheckBoxClearVol->text(), QString("Clear  Voluntary record ?"));
-    QCOMPARE(form.CheckBoxExclBonusP->text(), QString("Excluding BONUSP  except for CPF Contribution "));
-    QCOMPARE(form.CheckBoxCpfMax->text(), QString("Do not include BONUSP in the CPFMAX calculation?"));
-    QCOMPARE(form.FormInit->windowTitle(), QString("Payroll Initialization"));
+    QCOMPARE(Control<QLabel>(form, "Label1")->text(), QString("1. Voluntary Contribution"));
+    QCOMPARE(Control<QLabel>(form, "Label2")->text(), QString("2. Supplementary Bonus"));
+    QCOMPARE(Control<QLabel>(form, "Label3")->text(), QString("3. CPF contribution"));
+    QCOMPARE(Control<QPushButton>(form, "BitBtnProcess")->text(), QString("&Process"));
+    QCOMPARE(Control<QPushButton>(form, "BitBtnCancel")->text(), QString("&Cancel"));
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxRecalc")->text(),
+             QString("Recalculate Ordinary/Additional Wages ?"));
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxClearVol")->text(), QString("Clear  Voluntary record ?"));
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxExclBonusP")->text(),
+             QString("Excluding BONUSP  except for CPF Contribution "));
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxCpfMax")->text(),
+             QString("Do not include BONUSP in the CPFMAX calculation?"));
+    QCOMPARE(Control<yearend::gui::CpfProgressWindow>(form, "TFormInit")->windowTitle(),
+             QString("Payroll Initialization"));
 
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QList<QCheckBox*> options{form.CheckBoxRecalc, form.CheckBoxClearVol, form.CheckBoxExclBonusP};
+    const QList<QCheckBox*> options{Control<QCheckBox>(form, "CheckBoxRecalc"),
+                                    Control<QCheckBox>(form, "CheckBoxClearVol"),
+                                    Control<QCheckBox>(form, "CheckBoxExclBonusP")};
     for (QCheckBox* box : options) QVERIFY(!box->isVisible());
     QTest::keyClick(&form, Qt::Key_F10);
     for (QCheckBox* box : options) QVERIFY(box->isVisible());
-    QVERIFY(!form.CheckBoxCpfMax->isVisible());
+    QVERIFY(!Control<QCheckBox>(form, "CheckBoxCpfMax")->isVisible());
     QVERIFY(form.isVisible());
   }
 
@@ -97,16 +103,16 @@ class CpfRecalculationDialogTest : public QObject {
     VoluntaryCompany c;
     CpfRecalculationDialog form(c.company.db(), c.session, c.ui);
     form.show();
-    QTest::mouseClick(form.BitBtnProcess, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnProcess"), Qt::LeftButton);
 
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    QVERIFY(!form.FormInit->isVisible());
+    auto* progress = Control<yearend::gui::CpfProgressWindow>(form, "TFormInit");
+    QVERIFY(!progress->isVisible());
     QCOMPARE(c.excess(), Money::Whole(60));
-    QCOMPARE(Control<QLabel>(*form.FormInit, "LabelStep")->text(),
+    QCOMPARE(Control<QLabel>(*progress, "LabelStep")->text(),
              QString("Process Special Run Payroll Period : 200912"));
-    QCOMPARE(Control<QPlainTextEdit>(*form.FormInit, "Memo1")->toPlainText(),
-             QString(" - END OF PROCESS - "));
+    QCOMPARE(Control<QPlainTextEdit>(*progress, "Memo1")->toPlainText(), QString(" - END OF PROCESS - "));
 
     QCOMPARE(int(c.ui.shown.size()), 1);
     const auto& listing = std::get<reports::Listing>(c.ui.shown.front().content);
@@ -137,8 +143,8 @@ class CpfRecalculationDialogTest : public QObject {
     CpfRecalculationDialog form(c.company.db(), c.session, c.ui);
     form.show();
     if (showOptions) QTest::keyClick(&form, Qt::Key_F10);
-    form.CheckBoxClearVol->setChecked(tick);
-    QTest::mouseClick(form.BitBtnProcess, Qt::LeftButton);
+    Control<QCheckBox>(form, "CheckBoxClearVol")->setChecked(tick);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnProcess"), Qt::LeftButton);
     QCOMPARE(c.excess(), Money::Whole(excess));
   }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "gui/yearend/ir8a/Ir8aPrintDialog.h"
+#include "support/FormControls.h"
 #include "yearend/ir8a/Ir8aCompany.h"
 
 using namespace yearend;
@@ -47,31 +48,31 @@ class Ir8aPrintDialogTest : public QObject {
     Dialog dialog;
     Ir8aPrintDialog& form = *dialog.form;
     QCOMPARE(form.windowTitle(), QString("IR8A Form Print Dialog"));
-    QCOMPARE(form.fromEmployeeCombo->currentData().toString(), QString("E1"));
-    QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E3"));
-    form.ComboBoxSort->setCurrentIndex(1);
-    QCOMPARE(form.fromEmployeeCombo->currentData().toString(), QString("E2"));
-    QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E1"));
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboFrom")->currentData().toString(), QString("E1"));
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboTo")->currentData().toString(), QString("E3"));
+    Control<QComboBox>(form, "ComboBoxSort")->setCurrentIndex(1);
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboFrom")->currentData().toString(), QString("E2"));
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboTo")->currentData().toString(), QString("E1"));
     // An empty setting becomes "T", and the box shows it.
     QCOMPARE(dialog.paypara(), std::string("T"));
-    QVERIFY(form.CheckBoxResidence->isChecked());
-    QVERIFY(form.CheckBoxSupplementary->isChecked());
-    QVERIFY(form.BitBtnPreview->isEnabled());
-    QVERIFY(form.BitBtnPrint->isEnabled());
-    QVERIFY(form.BitBtnDiagnostic->isEnabled());
+    QVERIFY(Control<QCheckBox>(form, "CheckBoxResidence")->isChecked());
+    QVERIFY(Control<QCheckBox>(form, "CheckBoxSupplementary")->isChecked());
+    QVERIFY(Control<QPushButton>(form, "BitBtnPreview")->isEnabled());
+    QVERIFY(Control<QPushButton>(form, "BitBtnPrint")->isEnabled());
+    QVERIFY(Control<QPushButton>(form, "BitBtnDiagnostic")->isEnabled());
   }
 
   void previewShowsTheFormsAndPrintPrintsThenPreviews() {
     Dialog dialog;
     Ir8aPrintDialog& form = *dialog.form;
-    QTest::mouseClick(form.BitBtnPreview, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnPreview"), Qt::LeftButton);
     auto& ui = dialog.company.ui;
     QCOMPARE(ui.shownReports.size(), size_t(1));
     QVERIFY(ui.printedReports.empty());
     const auto& document = std::get<reports::FormDocument>(ui.shownReports[0].content);
     QCOMPARE(document.title, std::string("IR8A Report"));
     QCOMPARE(document.pageCount(), 3);
-    QTest::mouseClick(form.BitBtnPrint, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnPrint"), Qt::LeftButton);
     QCOMPARE(ui.printedReports.size(), size_t(1));
     QCOMPARE(ui.shownReports.size(), size_t(2));
     QCOMPARE(ui.printerIndexes.back(), -1);
@@ -80,20 +81,20 @@ class Ir8aPrintDialogTest : public QObject {
   void gridsNarrowTheFormsAndTheCheckingReportIgnoresThem() {
     Dialog dialog;
     Ir8aPrintDialog& form = *dialog.form;
-    QCOMPARE(form.employeeGrid->count(), 3);
-    form.employeeGrid->item(1)->setSelected(true);  // E2
+    QCOMPARE(Control<QListWidget>(form, "wwDBGridEmployee")->count(), 3);
+    Control<QListWidget>(form, "wwDBGridEmployee")->item(1)->setSelected(true);  // E2
     const reports::Ir8aReportRequest request = form.ReportRequest();
     QCOMPARE(request.selection.employees, std::vector<std::string>{"E2"});
     QCOMPARE(int(request.selection.rowTypes), int(reports::Ir8aRowTypes::All));
-    QTest::mouseClick(form.BitBtnPreview, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnPreview"), Qt::LeftButton);
     QCOMPARE(std::get<reports::FormDocument>(dialog.company.ui.shownReports.at(0).content).pageCount(), 1);
 
-    form.CheckBoxSupplementaryOnly->setChecked(true);
+    Control<QCheckBox>(form, "CheckBoxSupplementaryOnly")->setChecked(true);
     QCOMPARE(int(form.ReportRequest().selection.rowTypes), int(reports::Ir8aRowTypes::SupplementaryOnly));
 
     Dialog checking(Ir8aPrintDialog::Mode::Checking);
-    checking.form->employeeGrid->item(1)->setSelected(true);
-    QTest::mouseClick(checking.form->BitBtnPreview, Qt::LeftButton);
+    Control<QListWidget>(*checking.form, "wwDBGridEmployee")->item(1)->setSelected(true);
+    QTest::mouseClick(Control<QPushButton>(*checking.form, "BitBtnPreview"), Qt::LeftButton);
     QCOMPARE(std::get<reports::FormDocument>(checking.company.ui.shownReports.at(0).content).pageCount(), 3);
   }
 
@@ -101,31 +102,31 @@ class Ir8aPrintDialogTest : public QObject {
     for (Ir8aPrintDialog::Mode mode : {Ir8aPrintDialog::Mode::GrandTotal, Ir8aPrintDialog::Mode::Medisave,
                                        Ir8aPrintDialog::Mode::FormE, Ir8aPrintDialog::Mode::Remuneration}) {
       Dialog dialog(mode);
-      QVERIFY(dialog.form->BitBtnPreview->isEnabled());
-      QTest::mouseClick(dialog.form->BitBtnPreview, Qt::LeftButton);
+      QVERIFY(Control<QPushButton>(*dialog.form, "BitBtnPreview")->isEnabled());
+      QTest::mouseClick(Control<QPushButton>(*dialog.form, "BitBtnPreview"), Qt::LeftButton);
       QCOMPARE(dialog.company.ui.shownReports.size(), size_t(1));
       QVERIFY(std::holds_alternative<reports::Listing>(dialog.company.ui.shownReports[0].content));
       QVERIFY(dialog.company.ui.texts("error").empty());
     }
     // A mode whose report is not here yet keeps its buttons disabled.
     Dialog ir8s(Ir8aPrintDialog::Mode::Ir8s);
-    QVERIFY(!ir8s.form->BitBtnPreview->isEnabled());
+    QVERIFY(!Control<QPushButton>(*ir8s.form, "BitBtnPreview")->isEnabled());
   }
 
   void dosModeHidesThePreview() {
     Dialog dialog;
     Ir8aPrintDialog& form = *dialog.form;
     form.show();
-    QVERIFY(form.BitBtnPreview->isVisible());
-    form.presealedBox->setChecked(true);
-    form.CheckBoxDos->setChecked(true);
-    QVERIFY(!form.BitBtnPreview->isVisible());
+    QVERIFY(Control<QPushButton>(form, "BitBtnPreview")->isVisible());
+    Control<QCheckBox>(form, "CheckBox1")->setChecked(true);
+    Control<QCheckBox>(form, "CheckBoxDos")->setChecked(true);
+    QVERIFY(!Control<QPushButton>(form, "BitBtnPreview")->isVisible());
     const reports::Ir8aReportRequest request = form.ReportRequest();
     QVERIFY(request.dosPrint());
-    form.CheckBoxDos->setChecked(false);
-    QVERIFY(form.BitBtnPreview->isVisible());
+    Control<QCheckBox>(form, "CheckBoxDos")->setChecked(false);
+    QVERIFY(Control<QPushButton>(form, "BitBtnPreview")->isVisible());
     // The presealed print previews the values only.
-    QTest::mouseClick(form.BitBtnPreview, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnPreview"), Qt::LeftButton);
     const auto& page =
         std::get<reports::FormDocument>(dialog.company.ui.shownReports.at(0).content).pageAt(0);
     for (const auto& item : page.items) QVERIFY(item.kind != reports::FormItem::Kind::Line);
@@ -152,15 +153,15 @@ class Ir8aPrintDialogTest : public QObject {
     Dialog dialog{Ir8aPrintDialog::Mode(mode)};
     dialog.form->show();
     QCOMPARE(dialog.form->windowTitle(), caption);
-    QCOMPARE(dialog.form->BitBtnDiagnostic->isVisible(), diagnostic);
+    QCOMPARE(Control<QPushButton>(*dialog.form, "BitBtnDiagnostic")->isVisible(), diagnostic);
   }
 
   void rangeIsChecked() {
     Dialog dialog;
     Ir8aPrintDialog& form = *dialog.form;
-    form.fromEmployeeCombo->setCurrentIndex(2);
-    form.toEmployeeCombo->setCurrentIndex(0);
-    QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
+    Control<QComboBox>(form, "wwDBLookupComboFrom")->setCurrentIndex(2);
+    Control<QComboBox>(form, "wwDBLookupComboTo")->setCurrentIndex(0);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnDiagnostic"), Qt::LeftButton);
     QCOMPARE(dialog.company.ui.texts("error"), std::vector<std::string>{"Invalid Employee No# range !"});
     QCOMPARE(dialog.rows("MASTER"), 0LL);
     QVERIFY(dialog.company.ui.shownReports.empty());
@@ -169,8 +170,8 @@ class Ir8aPrintDialogTest : public QObject {
   void diagnosticRunsThePreparationAndShowsTheLog() {
     Dialog dialog;
     Ir8aPrintDialog& form = *dialog.form;
-    form.toEmployeeCombo->setCurrentIndex(1);  // E1 to E2
-    QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
+    Control<QComboBox>(form, "wwDBLookupComboTo")->setCurrentIndex(1);  // E1 to E2
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnDiagnostic"), Qt::LeftButton);
     QCOMPARE(dialog.rows("MASTER"), 2LL);
     QCOMPARE(dialog.company.ui.shownReports.size(), size_t(1));
     const auto& listing = std::get<reports::Listing>(dialog.company.ui.shownReports[0].content);
@@ -186,8 +187,8 @@ class Ir8aPrintDialogTest : public QObject {
     Ir8aPrintDialog& form = *dialog.form;
     std::vector<reports::ReportDevice> produced;
     form.setReportProducer([&](reports::ReportDevice device) { produced.push_back(device); });
-    QVERIFY(form.BitBtnPreview->isEnabled());
-    QTest::mouseClick(form.BitBtnPrint, Qt::LeftButton);
+    QVERIFY(Control<QPushButton>(form, "BitBtnPreview")->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnPrint"), Qt::LeftButton);
     QCOMPARE(produced.size(), size_t(1));
     QCOMPARE(produced[0], reports::ReportDevice::Printer);
     QCOMPARE(dialog.rows("MASTER"), 3LL);
@@ -197,10 +198,10 @@ class Ir8aPrintDialogTest : public QObject {
     Dialog dialog;
     Ir8aPrintDialog& form = *dialog.form;
     form.show();
-    QTest::mouseClick(form.BitBtnDiagnostic, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnDiagnostic"), Qt::LeftButton);
     QVERIFY(dialog.rows("MASTER") > 0);
-    form.CheckBoxResidence->setChecked(false);
-    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    Control<QCheckBox>(form, "CheckBoxResidence")->setChecked(false);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnClose"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QCOMPARE(dialog.rows("MASTER"), 0LL);
     QCOMPARE(dialog.rows("OTHER"), 1LL);

@@ -15,6 +15,7 @@
 
 #include "gui/records/AdditionalRecordForm.h"
 #include "records/RecordsCompany.h"
+#include "support/FormControls.h"
 
 using namespace yearend;
 using yearend::gui::AdditionalRecordForm;
@@ -34,8 +35,9 @@ struct OpenForm {
   // Types a value into a field on its tab and ends it with Enter, as the user does.
   void type(const char* field, const QString& text, bool adjustment = false) {
     QLineEdit* e = edit(field, adjustment);
-    for (int tab = 0; tab < form->pages->count(); ++tab)
-      if (form->pages->widget(tab)->isAncestorOf(e)) form->pages->setCurrentIndex(tab);
+    for (int tab = 0; tab < Control<QTabWidget>(*form, "PageControl1")->count(); ++tab)
+      if (Control<QTabWidget>(*form, "PageControl1")->widget(tab)->isAncestorOf(e))
+        Control<QTabWidget>(*form, "PageControl1")->setCurrentIndex(tab);
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, text);
@@ -56,13 +58,14 @@ class AdditionalRecordFormTest : public QObject {
     const QStringList tabs = {"Additional Record", "Value in Kind ", "Value of Hotel Accomodation",
                               "Continue",          "Other Remark",   "Misc",
                               "IR8A Adjustment"};
-    QCOMPARE(form.pages->count(), tabs.size());
-    for (int i = 0; i < tabs.size(); ++i) QCOMPARE(form.pages->tabText(i), tabs[i]);
-    QCOMPARE(form.pages->currentIndex(), 0);
-    QCOMPARE(form.BitBtnImport->text(), QString("&Import"));
-    QCOMPARE(form.PopupMenuImport->actions().size(), 2);
-    QCOMPARE(form.PopupMenuImport->actions()[0]->text(), QString("Benefit In Kind"));
-    QCOMPARE(form.PopupMenuImport->actions()[1]->text(), QString("Fitting && Furniture"));
+    QCOMPARE(Control<QTabWidget>(form, "PageControl1")->count(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i)
+      QCOMPARE(Control<QTabWidget>(form, "PageControl1")->tabText(i), tabs[i]);
+    QCOMPARE(Control<QTabWidget>(form, "PageControl1")->currentIndex(), 0);
+    QCOMPARE(Control<QPushButton>(form, "BitBtnImport")->text(), QString("&Import"));
+    QCOMPARE(Control<QMenu>(form, "PopupMenuImport")->actions().size(), 2);
+    QCOMPARE(Control<QMenu>(form, "PopupMenuImport")->actions()[0]->text(), QString("Benefit In Kind"));
+    QCOMPARE(Control<QMenu>(form, "PopupMenuImport")->actions()[1]->text(), QString("Fitting && Furniture"));
 
     auto* incomeTax = qobject_cast<QComboBox*>(form.editorOf("INCOME_TAX"));
     QCOMPARE(incomeTax->count(), 4);
@@ -76,8 +79,8 @@ class AdditionalRecordFormTest : public QObject {
     QVERIFY(!form.editorOf("PROFIT")->isVisibleTo(&form));
 
     // The first employee of the list is shown, with nothing entered yet.
-    QCOMPARE(form.employeeCodeCombo->currentText(), QString("E1"));
-    QCOMPARE(form.employeeNameCombo->currentText(), QString("EMPLOYEE E1"));
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboEmpNo")->currentText(), QString("E1"));
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboEmpName")->currentText(), QString("EMPLOYEE E1"));
     QCOMPARE(open.edit("DIRECTOR_FEE")->text(), QString());
 
     // Esc restores the design size and does not close the form.
@@ -91,16 +94,16 @@ class AdditionalRecordFormTest : public QObject {
   void newRecordAndTyping() {
     OpenForm open;
     AdditionalRecordForm& form = *open.form;
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
     QCOMPARE(qobject_cast<QComboBox*>(form.editorOf("INCOME_TAX"))->currentText(), QString("Not Applicable"));
     QCOMPARE(qobject_cast<QComboBox*>(form.editorOf("OTHER_CONTRIBUTE"))->currentText(), QString("No"));
     QCOMPARE(open.edit("NO_OF_EMP_SHARE")->text(), QString("1"));
     QCOMPARE(open.edit("TAX_REMARK")->text(), QString("NA"));
-    QCOMPARE(form.furnitureGrid->rowCount(), 4);
-    QCOMPARE(form.furnitureGrid->item(0, 0)->text(), QString("Sofa"));
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridFurniture")->rowCount(), 4);
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridFurniture")->item(0, 0)->text(), QString("Sofa"));
     // Editing locks the pickers and the navigation until the record is saved or cancelled.
-    QVERIFY(!form.ButtonNext->isEnabled());
-    QVERIFY(!form.employeeCodeCombo->isEnabled());
+    QVERIFY(!Control<QPushButton>(form, "ButtonNext")->isEnabled());
+    QVERIFY(!Control<QComboBox>(form, "wwDBLookupComboEmpNo")->isEnabled());
 
     open.type("PERSONSELF", "2");
     open.type("DAYSELF", "30");
@@ -115,10 +118,10 @@ class AdditionalRecordFormTest : public QObject {
     open.type("OCCP_FROM", "01/03/2009");
     open.type("OCCP_TO", "31/05/2009");
     QCOMPARE(open.edit("NO_OF_DAY")->text(), QString("92"));
-    QCOMPARE(form.furnitureGrid->item(0, 2)->text(), QString("92.00"));
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridFurniture")->item(0, 2)->text(), QString("92.00"));
 
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
-    QVERIFY(form.ButtonNext->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
+    QVERIFY(Control<QPushButton>(form, "ButtonNext")->isEnabled());
     QCOMPARE(open.company.appendix("E1", "VALUESELF").asMoney(), Money::FromDouble(493.15));
     QCOMPARE(open.company.appendix("E1", "OCCP_TO").asDate(), Date::FromYmd(2009, 5, 31));
     // Occupation without an address is warned about, and still saved.
@@ -128,16 +131,16 @@ class AdditionalRecordFormTest : public QObject {
   void visibilityFollowsTheFlags() {
     OpenForm open;
     AdditionalRecordForm& form = *open.form;
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
     QVERIFY(!form.editorOf("OTHER_CPFEE")->isVisibleTo(&form));
     QVERIFY(!form.editorOf("VARIANCE_ER")->isVisibleTo(&form));
-    form.pages->setCurrentIndex(0);
+    Control<QTabWidget>(form, "PageControl1")->setCurrentIndex(0);
     QTest::mouseClick(form.editorOf("ID_TYPE"), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(form.editorOf("OTHER_CPFEE")->isVisibleTo(&form));
     QVERIFY(form.labelOf("OTHER_CPFER")->isVisibleTo(&form));
     QTest::mouseClick(form.editorOf("RECORD_INDICATOR"), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(form.editorOf("VARIANCE_ER")->isVisibleTo(&form));
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
     QCOMPARE(open.company.appendix("E1", "ID_TYPE").asText(), std::string("T"));
     QCOMPARE(open.company.appendix("E1", "RECORD_INDICATOR").asText(), std::string("T"));
   }
@@ -145,33 +148,35 @@ class AdditionalRecordFormTest : public QObject {
   void furnitureGridRecomputesItsTotal() {
     OpenForm open;
     AdditionalRecordForm& form = *open.form;
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
-    form.furnitureGrid->item(1, 1)->setText("2");  // two refrigerators at 20 a month
-    QCOMPARE(form.furnitureGrid->item(1, 3)->text(), QString("480.00"));
-    QCOMPARE(form.furnitureGrid->item(1, 4)->text(), QString("20.00"));
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
+    Control<QTableWidget>(form, "wwDBGridFurniture")
+        ->item(1, 1)
+        ->setText("2");  // two refrigerators at 20 a month
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridFurniture")->item(1, 3)->text(), QString("480.00"));
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridFurniture")->item(1, 4)->text(), QString("20.00"));
     QCOMPARE(open.company.line("E1", "B-1", "TOTAL").asMoney(), Money::Whole(480));
   }
 
   void adjustmentsAndNavigation() {
     OpenForm open;
     AdditionalRecordForm& form = *open.form;
-    QTest::mouseClick(form.ButtonNext, Qt::LeftButton);
-    QCOMPARE(form.employeeCodeCombo->currentText(), QString("E2"));
-    form.pages->setCurrentIndex(6);
+    QTest::mouseClick(Control<QPushButton>(form, "ButtonNext"), Qt::LeftButton);
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboEmpNo")->currentText(), QString("E2"));
+    Control<QTabWidget>(form, "PageControl1")->setCurrentIndex(6);
     QVERIFY(!form.editorOf("TYPE", true)->isEnabled());
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
     QVERIFY(form.editorOf("TYPE", true)->isEnabled());
     QCOMPARE(qobject_cast<QComboBox*>(form.editorOf("TYPE", true))->currentText(), QString("Current Year"));
     QCOMPARE(qobject_cast<QComboBox*>(form.editorOf("BATCH_IND", true))->currentText(), QString("Amendment"));
     open.type("BONUS", "1500", true);
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
     QVERIFY(!form.editorOf("TYPE", true)->isEnabled());
     QCOMPARE(open.company.count("SELECT COUNT(*) FROM IR8A_ADJ WHERE EMPCODE = 'E2' AND BONUS = 1500"), 1LL);
     QCOMPARE(open.company.count("SELECT COUNT(*) FROM IRDX8A"), 0LL);
     form.PickEmployee("NOBODY");
     QVERIFY(open.company.ui.saw("Unable to locate Employee NOBODY"));
-    QCOMPARE(form.employeeCodeCombo->currentText(), QString("E2"));
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboEmpNo")->currentText(), QString("E2"));
   }
 
   // "6OO" in Telephone, Tab: the error, then the cursor back in Telephone with the text selected, so
@@ -181,9 +186,9 @@ class AdditionalRecordFormTest : public QObject {
     AdditionalRecordForm& form = *open.form;
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
-    QTest::mouseClick(form.BitBtnEdit, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnEdit"), Qt::LeftButton);
     open.type("TEL", "600");
     QLineEdit* telephone = open.edit("TEL");
     QLineEdit* pager = open.edit("PAGER");
@@ -198,7 +203,7 @@ class AdditionalRecordFormTest : public QObject {
     QTest::keyClicks(QApplication::focusWidget(), "650");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(pager->text(), QString("0.00"));
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
     QCOMPARE(open.company.appendix("E1", "TEL").asMoney(), Money::Whole(650));
     QVERIFY(open.company.appendix("E1", "PAGER").isNull() ||
             open.company.appendix("E1", "PAGER").asMoney().isZero());
@@ -208,31 +213,31 @@ class AdditionalRecordFormTest : public QObject {
   void unsavedEditAsksOnCloseAndNavigation() {
     OpenForm open;
     AdditionalRecordForm& form = *open.form;
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
     open.type("PUBLICUTILITIES", "2400");
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
     auto edit = [&](const char* value) {
-      QTest::mouseClick(form.BitBtnEdit, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(form, "BitBtnEdit"), Qt::LeftButton);
       open.type("PUBLICUTILITIES", value);
     };
     ScriptedUi& ui = open.company.ui;
     // Cancel: the form stays open with the edit in hand.
     edit("2500");
     ui.answers = {Answer::Cancel};
-    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnClose"), Qt::LeftButton);
     QVERIFY(form.isVisible());
     QCOMPARE(ui.texts("question").back(), std::string("Save changes to E1?"));
     QCOMPARE(open.edit("PUBLICUTILITIES")->text(), QString("2500.00"));
     // No: dropped, the stored figure stays.
     ui.answers = {Answer::No};
-    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnClose"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QCOMPARE(open.company.appendix("E1", "PUBLICUTILITIES").asMoney(), Money::Whole(2400));
     // Yes saves, then closes.
     form.show();
     edit("2600");
     ui.answers = {Answer::Yes};
-    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnClose"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QCOMPARE(open.company.appendix("E1", "PUBLICUTILITIES").asMoney(), Money::Whole(2600));
     // Another employee picked (the findings grid does it) asks as well; Cancel keeps the edit.
@@ -240,7 +245,7 @@ class AdditionalRecordFormTest : public QObject {
     edit("2700");
     ui.answers = {Answer::Cancel};
     form.PickEmployee("E3");
-    QCOMPARE(form.employeeCodeCombo->currentText(), QString("E1"));
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboEmpNo")->currentText(), QString("E1"));
     QCOMPARE(open.edit("PUBLICUTILITIES")->text(), QString("2700.00"));
     QCOMPARE(open.company.appendix("E1", "PUBLICUTILITIES").asMoney(), Money::Whole(2600));
   }
@@ -253,9 +258,9 @@ class AdditionalRecordFormTest : public QObject {
     form.setFileChooser([&](const QString&, const QString& filter) {
       return filter.contains("CSV") ? QString::fromStdString("\"" + file + "\"") : QString();
     });
-    form.PopupMenuImport->actions()[0]->trigger();
+    Control<QMenu>(form, "PopupMenuImport")->actions()[0]->trigger();
     QCOMPARE(open.company.appendix("E3", "RESIDENCE_VALUE").asMoney(), Money::Whole(250));
-    form.PopupMenuImport->actions()[1]->trigger();  // cancelled in the file dialog
+    Control<QMenu>(form, "PopupMenuImport")->actions()[1]->trigger();  // cancelled in the file dialog
     QVERIFY(open.company.ui.texts("error").empty());
   }
 
@@ -264,9 +269,9 @@ class AdditionalRecordFormTest : public QObject {
     if (folder.isEmpty()) QSKIP("YEAREND_SCREENSHOTS names no folder");
     OpenForm open;
     AdditionalRecordForm& form = *open.form;
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
-    for (int tab = 0; tab < form.pages->count(); ++tab) {
-      form.pages->setCurrentIndex(tab);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
+    for (int tab = 0; tab < Control<QTabWidget>(form, "PageControl1")->count(); ++tab) {
+      Control<QTabWidget>(form, "PageControl1")->setCurrentIndex(tab);
       QVERIFY(form.grab().save(QString("%1/TFormEmpRec-%2.png").arg(QString(folder)).arg(tab)));
     }
   }

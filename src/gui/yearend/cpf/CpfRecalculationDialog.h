@@ -29,17 +29,6 @@ class CpfRecalculationDialog : public QDialog {
   // The options as the run takes them: a box counts only while it is shown.
   cpf::CpfOptions options() const;
 
-  QLabel* voluntaryLabel = nullptr;
-  QLabel* bonusLabel = nullptr;
-  QLabel* cpfLabel = nullptr;
-  QCheckBox* CheckBoxRecalc = nullptr;
-  QCheckBox* CheckBoxClearVol = nullptr;
-  QCheckBox* CheckBoxExclBonusP = nullptr;
-  QCheckBox* CheckBoxCpfMax = nullptr;  // never shown
-  QPushButton* BitBtnProcess = nullptr;
-  QPushButton* BitBtnCancel = nullptr;
-  CpfProgressWindow* FormInit = nullptr;  // the progress window of the run
-
  public slots:
   void BitBtnProcessClick();
   void BitBtnCancelClick();
@@ -51,6 +40,17 @@ class CpfRecalculationDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  QLabel* voluntaryLabel = nullptr;
+  QLabel* bonusLabel = nullptr;
+  QLabel* cpfLabel = nullptr;
+  QCheckBox* CheckBoxRecalc = nullptr;
+  QCheckBox* CheckBoxClearVol = nullptr;
+  QCheckBox* CheckBoxExclBonusP = nullptr;
+  QCheckBox* CheckBoxCpfMax = nullptr;  // never shown
+  QPushButton* BitBtnProcess = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+  CpfProgressWindow* FormInit = nullptr;  // the progress window of the run
+
   Ui& ui_;
   cpf::PeriodInitialize run_;
 };

@@ -40,9 +40,25 @@ class Ir8aPrintDialog : public QDialog {
   ir8a::Ir8aRunOptions RunOptions() const;
   // The dialog's choices as the IR8A-type reports take them.
   reports::Ir8aReportRequest ReportRequest() const;
+  // "Supplementary only", where the mode offers it.
+  bool SupplementaryOnly() const;
+  // The postal code box, which the Appendix 8A form also reads.
+  bool PostalCodeWording() const;
   // Shows a text print (the DOS print) in the "Report Viewer"; tests replace it.
   std::function<void(const QString& text)> showTextPrint;
 
+ public slots:
+  void BitBtnPreviewClick();
+  void BitBtnPrintClick();
+  void BitBtnGenerateClick();
+  void BitBtnDiagnosticClick();
+  // Refills both lookups in the order of the sort choice, with its first and last employee.
+  void FillEmployeeLookups();
+
+ protected:
+  void done(int result) override;
+
+ private:
   QComboBox* fromEmployeeCombo = nullptr;  // "Employee"
   QComboBox* toEmployeeCombo = nullptr;    // "To"
   QComboBox* ComboBoxSort = nullptr;       // "Sorted  By"
@@ -71,18 +87,6 @@ class Ir8aPrintDialog : public QDialog {
   QPushButton* BitBtnDiagnostic = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
- public slots:
-  void BitBtnPreviewClick();
-  void BitBtnPrintClick();
-  void BitBtnGenerateClick();
-  void BitBtnDiagnosticClick();
-  // Refills both lookups in the order of the sort choice, with its first and last employee.
-  void FillEmployeeLookups();
-
- protected:
-  void done(int result) override;
-
- private:
   // Range check, preparation, then the report; false when refused or stopped.
   bool Prepare();
   void Produce(reports::ReportDevice device);

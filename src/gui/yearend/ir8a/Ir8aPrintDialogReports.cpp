@@ -52,6 +52,12 @@ void Ir8aPrintDialog::FillSelectionGrids() {
   Fill(costCentreGrid, reports::CodeChoices(db_, "CST"));
 }
 
+bool Ir8aPrintDialog::SupplementaryOnly() const {
+  return CheckBoxSupplementaryOnly->isVisible() && CheckBoxSupplementaryOnly->isChecked();
+}
+
+bool Ir8aPrintDialog::PostalCodeWording() const { return CheckBoxPostal->isChecked(); }
+
 reports::Ir8aReportRequest Ir8aPrintDialog::ReportRequest() const {
   reports::Ir8aReportRequest request;
   request.mode = reportMode_;
