@@ -40,11 +40,13 @@ MainForm::MainForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   setWindowTitle("Year End Program");
 
   LabelCompany = new QLabel(this);
+  LabelCompany->setObjectName("LabelCompany");
   QFont heading = LabelCompany->font();
   heading.setBold(true);
   heading.setPointSizeF(heading.pointSizeF() * 1.3);
   LabelCompany->setFont(heading);
   LabelPrintDate = new QLabel(this);
+  LabelPrintDate->setObjectName("LabelPrintDate");
 
   // The numbered buttons give the order of work; the others follow in two columns.
   auto* grid = new QGridLayout;
@@ -82,6 +84,10 @@ MainForm::MainForm(Ui& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
   StatusUser = StatusPanel(this, 150);
   StatusEmpSize = StatusPanel(this, 120);
   StatusQuery = StatusPanel(this, 50);
+  // The status bar's panels, named so that scripts and tests can read them.
+  StatusUser->setObjectName("StatusUser");
+  StatusEmpSize->setObjectName("StatusEmpSize");
+  StatusQuery->setObjectName("StatusQuery");
   auto* status = new QHBoxLayout;
   status->setSpacing(2);
   status->addWidget(StatusUser);

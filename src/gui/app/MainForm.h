@@ -37,16 +37,16 @@ class MainForm : public QDialog {
   // An entry by caption (the first one when captions repeat), or the entry of one menu.
   QAction* entry(const std::string& caption, const std::string& menuCaption = {}) const;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
   QLabel* LabelCompany = nullptr;
   QLabel* LabelPrintDate = nullptr;
   QLabel* StatusUser = nullptr;
   QLabel* StatusEmpSize = nullptr;
   QLabel* StatusQuery = nullptr;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
   QMenu* BuildMenu(const app::Command& command, QWidget* parent);
   void RefreshPanels();
   // Enables each button and entry the logged-in user may start.

@@ -122,6 +122,10 @@ MailScreen::MailScreen(data::Database& db, app::Session& session, Ui& ui, QWidge
   StatusSend = new QLabel("Ready to send", this);
   StatusServer = new QLabel(this);
   StatusPeriod = new QLabel("Period: " + QString::fromStdString(session_.EditPeriod()), this);
+  // The status bar's panels, named so that scripts and tests can read them.
+  StatusSend->setObjectName("StatusSend");
+  StatusServer->setObjectName("StatusServer");
+  StatusPeriod->setObjectName("StatusPeriod");
   status->addWidget(StatusSend, 1);
   status->addWidget(StatusServer, 1);
   status->addWidget(StatusPeriod, 1);

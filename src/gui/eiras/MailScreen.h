@@ -30,20 +30,6 @@ class MailScreen : public QDialog {
              std::filesystem::path settingsFile = {});
   ~MailScreen() override;
 
-  QMenuBar* menuBar = nullptr;
-  QTabWidget* protocolPages = nullptr;
-  QWidget* TabSMTP = nullptr;
-  QWidget* TabExchange = nullptr;
-  QWidget* TabLotus = nullptr;
-  QTableWidget* recipientGrid = nullptr;
-  QComboBox* cbQuery = nullptr;
-  QPushButton* BtnRefreshQuery = nullptr;
-  QPushButton* BtnSelectAll = nullptr;
-  QPushButton* BtnClearSelection = nullptr;
-  QPushButton* BtnPreview = nullptr;
-  QLabel* StatusSend = nullptr;
-  QLabel* StatusServer = nullptr;
-  QLabel* StatusPeriod = nullptr;
   std::vector<QAction*> smtpActions, exchangeActions, lotusActions;
 
   eiras::EirasMailer& mailer() { return *mailer_; }
@@ -66,6 +52,21 @@ class MailScreen : public QDialog {
   void PreviewClick();
 
  private:
+  QMenuBar* menuBar = nullptr;
+  QTabWidget* protocolPages = nullptr;
+  QWidget* TabSMTP = nullptr;
+  QWidget* TabExchange = nullptr;
+  QWidget* TabLotus = nullptr;
+  QTableWidget* recipientGrid = nullptr;
+  QComboBox* cbQuery = nullptr;
+  QPushButton* BtnRefreshQuery = nullptr;
+  QPushButton* BtnSelectAll = nullptr;
+  QPushButton* BtnClearSelection = nullptr;
+  QPushButton* BtnPreview = nullptr;
+  QLabel* StatusSend = nullptr;
+  QLabel* StatusServer = nullptr;
+  QLabel* StatusPeriod = nullptr;
+
   void SaveOnClose();
   void BuildMenus();
   void Send(bool passwords);

@@ -24,12 +24,13 @@ class ValidationFindingsForm : public QDialog {
   // Opens the employee's year-end record; the generator dialog sets it.
   std::function<void(const QString& employee)> openEmployee;
 
+ public slots:
+  void GridFindingsDblClick(int row, int column);
+
+ private:
   QTableWidget* GridFindings = nullptr;
   QLabel* LabelSummary = nullptr;
   QPushButton* BitBtnClose = nullptr;
-
- public slots:
-  void GridFindingsDblClick(int row, int column);
 };
 
 }  // namespace yearend::gui

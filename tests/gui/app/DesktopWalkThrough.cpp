@@ -29,6 +29,7 @@
 #include "gui/eiras/MailScreen.h"
 #include "gui/esubmission/IncomeTaxGeneratorDialog.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 #include "support/SmtpSink.h"
 
@@ -186,7 +187,7 @@ class DesktopWalkThrough : public QObject {
     });
     walk.Then("TFormMain", [&](QWidget* w) {
       QVERIFY(w->windowTitle().contains("DEMO PRECISION ENGINEERING PTE LTD"));
-      QCOMPARE(static_cast<gui::MainForm*>(w)->StatusEmpSize->text(), QString("Emp Size : 40"));
+      QCOMPARE(Child<QLabel>(w, "StatusEmpSize")->text(), QString("Emp Size : 40"));
       Open(w, "3.) Recalculate CPF *");
     });
     walk.Then("TFormPrdInit", [&](QWidget* w) { Click(w, "BitBtnProcess"); });
@@ -239,12 +240,12 @@ class DesktopWalkThrough : public QObject {
     });
     walk.Then("TForm1", [&](QWidget* w) {
       auto* mail = static_cast<gui::MailScreen*>(w);
-      QVERIFY(mail->recipientGrid->rowCount() > 0);
+      QVERIFY(Control<QTableWidget>(*mail, "wwDBGrid1")->rowCount() > 0);
       mail->ChooseAll();
       Shoot(w, "mail-screen.png");
       mail->SendDocuments();
       QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
-      QCOMPARE(mail->StatusSend->text(), QString("Send Completed"));
+      QCOMPARE(Control<QLabel>(*mail, "StatusSend")->text(), QString("Send Completed"));
     });
     walk.Then("TFormMain", [&](QWidget* w) {
       QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);

@@ -38,6 +38,7 @@
 #include "gui/yearend/cpf/CpfProgressWindow.h"
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -93,9 +94,9 @@ class MainFormTest : public QObject {
     gui::MainForm form(ui_);
     form.Prepare(*session_, Date::FromYmd(2010, 1, 15));
     QCOMPARE(form.windowTitle(), QString("2010 YEAR END PROGRAM FOR YEAR 2009 ASSESSMENT [ABC PTE LTD]"));
-    QCOMPARE(form.StatusUser->text(), QString("User ID :MASTER"));
-    QCOMPARE(form.StatusEmpSize->text(), QString("Emp Size : 2"));
-    QCOMPARE(form.StatusQuery->text(), QString("Query: ALL"));
+    QCOMPARE(Control<QLabel>(form, "StatusUser")->text(), QString("User ID :MASTER"));
+    QCOMPARE(Control<QLabel>(form, "StatusEmpSize")->text(), QString("Emp Size : 2"));
+    QCOMPARE(Control<QLabel>(form, "StatusQuery")->text(), QString("Query: ALL"));
   }
 
   void offersEveryCommandAndDisablesWhatIsMissing() {
@@ -165,13 +166,13 @@ class MainFormTest : public QObject {
     gui::MainForm form(ui_);
     form.Prepare(*session_, Date::Today());
     SelectInQuerySelection(form, "WOMEN");
-    QCOMPARE(form.StatusEmpSize->text(), QString("Emp Size : 1"));
-    QCOMPARE(form.StatusQuery->text(), QString("Query : WOMEN"));
+    QCOMPARE(Control<QLabel>(form, "StatusEmpSize")->text(), QString("Emp Size : 1"));
+    QCOMPARE(Control<QLabel>(form, "StatusQuery")->text(), QString("Query : WOMEN"));
 
     // Back to every employee without logging out.
     SelectInQuerySelection(form, "ALL");
-    QCOMPARE(form.StatusEmpSize->text(), QString("Emp Size : 2"));
-    QCOMPARE(form.StatusQuery->text(), QString("Query: ALL"));
+    QCOMPARE(Control<QLabel>(form, "StatusEmpSize")->text(), QString("Emp Size : 2"));
+    QCOMPARE(Control<QLabel>(form, "StatusQuery")->text(), QString("Query: ALL"));
     QCOMPARE(session_->session().QueryName, std::string("ALL"));
     QVERIFY(session_->session().QueryCondition.empty());
   }

@@ -87,26 +87,28 @@ class MailScreenTest : public QObject {
                     company.builder.base() / "dovuzedi.ini");
     QCOMPARE(form.objectName(), QString("TForm1"));
     QCOMPARE(form.windowTitle(), QString("Kavos Software : Mail E - IRAS"));
-    QVERIFY(!form.protocolPages->isTabVisible(0));
-    QVERIFY(!form.protocolPages->isTabVisible(1));
-    QVERIFY(form.protocolPages->isTabVisible(2));
+    QVERIFY(!Control<QTabWidget>(form, "PageControl1")->isTabVisible(0));
+    QVERIFY(!Control<QTabWidget>(form, "PageControl1")->isTabVisible(1));
+    QVERIFY(Control<QTabWidget>(form, "PageControl1")->isTabVisible(2));
     for (QAction* a : form.lotusActions) QVERIFY(a->isVisible());
     for (QAction* a : form.smtpActions) QVERIFY(!a->isVisible());
     for (QAction* a : form.exchangeActions) QVERIFY(!a->isVisible());
     QCOMPARE(form.lotusActions[0]->text(), QString("IRAS By Lotus Note"));
 
-    QCOMPARE(form.recipientGrid->rowCount(), 2);  // E3 has no document
-    QCOMPARE(form.recipientGrid->horizontalHeaderItem(0)->text(), QString("Send To?"));
-    QCOMPARE(form.recipientGrid->item(0, 1)->text(), QString("E1"));
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGrid1")->rowCount(), 2);  // E3 has no document
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGrid1")->horizontalHeaderItem(0)->text(), QString("Send To?"));
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGrid1")->item(0, 1)->text(), QString("E1"));
     // A click on the name title orders by name.
-    QTest::mouseClick(form.recipientGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(form.recipientGrid->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
-    QCOMPARE(form.recipientGrid->item(0, 1)->text(), QString("E2"));
+    QTest::mouseClick(
+        Control<QTableWidget>(form, "wwDBGrid1")->horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(Control<QTableWidget>(form, "wwDBGrid1")->horizontalHeader()->sectionViewportPosition(2) + 5,
+               5));
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGrid1")->item(0, 1)->text(), QString("E2"));
 
-    form.recipientGrid->selectRow(1);
-    form.recipientGrid->selectRow(0);
+    Control<QTableWidget>(form, "wwDBGrid1")->selectRow(1);
+    Control<QTableWidget>(form, "wwDBGrid1")->selectRow(0);
     QCOMPARE(form.ChosenCodes(), (std::vector<std::string>{"E1", "E2"}));  // in the order chosen
-    QCOMPARE(form.recipientGrid->item(0, 0)->text(), QString("Yes"));
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGrid1")->item(0, 0)->text(), QString("Yes"));
     form.ClearChoice();
     QVERIFY(form.ChosenCodes().empty());
     form.ChooseAll();
@@ -147,9 +149,9 @@ class MailScreenTest : public QObject {
     MailScreen form(company.builder.db(), company.session, company.ui, nullptr,
                     company.builder.base() / "dovuzedi.ini");
     form.show();
-    QCOMPARE(form.StatusServer->text(), QString("Server:127.0.0.1:1"));
+    QCOMPARE(Control<QLabel>(form, "StatusServer")->text(), QString("Server:127.0.0.1:1"));
     QAction* setServer = nullptr;
-    for (QAction* menu : form.menuBar->actions())
+    for (QAction* menu : Control<QMenuBar>(form, "MainMenu1")->actions())
       if (menu->menu())
         for (QAction* a : menu->menu()->actions())
           if (a->text() == "SMTP Server") setServer = a;
@@ -162,7 +164,7 @@ class MailScreenTest : public QObject {
       dialog->accept();
     });
     setServer->trigger();
-    QCOMPARE(form.StatusServer->text(), "Server:" + server);
+    QCOMPARE(Control<QLabel>(form, "StatusServer")->text(), "Server:" + server);
 
     form.ChooseAll();
     form.SendDocuments();
@@ -185,7 +187,7 @@ class MailScreenTest : public QObject {
     MailScreen mail(company.builder.db(), company.session, company.ui, nullptr,
                     company.builder.base() / "dovuzedi.ini");
     mail.show();
-    mail.recipientGrid->setCurrentCell(0, 1);
+    Control<QTableWidget>(mail, "wwDBGrid1")->setCurrentCell(0, 1);
     QString title;
     int pages = 0;
     bool painted = false;
@@ -200,7 +202,7 @@ class MailScreenTest : public QObject {
         for (int x = 0; x < page.width() && !painted; ++x) painted = qGray(page.pixel(x, y)) < 128;
       preview->accept();
     });
-    QTest::mouseClick(mail.BtnPreview, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(mail, "BtnPreview"), Qt::LeftButton);
     QCOMPARE(title, QString::fromStdString(eiras::AttachmentName("E1", eiras::DocumentKind::Ir8a)));
     QCOMPARE(pages, 1);
     QVERIFY(painted);

@@ -12,6 +12,7 @@
 #include "gui/esubmission/CrimsonGeneratorDialog.h"
 #include "gui/esubmission/IncomeTaxGeneratorDialog.h"
 #include "gui/esubmission/ValidationFindingsForm.h"
+#include "support/FormControls.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -110,10 +111,10 @@ class ValidationFindingsFormTest : public QObject {
     };
     ValidationFindingsForm form(findings);
     QCOMPARE(form.objectName(), QString("TFormValidation"));
-    QCOMPARE(form.GridFindings->rowCount(), 3);
-    QCOMPARE(form.LabelSummary->text(), QString("2 errors, 1 warning"));
-    form.GridFindings->sortByColumn(2, Qt::AscendingOrder);
-    QCOMPARE(form.GridFindings->item(1, 2)->text(), QString("E1"));
+    QCOMPARE(Control<QTableWidget>(form, "GridFindings")->rowCount(), 3);
+    QCOMPARE(Control<QLabel>(form, "LabelSummary")->text(), QString("2 errors, 1 warning"));
+    Control<QTableWidget>(form, "GridFindings")->sortByColumn(2, Qt::AscendingOrder);
+    QCOMPARE(Control<QTableWidget>(form, "GridFindings")->item(1, 2)->text(), QString("E1"));
     QStringList opened;
     form.openEmployee = [&](const QString& employee) { opened << employee; };
     form.GridFindingsDblClick(1, 0);
