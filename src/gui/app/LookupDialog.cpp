@@ -15,6 +15,7 @@ LookupDialog::LookupDialog(const QString& title, std::vector<Column> columns,
     : QDialog(parent) {
   setWindowTitle(title);
   Grid = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(columns.size()), this);
+  Grid->setObjectName("Grid");
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -23,6 +23,7 @@ class LookupDialog : public QDialog {
   // The chosen row after OK; -1 when none.
   int chosenRow() const;
 
+ private:
   QTableWidget* Grid = nullptr;
 };
 

@@ -28,15 +28,6 @@ class MailProfileDialog : public QDialog {
 
   std::map<std::string, QLineEdit*> edits;       // by field; PWD and LOTUS_PASSWORD masked
   std::map<std::string, QPlainTextEdit*> memos;  // MEMO, MEMO2, MEMO3
-  QComboBox* protocol = nullptr;                 // PROTOCAL
-  QCheckBox* loginRequired = nullptr;            // LOGIN_REQUIRED
-  QListWidget* mergeFields = nullptr;
-  QPushButton* folderButton = nullptr;
-  QPushButton* BtnNew = nullptr;
-  QPushButton* BtnEdit = nullptr;
-  QPushButton* BtnSave = nullptr;
-  QPushButton* BtnDelete = nullptr;
-  QPushButton* BtnCancel = nullptr;
 
   bool editing() const { return editing_; }
 
@@ -51,6 +42,16 @@ class MailProfileDialog : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QComboBox* protocol = nullptr;       // PROTOCAL
+  QCheckBox* loginRequired = nullptr;  // LOGIN_REQUIRED
+  QListWidget* mergeFields = nullptr;
+  QPushButton* folderButton = nullptr;
+  QPushButton* BtnNew = nullptr;
+  QPushButton* BtnEdit = nullptr;
+  QPushButton* BtnSave = nullptr;
+  QPushButton* BtnDelete = nullptr;
+  QPushButton* BtnCancel = nullptr;
+
   void Load();
   void SetEditing(bool on);
   void InsertMergeField(const QString& field);

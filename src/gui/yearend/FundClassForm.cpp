@@ -30,6 +30,7 @@ FundClassForm::FundClassForm(data::Database& db, const app::Session& session, Ui
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   BitBtnClose = new QPushButton("Close", this);
+  BitBtnClose->setObjectName("BitBtnClose");
   buttons->addWidget(BitBtnClose);
   outer->addLayout(buttons);
   resize(680, 480);

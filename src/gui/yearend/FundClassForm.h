@@ -24,15 +24,15 @@ class FundClassForm : public QDialog {
 
   FundClassSetup& funds() { return funds_; }
 
-  QTableWidget* fundGrid = nullptr;
-  QPushButton* BitBtnClose = nullptr;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 
  private:
+  QTableWidget* fundGrid = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
   void Load();
   void CellChanged(int row, int column);
 

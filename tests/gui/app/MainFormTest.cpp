@@ -153,9 +153,10 @@ class MainFormTest : public QObject {
     QTimer::singleShot(0, [code] {
       auto* dialog = qobject_cast<gui::LookupDialog*>(QApplication::activeModalWidget());
       QVERIFY(dialog);
-      QCOMPARE(dialog->Grid->item(0, 0)->text(), QString("ALL"));
-      for (int row = 0; row < dialog->Grid->rowCount(); ++row)
-        if (dialog->Grid->item(row, 0)->text() == code) dialog->Grid->selectRow(row);
+      QCOMPARE(Control<QTableWidget>(*dialog, "Grid")->item(0, 0)->text(), QString("ALL"));
+      for (int row = 0; row < Control<QTableWidget>(*dialog, "Grid")->rowCount(); ++row)
+        if (Control<QTableWidget>(*dialog, "Grid")->item(row, 0)->text() == code)
+          Control<QTableWidget>(*dialog, "Grid")->selectRow(row);
       dialog->accept();
     });
     form.RunCommand(*app::FindCommand("Query Selection"));

@@ -212,13 +212,13 @@ class MailScreenTest : public QObject {
   void profileScreenRefusesABlankProfile() {
     Company company;
     MailProfileDialog profile(company.builder.db(), company.ui);
-    QTest::mouseClick(profile.BtnNew, Qt::LeftButton);
-    QTest::mouseClick(profile.BtnSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(profile, "BtnNew"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(profile, "BtnSave"), Qt::LeftButton);
     QCOMPARE(company.ui.texts("error").size(), size_t{1});
     QVERIFY(company.ui.texts("error")[0].find("blank") != std::string::npos);
-    QVERIFY(profile.BtnSave->isEnabled());  // still editing
+    QVERIFY(Control<QPushButton>(profile, "BtnSave")->isEnabled());  // still editing
     profile.edits.at("IP")->setText("mail.abc.example");
-    QTest::mouseClick(profile.BtnSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(profile, "BtnSave"), Qt::LeftButton);
     QCOMPARE(eiras::MailProfileStore(company.builder.db()).Load()->get("IP"),
              std::string("mail.abc.example"));
   }
@@ -227,23 +227,23 @@ class MailScreenTest : public QObject {
     Company company;
     MailProfileDialog form(company.builder.db(), company.ui);
     QCOMPARE(form.windowTitle(), QString("Kavos Software : User Profile "));
-    QVERIFY(!form.BtnSave->isEnabled());
-    QTest::mouseClick(form.BtnNew, Qt::LeftButton);
+    QVERIFY(!Control<QPushButton>(form, "BtnSave")->isEnabled());
+    QTest::mouseClick(Control<QPushButton>(form, "BtnNew"), Qt::LeftButton);
     QVERIFY(form.editing());
-    QVERIFY(!form.loginRequired->isChecked());  // a new row starts with "FALSE"
+    QVERIFY(!Control<QCheckBox>(form, "LOGIN_REQUIRED")->isChecked());  // a new row starts with "FALSE"
     QCOMPARE(form.edits["PWD"]->echoMode(), QLineEdit::Password);
     form.edits["IP"]->setText("mail.example.com");
     form.edits["PWD"]->setText("s3cret");
-    QTest::mouseClick(form.BtnSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BtnSave"), Qt::LeftButton);
     const std::string stored = company.builder.db().scalar("SELECT PWD FROM EMAILPROFILE").asText();
     QVERIFY(eiras::SecretBox::IsSealed(stored));
     QVERIFY(stored.find("s3cret") == std::string::npos);
     QCOMPARE(form.edits["PWD"]->text(), QString());  // never shown again
     // Saving again with the field left empty keeps the password.
-    QTest::mouseClick(form.BtnEdit, Qt::LeftButton);
-    QTest::mouseClick(form.BtnSave, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BtnEdit"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BtnSave"), Qt::LeftButton);
     QCOMPARE(company.builder.db().scalar("SELECT PWD FROM EMAILPROFILE").asText(), stored);
-    QTest::mouseClick(form.BtnNew, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BtnNew"), Qt::LeftButton);
     QVERIFY(company.ui.saw("System only allow one User Profile for administrator."));
   }
 

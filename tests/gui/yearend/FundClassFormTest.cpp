@@ -6,6 +6,7 @@
 
 #include "gui/yearend/FundClassForm.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -24,16 +25,19 @@ class FundClassFormTest : public QObject {
     FundClassForm form(company.db(), session, ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("Employee Fund Class"));
-    QCOMPARE(form.fundGrid->item(0, FundClassForm::ColFundLevy)->text(), QString("PR"));
-    QVERIFY(!(form.fundGrid->item(0, FundClassForm::ColFundLevy)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGrid1")->item(0, FundClassForm::ColFundLevy)->text(),
+             QString("PR"));
+    QVERIFY(!(Control<QTableWidget>(form, "wwDBGrid1")->item(0, FundClassForm::ColFundLevy)->flags() &
+              Qt::ItemIsEditable));
 
-    form.fundGrid->item(0, FundClassForm::ColCategory)->setText("XX");
+    Control<QTableWidget>(form, "wwDBGrid1")->item(0, FundClassForm::ColCategory)->setText("XX");
     QCOMPARE(ui.texts("error"), std::vector<std::string>{"Invalid Class Code !"});
-    QCOMPARE(form.fundGrid->item(0, FundClassForm::ColCategory)->text(), QString(""));
-    form.fundGrid->item(0, FundClassForm::ColCategory)->setText("PR_ER");
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGrid1")->item(0, FundClassForm::ColCategory)->text(),
+             QString(""));
+    Control<QTableWidget>(form, "wwDBGrid1")->item(0, FundClassForm::ColCategory)->setText("PR_ER");
 
     ui.answers = {Answer::Yes};
-    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnClose"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QCOMPARE(ui.texts("question"), std::vector<std::string>{"Save changes ?"});
     QCOMPARE(company.db().scalar("SELECT CATEGORY FROM EMPLOYEE WHERE EMP_NO = 'E1'").asText(),
