@@ -29,14 +29,6 @@ class Ir8sRecordForm : public QDialog {
   void Refresh();
 
   EmployeePickers* pickers = nullptr;
-  QTabWidget* pages = nullptr;
-  QTableWidget* ir8sGrid = nullptr;
-  QTableWidget* refundGrid = nullptr;
-  QPushButton* BitBtnNew = nullptr;
-  QPushButton* BitBtnDelete = nullptr;
-  QPushButton* BitBtnSave = nullptr;
-  QPushButton* BitBtnCancel = nullptr;
-  QPushButton* BitBtnClose = nullptr;
 
  public slots:
   void BitBtnNewClick();
@@ -52,6 +44,15 @@ class Ir8sRecordForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QTabWidget* pages = nullptr;
+  QTableWidget* ir8sGrid = nullptr;
+  QTableWidget* refundGrid = nullptr;
+  QPushButton* BitBtnNew = nullptr;
+  QPushButton* BitBtnDelete = nullptr;
+  QPushButton* BitBtnSave = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
   records::Ir8sEntry::Page page() const;
   void MonthEdited(int row, int column);
   void RefundEdited(int row, int column);

@@ -36,14 +36,6 @@ class StockOptionForm : public QDialog {
   void Refresh();
 
   EmployeePickers* pickers = nullptr;
-  QSpinBox* SpinEditGroup = nullptr;  // "Group item"
-  QCheckBox* CheckBoxRCB = nullptr;   // "Populate RCB No"
-  QTabWidget* pages = nullptr;
-  QPushButton* BitBtnNew = nullptr;
-  QPushButton* BitBtnDelete = nullptr;
-  QPushButton* BitBtnSave = nullptr;
-  QPushButton* BitBtnRecalculate = nullptr;
-  QPushButton* BitBtnClose = nullptr;
 
  public slots:
   void BitBtnNewClick();
@@ -57,6 +49,15 @@ class StockOptionForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QSpinBox* SpinEditGroup = nullptr;  // "Group item"
+  QCheckBox* CheckBoxRCB = nullptr;   // "Populate RCB No"
+  QTabWidget* pages = nullptr;
+  QPushButton* BitBtnNew = nullptr;
+  QPushButton* BitBtnDelete = nullptr;
+  QPushButton* BitBtnSave = nullptr;
+  QPushButton* BitBtnRecalculate = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
   void CellEdited(int row, int column);
   std::string currentEmployee();
   void Guarded(const std::function<void()>& action);

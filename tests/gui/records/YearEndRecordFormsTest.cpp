@@ -49,27 +49,27 @@ class YearEndRecordFormsTest : public QObject {
     gui::Ir8sRecordForm form(c.company.db(), c.session, c.ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("IR8S FORM"));
-    QCOMPARE(form.pages->tabText(1), QString("REFUND INFO"));
+    QCOMPARE(Control<QTabWidget>(form, "PageControl1")->tabText(1), QString("REFUND INFO"));
     QCOMPARE(form.pickers->code->currentText(), QString("E1"));
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
-    QCOMPARE(form.ir8sGrid->rowCount(), 12);
-    QCOMPARE(form.ir8sGrid->item(2, 1)->text(), QString("3000.00"));
-    QCOMPARE(form.refundGrid->rowCount(), 3);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridIR8S")->rowCount(), 12);
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridIR8S")->item(2, 1)->text(), QString("3000.00"));
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridRefund")->rowCount(), 3);
 
-    form.ir8sGrid->item(2, 7)->setText("250");
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    Control<QTableWidget>(form, "wwDBGridIR8S")->item(2, 7)->setText("250");
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
     QCOMPARE(c.company.db().scalar("SELECT APPROW FROM IR8S WHERE PERIOD = '200903'").asMoney(),
              Money::Whole(250));
 
-    form.pages->setCurrentIndex(1);
-    form.refundGrid->item(0, 0)->setText("500");
-    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    Control<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
+    Control<QTableWidget>(form, "wwDBGridRefund")->item(0, 0)->setText("500");
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnSave"), Qt::LeftButton);
     QVERIFY(c.ui.saw("Additional wages & From Date & To date & Payment Date must not be blank !"));
 
     c.ui.answers = {Answer::Yes};
-    QTest::mouseClick(form.BitBtnDelete, Qt::LeftButton);
-    QCOMPARE(form.refundGrid->rowCount(), 0);
-    QCOMPARE(form.ir8sGrid->rowCount(), 12);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnDelete"), Qt::LeftButton);
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridRefund")->rowCount(), 0);
+    QCOMPARE(Control<QTableWidget>(form, "wwDBGridIR8S")->rowCount(), 12);
   }
 
   // Moving to another employee with rows in hand asks first; Cancel stays, Yes saves and moves. The
@@ -80,8 +80,8 @@ class YearEndRecordFormsTest : public QObject {
                      {{"EMPCODE", "E1"}, {"PERIOD", "200903"}, {"CYCLE", "E"}, {"CPFOWWAGE", 3000.0}});
     gui::Ir8sRecordForm ir8s(c.company.db(), c.session, c.ui);
     ir8s.show();
-    QTest::mouseClick(ir8s.BitBtnNew, Qt::LeftButton);
-    ir8s.ir8sGrid->item(2, 7)->setText("250");
+    QTest::mouseClick(Control<QPushButton>(ir8s, "BitBtnNew"), Qt::LeftButton);
+    Control<QTableWidget>(ir8s, "wwDBGridIR8S")->item(2, 7)->setText("250");
     c.ui.answers = {Answer::Cancel};
     QTest::mouseClick(ir8s.pickers->next, Qt::LeftButton);
     QCOMPARE(c.ui.texts("question").back(), std::string("Save changes to E1?"));
@@ -97,14 +97,14 @@ class YearEndRecordFormsTest : public QObject {
 
     gui::StockOptionForm shares(c.company.db(), c.session, c.ui);
     shares.show();
-    QTest::mouseClick(shares.BitBtnNew, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(shares, "BitBtnNew"), Qt::LeftButton);
     const std::vector<std::string> columns = gui::StockOptionForm::Columns(records::OptionKind::Esop);
     const int type =
         static_cast<int>(std::find(columns.begin(), columns.end(), "SHARE_TYPE") - columns.begin());
     shares.grid(records::OptionKind::Esop)->item(0, type)->setText("ESOP");
     const std::size_t asked = c.ui.texts("question").size();
     c.ui.answers = {Answer::Cancel};
-    QTest::mouseClick(shares.BitBtnRecalculate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(shares, "BitBtnRecalculate"), Qt::LeftButton);
     QCOMPARE(c.ui.texts("question").size(), asked + 1);
     QCOMPARE(shares.grid(records::OptionKind::Esop)->item(0, type)->text(), QString("ESOP"));
   }
@@ -114,8 +114,8 @@ class YearEndRecordFormsTest : public QObject {
     gui::StockOptionForm form(c.company.db(), c.session, c.ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("Stock Option Data Entry"));
-    QVERIFY(form.CheckBoxRCB->isChecked());
-    QTest::mouseClick(form.BitBtnNew, Qt::LeftButton);
+    QVERIFY(Control<QCheckBox>(form, "CheckBoxRCB")->isChecked());
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
     QTableWidget* grid = form.grid(records::OptionKind::Esop);
     QCOMPARE(grid->rowCount(), 3);
     const std::vector<std::string> columns = gui::StockOptionForm::Columns(records::OptionKind::Esop);
@@ -142,7 +142,7 @@ class YearEndRecordFormsTest : public QObject {
     QVERIFY(c.ui.saw("PRICE_SO: -1 may not be negative."));
     grid->item(0, column("PRICE_SO"))->setText("1.5");
 
-    form.SpinEditGroup->setValue(6);
+    Control<QSpinBox>(form, "SpinEditGroup")->setValue(6);
     QVERIFY(c.ui.saw(records::StockOptionEntry::kTooManyGroups));
     QCOMPARE(form.grid(records::OptionKind::Esop)->rowCount(), 0);
     c.ui.answers = {Answer::No};  // "Save record?" for the refused row
@@ -153,9 +153,11 @@ class YearEndRecordFormsTest : public QObject {
     RecordsCompany c;
     gui::StockOptionForm form(c.company.db(), c.session, c.ui);
     gui::LockForViewOnly(&form);
-    for (QPushButton* b : {form.BitBtnNew, form.BitBtnDelete, form.BitBtnSave, form.BitBtnRecalculate})
+    for (QPushButton* b :
+         {Control<QPushButton>(form, "BitBtnNew"), Control<QPushButton>(form, "BitBtnDelete"),
+          Control<QPushButton>(form, "BitBtnSave"), Control<QPushButton>(form, "BitBtnRecalculate")})
       QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
-    QVERIFY(form.BitBtnClose->isEnabled());
+    QVERIFY(Control<QPushButton>(form, "BitBtnClose")->isEnabled());
     QCOMPARE(form.grid(records::OptionKind::Esop)->editTriggers(), QAbstractItemView::NoEditTriggers);
   }
 
