@@ -1,15 +1,15 @@
 // yearend-gui: the desktop program, starting on the company list.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <cstdio>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 
 #include "app/Installation.h"
 #include "app/ProgramFolder.h"
-#include "gui/app/TFormCompany.h"
+#include "gui/app/CompanyListForm.h"
 #include "gui/common/QtUi.h"
 
 int main(int argc, char** argv) {
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
       if (!ok) return std::nullopt;
       return password.toStdString();
     };
-    gui::TFormCompany form(title, settings, ui);
+    gui::CompanyListForm form(title, settings, ui);
     QObject::connect(&form, &QDialog::finished, &app, &QCoreApplication::quit);
     form.show();
     return app.exec();

@@ -98,7 +98,7 @@ TEST(CommandMapTest, ButtonsAndHiddenEntries) {
     EXPECT_FALSE(FindCommand(hidden)->visible) << hidden;
   }
   EXPECT_TRUE(FindCommand("Employee Medisave Report")->visible);
-  EXPECT_EQ(FindCommand("IR8A &Checking Report")->reportMode, 4);
+  EXPECT_EQ(FindCommand("IR8A &Checking Report")->reportMode, Ir8aReportMode::Checking);
   EXPECT_EQ(FindCommand("Grand Total IR8A Checking Report ")->formCaption,
             "Grand Total IR8A Checking Report Print Dialog");
   EXPECT_TRUE(FindCommand("Clear All E-IRAS Records")->separatorBefore);

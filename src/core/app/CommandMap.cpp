@@ -18,7 +18,7 @@ Command Hidden(Command c) {
   return c;
 }
 
-Command PrintDialog(std::string caption, int mode, std::string dialogCaption) {
+Command PrintDialog(std::string caption, Ir8aReportMode mode, std::string dialogCaption) {
   Command c = Entry(std::move(caption), "TQrFormMenu", std::move(dialogCaption));
   c.reportMode = mode;
   return c;
@@ -58,13 +58,15 @@ std::vector<Command> Build() {
             Entry("Linked Employee Setup", "TFormEmpLink", "Linked Employee data record")}),
       Changing(Entry("3.) Recalculate CPF *", "TFormPrdInit", "Period Initialize"), "recomputing the CPF"),
       Menu("4.) IR8A Report",
-           {PrintDialog("&IR8A Report", 1, "IR8A Form Print Dialog"),
-            PrintDialog("IR8A &Checking Report", 4, "IR8A Checking Report Print Dialog"),
-            PrintDialog("Grand Total IR8A Checking Report ", 5,
+           {PrintDialog("&IR8A Report", Ir8aReportMode::Form, "IR8A Form Print Dialog"),
+            PrintDialog("IR8A &Checking Report", Ir8aReportMode::Checking,
+                        "IR8A Checking Report Print Dialog"),
+            PrintDialog("Grand Total IR8A Checking Report ", Ir8aReportMode::GrandTotal,
                         "Grand Total IR8A Checking Report Print Dialog"),
-            Hidden(PrintDialog("FORM E", 99, "IR8A Form Print Dialog")),
-            PrintDialog("Employee Medisave Report", 50, "IR8A Form Print Dialog"),
-            PrintDialog("IR8A Checking Report Landscape format", 100, "IR8A Checking Report Print Dialog"),
+            Hidden(PrintDialog("FORM E", Ir8aReportMode::FormE, "IR8A Form Print Dialog")),
+            PrintDialog("Employee Medisave Report", Ir8aReportMode::Medisave, "IR8A Form Print Dialog"),
+            PrintDialog("IR8A Checking Report Landscape format", Ir8aReportMode::Remuneration,
+                        "IR8A Checking Report Print Dialog"),
             eIras, Hidden(Entry("VUVUVERA Code Setup", "TFormCodeSetup", "Nationality Code Setup")),
             Hidden(Entry("Linked Employee Setup", "TFormEmpLink", "Linked Employee data record"))}),
       Menu("5.) e-Submission",
@@ -76,8 +78,8 @@ std::vector<Command> Build() {
             Hidden(Entry("Linked Employee Setup", "TFormEmpLink", "Linked Employee data record")),
             emptyAddressChecker}),
       Entry("Benefit In Kind", "TFormEmpRec", "Additional Employee record"),
-      PrintDialog("Appendix 8A", 3, "Appendix 8A Form Print Dialog"),
-      PrintDialog("IR8S Report", 2, "IR8S Form Print Dialog"),
+      PrintDialog("Appendix 8A", Ir8aReportMode::Appendix8a, "Appendix 8A Form Print Dialog"),
+      PrintDialog("IR8S Report", Ir8aReportMode::Ir8s, "IR8S Form Print Dialog"),
       Entry("Modify IR8S ", "TFormIR8SS", "IR8S FORM"),
       Entry("Shares Option", "TFormShare", "Stock Option Data Entry"),
       Changing(Entry("Global Allowance", "TFormGlobal", "Global Employee Update "),

@@ -2,16 +2,19 @@
 // action it starts, and which entries are hidden until F9 shows them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/Ir8aReportMode.h"
 
 namespace yearend::app {
 
 struct Command {
   std::string caption;      // exact caption, "&" marks the accelerator
-  std::string action;       // form class or action name, e.g. "TFormAllowCode", "QuerySelection"
+  std::string action;       // form objectName or action name, e.g. "TFormAllowCode", "QuerySelection"
   std::string formCaption;  // caption of the form it opens, or of the print dialog
-  int reportMode = 0;       // print dialog mode of the IR8A Form Dialog entries
+  std::optional<Ir8aReportMode> reportMode;  // the IR8A Form Dialog entries' mode
   bool visible = true;
   bool separatorBefore = false;
   // What the entry changes of the data the office shares ("recomputing the CPF"); a view-only user may

@@ -23,8 +23,9 @@ const std::vector<Choice> kIncomeTax = {{"Tax Fully borne by Employer", "F"},
                                         {"Tax Partially borne by Employer", "P"},
                                         {"A fixed amount of income Tax borne by Employer", "H"},
                                         {"Not Applicable", "N"}};
-const std::vector<Choice> kIdNos = {{"exercise employment in Singapore", "E"},
-                                    {"not exercise employment in Singapore", "N"}};
+// ID_NOS: whether the stock-option gains come from employment exercised in Singapore.
+const std::vector<Choice> kStockOptionGainsPlace = {{"exercise employment in Singapore", "E"},
+                                                    {"not exercise employment in Singapore", "N"}};
 const std::vector<Choice> kType = {{"Current Year", "C"}, {"Last Year", "L"}};
 const std::vector<Choice> kBatch = {{"Original", "O"}, {"Amendment", "A"}};
 const std::vector<Choice> kNone;
@@ -50,7 +51,7 @@ const std::vector<Choice>& ChoicesOf(const std::string& field) {
     return kYNNaBlank;
   if (field == "EXEMPT_IND") return kExempt;
   if (field == "INCOME_TAX") return kIncomeTax;
-  if (field == "ID_NOS") return kIdNos;
+  if (field == "ID_NOS") return kStockOptionGainsPlace;
   if (field == "TYPE") return kType;
   if (field == "BATCH_IND") return kBatch;
   return kNone;

@@ -52,7 +52,12 @@ Ir8aSelection SelectionForMode(const Ir8aReportRequest& request) {
     case Ir8aReportMode::Checking:
       if (selection.rowTypes == Ir8aRowTypes::FormE) selection.rowTypes = Ir8aRowTypes::All;
       break;
-    default:  // the modes with forms of their own take the selection as it stands
+    case Ir8aReportMode::Ir8s:  // the modes with forms of their own take the selection as it stands
+    case Ir8aReportMode::Appendix8a:
+    case Ir8aReportMode::EirasIr8s:
+    case Ir8aReportMode::EirasAppendix8a:
+    case Ir8aReportMode::EirasAppendix8b:
+    case Ir8aReportMode::EirasIr8a:
       break;
   }
   return selection;
@@ -81,7 +86,14 @@ Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui, 
     }
     case Ir8aReportMode::Remuneration:
       return Report{RemunerationListing(*rows, session)};
-    default:  // the IR8A form
+    case Ir8aReportMode::Form:  // the IR8A form; the other modes' forms are not built here
+    case Ir8aReportMode::Ir8s:
+    case Ir8aReportMode::Appendix8a:
+    case Ir8aReportMode::GrandTotal:
+    case Ir8aReportMode::EirasIr8s:
+    case Ir8aReportMode::EirasAppendix8a:
+    case Ir8aReportMode::EirasAppendix8b:
+    case Ir8aReportMode::EirasIr8a:
       break;
   }
   return Ir8aFormReport(rows, data, request.form, request.presealed ? Ir8aFormKind::Presealed : Ir8aFormKind::Form);

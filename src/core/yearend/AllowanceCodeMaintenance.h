@@ -1,5 +1,5 @@
 // AllowanceCodeMaintenance: the pay year's allowance and deduction codes (ALLOWNCE) with their CPF and
-// IR8A classes, report columns and ledger lines, as the form TFormAllowCode edits them.
+// IR8A classes, report columns and ledger lines, as the form AllowanceCodeForm edits them.
 #pragma once
 
 #include <optional>

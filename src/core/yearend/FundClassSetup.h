@@ -1,5 +1,5 @@
 // FundClassSetup: each employee's actual CPF/levy class (EMPLOYEE.CATEGORY) beside the class the payroll
-// used (FUND_LEVY), with changes held until saved, as the form TFormLEvySetup edits them.
+// used (FUND_LEVY), with changes held until saved, as the form FundClassForm edits them.
 #pragma once
 
 #include <map>

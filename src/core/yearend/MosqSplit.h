@@ -1,5 +1,5 @@
 // MosqSplit: each employee's yearly MOSQ deductions split into the mosque-building and MENDAKI parts
-// (CONTR_FUND), regenerated from the pay history and adjusted by hand in TFormMOSQ.
+// (CONTR_FUND), regenerated from the pay history and adjusted by hand in MosqSplitForm.
 #pragma once
 
 #include <string>

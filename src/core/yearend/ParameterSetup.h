@@ -1,5 +1,5 @@
 // ParameterSetup: the IRAS parameters of the pay year (its IR8APARA row, the reference row "9999" and the
-// IR8A allowance types), with the show steps, edit rules and close checks the form TFormParam runs.
+// IR8A allowance types), with the show steps, edit rules and close checks the form ParameterForm runs.
 #pragma once
 
 #include <memory>

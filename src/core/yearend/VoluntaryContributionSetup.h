@@ -1,5 +1,5 @@
 // VoluntaryContributionSetup: the monthly voluntary CPF rates of each employee (EMPVOL) for the pay year
-// and the year after, as the form TFormVol keeps them.
+// and the year after, as the form VoluntaryContributionForm keeps them.
 #pragma once
 
 #include <string>

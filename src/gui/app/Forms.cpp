@@ -8,33 +8,33 @@
 #include "eiras/DocumentStore.h"
 #include "eiras/Generation.h"
 #include "gui/app/FormRegistry.h"
-#include "gui/app/TFormQuery.h"
-#include "gui/app/TLookupDialog.h"
+#include "gui/app/LookupDialog.h"
+#include "gui/app/QueryGeneratorForm.h"
 #include "gui/common/QtUi.h"
 #include "gui/common/ViewOnlyLock.h"
-#include "gui/eiras/TForm1.h"
+#include "gui/eiras/MailScreen.h"
+#include "gui/esubmission/CrimsonGeneratorDialog.h"
+#include "gui/esubmission/IncomeTaxGeneratorDialog.h"
+#include "gui/esubmission/SubmissionFileChecker.h"
 #include "gui/esubmission/SubmissionsForm.h"
-#include "gui/esubmission/TFormCheckIRAS.h"
-#include "gui/esubmission/TFormGenerate.h"
-#include "gui/esubmission/TFormIRMenu.h"
-#include "gui/records/TFormBonus1.h"
-#include "gui/records/TFormCodeSetup.h"
-#include "gui/records/TFormEmpLink.h"
-#include "gui/records/TFormEmpRec.h"
-#include "gui/records/TFormGlobal.h"
-#include "gui/records/TFormIR8SS.h"
-#include "gui/records/TFormShare.h"
+#include "gui/records/AdditionalRecordForm.h"
+#include "gui/records/BonusRecordForm.h"
+#include "gui/records/EmployeeLinkForm.h"
+#include "gui/records/GlobalUpdateForm.h"
+#include "gui/records/Ir8sRecordForm.h"
+#include "gui/records/NationalityCodeForm.h"
+#include "gui/records/StockOptionForm.h"
 #include "gui/reports/AfterRunForms.h"
-#include "gui/reports/TFormRPT.h"
-#include "gui/reports/TFormVolRpt.h"
-#include "gui/reports/TQRprnForm.h"
-#include "gui/yearend/TFormAllowCode.h"
-#include "gui/yearend/TFormLEvySetup.h"
-#include "gui/yearend/TFormMOSQ.h"
-#include "gui/yearend/TFormParam.h"
-#include "gui/yearend/TFormVol.h"
-#include "gui/yearend/cpf/TFormPrdInit.h"
-#include "gui/yearend/ir8a/TQrFormMenu.h"
+#include "gui/reports/Appendix8bReportDialog.h"
+#include "gui/reports/PayHistoryDialog.h"
+#include "gui/reports/VoluntaryReportDialog.h"
+#include "gui/yearend/AllowanceCodeForm.h"
+#include "gui/yearend/FundClassForm.h"
+#include "gui/yearend/MosqSplitForm.h"
+#include "gui/yearend/ParameterForm.h"
+#include "gui/yearend/VoluntaryContributionForm.h"
+#include "gui/yearend/cpf/CpfRecalculationDialog.h"
+#include "gui/yearend/ir8a/Ir8aPrintDialog.h"
 #include "records/EmployeeLinks.h"
 #include "reports/PayHistoryBuild.h"
 #include "reports/Report.h"
@@ -51,7 +51,7 @@ void QuerySelection(FormContext& context) {
   for (app::SavedQuery& q : context.window.SavedQueries()) queries.push_back(std::move(q));
   std::vector<std::vector<std::string>> rows;
   for (const auto& q : queries) rows.push_back({q.code, q.description});
-  TLookupDialog dialog("Query Selection", {{"CODE", 8}, {"DESCRIPTION", 30}}, rows, true, context.parent);
+  LookupDialog dialog("Query Selection", {{"CODE", 8}, {"DESCRIPTION", 30}}, rows, true, context.parent);
   if (dialog.exec() != QDialog::Accepted || dialog.chosenRow() < 0) return;
   context.window.SelectQuery(queries[static_cast<size_t>(dialog.chosenRow())].code);
 }
@@ -60,10 +60,15 @@ void QuickSearch(FormContext& context) {
   std::vector<std::vector<std::string>> rows;
   for (const auto& r : context.window.QuickSearch())
     rows.push_back({r.newIc, r.empNo, r.empName, r.payGroup, r.hired.dmy(), r.terminated.dmy(), r.lastPayment.dmy()});
-  TLookupDialog dialog("Quick Search By NRIC",
-                       {{"NEW_IC", 14}, {"EMP_NO", 12}, {"EMP_NAME", 30}, {"PAY_GROUP", 8}, {"HIRED_DATE", 10},
-                        {"TERMINATION_DATE", 10}, {"LAST_PAYMENT_DATE", 10}},
-                       rows, false, context.parent);
+  LookupDialog dialog("Quick Search By NRIC",
+                      {{"NEW_IC", 14},
+                       {"EMP_NO", 12},
+                       {"EMP_NAME", 30},
+                       {"PAY_GROUP", 8},
+                       {"HIRED_DATE", 10},
+                       {"TERMINATION_DATE", 10},
+                       {"LAST_PAYMENT_DATE", 10}},
+                      rows, false, context.parent);
   dialog.exec();
 }
 
@@ -85,8 +90,8 @@ void OpenRecordForm(FormContext& context) {
 }
 
 void PrintDialog(FormContext& context) {
-  TQrFormMenu form(context.company.db(), context.company.session(), context.ui, context.command.reportMode,
-                   context.parent);
+  Ir8aPrintDialog form(context.company.db(), context.company.session(), context.ui,
+                       context.command.reportMode.value(), context.parent);
   AttachAfterRunForms(form, context.company.db(), context.company.session(), context.ui);
   form.exec();
 }
@@ -103,7 +108,7 @@ void GenerationDialog(FormContext& context) {
 }
 
 void FileChecker(FormContext& context) {
-  TFormCheckIRAS form(context.ui, context.parent);
+  SubmissionFileChecker form(context.ui, context.parent);
   form.exec();
 }
 
@@ -122,12 +127,12 @@ void CpfExcessReport(FormContext& context) {
 void Parameters(FormContext& context) {
   if (!app::IsViewOnly(context.company.session()))
     records::EmployeeLinks(context.company.db(), context.company.session(), context.ui).GenerateWhenEmpty();
-  OpenRecordForm<TFormParam>(context);
+  OpenRecordForm<ParameterForm>(context);
 }
 
 // "Query Expert": a query put in use also shows in the main window's status panel.
 void QueryExpert(FormContext& context) {
-  TFormQuery form(context.company.db(), context.company.session(), context.ui, context.parent);
+  QueryGeneratorForm form(context.company.db(), context.company.session(), context.ui, context.parent);
   if (app::IsViewOnly(context.company.session())) LockForViewOnly(&form);
   form.exec();
   if (form.usedQuery.empty()) return;
@@ -139,16 +144,16 @@ void QueryExpert(FormContext& context) {
 // "E - IR8A Report" and the other generation commands: the print dialog of the kind with only its
 // generate button, which stores one PDF per employee. Rows without a code never stay, however it closes.
 void EIrasGenerate(FormContext& context) {
-  static const std::map<std::string, std::pair<eiras::DocumentKind, int>> kinds{
-      {"EIrasIR8A", {eiras::DocumentKind::Ir8a, int(TQrFormMenu::Mode::EirasIr8a)}},
-      {"EIrasIR8S", {eiras::DocumentKind::Ir8s, int(TQrFormMenu::Mode::EirasIr8s)}},
-      {"EIrasAppendix8A", {eiras::DocumentKind::Appendix8a, int(TQrFormMenu::Mode::EirasAppendix8a)}},
-      {"EIrasAppendix8B", {eiras::DocumentKind::Appendix8b, int(TQrFormMenu::Mode::EirasAppendix8b)}},
+  static const std::map<std::string, std::pair<eiras::DocumentKind, Ir8aPrintDialog::Mode>> kinds{
+      {"EIrasIR8A", {eiras::DocumentKind::Ir8a, Ir8aPrintDialog::Mode::EirasIr8a}},
+      {"EIrasIR8S", {eiras::DocumentKind::Ir8s, Ir8aPrintDialog::Mode::EirasIr8s}},
+      {"EIrasAppendix8A", {eiras::DocumentKind::Appendix8a, Ir8aPrintDialog::Mode::EirasAppendix8a}},
+      {"EIrasAppendix8B", {eiras::DocumentKind::Appendix8b, Ir8aPrintDialog::Mode::EirasAppendix8b}},
   };
   const auto& [kind, mode] = kinds.at(context.command.action);
   data::Database& db = context.company.db();
   app::Session& session = context.company.session();
-  TQrFormMenu form(db, session, context.ui, mode, context.parent);
+  Ir8aPrintDialog form(db, session, context.ui, mode, context.parent);
   std::unique_ptr<eiras::DocumentProducer> producer = eiras::MakeDocumentProducer(kind, db, session, context.ui);
   if (producer) {
     form.setReportProducer([&](reports::ReportDevice) {
@@ -160,8 +165,7 @@ void EIrasGenerate(FormContext& context) {
       options.residenceAutoCompute = run.residenceAutoCompute;
       options.keepFundCents = run.keepFundCents;
       options.zeroSubmission = run.zeroSubmission;
-      options.supplementaryOnly =
-          form.CheckBoxSupplementaryOnly->isVisible() && form.CheckBoxSupplementaryOnly->isChecked();
+      options.supplementaryOnly = form.SupplementaryOnly();
       try {
         const eiras::GenerationResult result = eiras::RunGeneration(db, session, context.ui, *producer, options);
         context.ui.Information("Done\n" + eiras::SummaryText(result));
@@ -187,9 +191,8 @@ void EIrasPayHistory(FormContext& context) {
     context.ui.Error(e.what());
     return;
   }
-  TQRprnForm form(db, session, context.ui, context.parent);
-  form.BitBtnProcess->setVisible(false);
-  form.BitBtnPrinter->setVisible(false);
+  PayHistoryDialog form(db, session, context.ui, context.parent);
+  form.HideReportButtons();
   auto* generate = new QPushButton("Generate", &form);
   generate->setObjectName("BitBtnGenerate");
   if (QLayout* layout = form.layout()) layout->addWidget(generate);
@@ -227,31 +230,31 @@ const std::map<std::string, FormAction>& Forms() {
       {"QuickSearch", QuickSearch},
       {"ClearEIras", ClearEIras},
       {"Nothing", Nothing},
-      {"TFormPrdInit", OpenForm<TFormPrdInit>},
-      {"TFormAllowCode", OpenRecordForm<TFormAllowCode>},
+      {"TFormPrdInit", OpenForm<CpfRecalculationDialog>},
+      {"TFormAllowCode", OpenRecordForm<AllowanceCodeForm>},
       {"TFormParam", Parameters},
-      {"TFormMOSQ", OpenRecordForm<TFormMOSQ>},
-      {"TFormVol", OpenRecordForm<TFormVol>},
-      {"TFormLEvySetup", OpenRecordForm<TFormLEvySetup>},
-      {"TFormEmpRec", OpenRecordForm<TFormEmpRec>},
-      {"TFormIR8SS", OpenRecordForm<TFormIR8SS>},
-      {"TFormShare", OpenRecordForm<TFormShare>},
-      {"TFormImportShare", OpenRecordForm<TFormImportShare>},
-      {"TFormEmpLink", OpenRecordForm<TFormEmpLink>},
-      {"TFormGlobal", OpenRecordForm<TFormGlobal>},
-      {"TFormCodeSetup", OpenRecordForm<TFormCodeSetup>},
+      {"TFormMOSQ", OpenRecordForm<MosqSplitForm>},
+      {"TFormVol", OpenRecordForm<VoluntaryContributionForm>},
+      {"TFormLEvySetup", OpenRecordForm<FundClassForm>},
+      {"TFormEmpRec", OpenRecordForm<AdditionalRecordForm>},
+      {"TFormIR8SS", OpenRecordForm<Ir8sRecordForm>},
+      {"TFormShare", OpenRecordForm<StockOptionForm>},
+      {"TFormImportShare", OpenRecordForm<StockOptionImportDialog>},
+      {"TFormEmpLink", OpenRecordForm<EmployeeLinkForm>},
+      {"TFormGlobal", OpenRecordForm<GlobalUpdateForm>},
+      {"TFormCodeSetup", OpenRecordForm<NationalityCodeForm>},
       {"TFormQuery", QueryExpert},
-      {"TFormBonus1", OpenRecordForm<TFormBonus1>},
+      {"TFormBonus1", OpenRecordForm<BonusRecordForm>},
       {"TQrFormMenu", PrintDialog},
       {"CpfExcessReport", CpfExcessReport},
-      {"TFormIRMenu", GenerationDialog<TFormIRMenu>},
-      {"TFormGenerate", GenerationDialog<TFormGenerate>},
+      {"TFormIRMenu", GenerationDialog<IncomeTaxGeneratorDialog>},
+      {"TFormGenerate", GenerationDialog<CrimsonGeneratorDialog>},
       {"TFormCheckIRAS", FileChecker},
       {"SubmissionsForm", Submissions},
-      {"TFormVolRpt", OpenForm<TFormVolRpt>},
-      {"TQRprnForm", OpenForm<TQRprnForm>},
-      {"TFormRPT", OpenForm<TFormRPT>},
-      {"TFormEIras", OpenForm<TForm1>},
+      {"TFormVolRpt", OpenForm<VoluntaryReportDialog>},
+      {"TQRprnForm", OpenForm<PayHistoryDialog>},
+      {"TFormRPT", OpenForm<Appendix8bReportDialog>},
+      {"TFormEIras", OpenForm<MailScreen>},
       {"EIrasIR8A", EIrasGenerate},
       {"EIrasIR8S", EIrasGenerate},
       {"EIrasAppendix8A", EIrasGenerate},

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/common/TFormMsg.h"
+#include "gui/common/LoopProgressWindow.h"
 #include "gui/reports/QtReportDevices.h"
 #include "reports/Report.h"
 
@@ -109,8 +109,8 @@ int QtUi::Choose(std::string_view text, std::string_view title, const std::vecto
   return list->currentRow();
 }
 
-TFormMsg& QtUi::progressWindow() {
-  if (!progress_) progress_ = std::make_unique<TFormMsg>();
+LoopProgressWindow& QtUi::progressWindow() {
+  if (!progress_) progress_ = std::make_unique<LoopProgressWindow>();
   return *progress_;
 }
 

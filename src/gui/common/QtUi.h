@@ -9,7 +9,7 @@
 
 namespace yearend::gui {
 
-class TFormMsg;
+class LoopProgressWindow;
 
 class QtUi : public Ui {
  public:
@@ -34,13 +34,13 @@ class QtUi : public Ui {
   void PrintReport(const reports::Report& report, int printerIndex) override;
 
   // The one progress window of the process, created on first use.
-  TFormMsg& progressWindow();
+  LoopProgressWindow& progressWindow();
 
  private:
   Answer AskWithDefault(std::string_view text, std::string_view title, Buttons buttons, bool safeDefault);
 
   QString title_;
-  std::unique_ptr<TFormMsg> progress_;
+  std::unique_ptr<LoopProgressWindow> progress_;
 };
 
 // Core texts are UTF-8 and may separate lines with CR LF, which a label would show as a stray box.

@@ -17,10 +17,10 @@
 #include "data/Table.h"
 #include "esubmission/AmendmentListing.h"
 #include "gui/common/QtUi.h"
-#include "gui/esubmission/TForm5.h"
-#include "gui/esubmission/TFormValidation.h"
-#include "gui/records/TFormEmpRec.h"
-#include "gui/reports/TFormPreview.h"
+#include "gui/esubmission/FolderPicker.h"
+#include "gui/esubmission/ValidationFindingsForm.h"
+#include "gui/records/AdditionalRecordForm.h"
+#include "gui/reports/ReportPreview.h"
 
 namespace yearend::gui {
 
@@ -155,20 +155,20 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   SetPaths(kind.defaults);
 
   previewAmendmentListing = [this](const reports::Report& report) {
-    TFormPreview preview(report, this);
+    ReportPreview preview(report, this);
     preview.setWindowTitle("Amendment Listing");
     preview.exec();
   };
   previewErrorListing = [this](const reports::Report& report) {
-    TFormPreview preview(report, this);
+    ReportPreview preview(report, this);
     preview.setWindowTitle("Error Report");
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();
   };
   showFindings = [this](const std::vector<esubmission::Finding>& findings) {
-    TFormValidation grid(findings, this);
+    ValidationFindingsForm grid(findings, this);
     grid.openEmployee = [this](const QString& employee) {
-      TFormEmpRec record(db_, session_, ui_, this);
+      AdditionalRecordForm record(db_, session_, ui_, this);
       record.PickEmployee(employee);
       record.exec();
     };
@@ -200,7 +200,8 @@ esubmission::GenerationOptions GeneratorDialog::options() const {
 }
 
 void GeneratorDialog::ChangePath() {
-  TForm5 form(QString::fromStdString(mode_), QString::fromStdString(session_.CompanyCode), lastFolder, this);
+  FolderPicker form(QString::fromStdString(mode_), QString::fromStdString(session_.CompanyCode), lastFolder,
+                    this);
   if (form.exec() != QDialog::Accepted) return;
   SetPaths(form.paths());
   lastFolder = form.folder();

@@ -13,7 +13,7 @@ namespace yearend::gui {
 namespace {
 
 // Range, sort and the chosen employees, departments and cost centres of the dialog.
-reports::Ir8aSelection SelectionOf(const TQrFormMenu& dialog) { return dialog.ReportRequest().selection; }
+reports::Ir8aSelection SelectionOf(const Ir8aPrintDialog& dialog) { return dialog.ReportRequest().selection; }
 
 // Screen: the preview; Printer: printed, then previewed as well; File: one PDF per employee in the
 // E-IRAS store.
@@ -24,8 +24,8 @@ void Send(Ui& ui, const app::Session& session, reports::ReportDevice device, con
 
 }  // namespace
 
-void AttachAfterRunForms(TQrFormMenu& dialog, data::Database& db, app::Session& session, Ui& ui) {
-  if (dialog.reportMode() == TQrFormMenu::Mode::Ir8s) {
+void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Session& session, Ui& ui) {
+  if (dialog.reportMode() == Ir8aPrintDialog::Mode::Ir8s) {
     auto* box = new QCheckBox("Print CPF wages  exceed 76,500 or Voluntary Contribution ?", &dialog);
     box->setObjectName("CheckBoxCpfWages");
     if (QLayout* layout = dialog.layout()) layout->addWidget(box);
@@ -49,12 +49,12 @@ void AttachAfterRunForms(TQrFormMenu& dialog, data::Database& db, app::Session& 
         ui.Error(e.what());
       }
     });
-  } else if (dialog.reportMode() == TQrFormMenu::Mode::Appendix8a) {
+  } else if (dialog.reportMode() == Ir8aPrintDialog::Mode::Appendix8a) {
     dialog.setReportProducer([&dialog, &db, &session, &ui](reports::ReportDevice device) {
       try {
         reports::Appendix8aFormOptions options;
         options.selection = SelectionOf(dialog);
-        options.postalCodeWording = dialog.CheckBoxPostal->isChecked();
+        options.postalCodeWording = dialog.PostalCodeWording();
         if (device == reports::ReportDevice::File) {
           options.forPdf = true;
           const auto run = reports::StoreEmployeePdfs(

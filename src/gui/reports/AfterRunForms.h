@@ -5,11 +5,11 @@
 #include "app/Session.h"
 #include "common/Ui.h"
 #include "data/Database.h"
-#include "gui/yearend/ir8a/TQrFormMenu.h"
+#include "gui/yearend/ir8a/Ir8aPrintDialog.h"
 
 namespace yearend::gui {
 
 // Gives the dialog of mode 2 or 3 its report; other modes are left as they are.
-void AttachAfterRunForms(TQrFormMenu& dialog, data::Database& db, app::Session& session, Ui& ui);
+void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Session& session, Ui& ui);
 
 }  // namespace yearend::gui

@@ -4,13 +4,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "gui/reports/TFormPreview.h"
+#include "gui/reports/ReportPreview.h"
 #include "reports/ReportRenderer.h"
 
 namespace yearend::gui {
 
 void ShowReportPreview(const reports::Report& report, QWidget* parent) {
-  TFormPreview form(report, parent);
+  ReportPreview form(report, parent);
   form.setWindowState(form.windowState() | Qt::WindowMaximized);
   form.exec();
 }

@@ -24,11 +24,12 @@
 #include "demo/DemoInstallation.h"
 #include "eiras/MailProfile.h"
 #include "esubmission/OutputPaths.h"
-#include "gui/app/TFormCompany.h"
-#include "gui/app/TFormMain.h"
-#include "gui/eiras/TForm1.h"
-#include "gui/esubmission/TFormIRMenu.h"
+#include "gui/app/CompanyListForm.h"
+#include "gui/app/MainForm.h"
+#include "gui/eiras/MailScreen.h"
+#include "gui/esubmission/IncomeTaxGeneratorDialog.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 #include "support/SmtpSink.h"
 
@@ -170,7 +171,7 @@ class DesktopWalkThrough : public QObject {
     std::filesystem::create_directories(out);
 
     ScriptedUi ui;  // questions are answered Yes; every message and report is kept for the checks
-    gui::TFormCompany start("Year End", settings, ui);
+    gui::CompanyListForm start("Year End", settings, ui);
     start.show();
     WalkThrough walk;
     int findings = 0;
@@ -186,7 +187,7 @@ class DesktopWalkThrough : public QObject {
     });
     walk.Then("TFormMain", [&](QWidget* w) {
       QVERIFY(w->windowTitle().contains("DEMO PRECISION ENGINEERING PTE LTD"));
-      QCOMPARE(static_cast<gui::TFormMain*>(w)->StatusEmpSize->text(), QString("Emp Size : 40"));
+      QCOMPARE(Child<QLabel>(w, "StatusEmpSize")->text(), QString("Emp Size : 40"));
       Open(w, "3.) Recalculate CPF *");
     });
     walk.Then("TFormPrdInit", [&](QWidget* w) { Click(w, "BitBtnProcess"); });
@@ -204,7 +205,7 @@ class DesktopWalkThrough : public QObject {
       Open(w, "Income Tax Format");
     });
     walk.Then("TFormIRMenu", [&](QWidget* w) {
-      static_cast<gui::TFormIRMenu*>(w)->SetPaths(
+      static_cast<gui::IncomeTaxGeneratorDialog*>(w)->SetPaths(
           esubmission::ChosenFolderPaths("INCOMETAX", out, demo.companyCode));
       Click(w, "BitBtnValidate");
     });
@@ -238,13 +239,13 @@ class DesktopWalkThrough : public QObject {
       Open(w, "Mail E - IRAS");
     });
     walk.Then("TForm1", [&](QWidget* w) {
-      auto* mail = static_cast<gui::TForm1*>(w);
-      QVERIFY(mail->recipientGrid->rowCount() > 0);
+      auto* mail = static_cast<gui::MailScreen*>(w);
+      QVERIFY(Control<QTableWidget>(*mail, "wwDBGrid1")->rowCount() > 0);
       mail->ChooseAll();
       Shoot(w, "mail-screen.png");
       mail->SendDocuments();
       QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
-      QCOMPARE(mail->StatusSend->text(), QString("Send Completed"));
+      QCOMPARE(Control<QLabel>(*mail, "StatusSend")->text(), QString("Send Completed"));
     });
     walk.Then("TFormMain", [&](QWidget* w) {
       QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);

@@ -4,12 +4,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/ScriptedUi.h"
-#include "gui/reports/TFormRPT.h"
-#include "gui/reports/TFormVolRpt.h"
-#include "gui/reports/TQRprnForm.h"
+#include "gui/reports/Appendix8bReportDialog.h"
+#include "gui/reports/PayHistoryDialog.h"
+#include "gui/reports/VoluntaryReportDialog.h"
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
+#include "support/ScriptedUi.h"
 
 using namespace yearend;
 
@@ -42,25 +43,27 @@ class ReportDialogsTest : public QObject {
  private slots:
   void payHistoryRefusesThirteenMonthsAndShowsTheReport() {
     Company c;
-    gui::TQRprnForm form(c.company.db(), c.session, c.ui);
+    gui::PayHistoryDialog form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.objectName(), QString("TQRprnForm"));
     QCOMPARE(form.windowTitle(), QString("Reports  Parameter"));
-    QCOMPARE(form.ComboBoxFormat->currentText(), QString("Landscape Format"));
-    QVERIFY(!form.ComboBoxCycle->isEnabled());
-    QCOMPARE(form.toEmployeeCombo->currentData().toString(), QString("E2"));
+    QCOMPARE(Control<QComboBox>(form, "ComboBoxFormat")->currentText(), QString("Landscape Format"));
+    QVERIFY(!Control<QComboBox>(form, "ComboBoxCycle")->isEnabled());
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboTo")->currentData().toString(), QString("E2"));
     // The periods run in the order of time, and the pay year is chosen.
-    QCOMPARE(form.ComboBoxFrom->itemText(0), QString("200801"));
-    QCOMPARE(form.ComboBoxFrom->itemText(23), QString("200912"));
-    for (QComboBox* periods : {form.ComboBoxFrom, form.ComboBoxTo})
+    QCOMPARE(Control<QComboBox>(form, "ComboBoxFrom")->itemText(0), QString("200801"));
+    QCOMPARE(Control<QComboBox>(form, "ComboBoxFrom")->itemText(23), QString("200912"));
+    for (QComboBox* periods :
+         {Control<QComboBox>(form, "ComboBoxFrom"), Control<QComboBox>(form, "ComboBoxTo")})
       for (int i = 1; i < periods->count(); ++i) QVERIFY(periods->itemText(i - 1) < periods->itemText(i));
-    QCOMPARE(form.ComboBoxFrom->currentText(), QString("200901"));
-    QCOMPARE(form.ComboBoxTo->currentText(), QString("200912"));
-    form.ComboBoxFrom->setCurrentText("200801");  // the year before, thirteen months to December
-    form.BitBtnProcess->click();
+    QCOMPARE(Control<QComboBox>(form, "ComboBoxFrom")->currentText(), QString("200901"));
+    QCOMPARE(Control<QComboBox>(form, "ComboBoxTo")->currentText(), QString("200912"));
+    Control<QComboBox>(form, "ComboBoxFrom")
+        ->setCurrentText("200801");  // the year before, thirteen months to December
+    Control<QPushButton>(form, "BitBtnProcess")->click();
     QVERIFY(c.ui.saw("Sorry,Period Selected cannot greater than 12 month !"));
     QVERIFY(c.ui.shownReports.empty());
-    form.ComboBoxFrom->setCurrentText("200901");
-    form.BitBtnProcess->click();
+    Control<QComboBox>(form, "ComboBoxFrom")->setCurrentText("200901");
+    Control<QPushButton>(form, "BitBtnProcess")->click();
     QCOMPARE(c.ui.shownReports.size(), size_t(1));
     const auto& listing = std::get<reports::Listing>(c.ui.shownReports[0].content);
     QCOMPARE(QString::fromStdString(listing.title), QString("PAY HISTORY BY EMPLOYEE FROM PERIOD 200901 To 200912"));
@@ -68,10 +71,10 @@ class ReportDialogsTest : public QObject {
 
   void voluntaryReportOfOneMonth() {
     Company c;
-    gui::TFormVolRpt form(c.company.db(), c.session, c.ui);
-    QCOMPARE(form.ComboBoxPeriod->currentText(), QString("DETAIL"));
-    form.ComboBoxPeriod->setCurrentText("200903");
-    form.CheckBoxVoluntary->setChecked(true);
+    gui::VoluntaryReportDialog form(c.company.db(), c.session, c.ui);
+    QCOMPARE(Control<QComboBox>(form, "ComboBoxPeriod")->currentText(), QString("DETAIL"));
+    Control<QComboBox>(form, "ComboBoxPeriod")->setCurrentText("200903");
+    Control<QCheckBox>(form, "CheckBoxVoluntary")->setChecked(true);
     form.BitBtnPreviewClick();
     QCOMPARE(c.ui.shownReports.size(), size_t(1));
     const auto& listing = std::get<reports::Listing>(c.ui.shownReports[0].content);
@@ -80,13 +83,13 @@ class ReportDialogsTest : public QObject {
 
   void appendix8bPreviewAndOnePdfPerEmployee() {
     Company c;
-    gui::TFormRPT form(c.company.db(), c.session, c.ui);
+    gui::Appendix8bReportDialog form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.windowTitle(), QString("Report Printing"));
-    form.CheckBoxRevised->setChecked(true);
-    form.BitBtnPreview->click();
+    Control<QCheckBox>(form, "CheckBoxRevised")->setChecked(true);
+    Control<QPushButton>(form, "BitBtnPreview")->click();
     QCOMPARE(c.ui.shownReports.size(), size_t(1));
     QCOMPARE(std::get<reports::FormDocument>(c.ui.shownReports[0].content).pages.size(), size_t(2));
-    form.BitBtnPdf->click();
+    Control<QPushButton>(form, "BitBtnPdf")->click();
     QVERIFY(c.ui.saw("Done"));
     data::Statement stored = c.company.db().prepare("SELECT COUNT(*), MIN(LENGTH(REPORT)) FROM E_IRAS WHERE TYPE = '5'");
     QVERIFY(stored.step());

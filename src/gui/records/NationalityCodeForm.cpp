@@ -1,0 +1,106 @@
+// Nationality code screen.
+#include "gui/records/NationalityCodeForm.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "gui/common/GridRowDeletion.h"
+
+namespace yearend::gui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The IRAS code column drops down the IRAS codes with their nationality and country.
+class IrasCodeDelegate : public QStyledItemDelegate {
+ public:
+  IrasCodeDelegate(std::vector<records::IrasNationality> codes, QObject* parent)
+      : QStyledItemDelegate(parent), codes_(std::move(codes)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    for (const auto& c : codes_) box->addItem(Q(c.code + "  " + c.nationality + "  " + c.country), Q(c.code));
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* box = static_cast<QComboBox*>(editor);
+    box->setCurrentIndex(box->findData(index.data(Qt::EditRole)));
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentData(), Qt::EditRole);
+  }
+
+ private:
+  std::vector<records::IrasNationality> codes_;
+};
+
+}  // namespace
+
+NationalityCodeForm::NationalityCodeForm(data::Database& db, const app::Session&, Ui& ui, QWidget* parent)
+    : QDialog(parent), codes_(db, ui), ui_(ui) {
+  setObjectName("TFormCodeSetup");
+  setWindowTitle("Nationality Code Setup");
+  codeGrid = new QTableWidget(0, 3, this);
+  codeGrid->setObjectName("wwDBGrid1");
+  codeGrid->setHorizontalHeaderLabels({"TP CODE", "IRAS CODE", "DESCRIPTION"});
+  codeGrid->horizontalHeader()->setStretchLastSection(true);
+  codeGrid->installEventFilter(this);
+  BitBtnClose = new QPushButton("Close", this);
+  BitBtnClose->setObjectName("BitBtnClose");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(codeGrid, 1);
+  layout->addWidget(BitBtnClose, 0, Qt::AlignRight);
+  resize(560, 460);
+
+  try {
+    codeGrid->setItemDelegateForColumn(ColIras, new IrasCodeDelegate(codes_.IrasCodes(), this));
+    codes_.AddMissingCodes();
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());  // the screen goes on with what it could open
+  }
+  connect(codeGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
+    if (!refreshing_ && column == ColIras) PickIrasCode(row, codeGrid->item(row, column)->text());
+  });
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  Refresh();
+}
+
+void NationalityCodeForm::Refresh() {
+  refreshing_ = true;
+  const std::vector<records::NationalityMapping> rows = codes_.List();
+  codeGrid->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const auto& m = rows[static_cast<size_t>(r)];
+    auto* payroll = new QTableWidgetItem(Q(m.payrollCode));
+    auto* description = new QTableWidgetItem(Q(m.description));
+    for (QTableWidgetItem* fixed : {payroll, description})
+      fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
+    codeGrid->setItem(r, ColPayroll, payroll);
+    codeGrid->setItem(r, ColIras, new QTableWidgetItem(Q(m.irasCode)));
+    codeGrid->setItem(r, ColDescription, description);
+  }
+  refreshing_ = false;
+}
+
+void NationalityCodeForm::PickIrasCode(int row, const QString& irasCode) {
+  try {
+    codes_.Set(codeGrid->item(row, ColPayroll)->text().toStdString(), irasCode.trimmed().toStdString());
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+  }
+  Refresh();
+}
+
+bool NationalityCodeForm::eventFilter(QObject* watched, QEvent* event) {
+  if (DeleteRowOnF4(
+          watched, event, codeGrid, ColPayroll, ui_, [this](const std::string& code) { codes_.Remove(code); },
+          [this] { Refresh(); }))
+    return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace yearend::gui

@@ -1,0 +1,240 @@
+// "IRAS Generator - Income Tax Format", its path dialog and its progress form.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "esubmission/EsubmissionCompany.h"
+#include "esubmission/SubmissionLedger.h"
+#include "gui/esubmission/FolderPicker.h"
+#include "gui/esubmission/IncomeTaxGeneratorDialog.h"
+#include "gui/esubmission/IncomeTaxProgressWindow.h"
+#include "support/FormControls.h"
+
+using namespace yearend;
+using yearend::esubmission::testing::EsubmissionCompany;
+using yearend::gui::FolderPicker;
+using yearend::gui::IncomeTaxGeneratorDialog;
+using yearend::gui::IncomeTaxProgressWindow;
+
+class IncomeTaxGeneratorDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void controlsAndDefaults() {
+    EsubmissionCompany c;
+    IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
+    QCOMPARE(form.windowTitle(), QString("IRAS Generator - Income Tax Format"));
+    QCOMPARE(form.CheckBoxIr8s->text(), QString("Generate IR8S if CPF wage exceed 76,500"));
+    QCOMPARE(form.CheckBoxIr8a->text(), QString("Generate  IR8A Supplement File ?"));
+    QCOMPARE(form.CheckBoxResident->text(), QString("Auto Compute Residence Value"));
+    QCOMPARE(form.chkZero->text(), QString("Global update IRAS submission to zero values?"));
+    QVERIFY(form.CheckBoxResident->isChecked());
+    QVERIFY(!form.CheckBoxIr8s->isChecked());
+    QCOMPARE(form.batchCombo->currentText(), QString("Original"));
+    QCOMPARE(form.cpfFundCombo->currentText(), QString("CPF "));
+    QCOMPARE(form.LabelCountIR8AB->text(), QString("Total   IR8AB Employee Count :  0"));
+    QCOMPARE(form.pathButton->toolTip(), QString("Change Path"));
+    form.show();
+    QVERIFY(form.EditIR8AB->isVisible());
+    const std::filesystem::path iras = c.company.base() / "IRAS";
+    QVERIFY(std::filesystem::is_directory(iras));
+    QCOMPARE(form.ir8aEdit->text(), QString::fromStdString((iras / "ABC_IRAS_IR8A_2010.txt").string()));
+    QCOMPARE(form.EditIR8AB->text(), QString::fromStdString((iras / "ABC_IRAS_APP8B_2010.txt").string()));
+
+    if (const char* folder = std::getenv("YEAREND_SCREENSHOTS")) {
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      form.grab().save(QString(folder) + "/TFormIRMenu.png");
+    }
+  }
+
+  void supplementBoxFollowsTheYearsParameters_data() {
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("prior-year bonus paid") << "T" << true << true;
+    QTest::newRow("not paid") << "F" << false << false;
+    QTest::newRow("no parameters") << "" << true << false;
+  }
+
+  void supplementBoxFollowsTheYearsParameters() {
+    QFETCH(QString, paid);
+    QFETCH(bool, enabled);
+    QFETCH(bool, ticked);
+    EsubmissionCompany c(yearend::testing::Fields{{"PAID_1997_1998", paid.toStdString()}});
+    if (paid.isEmpty()) c.company.db().execute("DELETE FROM IR8APARA");
+    IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
+    QCOMPARE(form.CheckBoxIr8a->isEnabled(), enabled);
+    QCOMPARE(form.CheckBoxIr8a->isChecked(), ticked);
+  }
+
+  // An amendment: two employees added since the original batch was submitted.
+  void generateRunsAndComesBackWithCountsAndTheErrorListing() {
+    EsubmissionCompany c;
+    c.employee("E0");
+    QCOMPARE(c.Run().submission, 1);
+    esubmission::MarkSubmitted(c.company.db(), c.ui, 1, "", "MASTER");
+    c.employee("E1", {{"SEX", ""}});
+    c.employee("E2", {}, {{"GROSSWAGE", 1000.0}});
+    IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
+    form.preparation = {};
+    form.SetPaths(c.options.paths);
+    std::vector<reports::Report> previewed, amendments;
+    form.previewErrorListing = [&](const reports::Report& r) {
+      QVERIFY(form.isVisible());  // the dialog stays up under the progress and the listing
+      previewed.push_back(r);
+    };
+    form.previewAmendmentListing = [&](const reports::Report& r) { amendments.push_back(r); };
+    form.batchCombo->setCurrentIndex(1);
+    form.show();
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.BitBtnGenerate->isEnabled());
+    QCOMPARE(form.LabelIR8A->text(), QString("Total IR8A Employee Count : 2"));
+    QCOMPARE(form.LabelCountIR8S->text(), QString("Total IR8S Employee Count : 0"));
+    QCOMPARE(int(previewed.size()), 1);
+    QCOMPARE(std::get<reports::Listing>(previewed[0].content).title, std::string("VUVUVERA ERROR LISTING"));
+    const auto ir8a = esubmission::testing::Lines(c.options.paths.ir8a);
+    QCOMPARE(ir8a.front().substr(221, 1), std::string("A"));
+    QCOMPARE(int(ir8a.size()), 4);
+    QCOMPARE(int(amendments.size()), 1);
+    const auto& listing = std::get<reports::Listing>(amendments[0].content);
+    QCOMPARE(listing.title, std::string("Amendment Listing"));
+    QCOMPARE(listing.lines[1].cells,
+             (std::vector<std::string>{"IR8A", "S1234567D", "Amount", "0", "1000", "1000"}));
+  }
+
+  // An amendment shows its listing before any file is written; No leaves the files and the ledger as they
+  // were, Yes writes what was listed.
+  void amendmentIsListedBeforeItsFilesAreWritten() {
+    EsubmissionCompany c;
+    c.employee("E0");
+    QCOMPARE(c.Run().submission, 1);
+    esubmission::MarkSubmitted(c.company.db(), c.ui, 1, "", "MASTER");
+    const auto original = esubmission::testing::Lines(c.options.paths.ir8a);
+    c.employee("E2", {}, {{"GROSSWAGE", 1000.0}});
+    TFormIRMenu form(c.company.db(), c.session, c.ui);
+    form.preparation = {};
+    form.SetPaths(c.options.paths);
+    std::vector<std::vector<std::string>> listed;
+    form.previewAmendmentListing = [&](const reports::Report& r) {
+      QCOMPARE(esubmission::testing::Lines(c.options.paths.ir8a), original);
+      listed.push_back(std::get<reports::Listing>(r.content).lines[1].cells);
+    };
+    form.previewErrorListing = [](const reports::Report&) {};
+    form.batchCombo->setCurrentIndex(1);
+    const std::vector<std::string> difference{"IR8A", "S1234567D", "Amount", "0", "1000", "1000"};
+
+    c.ui.answers = {Answer::No};
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QCOMPARE(c.ui.texts("question"), std::vector<std::string>{"Write the amendment files as listed?"});
+    QCOMPARE(listed, std::vector<std::vector<std::string>>{difference});
+    QCOMPARE(esubmission::testing::Lines(c.options.paths.ir8a), original);
+    QCOMPARE(int(esubmission::ListSubmissions(c.company.db()).size()), 1);
+    QVERIFY(form.BitBtnGenerate->isEnabled());
+
+    c.ui.answers = {Answer::Yes};
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QCOMPARE(int(listed.size()), 2);
+    QCOMPARE(int(esubmission::ListSubmissions(c.company.db()).size()), 2);
+    const auto amendment = esubmission::testing::Lines(c.options.paths.ir8a);
+    QCOMPARE(int(amendment.size()), 3);
+    QCOMPARE(amendment[1].substr(2, 9), std::string("S1234567D"));
+  }
+
+  // Run modally from the main window as the program does: the generation and its error listing leave
+  // the dialog's modal loop to the user's Close, and the main window takes the mouse again afterwards.
+  void mainWindowAnswersTheMouseAfterAGenerationAndItsListing() {
+    EsubmissionCompany c;
+    c.employee("E1", {{"SEX", ""}});
+    QWidget mainWindow;
+    auto* probe = new QPushButton("probe", &mainWindow);
+    int clicks = 0;
+    connect(probe, &QPushButton::clicked, [&clicks] { ++clicks; });
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui, &mainWindow);
+    form.preparation = {};
+    form.SetPaths(c.options.paths);
+    form.previewErrorListing = [&form](const reports::Report&) {
+      QDialog preview(&form);
+      QTimer::singleShot(0, &preview, &QDialog::accept);
+      preview.exec();
+    };
+    c.ui.answers = {Answer::Yes};  // generate despite the validator's error
+    bool closedByUser = false;
+    QTimer::singleShot(0, &form, [&] {
+      QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+      QTimer::singleShot(0, &form, [&] {
+        closedByUser = true;
+        QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+      });
+    });
+    form.exec();
+    QVERIFY(closedByUser);
+    QVERIFY(std::filesystem::exists(c.options.paths.ir8a));
+    QVERIFY(!QGuiApplication::modalWindow());
+    QTest::mouseClick(probe, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+  }
+
+  void aFailedRunShowsItsMessageAndComesBack() {
+    EsubmissionCompany c;
+    c.employee("E1");
+    IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
+    form.preparation = [](data::Database&, const app::Session&, Ui&, const esubmission::PreparationOptions&) {
+      throw std::runtime_error("Invalid Employee No# range !");
+    };
+    form.show();
+    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.BitBtnGenerate->isEnabled());
+    QCOMPARE(c.ui.texts("error"), std::vector<std::string>{"Invalid Employee No# range !"});
+  }
+
+  void cancelButtonAsksAtTheNextEmployee() {
+    EsubmissionCompany c;
+    c.employee("E1");
+    c.employee("E2");
+    std::map<esubmission::OutputFile, QString> counts;
+    IncomeTaxProgressWindow generator(
+        c.company.db(), c.session, c.ui, {},
+        [&](esubmission::OutputFile file, const QString& text) { counts[file] = text; });
+    QCOMPARE(generator.windowTitle(), QString("Progress Indicator"));
+    QCOMPARE(generator.cancelButton->text(), QString("&Cancel"));
+    generator.show();
+    QTest::mouseClick(generator.cancelButton, Qt::LeftButton);
+    QVERIFY(generator.isVisible());  // a press only asks the run to stop
+    c.ui.answers = {Answer::Yes, Answer::Yes};
+    // A confirmed cancel writes no file: a file of the details so far would pass for a whole one.
+    QVERIFY_THROWS_EXCEPTION(RunStopped, generator.Generate(c.options));
+    QVERIFY(generator.statusLabel->text().startsWith("User cancels the process...."));
+    QVERIFY(counts.empty());
+    QVERIFY(!std::filesystem::exists(c.options.paths.ir8a));
+    QCOMPARE(generator.cancelButton->text(), QString("&Close"));
+    QTest::mouseClick(generator.cancelButton, Qt::LeftButton);
+    QVERIFY(!generator.isVisible());
+  }
+
+  void pathDialogNamesTheFilesInTheChosenFolder() {
+    yearend::testing::TempFolder folder;
+    FolderPicker form("IncomeTax", "ABC", QString::fromStdString(folder.path().string()));
+    QCOMPARE(form.windowTitle(), QString("Path Selection"));
+    QCOMPARE(Control<QPushButton>(form, "BitBtnOK")->text(), QString("&OK"));
+    QTRY_COMPARE(form.folder(), QString::fromStdString(folder.path().string()));
+    const esubmission::OutputPaths paths = form.paths();
+    QCOMPARE(paths.ir8a, folder.path() / "ABC_IR8A.txt");
+    QCOMPARE(paths.supplement, folder.path() / "ABC_IR8ASUP.txt");
+    QCOMPARE(paths.appendix8b, folder.path() / "ABC_APP8B.txt");
+  }
+};
+
+QTEST_MAIN(IncomeTaxGeneratorDialogTest)
+#include "IncomeTaxGeneratorDialogTest.moc"
