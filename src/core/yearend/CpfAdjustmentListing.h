@@ -1,4 +1,4 @@
-// The "CPF Adjustment Listing" (report TFormVariance): each employee's wages, CPF and the CPF excess or
+// The "CPF Adjustment Listing" (the report form `TFormVariance`): each employee's wages, CPF and the CPF excess or
 // shortfall on additional wages, from the CPF check.
 #pragma once
 

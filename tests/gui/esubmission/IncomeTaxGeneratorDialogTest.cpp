@@ -120,7 +120,7 @@ class IncomeTaxGeneratorDialogTest : public QObject {
     esubmission::MarkSubmitted(c.company.db(), c.ui, 1, "", "MASTER");
     const auto original = esubmission::testing::Lines(c.options.paths.ir8a);
     c.employee("E2", {}, {{"GROSSWAGE", 1000.0}});
-    TFormIRMenu form(c.company.db(), c.session, c.ui);
+    IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
     form.preparation = {};
     form.SetPaths(c.options.paths);
     std::vector<std::vector<std::string>> listed;
