@@ -74,7 +74,7 @@ std::vector<Command> Build() {
             Entry("Income Tax Format", "TFormIRMenu", "IRAS Generator - Income Tax Format"),
             Entry("Crimson Logic Format", "TFormGenerate", "IRAS Generator - Crimson Logic Format"),
             Entry("IRAS File Checker", "TFormCheckIRAS", "IRAS Checker Dialog"),
-            Entry("Submissions", "SubmissionsForm", "Submissions"),
+            Entry("Submissions", "Submissions", "Submissions"),
             Hidden(Entry("Linked Employee Setup", "TFormEmpLink", "Linked Employee data record")),
             emptyAddressChecker}),
       Entry("Benefit In Kind", "TFormEmpRec", "Additional Employee record"),

@@ -250,7 +250,7 @@ const std::map<std::string, FormAction>& Forms() {
       {"TFormIRMenu", GenerationDialog<IncomeTaxGeneratorDialog>},
       {"TFormGenerate", GenerationDialog<CrimsonGeneratorDialog>},
       {"TFormCheckIRAS", FileChecker},
-      {"SubmissionsForm", Submissions},
+      {"Submissions", Submissions},
       {"TFormVolRpt", OpenForm<VoluntaryReportDialog>},
       {"TQRprnForm", OpenForm<PayHistoryDialog>},
       {"TFormRPT", OpenForm<Appendix8bReportDialog>},

@@ -43,29 +43,6 @@ class GeneratorDialog : public QDialog {
   // Shows the validator's findings; the default opens them in the findings grid.
   std::function<void(const std::vector<esubmission::Finding>&)> showFindings;
 
-  QGroupBox* fileDetailBox = nullptr;
-  QLineEdit* ir8aEdit = nullptr;
-  QLineEdit* ir8sEdit = nullptr;  // these three are named by the format: see Kind
-  QLineEdit* appendix8aEdit = nullptr;
-  QLineEdit* supplementEdit = nullptr;
-  QLineEdit* EditIR8AB = nullptr;
-  QLabel* LabelIR8AB = nullptr;
-  QPushButton* pathButton = nullptr;
-  QCheckBox* CheckBoxIr8s = nullptr;
-  QCheckBox* CheckBoxIr8a = nullptr;
-  QCheckBox* CheckBoxResident = nullptr;
-  QCheckBox* chkZero = nullptr;
-  QComboBox* batchCombo = nullptr;
-  QComboBox* cpfFundCombo = nullptr;
-  QLabel* LabelIR8A = nullptr;
-  QLabel* LabelCountIR8S = nullptr;
-  QLabel* LabelCountAP8A = nullptr;
-  QLabel* LabelCountIR8AB = nullptr;
-  QLabel* LabelIR8ASUP = nullptr;
-  QPushButton* BitBtnValidate = nullptr;
-  QPushButton* BitBtnGenerate = nullptr;
-  QPushButton* BitBtnClose = nullptr;
-
  signals:
   void folderChosen(const QString& folder);
 
@@ -97,6 +74,29 @@ class GeneratorDialog : public QDialog {
   Ui& ui_;
 
  private:
+  QGroupBox* fileDetailBox = nullptr;
+  QLineEdit* ir8aEdit = nullptr;
+  QLineEdit* ir8sEdit = nullptr;  // these three are named by the format: see Kind
+  QLineEdit* appendix8aEdit = nullptr;
+  QLineEdit* supplementEdit = nullptr;
+  QLineEdit* EditIR8AB = nullptr;
+  QLabel* LabelIR8AB = nullptr;
+  QPushButton* pathButton = nullptr;
+  QCheckBox* CheckBoxIr8s = nullptr;
+  QCheckBox* CheckBoxIr8a = nullptr;
+  QCheckBox* CheckBoxResident = nullptr;
+  QCheckBox* chkZero = nullptr;
+  QComboBox* batchCombo = nullptr;
+  QComboBox* cpfFundCombo = nullptr;
+  QLabel* LabelIR8A = nullptr;
+  QLabel* LabelCountIR8S = nullptr;
+  QLabel* LabelCountAP8A = nullptr;
+  QLabel* LabelCountIR8AB = nullptr;
+  QLabel* LabelIR8ASUP = nullptr;
+  QPushButton* BitBtnValidate = nullptr;
+  QPushButton* BitBtnGenerate = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
   // The validator over the rows as they stand, for this dialog's format and the chosen batch.
   std::vector<esubmission::Finding> ValidateChosen() const;
 

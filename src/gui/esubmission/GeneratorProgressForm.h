@@ -30,10 +30,6 @@ class GeneratorProgressForm : public QDialog, public esubmission::RunMonitor {
   void ProgressStep() override;
   void Count(esubmission::OutputFile file, std::string_view text) override;
 
-  QLabel* statusLabel = nullptr;
-  QPushButton* cancelButton = nullptr;
-  QProgressBar* progressBar = nullptr;
-
  public slots:
   void CancelOrClose();
 
@@ -43,6 +39,10 @@ class GeneratorProgressForm : public QDialog, public esubmission::RunMonitor {
   void SetRun(std::unique_ptr<esubmission::GenerationRun> run) { run_ = std::move(run); }
 
  private:
+  QLabel* statusLabel = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QProgressBar* progressBar = nullptr;
+
   CountSink counts_;
   std::unique_ptr<esubmission::GenerationRun> run_;
 };

@@ -22,13 +22,6 @@ class SubmissionsForm : public QDialog {
   // viewOnly: the two actions stay disabled.
   SubmissionsForm(data::Database& db, Ui& ui, std::string userId, bool viewOnly, QWidget* parent = nullptr);
 
-  QTableWidget* submissionGrid = nullptr;
-  QPlainTextEdit* detailsText = nullptr;
-  QLineEdit* referenceEdit = nullptr;
-  QPushButton* markSubmittedButton = nullptr;
-  QPushButton* withdrawButton = nullptr;
-  QPushButton* closeButton = nullptr;
-
  public slots:
   void Reload();
   void ShowDetails();
@@ -36,6 +29,13 @@ class SubmissionsForm : public QDialog {
   void Withdraw();
 
  private:
+  QTableWidget* submissionGrid = nullptr;
+  QPlainTextEdit* detailsText = nullptr;
+  QLineEdit* referenceEdit = nullptr;
+  QPushButton* markSubmittedButton = nullptr;
+  QPushButton* withdrawButton = nullptr;
+  QPushButton* closeButton = nullptr;
+
   int SelectedId() const;
 
   data::Database& db_;

@@ -34,6 +34,12 @@ class EmployeePickers : public QWidget {
   // Asked before a navigation button moves the list (a record being edited is settled first).
   std::function<bool()> beforeMove;
 
+ signals:
+  // A code picked or typed (it may not be in the list), or the list moved by a navigation button.
+  void picked(const QString& code);
+  void moved();
+
+ private:
   QComboBox* code = nullptr;
   QComboBox* name = nullptr;
   QPushButton* first = nullptr;
@@ -41,12 +47,6 @@ class EmployeePickers : public QWidget {
   QPushButton* next = nullptr;
   QPushButton* last = nullptr;
 
- signals:
-  // A code picked or typed (it may not be in the list), or the list moved by a navigation button.
-  void picked(const QString& code);
-  void moved();
-
- private:
   records::EmployeeList& list_;
   bool filling_ = false;
 };

@@ -28,8 +28,6 @@ class Ir8sRecordForm : public QDialog {
   bool PickEmployee(const QString& code);
   void Refresh();
 
-  EmployeePickers* pickers = nullptr;
-
  public slots:
   void BitBtnNewClick();
   void BitBtnDeleteClick();
@@ -44,6 +42,7 @@ class Ir8sRecordForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  EmployeePickers* pickers = nullptr;
   QTabWidget* pages = nullptr;
   QTableWidget* ir8sGrid = nullptr;
   QTableWidget* refundGrid = nullptr;

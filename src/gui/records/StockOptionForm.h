@@ -35,8 +35,6 @@ class StockOptionForm : public QDialog {
   bool PickEmployee(const QString& code);
   void Refresh();
 
-  EmployeePickers* pickers = nullptr;
-
  public slots:
   void BitBtnNewClick();
   void BitBtnDeleteClick();
@@ -49,6 +47,7 @@ class StockOptionForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  EmployeePickers* pickers = nullptr;
   QSpinBox* SpinEditGroup = nullptr;  // "Group item"
   QCheckBox* CheckBoxRCB = nullptr;   // "Populate RCB No"
   QTabWidget* pages = nullptr;

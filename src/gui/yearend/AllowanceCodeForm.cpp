@@ -125,14 +125,17 @@ AllowanceCodeForm::AllowanceCodeForm(data::Database& db, const app::Session& ses
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel("Sorted by", this));
   ComboSortedBy = new QComboBox(this);
+  ComboSortedBy->setObjectName("ComboSortedBy");
   ComboSortedBy->addItems({"Code", "Description"});
   top->addWidget(ComboSortedBy);
   LabelSearch = new QLabel("Search Code :", this);
+  LabelSearch->setObjectName("LabelSearch");
   top->addWidget(LabelSearch);
   EditSearch = new QLineEdit(this);
   top->addWidget(EditSearch, 1);
   top->addWidget(new QLabel("Fixed Col", this));
   SpinFixedCol = new QSpinBox(this);
+  SpinFixedCol->setObjectName("SpinFixedCol");
   SpinFixedCol->setRange(0, static_cast<int>(AllowanceCodeMaintenance::GridColumns().size()) - 1);
   SpinFixedCol->setValue(1);
   top->addWidget(SpinFixedCol);
@@ -164,6 +167,7 @@ AllowanceCodeForm::AllowanceCodeForm(data::Database& db, const app::Session& ses
 
   auto* details = new QGridLayout;
   ComboFormula = new QComboBox(this);
+  ComboFormula->setObjectName("ComboFormula");
   for (const Choice& c : AllowanceCodeMaintenance::FormulaChoices())
     ComboFormula->addItem(Q(c.text), Q(c.value));
   details->addWidget(new QLabel("Formula", this), 0, 0);
@@ -184,6 +188,7 @@ AllowanceCodeForm::AllowanceCodeForm(data::Database& db, const app::Session& ses
   details->addWidget(CheckAnnualLeave, 1, 5);
   details->addWidget(new QLabel("Trn No", this), 0, 6);
   LabelTrnno = new QLabel(this);
+  LabelTrnno->setObjectName("LabelTrnno");
   details->addWidget(LabelTrnno, 0, 7);
   details->setColumnStretch(5, 1);
   outer->addLayout(details);
@@ -191,6 +196,7 @@ AllowanceCodeForm::AllowanceCodeForm(data::Database& db, const app::Session& ses
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   BitBtnClose = new QPushButton("Close", this);
+  BitBtnClose->setObjectName("BitBtnClose");
   buttons->addWidget(BitBtnClose);
   outer->addLayout(buttons);
   resize(1000, 560);

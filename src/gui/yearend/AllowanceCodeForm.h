@@ -35,6 +35,17 @@ class AllowanceCodeForm : public QDialog {
   AllowanceCodeMaintenance& codes() { return codes_; }
   AllowanceCodeModel* model() const { return model_; }
 
+ public slots:
+  void AddCode();
+  void DeleteCode();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   FixedColumnsTableView* codeGrid = nullptr;
   QSpinBox* SpinFixedCol = nullptr;
   QComboBox* ComboSortedBy = nullptr;
@@ -49,17 +60,6 @@ class AllowanceCodeForm : public QDialog {
   QLabel* LabelTrnno = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
- public slots:
-  void AddCode();
-  void DeleteCode();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void CurrentRowChanged(int row, int previous);
   void LoadDetails();
   void SetDetail(const char* field, const data::Value& value);

@@ -44,6 +44,7 @@ MosqSplitForm::MosqSplitForm(data::Database& db, const app::Session& session, Ui
   BitBtnNext = navigation.next;
   BitBtnLast = navigation.last;
   BitBtnGenerate = new QPushButton("Generate", this);
+  BitBtnGenerate->setObjectName("BitBtnGenerate");
   BitBtnClose = new QPushButton("Close", this);
   buttons->addStretch();
   buttons->addWidget(BitBtnGenerate);

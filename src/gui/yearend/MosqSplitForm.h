@@ -22,14 +22,6 @@ class MosqSplitForm : public QDialog {
 
   MosqSplitForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr);
 
-  QTableWidget* splitGrid = nullptr;
-  QPushButton* BitBtnFirst = nullptr;
-  QPushButton* BitBtnPrior = nullptr;
-  QPushButton* BitBtnNext = nullptr;
-  QPushButton* BitBtnLast = nullptr;
-  QPushButton* BitBtnGenerate = nullptr;
-  QPushButton* BitBtnClose = nullptr;
-
  public slots:
   void Generate();
   void DeleteRow();
@@ -39,6 +31,14 @@ class MosqSplitForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QTableWidget* splitGrid = nullptr;
+  QPushButton* BitBtnFirst = nullptr;
+  QPushButton* BitBtnPrior = nullptr;
+  QPushButton* BitBtnNext = nullptr;
+  QPushButton* BitBtnLast = nullptr;
+  QPushButton* BitBtnGenerate = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+
   void Load();
   void CellChanged(int row, int column);
 

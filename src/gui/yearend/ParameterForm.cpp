@@ -52,16 +52,20 @@ void ParameterForm::Build() {
   int row = 0;
 
   ComboCompanyType = new QComboBox(main);
+  ComboCompanyType->setObjectName("ComboCompanyType");
   grid->addWidget(Label("Type of  Organisation", main), row, 0);
   grid->addWidget(ComboCompanyType, row, 1, 1, 2);
   ComboPayerId = new QComboBox(main);
+  ComboPayerId->setObjectName("ComboPayerId");
   grid->addWidget(Label("Payer's ID Type", main), row, 3);
   grid->addWidget(ComboPayerId, row++, 4);
 
   ComboCommPayment = new QComboBox(main);
+  ComboCommPayment->setObjectName("ComboCommPayment");
   grid->addWidget(Label("1.  Gross Commission  payment by", main), row, 0);
   grid->addWidget(ComboCommPayment, row++, 1, 1, 2);
   ComboCommPeriod1 = new QComboBox(main);
+  ComboCommPeriod1->setObjectName("ComboCommPeriod1");
   ComboCommPeriod2 = new QComboBox(main);
   grid->addWidget(Label("Gross Commission for period ", main), row, 0, Qt::AlignRight);
   grid->addWidget(ComboCommPeriod1, row, 1);
@@ -69,7 +73,9 @@ void ParameterForm::Build() {
   grid->addWidget(ComboCommPeriod2, row++, 3);
 
   ComboBonusFrom = new QComboBox(main);
+  ComboBonusFrom->setObjectName("ComboBonusFrom");
   ComboBonusTo = new QComboBox(main);
+  ComboBonusTo->setObjectName("ComboBonusTo");
   grid->addWidget(Label("2.   Bonus for period", main), row, 0);
   grid->addWidget(ComboBonusFrom, row, 1);
   grid->addWidget(Label("To ", main), row, 2, Qt::AlignRight);
@@ -80,28 +86,35 @@ void ParameterForm::Build() {
   grid->addWidget(previousBonusPaidBox, row++, 0, 1, 6);
   LabelBonusUpTo = new QLabel(main);
   ComboBonusPeriod = new QComboBox(main);
+  ComboBonusPeriod->setObjectName("ComboBonusPeriod");
   EditBonusDeclared = new QLineEdit(main);
+  EditBonusDeclared->setObjectName("EditBonusDeclared");
   grid->addWidget(LabelBonusUpTo, row, 0, Qt::AlignRight);
   grid->addWidget(ComboBonusPeriod, row, 1);
   grid->addWidget(Label("Declared on", main), row, 2, Qt::AlignRight);
   grid->addWidget(EditBonusDeclared, row++, 3);
   CheckBoxInclude1 = new QCheckBox(main);
+  CheckBoxInclude1->setObjectName("CheckBoxInclude1");
   grid->addWidget(CheckBoxInclude1, row++, 0, 1, 6, Qt::AlignLeft);
 
   payYearBonusPaidLaterBox = new QCheckBox(main);
   payYearBonusPaidLaterBox->setObjectName("CheckBox4");
   grid->addWidget(payYearBonusPaidLaterBox, row++, 0, 1, 6);
   GroupBonusDeclared = new QGroupBox(main);
+  GroupBonusDeclared->setObjectName("GroupBonusDeclared");
   auto* declared = new QGridLayout(GroupBonusDeclared);
   EditPayYearBonusDeclared = new QLineEdit(GroupBonusDeclared);
   declared->addWidget(EditPayYearBonusDeclared, 0, 0, Qt::AlignLeft);
   CheckBoxInclude2 = new QCheckBox(GroupBonusDeclared);
+  CheckBoxInclude2->setObjectName("CheckBoxInclude2");
   declared->addWidget(CheckBoxInclude2, 1, 0);
   CheckBoxReferenceInclude2 = new QCheckBox(GroupBonusDeclared);
+  CheckBoxReferenceInclude2->setObjectName("CheckBoxReferenceInclude2");
   declared->addWidget(CheckBoxReferenceInclude2, 2, 0);
   grid->addWidget(GroupBonusDeclared, row++, 0, 1, 6);
 
   EditDirectorApproval = new QLineEdit(main);
+  EditDirectorApproval->setObjectName("EditDirectorApproval");
   grid->addWidget(Label("Director fee approval Date ", main), row, 0);
   grid->addWidget(EditDirectorApproval, row, 1);
   EditErisDate = new QLineEdit(main);
@@ -121,6 +134,7 @@ void ParameterForm::Build() {
   allowanceGrid->setMinimumHeight(allowanceGrid->verticalHeader()->defaultSectionSize() * 5);
   allowanceLayout->addWidget(allowanceGrid, 0, 0, 3, 1);
   ComboNsp1 = new QComboBox(allowances);
+  ComboNsp1->setObjectName("ComboNsp1");
   ComboNsp2 = new QComboBox(allowances);
   allowanceLayout->addWidget(Label("NSP Code 1", allowances), 0, 1);
   allowanceLayout->addWidget(ComboNsp1, 0, 2);
@@ -132,6 +146,7 @@ void ParameterForm::Build() {
   CheckBoxIncomeTax = new QCheckBox("6.  Employees Income Tax Borne By employer ?", main);
   grid->addWidget(CheckBoxIncomeTax, row++, 0, 1, 6);
   EditAuthorisedPerson = new QLineEdit(main);
+  EditAuthorisedPerson->setObjectName("EditAuthorisedPerson");
   grid->addWidget(Label("7.  Authorised person making the declaration ", main), row, 0);
   grid->addWidget(EditAuthorisedPerson, row++, 1, 1, 4);
   EditDesignation = new QLineEdit(main);
@@ -142,13 +157,16 @@ void ParameterForm::Build() {
   grid->addWidget(EditEmail, row++, 1, 1, 4);
 
   CheckBoxConverted = new QCheckBox(main);
+  CheckBoxConverted->setObjectName("CheckBoxConverted");
   ComboConvertPeriod = new QComboBox(main);
+  ComboConvertPeriod->setObjectName("ComboConvertPeriod");
   grid->addWidget(CheckBoxConverted, row, 0, 1, 2);
   grid->addWidget(Label(" up to Period", main), row, 2, Qt::AlignRight);
   grid->addWidget(ComboConvertPeriod, row++, 3);
   grid->setRowStretch(row, 1);
 
   BitBtnClose = new QPushButton("Close", this);
+  BitBtnClose->setObjectName("BitBtnClose");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(BitBtnClose);

@@ -31,6 +31,13 @@ class ParameterForm : public QDialog {
 
   ParameterSetup& setup() { return setup_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   QTabWidget* pages = nullptr;
   QComboBox* ComboCompanyType = nullptr;
   QComboBox* ComboCommPayment = nullptr;
@@ -62,13 +69,6 @@ class ParameterForm : public QDialog {
   QTableWidget* allowanceGrid = nullptr;
   QPushButton* BitBtnClose = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void Build();
   void Load();
   void LoadAllowances();

@@ -27,13 +27,16 @@ VoluntaryContributionForm::VoluntaryContributionForm(data::Database& db, const a
   auto* outer = new QVBoxLayout(this);
   auto* lookup = new QGridLayout;
   ComboEmpNo = new QComboBox(this);
+  ComboEmpNo->setObjectName("ComboEmpNo");
   ComboEmpName = new QComboBox(this);
+  ComboEmpName->setObjectName("ComboEmpName");
   lookup->addWidget(new QLabel("Employee No", this), 0, 0);
   lookup->addWidget(ComboEmpNo, 0, 1);
   lookup->addWidget(new QLabel("Name", this), 0, 2);
   lookup->addWidget(ComboEmpName, 0, 3);
   lookup->setColumnStretch(3, 1);
   CheckBoxVoluntaryOnly = new QCheckBox("Show  Employees Contribute Voluntary Fund ?", this);
+  CheckBoxVoluntaryOnly->setObjectName("CheckBoxVoluntaryOnly");
   lookup->addWidget(CheckBoxVoluntaryOnly, 1, 0, 1, 4);
   outer->addLayout(lookup);
 
@@ -53,7 +56,9 @@ VoluntaryContributionForm::VoluntaryContributionForm(data::Database& db, const a
   BitBtnNext = navigation.next;
   BitBtnLast = navigation.last;
   BitBtnAdd = new QPushButton("Add", this);
+  BitBtnAdd->setObjectName("BitBtnAdd");
   BitBtnDelete = new QPushButton("Delete", this);
+  BitBtnDelete->setObjectName("BitBtnDelete");
   BitBtnClose = new QPushButton("Close", this);
   buttons->addStretch();
   for (QPushButton* b : {BitBtnAdd, BitBtnDelete, BitBtnClose}) buttons->addWidget(b);

@@ -28,6 +28,10 @@ class VoluntaryContributionForm : public QDialog {
 
   std::string currentEmployee() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
   QComboBox* ComboEmpNo = nullptr;
   QComboBox* ComboEmpName = nullptr;
   QCheckBox* CheckBoxVoluntaryOnly = nullptr;
@@ -40,10 +44,6 @@ class VoluntaryContributionForm : public QDialog {
   QPushButton* BitBtnClose = nullptr;
   QTableWidget* monthsGrid = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
   void LoadEmployees();
   void SelectEmployee(int index);
   void LoadMonths();

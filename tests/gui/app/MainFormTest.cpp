@@ -212,7 +212,6 @@ class MainFormTest : public QObject {
                                                       {"EIrasAppendix8A", "TQrFormMenu"},
                                                       {"EIrasAppendix8B", "TQrFormMenu"},
                                                       {"EIrasPayHistory", "TQRprnForm"},
-                                                      {"SubmissionsForm", "Submissions"},
                                                       {"QuerySelection", ""},
                                                       {"QuickSearch", ""}};
     const std::set<std::string> opensNoForm{"ClearEIras", "CpfExcessReport", "Nothing"};

@@ -11,6 +11,7 @@
 #include "gui/esubmission/CrimsonGeneratorDialog.h"
 #include "gui/esubmission/CrimsonProgressWindow.h"
 #include "gui/esubmission/FolderPicker.h"
+#include "support/FormControls.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -27,15 +28,18 @@ class CrimsonGeneratorDialogTest : public QObject {
     CrimsonGeneratorDialog form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.objectName(), QString("TFormGenerate"));
     QCOMPARE(form.windowTitle(), QString("IRAS Generator - Crimson Logic Format"));
-    QCOMPARE(form.ir8sEdit->objectName(), QString("Edit2"));
-    QCOMPARE(form.supplementEdit->objectName(), QString("Edit4"));
-    QVERIFY(form.CheckBoxIr8a->isChecked());
-    QCOMPARE(form.cpfFundCombo->currentText(), QString("CPF "));
+    // This format names its IR8S and supplement path edits apart from the Income Tax format's.
+    QVERIFY(Control<QLineEdit>(form, "Edit2") != Control<QLineEdit>(form, "Edit4"));
+    QVERIFY(Control<QCheckBox>(form, "CheckBoxIr8a")->isChecked());
+    QCOMPARE(Control<QComboBox>(form, "wwDBComboBoxCPF")->currentText(), QString("CPF "));
     const std::filesystem::path folder = c.company.base() / "CrimsonLogic";
     QVERIFY(std::filesystem::is_directory(folder));
-    QCOMPARE(form.ir8aEdit->text(), QString::fromStdString((folder / "ABC_CS_IR8A.txt").string()));
-    QCOMPARE(form.appendix8aEdit->text(), QString::fromStdString((folder / "ABC_CS_App8A.txt").string()));
-    QCOMPARE(form.EditIR8AB->text(), QString::fromStdString((folder / "ABC_CS_APP8B.txt").string()));
+    QCOMPARE(Control<QLineEdit>(form, "Edit1")->text(),
+             QString::fromStdString((folder / "ABC_CS_IR8A.txt").string()));
+    QCOMPARE(Control<QLineEdit>(form, "Edit3")->text(),
+             QString::fromStdString((folder / "ABC_CS_App8A.txt").string()));
+    QCOMPARE(Control<QLineEdit>(form, "EditIR8AB")->text(),
+             QString::fromStdString((folder / "ABC_CS_APP8B.txt").string()));
   }
 
   void generateWritesTheSegmentFilesWithTheChosenFund() {
@@ -45,11 +49,11 @@ class CrimsonGeneratorDialogTest : public QObject {
     form.preparation = {};
     const esubmission::OutputPaths paths = c.crimsonPaths();
     form.SetPaths(paths);
-    form.cpfFundCombo->setCurrentIndex(1);
+    Control<QComboBox>(form, "wwDBComboBoxCPF")->setCurrentIndex(1);
     form.show();
-    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QVERIFY(form.isVisible());
-    QCOMPARE(form.LabelIR8A->text(), QString("Total IR8A Employee Count : 1"));
+    QCOMPARE(Control<QLabel>(form, "LabelIR8A")->text(), QString("Total IR8A Employee Count : 1"));
     QCOMPARE(c.ui.texts("information").back(), std::string("-- COMPLETED PROCESS --"));
     const auto lines = esubmission::testing::Segments(paths.ir8a);
     QCOMPARE(lines.size(), std::size_t(12 + 58 + 15));
@@ -62,13 +66,13 @@ class CrimsonGeneratorDialogTest : public QObject {
     CrimsonProgressWindow generator(c.company.db(), c.session, c.ui, {}, {});
     QCOMPARE(generator.objectName(), QString("TForm2"));
     QCOMPARE(generator.windowTitle(), QString("Progress Indicator"));
-    QTest::mouseClick(generator.cancelButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(generator, "Button1"), Qt::LeftButton);
     c.ui.answers = {Answer::Yes, Answer::Yes};
     esubmission::GenerationOptions options = c.options;
     options.paths = c.crimsonPaths();
     QVERIFY_THROWS_EXCEPTION(RunStopped, generator.Generate(options));
     QVERIFY(!std::filesystem::exists(options.paths.ir8a));
-    QCOMPARE(generator.cancelButton->text(), QString("&Close"));
+    QCOMPARE(Control<QPushButton>(generator, "Button1")->text(), QString("&Close"));
   }
 
   void pathDialogNamesTheCrimsonFiles() {

@@ -32,22 +32,26 @@ class IncomeTaxGeneratorDialogTest : public QObject {
     EsubmissionCompany c;
     IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
     QCOMPARE(form.windowTitle(), QString("IRAS Generator - Income Tax Format"));
-    QCOMPARE(form.CheckBoxIr8s->text(), QString("Generate IR8S if CPF wage exceed 76,500"));
-    QCOMPARE(form.CheckBoxIr8a->text(), QString("Generate  IR8A Supplement File ?"));
-    QCOMPARE(form.CheckBoxResident->text(), QString("Auto Compute Residence Value"));
-    QCOMPARE(form.chkZero->text(), QString("Global update IRAS submission to zero values?"));
-    QVERIFY(form.CheckBoxResident->isChecked());
-    QVERIFY(!form.CheckBoxIr8s->isChecked());
-    QCOMPARE(form.batchCombo->currentText(), QString("Original"));
-    QCOMPARE(form.cpfFundCombo->currentText(), QString("CPF "));
-    QCOMPARE(form.LabelCountIR8AB->text(), QString("Total   IR8AB Employee Count :  0"));
-    QCOMPARE(form.pathButton->toolTip(), QString("Change Path"));
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxIr8s")->text(),
+             QString("Generate IR8S if CPF wage exceed 76,500"));
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxIr8a")->text(), QString("Generate  IR8A Supplement File ?"));
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxResident")->text(), QString("Auto Compute Residence Value"));
+    QCOMPARE(Control<QCheckBox>(form, "chkZero")->text(),
+             QString("Global update IRAS submission to zero values?"));
+    QVERIFY(Control<QCheckBox>(form, "CheckBoxResident")->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "CheckBoxIr8s")->isChecked());
+    QCOMPARE(Control<QComboBox>(form, "wwDBComboBoxBATCH")->currentText(), QString("Original"));
+    QCOMPARE(Control<QComboBox>(form, "wwDBComboBoxCPF")->currentText(), QString("CPF "));
+    QCOMPARE(Control<QLabel>(form, "LabelCountIR8AB")->text(), QString("Total   IR8AB Employee Count :  0"));
+    QCOMPARE(Control<QPushButton>(form, "Button3")->toolTip(), QString("Change Path"));
     form.show();
-    QVERIFY(form.EditIR8AB->isVisible());
+    QVERIFY(Control<QLineEdit>(form, "EditIR8AB")->isVisible());
     const std::filesystem::path iras = c.company.base() / "IRAS";
     QVERIFY(std::filesystem::is_directory(iras));
-    QCOMPARE(form.ir8aEdit->text(), QString::fromStdString((iras / "ABC_IRAS_IR8A_2010.txt").string()));
-    QCOMPARE(form.EditIR8AB->text(), QString::fromStdString((iras / "ABC_IRAS_APP8B_2010.txt").string()));
+    QCOMPARE(Control<QLineEdit>(form, "Edit1")->text(),
+             QString::fromStdString((iras / "ABC_IRAS_IR8A_2010.txt").string()));
+    QCOMPARE(Control<QLineEdit>(form, "EditIR8AB")->text(),
+             QString::fromStdString((iras / "ABC_IRAS_APP8B_2010.txt").string()));
 
     if (const char* folder = std::getenv("YEAREND_SCREENSHOTS")) {
       QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -71,8 +75,8 @@ class IncomeTaxGeneratorDialogTest : public QObject {
     EsubmissionCompany c(yearend::testing::Fields{{"PAID_1997_1998", paid.toStdString()}});
     if (paid.isEmpty()) c.company.db().execute("DELETE FROM IR8APARA");
     IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
-    QCOMPARE(form.CheckBoxIr8a->isEnabled(), enabled);
-    QCOMPARE(form.CheckBoxIr8a->isChecked(), ticked);
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxIr8a")->isEnabled(), enabled);
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxIr8a")->isChecked(), ticked);
   }
 
   // An amendment: two employees added since the original batch was submitted.
@@ -92,13 +96,13 @@ class IncomeTaxGeneratorDialogTest : public QObject {
       previewed.push_back(r);
     };
     form.previewAmendmentListing = [&](const reports::Report& r) { amendments.push_back(r); };
-    form.batchCombo->setCurrentIndex(1);
+    Control<QComboBox>(form, "wwDBComboBoxBATCH")->setCurrentIndex(1);
     form.show();
-    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QVERIFY(form.isVisible());
-    QVERIFY(form.BitBtnGenerate->isEnabled());
-    QCOMPARE(form.LabelIR8A->text(), QString("Total IR8A Employee Count : 2"));
-    QCOMPARE(form.LabelCountIR8S->text(), QString("Total IR8S Employee Count : 0"));
+    QVERIFY(Control<QPushButton>(form, "BitBtnGenerate")->isEnabled());
+    QCOMPARE(Control<QLabel>(form, "LabelIR8A")->text(), QString("Total IR8A Employee Count : 2"));
+    QCOMPARE(Control<QLabel>(form, "LabelCountIR8S")->text(), QString("Total IR8S Employee Count : 0"));
     QCOMPARE(int(previewed.size()), 1);
     QCOMPARE(std::get<reports::Listing>(previewed[0].content).title, std::string("VUVUVERA ERROR LISTING"));
     const auto ir8a = esubmission::testing::Lines(c.options.paths.ir8a);
@@ -129,19 +133,19 @@ class IncomeTaxGeneratorDialogTest : public QObject {
       listed.push_back(std::get<reports::Listing>(r.content).lines[1].cells);
     };
     form.previewErrorListing = [](const reports::Report&) {};
-    form.batchCombo->setCurrentIndex(1);
+    Control<QComboBox>(form, "wwDBComboBoxBATCH")->setCurrentIndex(1);
     const std::vector<std::string> difference{"IR8A", "S1234567D", "Amount", "0", "1000", "1000"};
 
     c.ui.answers = {Answer::No};
-    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QCOMPARE(c.ui.texts("question"), std::vector<std::string>{"Write the amendment files as listed?"});
     QCOMPARE(listed, std::vector<std::vector<std::string>>{difference});
     QCOMPARE(esubmission::testing::Lines(c.options.paths.ir8a), original);
     QCOMPARE(int(esubmission::ListSubmissions(c.company.db()).size()), 1);
-    QVERIFY(form.BitBtnGenerate->isEnabled());
+    QVERIFY(Control<QPushButton>(form, "BitBtnGenerate")->isEnabled());
 
     c.ui.answers = {Answer::Yes};
-    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QCOMPARE(int(listed.size()), 2);
     QCOMPARE(int(esubmission::ListSubmissions(c.company.db()).size()), 2);
     const auto amendment = esubmission::testing::Lines(c.options.paths.ir8a);
@@ -171,10 +175,10 @@ class IncomeTaxGeneratorDialogTest : public QObject {
     c.ui.answers = {Answer::Yes};  // generate despite the validator's error
     bool closedByUser = false;
     QTimer::singleShot(0, &form, [&] {
-      QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+      QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
       QTimer::singleShot(0, &form, [&] {
         closedByUser = true;
-        QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(form, "BitBtnClose"), Qt::LeftButton);
       });
     });
     form.exec();
@@ -193,9 +197,9 @@ class IncomeTaxGeneratorDialogTest : public QObject {
       throw std::runtime_error("Invalid Employee No# range !");
     };
     form.show();
-    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QVERIFY(form.isVisible());
-    QVERIFY(form.BitBtnGenerate->isEnabled());
+    QVERIFY(Control<QPushButton>(form, "BitBtnGenerate")->isEnabled());
     QCOMPARE(c.ui.texts("error"), std::vector<std::string>{"Invalid Employee No# range !"});
   }
 
@@ -208,18 +212,18 @@ class IncomeTaxGeneratorDialogTest : public QObject {
         c.company.db(), c.session, c.ui, {},
         [&](esubmission::OutputFile file, const QString& text) { counts[file] = text; });
     QCOMPARE(generator.windowTitle(), QString("Progress Indicator"));
-    QCOMPARE(generator.cancelButton->text(), QString("&Cancel"));
+    QCOMPARE(Control<QPushButton>(generator, "Button1")->text(), QString("&Cancel"));
     generator.show();
-    QTest::mouseClick(generator.cancelButton, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(generator, "Button1"), Qt::LeftButton);
     QVERIFY(generator.isVisible());  // a press only asks the run to stop
     c.ui.answers = {Answer::Yes, Answer::Yes};
     // A confirmed cancel writes no file: a file of the details so far would pass for a whole one.
     QVERIFY_THROWS_EXCEPTION(RunStopped, generator.Generate(c.options));
-    QVERIFY(generator.statusLabel->text().startsWith("User cancels the process...."));
+    QVERIFY(Control<QLabel>(generator, "Label1")->text().startsWith("User cancels the process...."));
     QVERIFY(counts.empty());
     QVERIFY(!std::filesystem::exists(c.options.paths.ir8a));
-    QCOMPARE(generator.cancelButton->text(), QString("&Close"));
-    QTest::mouseClick(generator.cancelButton, Qt::LeftButton);
+    QCOMPARE(Control<QPushButton>(generator, "Button1")->text(), QString("&Close"));
+    QTest::mouseClick(Control<QPushButton>(generator, "Button1"), Qt::LeftButton);
     QVERIFY(!generator.isVisible());
   }
 

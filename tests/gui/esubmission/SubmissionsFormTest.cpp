@@ -9,6 +9,7 @@
 #include "esubmission/EsubmissionCompany.h"
 #include "esubmission/SubmissionLedger.h"
 #include "gui/esubmission/SubmissionsForm.h"
+#include "support/FormControls.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -28,29 +29,31 @@ class SubmissionsFormTest : public QObject {
     SubmissionsForm form(c.company.db(), c.ui, "MASTER", false);
     QCOMPARE(form.objectName(), QString("Submissions"));
     QCOMPARE(form.windowTitle(), QString("Submissions"));
-    QCOMPARE(form.submissionGrid->rowCount(), 2);
-    QCOMPARE(form.submissionGrid->item(0, 0)->text(), QString("1"));
-    QCOMPARE(form.submissionGrid->item(1, 4)->text(), QString("generated"));
-    QVERIFY(form.detailsText->toPlainText().contains(QString::fromStdString(c.options.paths.ir8a.string())));
+    QCOMPARE(Control<QTableWidget>(form, "submissionGrid")->rowCount(), 2);
+    QCOMPARE(Control<QTableWidget>(form, "submissionGrid")->item(0, 0)->text(), QString("1"));
+    QCOMPARE(Control<QTableWidget>(form, "submissionGrid")->item(1, 4)->text(), QString("generated"));
+    QVERIFY(Control<QPlainTextEdit>(form, "detailsText")
+                ->toPlainText()
+                .contains(QString::fromStdString(c.options.paths.ir8a.string())));
 
-    form.submissionGrid->selectRow(0);
-    form.referenceEdit->setText("ACK-2010-001");
-    QTest::mouseClick(form.markSubmittedButton, Qt::LeftButton);
+    Control<QTableWidget>(form, "submissionGrid")->selectRow(0);
+    Control<QLineEdit>(form, "referenceEdit")->setText("ACK-2010-001");
+    QTest::mouseClick(Control<QPushButton>(form, "markSubmittedButton"), Qt::LeftButton);
     QCOMPARE(c.ui.texts("warning").size(), std::size_t(1));
     QVERIFY(c.ui.texts("warning")[0].find(c.options.paths.ir8a.string()) != std::string::npos);
-    QCOMPARE(form.submissionGrid->item(0, 4)->text(), QString("submitted"));
-    QCOMPARE(form.submissionGrid->item(0, 7)->text(), QString("ACK-2010-001"));
-    QVERIFY(!form.markSubmittedButton->isEnabled());
-    QVERIFY(!form.withdrawButton->isEnabled());
+    QCOMPARE(Control<QTableWidget>(form, "submissionGrid")->item(0, 4)->text(), QString("submitted"));
+    QCOMPARE(Control<QTableWidget>(form, "submissionGrid")->item(0, 7)->text(), QString("ACK-2010-001"));
+    QVERIFY(!Control<QPushButton>(form, "markSubmittedButton")->isEnabled());
+    QVERIFY(!Control<QPushButton>(form, "withdrawButton")->isEnabled());
 
-    form.submissionGrid->selectRow(1);
-    QVERIFY(form.withdrawButton->isEnabled());
+    Control<QTableWidget>(form, "submissionGrid")->selectRow(1);
+    QVERIFY(Control<QPushButton>(form, "withdrawButton")->isEnabled());
     c.ui.answers = {Answer::No};
-    QTest::mouseClick(form.withdrawButton, Qt::LeftButton);
-    QCOMPARE(form.submissionGrid->item(1, 4)->text(), QString("generated"));
+    QTest::mouseClick(Control<QPushButton>(form, "withdrawButton"), Qt::LeftButton);
+    QCOMPARE(Control<QTableWidget>(form, "submissionGrid")->item(1, 4)->text(), QString("generated"));
     c.ui.answers = {Answer::Yes};
-    QTest::mouseClick(form.withdrawButton, Qt::LeftButton);
-    QCOMPARE(form.submissionGrid->item(1, 4)->text(), QString("withdrawn"));
+    QTest::mouseClick(Control<QPushButton>(form, "withdrawButton"), Qt::LeftButton);
+    QCOMPARE(Control<QTableWidget>(form, "submissionGrid")->item(1, 4)->text(), QString("withdrawn"));
     QCOMPARE(esubmission::FindSubmission(c.company.db(), 2).status, std::string("withdrawn"));
   }
 
@@ -59,9 +62,9 @@ class SubmissionsFormTest : public QObject {
     c.employee("E00001", {}, {{"GROSSWAGE", 30000.0}});
     QVERIFY(c.Run().completed);
     SubmissionsForm form(c.company.db(), c.ui, "SALES", true);
-    form.submissionGrid->selectRow(0);
-    QVERIFY(!form.markSubmittedButton->isEnabled());
-    QVERIFY(!form.withdrawButton->isEnabled());
+    Control<QTableWidget>(form, "submissionGrid")->selectRow(0);
+    QVERIFY(!Control<QPushButton>(form, "markSubmittedButton")->isEnabled());
+    QVERIFY(!Control<QPushButton>(form, "withdrawButton")->isEnabled());
   }
 };
 

@@ -32,13 +32,13 @@ class ValidationFindingsFormTest : public QObject {
     form.preparation = esubmission::Preparation();  // the fixture's prepared rows, as they stand
     std::vector<esubmission::Finding> shown;
     form.showFindings = [&](const std::vector<esubmission::Finding>& findings) { shown = findings; };
-    QCOMPARE(form.BitBtnValidate->text(), QString("Validate"));
-    QTest::mouseClick(form.BitBtnValidate, Qt::LeftButton);
+    QCOMPARE(Control<QPushButton>(form, "BitBtnValidate")->text(), QString("Validate"));
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnValidate"), Qt::LeftButton);
     // Sex (the rule and the generation's own message), and the negative salary and amount of an
     // Original batch.
     QCOMPARE(int(shown.size()), 4);
-    form.batchCombo->setCurrentIndex(1);  // Amendment: negatives are taken
-    QTest::mouseClick(form.BitBtnValidate, Qt::LeftButton);
+    Control<QComboBox>(form, "wwDBComboBoxBATCH")->setCurrentIndex(1);  // Amendment: negatives are taken
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnValidate"), Qt::LeftButton);
     QCOMPARE(int(shown.size()), 2);
     QCOMPARE(shown[0].value, std::string("Employee No E1 Sex cannot be blank !"));
     QCOMPARE(shown[0].rule, std::string("error-listing"));
@@ -53,13 +53,13 @@ class ValidationFindingsFormTest : public QObject {
     IncomeTaxGeneratorDialog incomeTax(c.company.db(), c.session, c.ui);
     incomeTax.preparation = esubmission::Preparation();
     incomeTax.showFindings = [&](const std::vector<esubmission::Finding>& findings) { shown = findings; };
-    QTest::mouseClick(incomeTax.BitBtnValidate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(incomeTax, "BitBtnValidate"), Qt::LeftButton);
     QVERIFY(shown.empty());
     QCOMPARE(c.ui.texts("information").back(), std::string("No fault found: the files are fit to upload."));
     CrimsonGeneratorDialog crimson(c.company.db(), c.session, c.ui);
     crimson.preparation = esubmission::Preparation();
     crimson.showFindings = [&](const std::vector<esubmission::Finding>& findings) { shown = findings; };
-    QTest::mouseClick(crimson.BitBtnValidate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(crimson, "BitBtnValidate"), Qt::LeftButton);
     QCOMPARE(int(shown.size()), 1);
     QCOMPARE(shown[0].rule, std::string("crimson-char"));
   }
@@ -73,7 +73,7 @@ class ValidationFindingsFormTest : public QObject {
     crimson.preparation = esubmission::Preparation();
     std::vector<esubmission::Finding> shown;
     crimson.showFindings = [&](const std::vector<esubmission::Finding>& findings) { shown = findings; };
-    QTest::mouseClick(crimson.BitBtnValidate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(crimson, "BitBtnValidate"), Qt::LeftButton);
     c.RunCrimson();
     const std::vector<std::string> listed = c.Errors();
     QVERIFY(!listed.empty());
@@ -93,13 +93,13 @@ class ValidationFindingsFormTest : public QObject {
     form.SetPaths(c.options.paths);
     form.previewErrorListing = [](const reports::Report&) {};
     c.ui.answers = {Answer::No};
-    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QVERIFY(!std::filesystem::exists(c.options.paths.ir8a));
-    QVERIFY(form.BitBtnGenerate->isEnabled());
+    QVERIFY(Control<QPushButton>(form, "BitBtnGenerate")->isEnabled());
     QCOMPARE(c.ui.texts("question").size(), std::size_t(1));
     QVERIFY(c.ui.texts("question")[0].find("found 2 errors ") != std::string::npos);
     c.ui.answers = {Answer::Yes};
-    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QVERIFY(std::filesystem::exists(c.options.paths.ir8a));
   }
 

@@ -50,7 +50,7 @@ class YearEndRecordFormsTest : public QObject {
     form.show();
     QCOMPARE(form.windowTitle(), QString("IR8S FORM"));
     QCOMPARE(Control<QTabWidget>(form, "PageControl1")->tabText(1), QString("REFUND INFO"));
-    QCOMPARE(form.pickers->code->currentText(), QString("E1"));
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboEmpNo")->currentText(), QString("E1"));
     QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
     QCOMPARE(Control<QTableWidget>(form, "wwDBGridIR8S")->rowCount(), 12);
     QCOMPARE(Control<QTableWidget>(form, "wwDBGridIR8S")->item(2, 1)->text(), QString("3000.00"));
@@ -83,14 +83,14 @@ class YearEndRecordFormsTest : public QObject {
     QTest::mouseClick(Control<QPushButton>(ir8s, "BitBtnNew"), Qt::LeftButton);
     Control<QTableWidget>(ir8s, "wwDBGridIR8S")->item(2, 7)->setText("250");
     c.ui.answers = {Answer::Cancel};
-    QTest::mouseClick(ir8s.pickers->next, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(ir8s, "ButtonNext"), Qt::LeftButton);
     QCOMPARE(c.ui.texts("question").back(), std::string("Save changes to E1?"));
-    QCOMPARE(ir8s.pickers->code->currentText(), QString("E1"));
+    QCOMPARE(Control<QComboBox>(ir8s, "wwDBLookupComboEmpNo")->currentText(), QString("E1"));
     QCOMPARE(c.company.db().scalar("SELECT COALESCE(APPROW, 0) FROM IR8S WHERE PERIOD = '200903'").asMoney(),
              Money());
     c.ui.answers = {Answer::Yes};
-    QTest::mouseClick(ir8s.pickers->next, Qt::LeftButton);
-    QCOMPARE(ir8s.pickers->code->currentText(), QString("E2"));
+    QTest::mouseClick(Control<QPushButton>(ir8s, "ButtonNext"), Qt::LeftButton);
+    QCOMPARE(Control<QComboBox>(ir8s, "wwDBLookupComboEmpNo")->currentText(), QString("E2"));
     QCOMPARE(c.company.db().scalar("SELECT APPROW FROM IR8S WHERE PERIOD = '200903'").asMoney(),
              Money::Whole(250));
     ir8s.close();

@@ -9,10 +9,12 @@
 #include "gui/yearend/AllowanceCodeForm.h"
 #include "gui/yearend/FixedColumnsTableView.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
 using yearend::gui::AllowanceCodeForm;
+using yearend::gui::FixedColumnsTableView;
 
 namespace {
 
@@ -42,7 +44,8 @@ struct OpenForm {
     form = std::make_unique<AllowanceCodeForm>(company.db(), session, ui);
     form->show();
   }
-  QAbstractItemModel* model() { return form->codeGrid->model(); }
+  FixedColumnsTableView* grid() { return Control<FixedColumnsTableView>(*form, "wwDBGrid1"); }
+  QAbstractItemModel* model() { return grid()->model(); }
   QString cell(int row, int column) { return model()->index(row, column).data().toString(); }
 };
 
@@ -68,47 +71,47 @@ class AllowanceCodeFormTest : public QObject {
     QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
 
-    QCOMPARE(open.form->codeGrid->fixedColumns(), 1);
-    open.form->SpinFixedCol->setValue(2);
-    QCOMPARE(open.form->codeGrid->fixedColumns(), 2);
-    QVERIFY(!open.form->codeGrid->fixedView()->isColumnHidden(1));
-    QVERIFY(open.form->codeGrid->fixedView()->isColumnHidden(2));
+    QCOMPARE(open.grid()->fixedColumns(), 1);
+    Control<QSpinBox>(*open.form, "SpinFixedCol")->setValue(2);
+    QCOMPARE(open.grid()->fixedColumns(), 2);
+    QVERIFY(!open.grid()->fixedView()->isColumnHidden(1));
+    QVERIFY(open.grid()->fixedView()->isColumnHidden(2));
 
     if (qEnvironmentVariableIsSet("YEAREND_SCREENSHOTS"))
       QVERIFY(open.form->grab().save("/tmp/TFormAllowCode.png"));
-    open.form->ComboSortedBy->setCurrentIndex(1);
-    emit open.form->ComboSortedBy->activated(1);
-    QCOMPARE(open.form->LabelSearch->text(), QString("Search Desc :"));
+    Control<QComboBox>(*open.form, "ComboSortedBy")->setCurrentIndex(1);
+    emit Control<QComboBox>(*open.form, "ComboSortedBy")->activated(1);
+    QCOMPARE(Control<QLabel>(*open.form, "LabelSearch")->text(), QString("Search Desc :"));
     QCOMPARE(open.cell(0, 0), QString("BASIC"));
   }
 
   void insertAddsACodeSavedOnLeavingTheRow() {
     OpenForm open;
     AllowanceCodeForm& form = *open.form;
-    form.codeGrid->setFocus();
-    QTest::keyClick(form.codeGrid, Qt::Key_Insert);
+    open.grid()->setFocus();
+    QTest::keyClick(open.grid(), Qt::Key_Insert);
     QCOMPARE(open.model()->rowCount(), 3);
     QVERIFY(open.model()->flags(open.model()->index(2, 0)) & Qt::ItemIsEditable);
     QVERIFY(open.model()->setData(open.model()->index(2, 0), "BASIC"));
-    form.codeGrid->setCurrentIndex(open.model()->index(0, 1));  // leaving the row saves it
+    open.grid()->setCurrentIndex(open.model()->index(0, 1));  // leaving the row saves it
     QCOMPARE(open.ui.texts("error"), std::vector<std::string>{"Duplicate Allowance Code found !"});
     QTest::qWait(10);
-    QCOMPARE(form.codeGrid->currentIndex().row(), 2);
+    QCOMPARE(open.grid()->currentIndex().row(), 2);
 
     QVERIFY(open.model()->setData(open.model()->index(2, 0), "MEAL"));
     QVERIFY(open.model()->setData(open.model()->index(2, 1), "MEAL ALLOWANCE"));
     QVERIFY(open.model()->setData(open.model()->index(2, 7), Qt::Checked, Qt::CheckStateRole));
-    form.codeGrid->setCurrentIndex(open.model()->index(0, 1));
+    open.grid()->setCurrentIndex(open.model()->index(0, 1));
     QCOMPARE(open.company.db().scalar("SELECT TRNNO FROM ALLOWNCE WHERE ALLOW_CODE = 'MEAL'").asInteger(), 3);
     QCOMPARE(open.company.db().scalar("SELECT IS_NSP FROM ALLOWNCE WHERE ALLOW_CODE = 'MEAL'").asText(),
              std::string("T"));
     QCOMPARE(open.company.db().scalar("SELECT HEADING FROM RTABLE WHERE NO = 3").asText(),
              std::string("MEAL ALLOWANCE"));
-    QCOMPARE(form.LabelTrnno->text(), QString("1"));
+    QCOMPARE(Control<QLabel>(form, "LabelTrnno")->text(), QString("1"));
 
     open.ui.answers = {Answer::Yes};
-    form.codeGrid->setCurrentIndex(open.model()->index(2, 1));  // MEAL
-    QTest::keyClick(form.codeGrid, Qt::Key_F4);
+    open.grid()->setCurrentIndex(open.model()->index(2, 1));  // MEAL
+    QTest::keyClick(open.grid(), Qt::Key_F4);
     QCOMPARE(open.model()->rowCount(), 2);
     QCOMPARE(open.ui.texts("question"), std::vector<std::string>{"Are you sure to delete record ?"});
   }
@@ -125,12 +128,12 @@ class AllowanceCodeFormTest : public QObject {
 
   void viewOnlyUsersCannotChangeAnything() {
     OpenForm open("T");
-    QTest::keyClick(open.form->codeGrid, Qt::Key_Insert);
-    QTest::keyClick(open.form->codeGrid, Qt::Key_F4);
+    QTest::keyClick(open.grid(), Qt::Key_Insert);
+    QTest::keyClick(open.grid(), Qt::Key_F4);
     QCOMPARE(open.model()->rowCount(), 2);
     QVERIFY(!(open.model()->flags(open.model()->index(0, 1)) & Qt::ItemIsEditable));
     QVERIFY(!(open.model()->flags(open.model()->index(0, 6)) & Qt::ItemIsUserCheckable));
-    QVERIFY(!open.form->ComboFormula->isEnabled());
+    QVERIFY(!Control<QComboBox>(*open.form, "ComboFormula")->isEnabled());
     QVERIFY(open.ui.messages.empty());
   }
 
@@ -138,7 +141,7 @@ class AllowanceCodeFormTest : public QObject {
     OpenForm open;
     QVERIFY(open.model()->setData(open.model()->index(1, 1), "COMPANY CAR"));
     open.ui.answers = {Answer::Yes};
-    QTest::mouseClick(open.form->BitBtnClose, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*open.form, "BitBtnClose"), Qt::LeftButton);
     QVERIFY(!open.form->isVisible());
     QCOMPARE(open.ui.texts("question"), std::vector<std::string>{"Code Table Changed, Save ?"});
     QCOMPARE(open.company.db().scalar("SELECT \"DESC\" FROM ALLOWNCE WHERE ALLOW_CODE = 'CAR'").asText(),

@@ -6,6 +6,7 @@
 
 #include "gui/yearend/MosqSplitForm.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -29,27 +30,28 @@ class MosqSplitFormTest : public QObject {
     MosqSplitForm form(company.db(), session, ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("FUND CONTRIBUTION - ADJUST MOSQ"));
-    QCOMPARE(form.splitGrid->rowCount(), 0);
+    QTableWidget* grid = Control<QTableWidget>(form, "wwDBGrid1");
+    QCOMPARE(grid->rowCount(), 0);
 
-    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
-    QCOMPARE(form.splitGrid->rowCount(), 1);
-    QCOMPARE(form.splitGrid->item(0, MosqSplitForm::ColName)->text(), QString("SITI"));
-    QCOMPARE(form.splitGrid->item(0, MosqSplitForm::ColMosque)->text(), QString("11.10"));
-    QCOMPARE(form.splitGrid->item(0, MosqSplitForm::ColMendaki)->text(), QString("10.90"));
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(grid->item(0, MosqSplitForm::ColName)->text(), QString("SITI"));
+    QCOMPARE(grid->item(0, MosqSplitForm::ColMosque)->text(), QString("11.10"));
+    QCOMPARE(grid->item(0, MosqSplitForm::ColMendaki)->text(), QString("10.90"));
 
-    form.splitGrid->item(0, MosqSplitForm::ColMosque)->setText("12.00");
-    QCOMPARE(form.splitGrid->item(0, MosqSplitForm::ColMendaki)->text(), QString("10.00"));
-    form.splitGrid->item(0, MosqSplitForm::ColMendaki)->setText("abc");
+    grid->item(0, MosqSplitForm::ColMosque)->setText("12.00");
+    QCOMPARE(grid->item(0, MosqSplitForm::ColMendaki)->text(), QString("10.00"));
+    grid->item(0, MosqSplitForm::ColMendaki)->setText("abc");
     QCOMPARE(ui.texts("error"), std::vector<std::string>{"'abc' is not a valid amount"});
-    QCOMPARE(form.splitGrid->item(0, MosqSplitForm::ColMendaki)->text(), QString("10.00"));
-    form.splitGrid->item(0, MosqSplitForm::ColAdjust)->setCheckState(Qt::Checked);
-    QTest::mouseClick(form.BitBtnGenerate, Qt::LeftButton);
-    QCOMPARE(form.splitGrid->item(0, MosqSplitForm::ColMosque)->text(), QString("12.00"));
+    QCOMPARE(grid->item(0, MosqSplitForm::ColMendaki)->text(), QString("10.00"));
+    grid->item(0, MosqSplitForm::ColAdjust)->setCheckState(Qt::Checked);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
+    QCOMPARE(grid->item(0, MosqSplitForm::ColMosque)->text(), QString("12.00"));
 
     ui.answers = {Answer::Yes};
-    form.splitGrid->setCurrentCell(0, 0);
-    QTest::keyClick(form.splitGrid, Qt::Key_F4);
-    QCOMPARE(form.splitGrid->rowCount(), 0);
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_F4);
+    QCOMPARE(grid->rowCount(), 0);
     QCOMPARE(ui.texts("question"), std::vector<std::string>{"Are you sure to delete record ?"});
   }
 };

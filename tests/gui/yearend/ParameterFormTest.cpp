@@ -11,6 +11,7 @@
 
 #include "gui/yearend/ParameterForm.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -60,32 +61,32 @@ class ParameterFormTest : public QObject {
     OpenForm open;
     ParameterForm& form = *open.form;
     QCOMPARE(form.windowTitle(), QString("IRAS Parameter Setup"));
-    QCOMPARE(form.ComboCompanyType->currentText(), QString("Private Sector"));
-    QCOMPARE(form.ComboPayerId->currentText(), QString("ROC"));
-    QCOMPARE(form.ComboCommPayment->currentText(), QString("Monthly"));
-    QCOMPARE(form.ComboCommPeriod1->currentText(), QString("200901"));
-    QCOMPARE(form.ComboBonusTo->currentText(), QString("200912"));
-    QCOMPARE(form.ComboConvertPeriod->currentText(), QString("200912"));
-    QCOMPARE(form.ComboConvertPeriod->count(), 12);
-    QCOMPARE(form.EditBonusDeclared->text(), QString("31/12/2008"));
-    QCOMPARE(form.EditDirectorApproval->text(), QString("31/12/2009"));
-    QCOMPARE(form.ComboNsp1->currentText(), QString("NSP"));
-    QCOMPARE(form.previousBonusPaidBox->text(),
+    QCOMPARE(Control<QComboBox>(form, "ComboCompanyType")->currentText(), QString("Private Sector"));
+    QCOMPARE(Control<QComboBox>(form, "ComboPayerId")->currentText(), QString("ROC"));
+    QCOMPARE(Control<QComboBox>(form, "ComboCommPayment")->currentText(), QString("Monthly"));
+    QCOMPARE(Control<QComboBox>(form, "ComboCommPeriod1")->currentText(), QString("200901"));
+    QCOMPARE(Control<QComboBox>(form, "ComboBonusTo")->currentText(), QString("200912"));
+    QCOMPARE(Control<QComboBox>(form, "ComboConvertPeriod")->currentText(), QString("200912"));
+    QCOMPARE(Control<QComboBox>(form, "ComboConvertPeriod")->count(), 12);
+    QCOMPARE(Control<QLineEdit>(form, "EditBonusDeclared")->text(), QString("31/12/2008"));
+    QCOMPARE(Control<QLineEdit>(form, "EditDirectorApproval")->text(), QString("31/12/2009"));
+    QCOMPARE(Control<QComboBox>(form, "ComboNsp1")->currentText(), QString("NSP"));
+    QCOMPARE(Control<QCheckBox>(form, "CheckBox3")->text(),
              QString("3.  Do you have 2008  Bonus that are paid in 2009 ( Y/N) ? (Exclude BONUSP)"));
-    QCOMPARE(form.GroupBonusDeclared->title(), QString("2009 Bonus declared date"));
-    QCOMPARE(form.CheckBoxReferenceInclude2->text(),
+    QCOMPARE(Control<QGroupBox>(form, "GroupBonusDeclared")->title(), QString("2009 Bonus declared date"));
+    QCOMPARE(Control<QCheckBox>(form, "CheckBoxReferenceInclude2")->text(),
              QString("Do you wish to include 2009 Bonus's CPF contribution in Current Year Tax assessment?"));
-    QCOMPARE(form.allowanceGrid->rowCount(), 2);  // class 6 codes only
-    QCOMPARE(form.allowanceGrid->item(1, 0)->text(), QString("TRAN"));
-    QCOMPARE(static_cast<QComboBox*>(form.allowanceGrid->cellWidget(1, 2))->currentText(),
-             QString("Transport"));
+    QTableWidget* allowances = Control<QTableWidget>(form, "wwDBGridAllw");
+    QCOMPARE(allowances->rowCount(), 2);  // class 6 codes only
+    QCOMPARE(allowances->item(1, 0)->text(), QString("TRAN"));
+    QCOMPARE(static_cast<QComboBox*>(allowances->cellWidget(1, 2))->currentText(), QString("Transport"));
 
     if (qEnvironmentVariableIsSet("YEAREND_SCREENSHOTS")) {
       form.resize(form.sizeHint());
       QVERIFY(form.grab().save("/tmp/TFormParam.png"));
     }
     open.ui.answers = {Answer::Yes};
-    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnClose"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
     QCOMPARE(open.stored("COMPANY_TYPE"), std::string("6"));
   }
@@ -93,27 +94,27 @@ class ParameterFormTest : public QObject {
   void refusedCloseKeepsTheFormOpen() {
     OpenForm open({{"YEAR", "2009"}, {"COMPANY_TYPE", "2"}});
     ParameterForm& form = *open.form;
-    QCOMPARE(form.ComboCompanyType->currentIndex(), -1);
-    QTest::mouseClick(form.BitBtnClose, Qt::LeftButton);
+    QCOMPARE(Control<QComboBox>(form, "ComboCompanyType")->currentIndex(), -1);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnClose"), Qt::LeftButton);
     QVERIFY(form.isVisible());
     QCOMPARE(open.ui.texts("error"), std::vector<std::string>{"Invalid Type of Organisation!"});
 
-    Choose(form.ComboCompanyType, "Statutory Boards");
-    form.CheckBoxConverted->click();
-    QTest::keyClick(form.ComboConvertPeriod, Qt::Key_Delete);
-    QCOMPARE(form.ComboConvertPeriod->currentIndex(), -1);
+    Choose(Control<QComboBox>(form, "ComboCompanyType"), "Statutory Boards");
+    Control<QCheckBox>(form, "CheckBoxConverted")->click();
+    QTest::keyClick(Control<QComboBox>(form, "ComboConvertPeriod"), Qt::Key_Delete);
+    QCOMPARE(Control<QComboBox>(form, "ComboConvertPeriod")->currentIndex(), -1);
     form.close();
     QVERIFY(form.isVisible());
     QCOMPARE(open.ui.texts("error").back(),
              std::string("Please enter cut off period for converted database !"));
 
-    Choose(form.ComboConvertPeriod, "200906");
-    form.EditDirectorApproval->setText("31/02/2009");
+    Choose(Control<QComboBox>(form, "ComboConvertPeriod"), "200906");
+    Control<QLineEdit>(form, "EditDirectorApproval")->setText("31/02/2009");
     form.close();
     QVERIFY(form.isVisible());
     QCOMPARE(open.ui.texts("error").back(), std::string("'31/02/2009' is not a valid date"));
 
-    form.EditDirectorApproval->setText("30/06/2008");
+    Control<QLineEdit>(form, "EditDirectorApproval")->setText("30/06/2008");
     open.ui.answers = {Answer::Yes};
     form.close();
     QVERIFY(!form.isVisible());
@@ -130,21 +131,21 @@ class ParameterFormTest : public QObject {
   void controlsFollowTheEditRules() {
     OpenForm open;
     ParameterForm& form = *open.form;
-    form.previousBonusPaidBox->click();
-    QVERIFY(form.CheckBoxInclude1->isChecked());
-    Choose(form.ComboBonusPeriod, "200905");
-    QCOMPARE(form.ComboBonusFrom->currentText(), QString("200906"));
+    Control<QCheckBox>(form, "CheckBox3")->click();
+    QVERIFY(Control<QCheckBox>(form, "CheckBoxInclude1")->isChecked());
+    Choose(Control<QComboBox>(form, "ComboBonusPeriod"), "200905");
+    QCOMPARE(Control<QComboBox>(form, "ComboBonusFrom")->currentText(), QString("200906"));
 
-    form.CheckBoxInclude2->click();
-    QVERIFY(form.CheckBoxInclude2->isChecked());
-    form.payYearBonusPaidLaterBox->click();
-    QVERIFY(form.payYearBonusPaidLaterBox->isChecked());
-    QVERIFY(!form.CheckBoxInclude2->isChecked());
+    Control<QCheckBox>(form, "CheckBoxInclude2")->click();
+    QVERIFY(Control<QCheckBox>(form, "CheckBoxInclude2")->isChecked());
+    Control<QCheckBox>(form, "CheckBox4")->click();
+    QVERIFY(Control<QCheckBox>(form, "CheckBox4")->isChecked());
+    QVERIFY(!Control<QCheckBox>(form, "CheckBoxInclude2")->isChecked());
 
-    auto* type = static_cast<QComboBox*>(form.allowanceGrid->cellWidget(0, 2));
+    auto* type = static_cast<QComboBox*>(Control<QTableWidget>(form, "wwDBGridAllw")->cellWidget(0, 2));
     Choose(type, "Entertainment");
-    QTest::keyClicks(form.EditAuthorisedPerson, "TAN AH KOW");
-    form.CheckBoxReferenceInclude2->click();
+    QTest::keyClicks(Control<QLineEdit>(form, "EditAuthorisedPerson"), "TAN AH KOW");
+    Control<QCheckBox>(form, "CheckBoxReferenceInclude2")->click();
     open.ui.answers = {Answer::Yes};
     form.close();
     QVERIFY(!form.isVisible());

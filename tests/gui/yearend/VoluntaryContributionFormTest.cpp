@@ -8,6 +8,7 @@
 
 #include "gui/yearend/VoluntaryContributionForm.h"
 #include "support/CompanyBuilder.h"
+#include "support/FormControls.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -26,29 +27,30 @@ class VoluntaryContributionFormTest : public QObject {
     VoluntaryContributionForm form(company.db(), session, ui);
     form.show();
     QCOMPARE(form.windowTitle(), QString("Employee Voluntary Contribution Setup"));
-    QCOMPARE(form.ComboEmpNo->count(), 2);
+    QTableWidget* months = Control<QTableWidget>(form, "wwDBGrid1");
+    QCOMPARE(Control<QComboBox>(form, "ComboEmpNo")->count(), 2);
 
-    form.ComboEmpName->setCurrentIndex(1);
-    emit form.ComboEmpName->activated(1);
-    QCOMPARE(form.ComboEmpNo->currentText(), QString("E2"));
-    QTest::mouseClick(form.BitBtnAdd, Qt::LeftButton);
-    QCOMPARE(form.monthsGrid->rowCount(), 24);
-    QCOMPARE(form.monthsGrid->item(23, VoluntaryContributionForm::ColPeriod)->text(), QString("201012"));
-    QCOMPARE(form.monthsGrid->item(0, VoluntaryContributionForm::ColEmployee)->text(), QString("2.00"));
-    QVERIFY(!(form.monthsGrid->item(0, VoluntaryContributionForm::ColPeriod)->flags() & Qt::ItemIsEditable));
+    Control<QComboBox>(form, "ComboEmpName")->setCurrentIndex(1);
+    emit Control<QComboBox>(form, "ComboEmpName")->activated(1);
+    QCOMPARE(Control<QComboBox>(form, "ComboEmpNo")->currentText(), QString("E2"));
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnAdd"), Qt::LeftButton);
+    QCOMPARE(months->rowCount(), 24);
+    QCOMPARE(months->item(23, VoluntaryContributionForm::ColPeriod)->text(), QString("201012"));
+    QCOMPARE(months->item(0, VoluntaryContributionForm::ColEmployee)->text(), QString("2.00"));
+    QVERIFY(!(months->item(0, VoluntaryContributionForm::ColPeriod)->flags() & Qt::ItemIsEditable));
 
-    form.monthsGrid->item(0, VoluntaryContributionForm::ColEmployer)->setText("1.5");
+    months->item(0, VoluntaryContributionForm::ColEmployer)->setText("1.5");
     QCOMPARE(
         company.db().scalar("SELECT ER_VOL FROM EMPVOL WHERE EMP_NO = 'E2' AND PERIOD = '200901'").asDouble(),
         1.5);
 
-    form.CheckBoxVoluntaryOnly->click();
-    QCOMPARE(form.ComboEmpNo->count(), 1);
+    Control<QCheckBox>(form, "CheckBoxVoluntaryOnly")->click();
+    QCOMPARE(Control<QComboBox>(form, "ComboEmpNo")->count(), 1);
     QCOMPARE(form.currentEmployee(), std::string("E2"));
 
     ui.answers = {Answer::Yes};
-    QTest::mouseClick(form.BitBtnDelete, Qt::LeftButton);
-    QCOMPARE(form.monthsGrid->rowCount(), 0);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnDelete"), Qt::LeftButton);
+    QCOMPARE(months->rowCount(), 0);
     QCOMPARE(ui.texts("question"), std::vector<std::string>{"Delete record ?"});
   }
 };
