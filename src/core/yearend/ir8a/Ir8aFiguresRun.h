@@ -80,8 +80,7 @@ class Ir8aFiguresRun {
     Money bonus, employee, employer;
   };
   struct Accumulators {
-    Money salary, bonus, director, commission, pension, transport, entertainment, others, gratuity,
-        retirement, leavePay;
+    Money salary, bonus, commission, pension, transport, entertainment, others, gratuity, leavePay;
     void Add(Ir8aItem item, Money amount);  // by the item of an overtime, shift or rest-day type's class
   };
 

@@ -38,7 +38,7 @@ const std::pair<std::string_view, Ir8aItem> kItemOfClass[] = {
 }  // namespace
 
 Ir8aItem ItemOfClass(std::string_view taxClass) {
-  const std::string trimmed = TrimSpaces(std::string(taxClass));
+  const std::string trimmed = TrimSpaces(taxClass);
   for (const auto& [text, item] : kItemOfClass)
     if (text == trimmed) return item;
   return Ir8aItem::None;
