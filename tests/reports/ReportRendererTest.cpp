@@ -8,12 +8,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/ScriptedUi.h"
+#include "eiras/Generation.h"
+#include "reports/GlyphOutlineCache.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRenderer.h"
 #include "support/CompanyBuilder.h"
 #include "support/MissingTool.h"
+#include "support/ScriptedUi.h"
 
 namespace yearend::reports {
 namespace {
@@ -217,6 +219,30 @@ TEST(ReportPdfTest, FormTextsComeBackFromTheirPages) {
   EXPECT_NE(nameLine.find("Full Name of Employee"), std::string::npos) << text;
   EXPECT_GT(nameLine.find("TAN AH KOW"), nameLine.find("Full Name of Employee")) << text;
   EXPECT_LT(text.find("-- Page 2 of 2 --"), text.find("Employer's declaration")) << text;
+}
+
+// Each document embeds its own font subset; the glyphs hinted for one are handed to the next, and the
+// documents come out as FreeType alone would have drawn them.
+TEST(ReportPdfTest, KeptGlyphOutlinesLeaveEveryDocumentAsFreeTypeDrawsIt) {
+  auto withoutDate = [](std::string pdf) {
+    const size_t date = pdf.find("/CreationDate");
+    if (date != std::string::npos) pdf.erase(date, pdf.find(')', date) - date);
+    return pdf;
+  };
+  const Report form{SampleForm()}, listing{CpfListing(3, 2)};
+  UseGlyphOutlineCache(false);
+  const std::string formAlone = withoutDate(eiras::RenderPdfBytes(form));
+  const std::string listingAlone = withoutDate(eiras::RenderPdfBytes(listing));
+  UseGlyphOutlineCache(true);
+  const GlyphOutlineCacheCounts before = GlyphOutlineCacheCountsSoFar();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(withoutDate(eiras::RenderPdfBytes(form)), formAlone) << "round " << round;
+    EXPECT_EQ(withoutDate(eiras::RenderPdfBytes(listing)), listingAlone) << "round " << round;
+  }
+  const GlyphOutlineCacheCounts after = GlyphOutlineCacheCountsSoFar();
+  // The second round took every glyph from the cache.
+  EXPECT_GT(after.kept - before.kept, (after.loads - before.loads) / 2 - 1);
+  EXPECT_GT(after.kept, before.kept);
 }
 
 // The one rule of every text: it fits its box, wraps inside it where the box has the height, or is set

@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "common/AtomicFile.h"
+#include "reports/GlyphOutlineCache.h"
 #include "reports/ReportLayout.h"
 
 namespace yearend::reports {
@@ -404,6 +405,7 @@ std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
 }  // namespace
 
 void EnsureGuiApplication() {
+  LinkGlyphOutlineCache();
   QCoreApplication* existing = QCoreApplication::instance();
   if (qobject_cast<QGuiApplication*>(existing)) return;
   if (existing)
