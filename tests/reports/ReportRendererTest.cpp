@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "eiras/Generation.h"
-#include "reports/GlyphOutlineCache.h"
+#include "reports/FreeTypeCache.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRenderer.h"
@@ -221,28 +221,30 @@ TEST(ReportPdfTest, FormTextsComeBackFromTheirPages) {
   EXPECT_LT(text.find("-- Page 2 of 2 --"), text.find("Employer's declaration")) << text;
 }
 
-// Each document embeds its own font subset; the glyphs hinted for one are handed to the next, and the
-// documents come out as FreeType alone would have drawn them.
-TEST(ReportPdfTest, KeptGlyphOutlinesLeaveEveryDocumentAsFreeTypeDrawsIt) {
+// Each document embeds its own font subset; the glyphs hinted and the characters looked up for one are
+// handed to the next, and the documents come out as FreeType alone would have drawn them.
+TEST(ReportPdfTest, WhatFreeTypeAnsweredOnceLeavesEveryLaterDocumentAsFreeTypeDrawsIt) {
   auto withoutDate = [](std::string pdf) {
     const size_t date = pdf.find("/CreationDate");
     if (date != std::string::npos) pdf.erase(date, pdf.find(')', date) - date);
     return pdf;
   };
   const Report form{SampleForm()}, listing{CpfListing(3, 2)};
-  UseGlyphOutlineCache(false);
+  UseFreeTypeCache(false);
   const std::string formAlone = withoutDate(eiras::RenderPdfBytes(form));
   const std::string listingAlone = withoutDate(eiras::RenderPdfBytes(listing));
-  UseGlyphOutlineCache(true);
-  const GlyphOutlineCacheCounts before = GlyphOutlineCacheCountsSoFar();
+  UseFreeTypeCache(true);
+  FreeTypeCacheCounts before = FreeTypeCacheCountsSoFar();
   for (int round = 0; round < 2; ++round) {
+    if (round == 1) before = FreeTypeCacheCountsSoFar();
     EXPECT_EQ(withoutDate(eiras::RenderPdfBytes(form)), formAlone) << "round " << round;
     EXPECT_EQ(withoutDate(eiras::RenderPdfBytes(listing)), listingAlone) << "round " << round;
   }
-  const GlyphOutlineCacheCounts after = GlyphOutlineCacheCountsSoFar();
-  // The second round took every glyph from the cache.
-  EXPECT_GT(after.kept - before.kept, (after.loads - before.loads) / 2 - 1);
-  EXPECT_GT(after.kept, before.kept);
+  // The second round took every glyph and character from the cache.
+  const FreeTypeCacheCounts after = FreeTypeCacheCountsSoFar();
+  EXPECT_GT(after.outlineLoads, before.outlineLoads);
+  EXPECT_EQ(after.outlinesKept - before.outlinesKept, after.outlineLoads - before.outlineLoads);
+  EXPECT_EQ(after.charactersLookedUp, before.charactersLookedUp);
 }
 
 // The one rule of every text: it fits its box, wraps inside it where the box has the height, or is set

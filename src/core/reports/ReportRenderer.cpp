@@ -17,7 +17,7 @@
 #include <tuple>
 
 #include "common/AtomicFile.h"
-#include "reports/GlyphOutlineCache.h"
+#include "reports/FreeTypeCache.h"
 #include "reports/ReportLayout.h"
 
 namespace yearend::reports {
@@ -405,7 +405,7 @@ std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
 }  // namespace
 
 void EnsureGuiApplication() {
-  LinkGlyphOutlineCache();
+  LinkFreeTypeCache();
   QCoreApplication* existing = QCoreApplication::instance();
   if (qobject_cast<QGuiApplication*>(existing)) return;
   if (existing)
