@@ -221,9 +221,9 @@ TEST(ReportPdfTest, FormTextsComeBackFromTheirPages) {
   EXPECT_LT(text.find("-- Page 2 of 2 --"), text.find("Employer's declaration")) << text;
 }
 
-// Each document embeds its own font subset; the glyphs hinted and the characters looked up for one are
-// handed to the next, and the documents come out as FreeType alone would have drawn them.
-TEST(ReportPdfTest, WhatFreeTypeAnsweredOnceLeavesEveryLaterDocumentAsFreeTypeDrawsIt) {
+// What is kept from one document for the next (the glyphs hinted and characters looked up for each font
+// subset, the lines shaped) leaves every document as drawn from scratch.
+TEST(ReportPdfTest, WhatIsKeptFromOneDocumentLeavesTheNextAsDrawnFromScratch) {
   auto withoutDate = [](std::string pdf) {
     const size_t date = pdf.find("/CreationDate");
     if (date != std::string::npos) pdf.erase(date, pdf.find(')', date) - date);
@@ -231,9 +231,11 @@ TEST(ReportPdfTest, WhatFreeTypeAnsweredOnceLeavesEveryLaterDocumentAsFreeTypeDr
   };
   const Report form{SampleForm()}, listing{CpfListing(3, 2)};
   UseFreeTypeCache(false);
+  KeepShapedLines(false);
   const std::string formAlone = withoutDate(eiras::RenderPdfBytes(form));
   const std::string listingAlone = withoutDate(eiras::RenderPdfBytes(listing));
   UseFreeTypeCache(true);
+  KeepShapedLines(true);
   FreeTypeCacheCounts before = FreeTypeCacheCountsSoFar();
   for (int round = 0; round < 2; ++round) {
     if (round == 1) before = FreeTypeCacheCountsSoFar();

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIODevice>
@@ -10,6 +11,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -199,6 +202,48 @@ SetLines SetText(const QString& text, double fontPt, bool bold, const TextPlace&
   return set;
 }
 
+// A line shaped once per thread, text and font, as drawText would shape it, with each glyph placed from the
+// baseline's start: the captions of a form come again on every page and in every document. Only a line
+// of one run is kept (one font, no fallback); nullptr has the caller draw the text itself.
+std::atomic<bool> keepShapedLines{true};
+
+const QGlyphRun* ShapedLine(const QString& text, double fontPt, bool bold) {
+  if (!keepShapedLines.load(std::memory_order_relaxed)) return nullptr;
+  struct Shaped {
+    bool kept = false;
+    QGlyphRun run;
+  };
+  thread_local QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(kLayoutDotsPerInch / 0.0254));
+    image.setDotsPerMeterY(qRound(kLayoutDotsPerInch / 0.0254));
+    return image;
+  }();
+  thread_local std::map<std::pair<double, bool>, QHash<QString, Shaped>> shapedByFont;
+  QHash<QString, Shaped>& shaped = shapedByFont[{fontPt, bold}];
+  // Amounts and names differ from page to page: what a long run shaped is let go now and then.
+  if (shaped.size() > 20000) shaped.clear();
+  auto found = shaped.constFind(text);
+  if (found == shaped.constEnd()) {
+    Shaped line;
+    QTextLayout layout(text, ReportFont(fontPt, bold), &device);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() == 1 && textLine.isValid()) {
+      QGlyphRun run = runs.front();
+      QList<QPointF> positions = run.positions();
+      const double ascent = textLine.ascent();
+      for (QPointF& position : positions) position.ry() -= ascent;
+      run.setPositions(positions);
+      line = {true, run};
+    }
+    found = shaped.insert(text, line);
+  }
+  return found->kept ? &found->run : nullptr;
+}
+
 // Drawing in millimetres on any device: positions are scaled here rather than by a painter transform,
 // because a transform would scale the point sizes of the fonts as well. Optionally keeps where every text
 // and rule went, for the checks that no text leaves its box.
@@ -216,8 +261,14 @@ class Canvas {
     if (text.isEmpty()) return;
     const SetLines set = SetText(text, fontPt, bold, place);
     painter_.setFont(ReportFont(set.fontPt, set.bold, strikeOut));
-    for (const SetLines::Line& line : set.lines)
-      painter_.drawText(QPointF(line.xMm * dotsPerMm_, line.baselineMm * dotsPerMm_), line.text);
+    for (const SetLines::Line& line : set.lines) {
+      const QPointF baseline(line.xMm * dotsPerMm_, line.baselineMm * dotsPerMm_);
+      const QGlyphRun* run = strikeOut ? nullptr : ShapedLine(line.text, set.fontPt, set.bold);
+      if (run)
+        painter_.drawGlyphRun(baseline, *run);
+      else
+        painter_.drawText(baseline, line.text);
+    }
     if (geometry_)
       geometry_->texts.push_back({text.toStdString(), fontPt, set.fontPt, set.coveredMm,
                                   QRectF(place.xMm, place.yMm, place.widthMm, place.heightMm)});
@@ -403,6 +454,8 @@ std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
 }
 
 }  // namespace
+
+void KeepShapedLines(bool on) { keepShapedLines = on; }
 
 void EnsureGuiApplication() {
   LinkFreeTypeCache();

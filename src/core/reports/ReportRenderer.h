@@ -40,6 +40,9 @@ QSizeF PageSizeMm(const Report& report);  // the paper, turned for landscape
 // Paints pages firstPage .. lastPage (0-based; -1: the last page) on a printer or PDF writer, setting its
 // paper and orientation. Throws ReportError when the device cannot be painted on.
 void Paint(const Report& report, QPagedPaintDevice& device, int firstPage = 0, int lastPage = -1);
+// Each thread keeps the lines it shaped (glyphs and their places) and draws them again as they are; on
+// from the start. Off, every line is shaped as it is drawn (the tests compare the two).
+void KeepShapedLines(bool on);
 
 // Where the texts and rules of one page went, in millimetres from the paper's top left corner: every text
 // with the box it was given (none, for a text hanging off a point) and the size and room it was drawn in,
