@@ -54,7 +54,8 @@ struct KeptGlyph {
 };
 
 constexpr FT_ULong kKeptCharacters = 0x10000;
-constexpr std::uint32_t kNotLookedUp = 0xFFFFFFFFu;
+// Glyph numbers are 16 bits in these fonts, and a font of 65,535 glyphs has no glyph 65,535.
+constexpr std::uint16_t kNotLookedUp = 0xFFFF;
 // Distinct glyphs kept per font; a bound in case a document pulls in whole scripts.
 constexpr size_t kMaxKeptGlyphs = 20000;
 
@@ -62,7 +63,7 @@ struct KnownFont {
   KnownFont() {
     for (auto& glyph : glyphOfCharacter) glyph.store(kNotLookedUp, std::memory_order_relaxed);
   }
-  std::array<std::atomic<std::uint32_t>, kKeptCharacters> glyphOfCharacter;
+  std::array<std::atomic<std::uint16_t>, kKeptCharacters> glyphOfCharacter;
   std::mutex outlinesMutex;
   std::map<std::tuple<FT_UInt, FT_Fixed, FT_Fixed>, KeptGlyph> outlines;
 };
@@ -128,20 +129,30 @@ FontIdentity IdentityOf(FT_Face face) {
 
 // The font behind a face. Each thread remembers the last faces it asked for, with what would change if
 // the face were replaced or its character map switched, so that the identity is read once per face.
-KnownFont& FontOf(FT_Face face) {
-  struct RecentFace {
-    FT_Face face = nullptr;
-    FT_CharMap charmap = nullptr;
-    const char* family = nullptr;
-    FT_Long glyphs = 0;
-    KnownFont* font = nullptr;
-  };
+struct RecentFace {
+  FT_Face face = nullptr;
+  FT_CharMap charmap = nullptr;
+  const char* family = nullptr;
+  FT_Long glyphs = 0;
+  KnownFont* font = nullptr;
+
+  bool is(FT_Face other) const {
+    return face == other && charmap == other->charmap && family == other->family_name &&
+           glyphs == other->num_glyphs;
+  }
+};
+
+// Asked for every character of every subset: the program's own thread storage, reached without a call.
+thread_local RecentFace lastFace __attribute__((tls_model("initial-exec")));
+
+[[gnu::noinline]] KnownFont& FontOfAnotherFace(FT_Face face) {
   thread_local std::array<RecentFace, 4> recent;
   thread_local size_t next = 0;
   for (const RecentFace& known : recent)
-    if (known.face == face && known.charmap == face->charmap && known.family == face->family_name &&
-        known.glyphs == face->num_glyphs)
+    if (known.is(face)) {
+      lastFace = known;
       return *known.font;
+    }
   FontIdentity identity = IdentityOf(face);
   KnownFont* font;
   {
@@ -150,9 +161,13 @@ KnownFont& FontOf(FT_Face face) {
     if (!slot) slot = std::make_unique<KnownFont>();
     font = slot.get();
   }
-  recent[next] = {face, face->charmap, face->family_name, face->num_glyphs, font};
+  lastFace = recent[next] = {face, face->charmap, face->family_name, face->num_glyphs, font};
   next = (next + 1) % recent.size();
   return *font;
+}
+
+inline KnownFont& FontOf(FT_Face face) {
+  return lastFace.is(face) ? *lastFace.font : FontOfAnotherFace(face);
 }
 
 bool IsSubsetLoad(FT_Face face, FT_Int32 flags) {
@@ -248,15 +263,16 @@ FT_Error LoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
 
 FT_UInt CharIndex(FT_Face face, FT_ULong character) {
   const CharIndexFunction lookUp = FreeTypeCharIndex();
-  if (!cacheOn.load(std::memory_order_relaxed) || !face || !face->charmap || character >= kKeptCharacters)
+  if (!cacheOn.load(std::memory_order_relaxed) || !face || !face->charmap || character >= kKeptCharacters ||
+      face->num_glyphs > kNotLookedUp)
     return lookUp(face, character);
-  std::atomic<std::uint32_t>& kept = FontOf(face).glyphOfCharacter[character];
-  std::uint32_t glyph = kept.load(std::memory_order_relaxed);
+  std::atomic<std::uint16_t>& kept = FontOf(face).glyphOfCharacter[character];
+  const std::uint16_t glyph = kept.load(std::memory_order_relaxed);
   if (glyph != kNotLookedUp) return glyph;
   ++charactersLookedUp;
-  glyph = lookUp(face, character);
-  kept.store(glyph, std::memory_order_relaxed);
-  return glyph;
+  const FT_UInt found = lookUp(face, character);
+  if (found < kNotLookedUp) kept.store(static_cast<std::uint16_t>(found), std::memory_order_relaxed);
+  return found;
 }
 
 }  // namespace
