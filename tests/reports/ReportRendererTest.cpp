@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QPdfWriter>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "eiras/Generation.h"
 #include "reports/FreeTypeCache.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
@@ -224,29 +225,42 @@ TEST(ReportPdfTest, FormTextsComeBackFromTheirPages) {
 // What is kept from one document for the next (the glyphs hinted and characters looked up for each font
 // subset, the lines shaped) leaves every document as drawn from scratch.
 TEST(ReportPdfTest, WhatIsKeptFromOneDocumentLeavesTheNextAsDrawnFromScratch) {
-  auto withoutDate = [](std::string pdf) {
+  // The report as a PDF at a resolution (the program writes 1200 dots an inch; a printer may have fewer).
+  auto drawn = [](const Report& report, int dotsPerInch) {
+    QByteArray bytes;
+    {
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      QPdfWriter writer(&buffer);
+      writer.setResolution(dotsPerInch);
+      Paint(report, writer);
+    }
+    std::string pdf(bytes.constData(), static_cast<size_t>(bytes.size()));
     const size_t date = pdf.find("/CreationDate");
     if (date != std::string::npos) pdf.erase(date, pdf.find(')', date) - date);
     return pdf;
   };
+  EnsureGuiApplication();
   const Report form{SampleForm()}, listing{CpfListing(3, 2)};
   UseFreeTypeCache(false);
   KeepShapedLines(false);
-  const std::string formAlone = withoutDate(eiras::RenderPdfBytes(form));
-  const std::string listingAlone = withoutDate(eiras::RenderPdfBytes(listing));
+  const std::string formAlone = drawn(form, 1200), listingAlone = drawn(listing, 1200);
+  const std::string formFor300 = drawn(form, 300);
   UseFreeTypeCache(true);
   KeepShapedLines(true);
   FreeTypeCacheCounts before = FreeTypeCacheCountsSoFar();
   for (int round = 0; round < 2; ++round) {
     if (round == 1) before = FreeTypeCacheCountsSoFar();
-    EXPECT_EQ(withoutDate(eiras::RenderPdfBytes(form)), formAlone) << "round " << round;
-    EXPECT_EQ(withoutDate(eiras::RenderPdfBytes(listing)), listingAlone) << "round " << round;
+    EXPECT_EQ(drawn(form, 1200), formAlone) << "round " << round;
+    EXPECT_EQ(drawn(listing, 1200), listingAlone) << "round " << round;
   }
   // The second round took every glyph and character from the cache.
   const FreeTypeCacheCounts after = FreeTypeCacheCountsSoFar();
   EXPECT_GT(after.outlineLoads, before.outlineLoads);
   EXPECT_EQ(after.outlinesKept - before.outlinesKept, after.outlineLoads - before.outlineLoads);
   EXPECT_EQ(after.charactersLookedUp, before.charactersLookedUp);
+  // Lines kept at the layout's resolution are not drawn at another.
+  EXPECT_EQ(drawn(form, 300), formFor300);
 }
 
 // The one rule of every text: it fits its box, wraps inside it where the box has the height, or is set

@@ -261,9 +261,13 @@ class Canvas {
     if (text.isEmpty()) return;
     const SetLines set = SetText(text, fontPt, bold, place);
     painter_.setFont(ReportFont(set.fontPt, set.bold, strikeOut));
+    // Kept lines are shaped at the layout's resolution: a printer or screen at another shapes its own.
+    const QPaintDevice* device = painter_.device();
+    const bool atLayoutResolution = device->logicalDpiX() == kLayoutDotsPerInch &&
+                                    device->logicalDpiY() == kLayoutDotsPerInch && painter_.transform().isIdentity();
     for (const SetLines::Line& line : set.lines) {
       const QPointF baseline(line.xMm * dotsPerMm_, line.baselineMm * dotsPerMm_);
-      const QGlyphRun* run = strikeOut ? nullptr : ShapedLine(line.text, set.fontPt, set.bold);
+      const QGlyphRun* run = strikeOut || !atLayoutResolution ? nullptr : ShapedLine(line.text, set.fontPt, set.bold);
       if (run)
         painter_.drawGlyphRun(baseline, *run);
       else
