@@ -87,17 +87,25 @@ class MeasuredFont {
   QHash<QString, double> widths_;
 };
 
+// A device where nothing is kept, at the resolution every text is set at.
+QImage LayoutImage() {
+  QImage image(1, 1, QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(kLayoutDotsPerInch / 0.0254));
+  image.setDotsPerMeterY(qRound(kLayoutDotsPerInch / 0.0254));
+  return image;
+}
+
+// Where each thread measures and shapes.
+QPaintDevice* LayoutDevice() {
+  thread_local QImage device = LayoutImage();
+  return &device;
+}
+
 // Each thread that draws keeps its own fonts.
 MeasuredFont& Font(double fontPt, bool bold) {
-  thread_local QImage device = [] {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(kLayoutDotsPerInch / 0.0254));
-    image.setDotsPerMeterY(qRound(kLayoutDotsPerInch / 0.0254));
-    return image;
-  }();
   thread_local std::map<std::pair<double, bool>, std::unique_ptr<MeasuredFont>> fonts;
   auto& found = fonts[{fontPt, bold}];
-  if (!found) found = std::make_unique<MeasuredFont>(ReportFont(fontPt, bold), &device);
+  if (!found) found = std::make_unique<MeasuredFont>(ReportFont(fontPt, bold), LayoutDevice());
   return *found;
 }
 
@@ -213,12 +221,6 @@ const QGlyphRun* ShapedLine(const QString& text, double fontPt, bool bold) {
     bool kept = false;
     QGlyphRun run;
   };
-  thread_local QImage device = [] {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(kLayoutDotsPerInch / 0.0254));
-    image.setDotsPerMeterY(qRound(kLayoutDotsPerInch / 0.0254));
-    return image;
-  }();
   thread_local std::map<std::pair<double, bool>, QHash<QString, Shaped>> shapedByFont;
   QHash<QString, Shaped>& shaped = shapedByFont[{fontPt, bold}];
   // Amounts and names differ from page to page: what a long run shaped is let go now and then.
@@ -226,7 +228,7 @@ const QGlyphRun* ShapedLine(const QString& text, double fontPt, bool bold) {
   auto found = shaped.constFind(text);
   if (found == shaped.constEnd()) {
     Shaped line;
-    QTextLayout layout(text, ReportFont(fontPt, bold), &device);
+    QTextLayout layout(text, ReportFont(fontPt, bold), LayoutDevice());
     layout.beginLayout();
     QTextLine textLine = layout.createLine();
     layout.endLayout();
@@ -264,10 +266,12 @@ class Canvas {
     // Kept lines are shaped at the layout's resolution: a printer or screen at another shapes its own.
     const QPaintDevice* device = painter_.device();
     const bool atLayoutResolution = device->logicalDpiX() == kLayoutDotsPerInch &&
-                                    device->logicalDpiY() == kLayoutDotsPerInch && painter_.transform().isIdentity();
+                                    device->logicalDpiY() == kLayoutDotsPerInch &&
+                                    painter_.transform().isIdentity();
     for (const SetLines::Line& line : set.lines) {
       const QPointF baseline(line.xMm * dotsPerMm_, line.baselineMm * dotsPerMm_);
-      const QGlyphRun* run = strikeOut || !atLayoutResolution ? nullptr : ShapedLine(line.text, set.fontPt, set.bold);
+      const QGlyphRun* run =
+          strikeOut || !atLayoutResolution ? nullptr : ShapedLine(line.text, set.fontPt, set.bold);
       if (run)
         painter_.drawGlyphRun(baseline, *run);
       else
@@ -481,10 +485,7 @@ PageGeometry PageGeometryOf(const Report& report, int page) {
   PageGeometry geometry;
   PreparedReport prepared(report);
   if (page < 0 || page >= prepared.pageCount()) return geometry;
-  // Painted where nothing is kept, at the resolution every text is set at.
-  QImage device(1, 1, QImage::Format_RGB32);
-  device.setDotsPerMeterX(qRound(kLayoutDotsPerInch / 0.0254));
-  device.setDotsPerMeterY(qRound(kLayoutDotsPerInch / 0.0254));
+  QImage device = LayoutImage();
   QPainter painter(&device);
   prepared.paint(painter, page, &geometry);
   return geometry;
