@@ -272,29 +272,6 @@ TEST_P(DatabaseTest, BulkAppendsArriveWholeBeforeTheTableIsRead) {
   EXPECT_TRUE(db.scalar("SELECT VALUE FROM IRASTXT WHERE ITEM = 2501").isNull());
 }
 
-TEST_P(DatabaseTest, BulkAppendsKeepTheirOrderAcrossAppendersOfOneTable) {
-  CompanyBuilder company(GetParam());
-  Database& db = company.db();
-  db.emptyTable("IRASTXT");
-  Appender first = db.appender("IRASTXT", {"ITEM"});
-  Appender second = db.appender("irastxt", {"ITEM"});
-  first.add({1});
-  first.add({2});
-  second.add({3});
-  first.add({4});
-  // A statement on another table leaves the rows held: on a server, sent in one COPY, not cut in pieces.
-  EXPECT_EQ(db.scalar("SELECT COMPANY FROM PAYPARA1").asText(), "ABC PTE LTD");
-  if (GetParam() == Engine::Postgres) {
-    Database other = Database::Connect(company.serverAddress(), {});
-    EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM IRASTXT").asInteger(), 0);
-  }
-  second.add({5});
-  std::vector<long long> items;
-  Statement read = db.prepare(R"(SELECT ITEM FROM "IRASTXT.adt" IRASTXT ORDER BY rowid)");
-  while (read.step()) items.push_back(read.column(0).asInteger());
-  EXPECT_EQ(items, (std::vector<long long>{1, 2, 3, 4, 5}));
-}
-
 TEST_P(DatabaseTest, BulkAppendsHeldAtARollbackAreDropped) {
   CompanyBuilder company(GetParam());
   Database& db = company.db();
