@@ -224,6 +224,28 @@ TEST_F(ServerCompanyTest, InitOnAnEmptyDatabaseAndTheBadInputOfAnOffice) {
             0);
 }
 
+TEST_F(ServerCompanyTest, BulkAppendsGoWholeAfterStatementsOnOtherTablesAndInTheOrderAdded) {
+  yearend::testing::CompanyBuilder company(Engine::Postgres);
+  data::Database& db = company.db();
+  data::Database other = data::Database::Connect(company.serverAddress());
+  db.emptyTable("IRASTXT");
+  auto sent = [&] { return other.scalar("SELECT COUNT(*) FROM IRASTXT").asInteger(); };
+  data::Appender first = db.appender("IRASTXT", {"ITEM"});
+  data::Appender second = db.appender("irastxt", {"ITEM"});
+  first.add({1});
+  first.add({2});
+  // A statement on another table leaves the rows held, to go in one COPY instead of a piece each.
+  EXPECT_EQ(db.scalar("SELECT COMPANY FROM PAYPARA1").asText(), "ABC PTE LTD");
+  EXPECT_EQ(sent(), 0);
+  second.add({3});  // rows of one table arrive in the order added, whichever appender holds them
+  first.add({4});
+  second.add({5});
+  std::vector<long long> items;
+  data::Statement read = db.prepare(R"(SELECT ITEM FROM "IRASTXT.adt" IRASTXT ORDER BY rowid)");
+  while (read.step()) items.push_back(read.column(0).asInteger());
+  EXPECT_EQ(items, (std::vector<long long>{1, 2, 3, 4, 5}));
+}
+
 TEST_F(ServerCompanyTest, ASecondRunMeetingTheHeldFormatLogIsToldWhoHoldsIt) {
   yearend::testing::CompanyBuilder company(Engine::Postgres);
   data::Database& first = company.db();

@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -201,8 +202,12 @@ class PgConnection : public ConnectionEngine {
     return std::make_unique<PgStatement>(*this, sql);
   }
 
-  // Sends rows appenders hold before anything else runs on the connection.
-  void FlushAppenders();
+  // Sends the rows appenders hold before a statement that names their table, and all of them before a
+  // statement that is not checked (sql empty): a COPY cut short by every unrelated statement would go out
+  // in many small pieces, a round trip each.
+  void FlushAppenders(std::string_view sql = {});
+  // Rows of one table reach it in the order they were added, whichever appender holds them.
+  void FlushOtherAppenders(const PgAppender& appender);
   void Register(PgAppender* appender) { appenders_.insert(appender); }
   void Unregister(PgAppender* appender) { appenders_.erase(appender); }
   std::string NextStatementName() { return "yearend_" + std::to_string(++statements_); }
@@ -485,6 +490,7 @@ class PgAppender : public BulkAppender {
   ~PgAppender() override { connection_.Unregister(this); }
 
   void add(const std::vector<Value>& row) override {
+    if (buffer_.empty()) connection_.FlushOtherAppenders(*this);
     for (size_t i = 0; i < row.size(); ++i) {
       if (i) buffer_ += '\t';
       TextParameter p = ParameterText(row[i]);
@@ -503,6 +509,23 @@ class PgAppender : public BulkAppender {
     buffer_ += '\n';
     ++rows_;
     if (buffer_.size() > (1u << 20)) flush();
+  }
+
+  bool holding() const { return !buffer_.empty(); }
+  const std::string& table() const { return table_; }
+
+  // The table's name as a word of the statement, in any case (quoted or not).
+  bool NamedIn(std::string_view sql) const {
+    auto wordCharacter = [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+    };
+    const std::size_t n = table_.size();
+    for (std::size_t at = 0; at + n <= sql.size(); ++at) {
+      if ((at > 0 && wordCharacter(sql[at - 1])) || (at + n < sql.size() && wordCharacter(sql[at + n])))
+        continue;
+      if (SameText(sql.substr(at, n), table_)) return true;
+    }
+    return false;
   }
 
   void flush() override {
@@ -556,16 +579,22 @@ class PgAppender : public BulkAppender {
   long rows_ = 0;
 };
 
-void PgConnection::FlushAppenders() {
+void PgConnection::FlushAppenders(std::string_view sql) {
   if (flushing_ || appenders_.empty()) return;
   flushing_ = true;
   try {
-    for (PgAppender* appender : appenders_) appender->flush();
+    for (PgAppender* appender : appenders_)
+      if (appender->holding() && (sql.empty() || appender->NamedIn(sql))) appender->flush();
   } catch (...) {
     flushing_ = false;
     throw;
   }
   flushing_ = false;
+}
+
+void PgConnection::FlushOtherAppenders(const PgAppender& appender) {
+  for (PgAppender* other : appenders_)
+    if (other != &appender && other->holding() && SameText(other->table(), appender.table())) other->flush();
 }
 
 void PgConnection::appendersDropped() {
@@ -625,7 +654,7 @@ PgStatement::~PgStatement() {
 
 void PgStatement::Execute() {
   Clear();
-  connection_.FlushAppenders();
+  connection_.FlushAppenders(sql_.text);
   PGconn* conn = connection_.conn();
   // A statement run a second time is worth preparing on the server (the hot loops use cached ones).
   if (executions_ == 1 && preparedName_.empty()) {

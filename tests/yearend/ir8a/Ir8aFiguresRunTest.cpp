@@ -2,6 +2,7 @@
 // CPF steps, linked employees, clean-up, the whole-dollar rule, the stops and the manual adjustments.
 #include <gtest/gtest.h>
 
+#include "support/EngineTest.h"
 #include "yearend/ir8a/Ir8aCompany.h"
 
 namespace yearend::ir8a::testing {
@@ -156,6 +157,85 @@ TEST(Ir8aFiguresRunTest, MissingMosqSplitIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(company.amount("E1", &Ir8arRow::FUNDAMT), M(0));
   EXPECT_EQ(company.row("E1")->ISMOSQ, "X");
 }
+
+TEST(Ir8aFiguresRunTest, EachMosqEmployeeTakesHisOwnFirstSplitRow) {
+  Ir8aCompany company;
+  company.code("MOSQ", 0);
+  auto fund = [&](const std::string& empNo, const std::string& category, double mosque, double mendaki) {
+    company.company.insert("CONTR_FUND", {{"YEAR", "2009"},
+                                          {"EMP_NO", empNo},
+                                          {"CATEGORY", category},
+                                          {"CODE1_AMT", mosque},
+                                          {"CODE2_AMT", mendaki}});
+  };
+  // E0 has a split but no deduction, E2 a deduction but no split, E3 two rows (the first category's
+  // counts), and last year's row of E1 is not his.
+  fund("E0", "MOSQ", 9, 9);
+  fund("E1", "MOSQ", 3, 2);
+  company.company.insert("CONTR_FUND",
+                         {{"YEAR", "2008"}, {"EMP_NO", "E1"}, {"CATEGORY", "AAAA"}, {"CODE1_AMT", 7.0}});
+  fund("E3", "MOSQ", 5, 6);
+  fund("E3", "CDAC", 1, 4);
+  for (const char* empNo : {"E0", "E1", "E2", "E3"}) company.employee(empNo).pay(empNo, "200901", 1000);
+  for (const char* empNo : {"E1", "E2", "E3"}) company.item(empNo, "200901", "MOSQ", -5);
+  company.run();
+  struct Case {
+    const char* empNo;
+    double mosque, fund;
+  } cases[] = {{"E0", 0, 0}, {"E1", 3, 2}, {"E2", 0, 0}, {"E3", 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.empNo);
+    EXPECT_EQ(company.amount(c.empNo, &Ir8arRow::MOSQ), M(c.mosque));
+    EXPECT_EQ(company.amount(c.empNo, &Ir8arRow::FUNDAMT), M(c.fund));
+  }
+  EXPECT_TRUE(company.ui.saw(
+      "Employee # E2 Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ Fund in MOSQ Setup."));
+  EXPECT_FALSE(company.ui.saw(
+      "Employee # E1 Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ Fund in MOSQ Setup."));
+}
+
+using Ir8arStoreOnEngine = yearend::testing::EngineTest;
+
+TEST_P(Ir8arStoreOnEngine, NewRowsAreHeldUntilSentThenStoredInTheOrderFirstPosted) {
+  yearend::testing::UserCompany user(GetParam());
+  data::Database& db = user.company.db();
+  data::Transaction transaction(db);
+  Ir8arStore store(db, "MASTER");
+  store.DeleteAll();
+  for (const char* empNo : {"B", "A", "Z"}) {
+    Ir8arRow row = store.NewRow(empNo, "C");
+    row.BONUS = M(1);
+    store.Post(row);
+  }
+  // Found, rewritten, moved to another key and removed where they are held: none doubled, none sent.
+  std::optional<Ir8arRow> b = store.Find("B", "C");
+  ASSERT_TRUE(b);
+  b->BONUS += M(10);
+  store.Post(*b);
+  std::optional<Ir8arRow> a = store.Find("A", "C");
+  a->EMPCODE = "A2";
+  store.Post(*a);
+  store.Remove(*store.Find("Z", "C"));
+  EXPECT_FALSE(store.Find("A", "C"));
+  EXPECT_FALSE(store.Find("Z", "C"));
+  EXPECT_EQ(store.Find("A2", "C")->BONUS, M(1));
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IR8AR").asInteger(), 0);
+
+  store.Send();
+  std::optional<Ir8arRow> stored = store.Find("A2", "C");
+  ASSERT_TRUE(stored);
+  EXPECT_GT(stored->rowId, 0);
+  stored->BONUS = M(5);
+  store.Post(*stored);  // rewritten in the table, not appended again
+  transaction.commit();
+  data::Statement rows = db.prepare("SELECT EMPCODE, BONUS FROM IR8AR ORDER BY rowid");
+  std::vector<std::pair<std::string, Money>> seen;
+  while (rows.step()) seen.emplace_back(rows.column(0).asText(), rows.column(1).asMoney());
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, Money>>{{"B", M(11)}, {"A2", M(5)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Ir8arStoreOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
 
 TEST(Ir8aFiguresRunTest, WholeDollarsDropCentsOnlyWhenOn) {
   for (bool whole : {true, false}) {

@@ -210,7 +210,7 @@ std::vector<Ir8aFiguresRun::Employee> Ir8aFiguresRun::EmployeeQuery() {
 // indexes, where grouping them in SQL would sort the whole year's rows first.
 struct Ir8aFiguresRun::EmployeeCursors {
   data::KeyedCursor payMonths, allowanceLines, overtimeLines, shiftLines, cpfMonths, provisionMonths, shares,
-      refunds;
+      refunds, funds;
 };
 
 Ir8aFiguresRun::~Ir8aFiguresRun() = default;
@@ -243,7 +243,12 @@ void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees)
       data::KeyedCursor(db_,
                         "SELECT EMPCODE, EE_REFUND, ER_REFUND FROM IRREFUND WHERE YEAR1 = :YEAR ORDER BY EMPCODE, "
                         "RECNO",
-                        {{"YEAR", payYear_}}, "EMPCODE")});
+                        {{"YEAR", payYear_}}, "EMPCODE"),
+      // An employee's first row in category order holds his MOSQ split.
+      data::KeyedCursor(db_,
+                        "SELECT EMP_NO, CODE1_AMT, CODE2_AMT FROM CONTR_FUND WHERE YEAR = :YEAR ORDER BY EMP_NO, "
+                        "CATEGORY, rowid",
+                        {{"YEAR", payYear_}}, "EMP_NO")});
 }
 
 namespace {
@@ -387,6 +392,7 @@ void Ir8aFiguresRun::Run() {
     progress.Advance();
   }
 
+  ir8ar_.Send();
   db_.execute("UPDATE IR8AR SET CPFEE = 0 WHERE USERID = :USERID AND CPFEE < 0",
               {{"USERID", session_.UserId}});
   MergeLinkedEmployees();
@@ -394,6 +400,7 @@ void Ir8aFiguresRun::Run() {
   if (options_.zeroSubmission) ZeroAmounts();
   if (options_.formEMode) FormERows(employees);
   ManualAdjustments();
+  ir8ar_.Send();
   transaction.commit();
 }
 
@@ -432,18 +439,14 @@ void Ir8aFiguresRun::AllowanceItem(const Employee& employee, Ir8arRow& row, Accu
     row.NSPAMT += amount;
   }
   if (code == "MOSQ") {
-    data::Statement& fund = db_.cached(
-        "SELECT CODE1_AMT, CODE2_AMT FROM CONTR_FUND WHERE YEAR = ?1 AND EMP_NO = ?2 ORDER BY CATEGORY LIMIT "
-        "1");
-    fund.bind(1, payYear_).bind(2, employee.empNo);
-    if (fund.step()) {
-      row.FUNDAMT += Fund(fund.column(1).asMoney());
-      row.MOSQ += Fund(fund.column(0).asMoney());
+    const auto funds = cursors_->funds.rowsOf(employee.empNo);
+    if (!funds.empty()) {
+      row.FUNDAMT += Fund(funds.front()[2].asMoney());
+      row.MOSQ += Fund(funds.front()[1].asMoney());
     } else {
       ui_.Error("Employee # " + employee.empNo +
                 " Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ Fund in MOSQ Setup.");
     }
-    fund.reset();
   }
   if (code == "CDAC" || code == "EUCF" || code == "SINDA" || code == "COMC") row.FUNDAMT += Fund(-amount);
   if (!amount.isZero()) {

@@ -103,6 +103,8 @@ const std::vector<Ir8arRow::TextField>& Ir8arRow::TextFields() {
 
 std::optional<Ir8arRow> Ir8arStore::Find(const std::string& empCode, const std::string& type) {
   if (postedSinceEmptied_ && !postedSinceEmptied_->count({empCode, type})) return std::nullopt;
+  if (auto held = heldIds_.find({empCode, type}); held != heldIds_.end())
+    return held_[static_cast<std::size_t>(-held->second - 1)];
   data::Statement& s = db_.cached(FindSql());
   s.bind(1, userId_).bind(2, empCode).bind(3, type);
   std::optional<Ir8arRow> row;
@@ -124,18 +126,14 @@ void Ir8arStore::Post(Ir8arRow& row) {
   const auto& money = Ir8arRow::MoneyFields();
   const auto& texts = Ir8arRow::TextFields();
   if (row.rowId == 0) {
-    // A run posts a row per employee: on a server, a statement each would be a round trip each.
-    if (!appender_) {
-      std::vector<std::string> columns{"USERID", "EMPCODE", "TYPE"};
-      for (const auto& [name, member] : money) columns.emplace_back(name);
-      for (const auto& [name, member] : texts) columns.emplace_back(name);
-      appender_.emplace(db_.appender("IR8AR", columns));
-    }
-    std::vector<data::Value> values{data::Value(row.USERID), data::Value(row.EMPCODE), data::Value(row.TYPE)};
-    values.reserve(static_cast<std::size_t>(ColumnCount()));
-    for (const auto& [name, member] : money) values.emplace_back(row.*member);
-    for (const auto& [name, member] : texts) values.emplace_back(row.*member);
-    appender_->add(values);
+    row.rowId = -static_cast<std::int64_t>(held_.size()) - 1;
+    held_.emplace_back(row);
+    heldIds_.emplace(std::pair{row.EMPCODE, row.TYPE}, row.rowId);
+    return;
+  }
+  if (row.rowId < 0) {
+    Unhold(row.rowId) = row;
+    heldIds_.emplace(std::pair{row.EMPCODE, row.TYPE}, row.rowId);
     return;
   }
   data::Statement& s = db_.cached(UpdateSql());
@@ -147,13 +145,52 @@ void Ir8arStore::Post(Ir8arRow& row) {
   s.execute();
 }
 
+std::optional<Ir8arRow>& Ir8arStore::Unhold(std::int64_t rowId) {
+  std::optional<Ir8arRow>& held = held_[static_cast<std::size_t>(-rowId - 1)];
+  auto key = heldIds_.find({held->EMPCODE, held->TYPE});
+  if (key != heldIds_.end() && key->second == rowId) heldIds_.erase(key);
+  return held;
+}
+
 void Ir8arStore::Remove(const Ir8arRow& row) {
+  if (row.rowId < 0) {
+    Unhold(row.rowId).reset();
+    return;
+  }
   data::Statement& s = db_.cached("DELETE FROM IR8AR WHERE rowid = ?1");
   s.bind(1, data::Value(static_cast<long long>(row.rowId)));
   s.execute();
 }
 
+void Ir8arStore::Send() {
+  if (held_.empty()) return;
+  // A run posts a row per employee: on a server, a statement each would be a round trip each.
+  const auto& money = Ir8arRow::MoneyFields();
+  const auto& texts = Ir8arRow::TextFields();
+  if (!appender_) {
+    std::vector<std::string> columns{"USERID", "EMPCODE", "TYPE"};
+    for (const auto& [name, member] : money) columns.emplace_back(name);
+    for (const auto& [name, member] : texts) columns.emplace_back(name);
+    appender_.emplace(db_.appender("IR8AR", columns));
+  }
+  std::vector<data::Value> values;
+  values.reserve(static_cast<std::size_t>(ColumnCount()));
+  for (const std::optional<Ir8arRow>& row : held_) {
+    if (!row) continue;
+    values.clear();
+    values.insert(values.end(),
+                  {data::Value(row->USERID), data::Value(row->EMPCODE), data::Value(row->TYPE)});
+    for (const auto& [name, member] : money) values.emplace_back((*row).*member);
+    for (const auto& [name, member] : texts) values.emplace_back((*row).*member);
+    appender_->add(values);
+  }
+  held_.clear();
+  heldIds_.clear();
+  appender_->finish();
+}
+
 std::vector<Ir8arRow> Ir8arStore::All() {
+  Send();
   data::Statement s = db_.prepare("SELECT rowid, " + ColumnList() +
                                   " FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE");
   s.bind("USERID", userId_);
@@ -163,6 +200,8 @@ std::vector<Ir8arRow> Ir8arStore::All() {
 }
 
 void Ir8arStore::DeleteAll() {
+  held_.clear();
+  heldIds_.clear();
   db_.execute("DELETE FROM Ir8ar WHERE USERID=:USERID", {{"USERID", userId_}});
   postedSinceEmptied_.emplace();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,7 +16,7 @@
 namespace yearend::ir8a {
 
 struct Ir8arRow {
-  std::int64_t rowId = 0;  // 0 until stored
+  std::int64_t rowId = 0;  // 0 for a new row, below 0 while the store holds it unsent
   std::string USERID, EMPCODE, TYPE;
   Money BONUS, GROSSWAGE, ENTERAMT, TRANSAMT, OTHERAMT, FUNDAMT, NSPAMT, GRATUITYAMT, RETIREAMT, PENSIONAMT,
       COMMISSIONAMT, TOTAL, VALUEINKIND, DIRECTORFEE, VARIANCE, CPFEE, FOOD, PAYMENT_IN_LIEU, LEAVEPAY,
@@ -38,18 +39,26 @@ class Ir8arStore {
   std::optional<Ir8arRow> Find(const std::string& empCode, const std::string& type);
   // A new row of the user with every amount 0.
   Ir8arRow NewRow(const std::string& empCode, const std::string& type) const;
-  // Rewrites a stored row, or appends a new one in bulk: the new row keeps rowId 0, and Find gives it
-  // with its rowId for a later rewrite.
+  // Rewrites a stored row. A new row is held in memory until Send: Find gives it back and a later Post
+  // rewrites it there, so a run that revisits its rows costs no statement per row.
   void Post(Ir8arRow& row);
   void Remove(const Ir8arRow& row);
-  // The user's rows in key order.
+  // Appends the held rows in bulk, in the order they were first posted. Before other statements on the
+  // user's rows and before the commit; rows never sent are dropped, as a rollback drops them.
+  void Send();
+  // The user's rows in key order, the held ones sent first.
   std::vector<Ir8arRow> All();
   void DeleteAll();
 
  private:
+  // The held row of that id, its key no longer leading to it.
+  std::optional<Ir8arRow>& Unhold(std::int64_t rowId);
+
   data::Database& db_;
   std::string userId_;
   std::optional<data::Appender> appender_;
+  std::vector<std::optional<Ir8arRow>> held_;                            // row -rowId - 1; empty once removed
+  std::map<std::pair<std::string, std::string>, std::int64_t> heldIds_;  // by key, the first held row's id
   // After DeleteAll, the keys posted since: a key not among them is not stored, and is known missing
   // without asking the database.
   std::optional<std::set<std::pair<std::string, std::string>>> postedSinceEmptied_;
