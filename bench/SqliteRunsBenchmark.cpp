@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -23,13 +24,40 @@ using namespace yearend;
 using bench::Demo;
 using bench::DemoCompany;
 
+// The process's processor time: on the shared machine the load stretches wall time, not this.
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Wall and processor seconds since it was made; the best of several rounds is kept of each.
+class Stopwatch {
+ public:
+  struct Seconds {
+    double wall = 0, processor = 0;
+    void KeepBest(const Seconds& round) {
+      wall = bench::Best(wall, round.wall);
+      processor = bench::Best(processor, round.processor);
+    }
+  };
+  Seconds Elapsed() const {
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(),
+            ProcessorSeconds() - processor_};
+  }
+
+ private:
+  std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+  double processor_ = ProcessorSeconds();
+};
+
 void Check(int rc, sqlite3* db, const char* what) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
     throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
 // The same rows a run logs, through the C API alone: one prepared INSERT in one transaction.
-double BareInsertSeconds(const fs::path& file, long rows) {
+Stopwatch::Seconds BareInsertSeconds(const fs::path& file, long rows) {
   fs::remove(file);
   sqlite3* db = nullptr;
   Check(sqlite3_open(file.string().c_str(), &db), db, "open");
@@ -40,7 +68,7 @@ double BareInsertSeconds(const fs::path& file, long rows) {
                      "FORMAT_RESULT TEXT, TOTAL_LEN INTEGER, ACTUAL_LEN INTEGER)",
                      nullptr, nullptr, nullptr),
         db, "create");
-  const auto started = std::chrono::steady_clock::now();
+  const Stopwatch started;
   Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
   sqlite3_stmt* insert = nullptr;
   Check(sqlite3_prepare_v2(db, "INSERT INTO IRASTXT VALUES (?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr),
@@ -60,9 +88,18 @@ double BareInsertSeconds(const fs::path& file, long rows) {
   }
   sqlite3_finalize(insert);
   Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const Stopwatch::Seconds seconds = started.Elapsed();
   sqlite3_close(db);
   return seconds;
+}
+
+// Beside the wall-time ratio: processor seconds of the run and of its bare loop, and their ratio, which
+// the machine's load disturbs far less.
+void SetProcessorCounters(benchmark::State& state, const Stopwatch::Seconds& run,
+                          const Stopwatch::Seconds& bare) {
+  state.counters["run_cpu_s"] = run.processor;
+  state.counters["bare_cpu_s"] = bare.processor;
+  state.counters["cpu_run_over_bare"] = run.processor / bare.processor;
 }
 
 void IncomeTaxRun(benchmark::State& state) {
@@ -71,16 +108,19 @@ void IncomeTaxRun(benchmark::State& state) {
   app::NoPrinters printers;
   app::CompanySession company = bench::OpenDemo(demo, ui, printers);
   bench::IncomeTaxTiming timing;
-  double bareSeconds = 0;
+  Stopwatch::Seconds runSeconds, bareSeconds;
   for (auto _ : state) {
+    const Stopwatch started;
     const bench::IncomeTaxTiming run =
         bench::TimeIncomeTaxRun(company, ui, demo.base / "out", demo.summary.companyCode);
+    runSeconds.KeepBest(started.Elapsed());
     if (timing.runSeconds == 0 || run.runSeconds < timing.runSeconds) timing = run;
     state.PauseTiming();
-    bareSeconds = bench::Best(bareSeconds, BareInsertSeconds(demo.base / "bare.db", timing.logRows));
+    bareSeconds.KeepBest(BareInsertSeconds(demo.base / "bare.db", timing.logRows));
     state.ResumeTiming();
   }
-  bench::SetIncomeTaxCounters(state, timing, bareSeconds);
+  bench::SetIncomeTaxCounters(state, timing, bareSeconds.wall);
+  SetProcessorCounters(state, runSeconds, bareSeconds);
   fs::create_directories(demo.base / "cli-out");
   state.counters["peak_rss_mb"] =
       bench::PeakResidentMegabytes(demo.base, demo.summary.companyCode, demo.summary.masterPassword,
@@ -88,10 +128,6 @@ void IncomeTaxRun(benchmark::State& state) {
 }
 
 BENCHMARK(IncomeTaxRun)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(bench::kRounds);
-
-double Seconds(std::chrono::steady_clock::time_point started) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
 
 // A bare loop's own connection to the company's file, beside the open session.
 class BareConnection {
@@ -147,13 +183,15 @@ class QuietCpfProgress : public cpf::CpfProgress {
 
 // The pay history and CPF rows of the pay year and the following one, read; every YTDEMPL row of those
 // periods rewritten once, as the recomputation updates each cycle's row.
-double BareCpfSeconds(const DemoCompany& demo, long& updated) {
+Stopwatch::Seconds BareCpfSeconds(const DemoCompany& demo, long& updated) {
   BareConnection bare(demo);
   const std::string periods = "PERIOD >= '200901' AND PERIOD <= '201012'";
-  const auto started = std::chrono::steady_clock::now();
+  const Stopwatch started;
   bare.Exec("BEGIN");
-  bare.Read("SELECT CYCLE, EMPCODE, BASIC, TOTAL_NPL, CPFEMPEE, CPFEMPER, CPF_WAGE, OTAMT, SHIFTAMT, RESTAMT "
-            "FROM P_HTRX WHERE " + periods);
+  bare.Read(
+      "SELECT CYCLE, EMPCODE, BASIC, TOTAL_NPL, CPFEMPEE, CPFEMPER, CPF_WAGE, OTAMT, SHIFTAMT, RESTAMT "
+      "FROM P_HTRX WHERE " +
+      periods);
   std::vector<std::pair<sqlite3_int64, double>> ytd;
   sqlite3_stmt* select = bare.Prepare("SELECT rowid, NSPRATE FROM YTDEMPL WHERE " + periods);
   while (sqlite3_step(select) == SQLITE_ROW)
@@ -169,7 +207,7 @@ double BareCpfSeconds(const DemoCompany& demo, long& updated) {
   sqlite3_finalize(update);
   bare.Exec("COMMIT");
   updated = static_cast<long>(ytd.size());
-  return Seconds(started);
+  return started.Elapsed();
 }
 
 // One run on the demo company of the benchmark's size, timed beside its bare loop; `bare` returns its
@@ -181,20 +219,21 @@ void RunBesideBareLoop(benchmark::State& state, const std::string& demoName, con
   ScriptedUi ui;
   app::NoPrinters printers;
   app::CompanySession company = bench::OpenDemo(demo, ui, printers);
-  double runSeconds = 0, bareSeconds = 0;
+  Stopwatch::Seconds runSeconds, bareSeconds;
   long rows = 0;
   for (auto _ : state) {
-    const auto started = std::chrono::steady_clock::now();
+    const Stopwatch started;
     run(company, ui);
-    runSeconds = bench::Best(runSeconds, Seconds(started));
+    runSeconds.KeepBest(started.Elapsed());
     state.PauseTiming();
-    bareSeconds = bench::Best(bareSeconds, bare(demo, rows));
+    bareSeconds.KeepBest(bare(demo, rows));
     state.ResumeTiming();
   }
   state.counters["employees"] = static_cast<double>(state.range(0));
   state.counters[rowsCounter] = static_cast<double>(rows);
-  state.counters["bare_s"] = bareSeconds;
-  state.counters["run_over_bare"] = runSeconds / bareSeconds;
+  state.counters["bare_s"] = bareSeconds.wall;
+  state.counters["run_over_bare"] = runSeconds.wall / bareSeconds.wall;
+  SetProcessorCounters(state, runSeconds, bareSeconds);
   state.counters["peak_rss_mb"] =
       bench::PeakResidentMegabytes(demo.base, demo.summary.companyCode, demo.summary.masterPassword, command);
 }
@@ -214,21 +253,23 @@ BENCHMARK(CpfRecalculation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Ite
 
 // The pay history the preparation sums, read; as many rows as it leaves in IR8AR inserted with every
 // column bound, into a table shaped like it.
-double BarePreparationSeconds(const DemoCompany& demo, long& written) {
+Stopwatch::Seconds BarePreparationSeconds(const DemoCompany& demo, long& written) {
   BareConnection bare(demo);
   written = bare.Count("SELECT COUNT(*) FROM IR8AR WHERE USERID = 'MASTER'");
-  bare.Exec("DROP TABLE IF EXISTS temp.BARE_IR8AR; CREATE TEMP TABLE BARE_IR8AR AS SELECT * FROM IR8AR WHERE 0");
+  bare.Exec(
+      "DROP TABLE IF EXISTS temp.BARE_IR8AR; CREATE TEMP TABLE BARE_IR8AR AS SELECT * FROM IR8AR WHERE 0");
   const int columns = static_cast<int>(bare.Count("SELECT COUNT(*) FROM pragma_table_info('IR8AR')"));
   std::string placeholders;
   for (int c = 1; c <= columns; ++c) placeholders += (c > 1 ? ", ?" : "?");
   const std::string year = "PERIOD >= '200901' AND PERIOD <= '200912'";
-  const auto started = std::chrono::steady_clock::now();
+  const Stopwatch started;
   bare.Exec("BEGIN");
   bare.Read("SELECT EMPCODE, BASIC, CPFEMPEE, TOTAL_NPL, RESTAMT, ANLV_BAL FROM P_HTRX WHERE " + year);
   bare.Read("SELECT EMPCODE, PERIOD, ALLW_DED_CODE, AMOUNT FROM P_DTRXAW WHERE " + year);
   bare.Read("SELECT EMPCODE, OTTYPE, OTAMT FROM P_DTRXOT WHERE " + year);
   bare.Read("SELECT EMPCODE, SHIFT_STATUS, SHIFTAMT FROM P_DTRXSF WHERE " + year);
-  bare.Read("SELECT EMPCODE, PERIOD, NSPDAILY, NSPRATE, BONUSP, BONUSPEE, BONUSPER FROM YTDEMPL WHERE " + year);
+  bare.Read("SELECT EMPCODE, PERIOD, NSPDAILY, NSPRATE, BONUSP, BONUSPEE, BONUSPER FROM YTDEMPL WHERE " +
+            year);
   sqlite3_stmt* insert = bare.Prepare("INSERT INTO BARE_IR8AR VALUES (" + placeholders + ")");
   for (long i = 0; i < written; ++i) {
     sqlite3_bind_text(insert, 1, "MASTER", 6, SQLITE_STATIC);
@@ -240,7 +281,7 @@ double BarePreparationSeconds(const DemoCompany& demo, long& written) {
   }
   sqlite3_finalize(insert);
   bare.Exec("COMMIT");
-  return Seconds(started);
+  return started.Elapsed();
 }
 
 void Ir8aPreparation(benchmark::State& state) {

@@ -279,12 +279,12 @@ TEST_P(DatabaseTest, BulkAppendsHeldAtARollbackAreDropped) {
   Appender log = db.appender("irastxt", {"ITEM", "TYPE"});
   {
     Transaction transaction(db);
-    for (int i = 1; i <= 40; ++i) log.add({i, "D"});  // a full batch sent, the rest held
+    for (int i = 1; i <= 140; ++i) log.add({i, "D"});  // a full batch sent, the rest held
   }  // rolled back
-  log.add({41, "T"});
+  log.add({141, "T"});
   log.finish();
   EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IRASTXT").asInteger(), 1);
-  EXPECT_EQ(db.scalar("SELECT ITEM FROM IRASTXT").asInteger(), 41);
+  EXPECT_EQ(db.scalar("SELECT ITEM FROM IRASTXT").asInteger(), 141);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, DatabaseTest, BothEngines(), EngineLabel);

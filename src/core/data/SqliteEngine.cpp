@@ -153,17 +153,21 @@ class SqliteStatement : public StatementEngine {
     const char* n = sqlite3_column_name(stmt_, column);
     return n ? n : "";
   }
+  // The column's value is fetched once and read through the value interfaces: each sqlite3_column_*
+  // call fetches it anew, and runs read millions of columns. The connection is used by one thread at a
+  // time (SQLITE_OPEN_NOMUTEX), so the value needs no protection of its own.
   Value column(int column) const override {
-    switch (sqlite3_column_type(stmt_, column)) {
-      case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt_, column)));
-      case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, column));
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    switch (sqlite3_value_type(value)) {
+      case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(value)));
+      case SQLITE_FLOAT: return Value(sqlite3_value_double(value));
       case SQLITE_TEXT: {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return Value(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))));
+        auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return Value(std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))));
       }
       case SQLITE_BLOB: {
-        auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, column));
-        return Value(Blob(data, data + sqlite3_column_bytes(stmt_, column)));
+        auto* data = static_cast<const unsigned char*>(sqlite3_value_blob(value));
+        return Value(Blob(data, data + sqlite3_value_bytes(value)));
       }
       default: return Value();
     }
@@ -223,7 +227,7 @@ class SqliteAppender : public BulkAppender {
   void drop() { count_ = 0; }
 
  private:
-  static constexpr std::size_t kBatch = 32;
+  static constexpr std::size_t kBatch = 128;
 
   SqliteStatement& InsertOf(std::size_t count) {
     std::unique_ptr<SqliteStatement>& insert = byCount_[count];
@@ -376,6 +380,10 @@ class SqliteConnection : public ConnectionEngine {
 }  // namespace
 
 std::unique_ptr<ConnectionEngine> OpenSqlite(const std::filesystem::path& path, Database::Mode mode) {
+  // SQLite counts every allocation under a global lock unless told not to; nothing here reads the counts.
+  // It must be said before the library starts; once started it refuses, which changes nothing.
+  static const int memoryCountsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  static_cast<void>(memoryCountsOff);
   if (mode != Database::Mode::Create && !std::filesystem::exists(path))
     throw DatabaseError("Database not found: " + path.string());
   // SQLite would create the file under the umask; it then gives the journals the mode of the file.

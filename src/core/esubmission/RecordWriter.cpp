@@ -1,7 +1,8 @@
 // Field writers, layout writing and record files.
 #include "esubmission/RecordWriter.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
@@ -91,16 +92,22 @@ void WriteField(RecordBuilder& record, int position, int width, WriterSpec write
 RecordFile::RecordFile(std::filesystem::path path) {
   try {
     file_ = std::make_unique<AtomicFile>(std::move(path));
-    hash_ = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
   } catch (const FileWriteError& error) {
     throw EsubmissionError(error.what());
   }
+  // OpenSSL's SHA-256 uses the processor's own instructions where it has them: a run digests megabytes.
+  digest_.reset(EVP_MD_CTX_new());
+  if (!digest_ || EVP_DigestInit_ex(digest_.get(), EVP_sha256(), nullptr) != 1)
+    throw EsubmissionError("Cannot start the SHA-256 of " + file_->target().string());
 }
+
+void RecordFile::DigestFree::operator()(evp_md_ctx_st* digest) const { EVP_MD_CTX_free(digest); }
 
 void RecordFile::Write(std::string_view record) {
   buffer_ = UpperCase(record);
   buffer_ += "\r\n";
-  hash_->addData(QByteArrayView(buffer_.data(), static_cast<qsizetype>(buffer_.size())));
+  if (EVP_DigestUpdate(digest_.get(), buffer_.data(), buffer_.size()) != 1)
+    throw EsubmissionError("Cannot compute the SHA-256 of " + file_->target().string());
   try {
     file_->Write(buffer_);
   } catch (const FileWriteError& error) {
@@ -124,7 +131,19 @@ void RecordFile::Place() {
   }
 }
 
-std::string RecordFile::Sha256() const { return hash_->result().toHex().toStdString(); }
+std::string RecordFile::Sha256() const {
+  // A copy is finished, so the file's own digest can go on.
+  const Digest copy(EVP_MD_CTX_new());
+  unsigned char sum[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (!copy || EVP_MD_CTX_copy_ex(copy.get(), digest_.get()) != 1 ||
+      EVP_DigestFinal_ex(copy.get(), sum, &size) != 1)
+    throw EsubmissionError("Cannot compute the SHA-256 of " + file_->target().string());
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < size; ++i) hex.append({kHex[sum[i] >> 4], kHex[sum[i] & 15]});
+  return hex;
+}
 
 void RecordFile::Remove() {
   file_->Discard();

@@ -14,7 +14,7 @@
 #include "esubmission/FormatLog.h"
 #include "common/Error.h"
 
-class QCryptographicHash;
+struct evp_md_ctx_st;  // OpenSSL's digest in progress
 
 namespace yearend::esubmission {
 
@@ -164,9 +164,14 @@ class RecordFile {
   std::string Sha256() const;
 
  private:
+  struct DigestFree {
+    void operator()(evp_md_ctx_st* digest) const;
+  };
+  using Digest = std::unique_ptr<evp_md_ctx_st, DigestFree>;
+
   std::unique_ptr<AtomicFile> file_;
   std::string buffer_;
-  std::shared_ptr<QCryptographicHash> hash_;
+  Digest digest_;
 };
 
 }  // namespace yearend::esubmission

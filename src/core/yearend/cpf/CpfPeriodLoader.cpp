@@ -27,8 +27,9 @@ std::string_view StoredView(const Value& v, std::string& spare) {
 // Text() of a column as a view, likewise.
 std::string_view TextView(const Value& v, std::string& spare) { return TrimmedView(StoredView(v, spare)); }
 
-// How many periods one scan of YTDEMPL reads: fewer scans against the memory of the rows held.
-constexpr int kYtdPeriodsPerScan = 4;
+// How many periods one scan of YTDEMPL reads: fewer scans against the memory of the rows held. Half a
+// year: the pay year takes two scans, the following year's six months one.
+constexpr int kYtdPeriodsPerScan = 6;
 
 // The month after "YYYYMM".
 std::string PeriodAfter(const std::string& period) {
