@@ -10,6 +10,7 @@
 #include "gui/yearend/FixedColumnsTableView.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -149,5 +150,5 @@ class AllowanceCodeFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(AllowanceCodeFormTest)
+REGISTER_FORM_TEST(AllowanceCodeFormTest)
 #include "AllowanceCodeFormTest.moc"

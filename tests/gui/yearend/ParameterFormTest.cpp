@@ -12,6 +12,7 @@
 #include "gui/yearend/ParameterForm.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -159,5 +160,5 @@ class ParameterFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(ParameterFormTest)
+REGISTER_FORM_TEST(ParameterFormTest)
 #include "ParameterFormTest.moc"
