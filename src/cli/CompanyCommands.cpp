@@ -30,7 +30,7 @@ int CopyCompanyCommand(CommandContext& context) {
   return 0;
 }
 
-const bool registered = RegisterCommand(
+const bool registeredCopyCompany = RegisterCommand(
     {"copy-company",
      "copy-company CODE NEWCODE --to URL|DIR   copy a company, every table and row, into an empty server "
      "database or a new folder, and add it to the list as NEWCODE",

@@ -42,7 +42,7 @@ int RecalculateCpf(CommandContext& context) {
   return 0;
 }
 
-const bool registered = RegisterCommand(
+const bool registeredRecalcCpf = RegisterCommand(
     {"recalc-cpf",
      "recalc-cpf [--recalc-wages] [--clear-voluntary] [--exclude-bonusp] [--pdf FILE]   recompute the CPF "
      "in YTDEMPL and print the checking report",

@@ -59,8 +59,8 @@ long RecordCount(const fs::path& file) {
   return records;
 }
 
-std::string Choice(ArgumentReader& arguments, std::string_view option,
-                   std::initializer_list<const char*> allowed, const char* fallback) {
+std::string OptionChoice(ArgumentReader& arguments, std::string_view option,
+                         std::initializer_list<const char*> allowed, const char* fallback) {
   const std::optional<std::string> value = arguments.option(option);
   if (!value) return fallback;
   const std::string upper = UpperCase(*value);
@@ -87,8 +87,8 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   esubmission::GenerationOptions options;
   options.zeroSubmission = arguments.flag("--zero");
   options.residenceAutoCompute = !arguments.flag("--no-residence");
-  options.batchIndicator = Choice(arguments, "--batch", {"O", "A"}, "O");
-  options.cpfFund = Choice(arguments, "--cpf-fund", {"0", "1"}, "0");
+  options.batchIndicator = OptionChoice(arguments, "--batch", {"O", "A"}, "O");
+  options.cpfFund = OptionChoice(arguments, "--cpf-fund", {"0", "1"}, "0");
   options.cpfFundText = options.cpfFund == "0" ? "CPF " : "Designated Pension/Provident Fund";
   const std::optional<std::string> listing = arguments.option("--listing");
   options.listingOnly = arguments.flag("--listing-only");
@@ -145,7 +145,7 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   return 0;
 }
 
-int Generate(CommandContext& context) {
+int GenerateSubmission(CommandContext& context) {
   const std::vector<std::string>& all = context.line.arguments;
   if (all.empty() || all.front().starts_with("--"))
     throw UsageError("generate needs the format: income-tax or crimson.");
@@ -194,7 +194,7 @@ const bool registeredGenerate = RegisterCommand(
      "the submission ledger; an amendment (--batch A) holds only the differences from the submitted "
      "batches, listed in FILE (PDF for .pdf, else text); with --listing-only the listing alone is written, "
      "no e-Submission file and no submission",
-     Generate,
+     GenerateSubmission,
      {{"", "writing the e-Submission files"}}});
 const bool registeredCheck = RegisterCommand(
     {"check",

@@ -180,7 +180,7 @@ int RunReport(CommandContext& context) {
   return 0;
 }
 
-const bool registered = RegisterCommand(
+const bool registeredReport = RegisterCommand(
     {"report",
      "report KIND [--out FILE] [--from EMP] [--to EMP] [--sort emp-no|name|department|category|nric|tax-ref|"
      "cost-centre] [--supplement|--no-supplement] [--supplement-only] [--postal-code] [--ir8e] [--emp-no] "

@@ -36,8 +36,8 @@ int Session(CommandContext& context) {
   return 0;
 }
 
-const bool registered = RegisterCommand(
-    {"session", "session   open the company, log in and print the session values", Session});
+const bool registeredSession =
+    RegisterCommand({"session", "session   open the company, log in and print the session values", Session});
 
 }  // namespace
 }  // namespace yearend::cli

@@ -83,7 +83,7 @@ int Submission(CommandContext& context) {
   return 0;
 }
 
-const bool registered = RegisterCommand(
+const bool registeredSubmission = RegisterCommand(
     {"submission",
      "submission list|show ID [--employee E]|mark-submitted ID [--reference TEXT]|withdraw ID   the ledger "
      "of "

@@ -52,7 +52,7 @@ int Validate(CommandContext& context) {
   return esubmission::ErrorCount(findings) > 0 ? 1 : 0;
 }
 
-const bool registered = RegisterCommand(
+const bool registeredValidate = RegisterCommand(
     {"validate",
      "validate income-tax|crimson [--batch O|A] [--pdf FILE]   list every fault the e-Submission files would "
      "carry, with its fix, before they are written (exit 1 when any error)",

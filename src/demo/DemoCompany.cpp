@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/Session.h"
 #include "common/TextUtils.h"
 #include "demo/CpfRates.h"
 #include "demo/RowWriter.h"
@@ -14,10 +15,8 @@ namespace {
 
 using data::Value;
 
-constexpr int kPayYear = 2009;
+using app::kPayYear;
 const std::vector<std::string> kYears = {"2009", "2010"};
-
-Date Ymd(int y, int m, int d) { return Date::FromYmd(y, m, d); }
 Money Dollars(double amount) { return Money::FromDouble(amount); }
 
 // ---- Code tables (CODE): the categories the query generator and the reports look up.

@@ -12,6 +12,8 @@
 
 namespace yearend::demo {
 
+inline Date Ymd(int y, int m, int d) { return Date::FromYmd(y, m, d); }
+
 struct CompanyProfile {
   std::string code, name, registration;
   std::string address1, address2, address3, postal, phone;

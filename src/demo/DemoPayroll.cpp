@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/Session.h"
 #include "common/TextUtils.h"
 #include "demo/CpfRates.h"
 #include "demo/DemoRandom.h"
@@ -13,7 +14,7 @@ namespace yearend::demo {
 
 namespace {
 
-constexpr int kPayYear = 2009;
+using app::kPayYear;
 // Commit in slices so the write-ahead log stays small for the largest companies.
 constexpr int kEmployeesPerTransaction = 500;
 

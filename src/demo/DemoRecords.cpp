@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/ServiceRecords.h"
+#include "app/Session.h"
 #include "common/TextUtils.h"
 #include "demo/DemoStaff.h"
 #include "demo/RowWriter.h"
@@ -12,9 +13,7 @@ namespace {
 
 using data::Value;
 
-constexpr int kPayYear = 2009;
-
-Date Ymd(int y, int m, int d) { return Date::FromYmd(y, m, d); }
+using app::kPayYear;
 Value Optional(const Date& d) { return d.isNull() ? Value() : Value(d); }
 Value Text(bool flag) { return flag ? "T" : "F"; }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/Session.h"
 #include "common/TextUtils.h"
 #include "demo/DemoRandom.h"
 
@@ -13,11 +14,9 @@ namespace yearend::demo {
 
 namespace {
 
-constexpr int kPayYear = 2009;
+using app::kPayYear;
 const Date kYearStart = Date::FromYmd(kPayYear, 1, 1);
 const Date kYearEnd = Date::FromYmd(kPayYear, 12, 31);
-
-Date Ymd(int y, int m, int d) { return Date::FromYmd(y, m, d); }
 
 enum class Residency { Citizen, PermanentResident, EmploymentPass, SPass, WorkPermit };
 

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& file) {
+std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -32,7 +32,7 @@ std::string Read(const fs::path& file) {
 std::map<std::string, std::string> Contents(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder))
-    files[entry.path().filename().string()] = Read(entry.path());
+    files[entry.path().filename().string()] = ReadAll(entry.path());
   return files;
 }
 
@@ -133,7 +133,7 @@ TEST(RunStopTest, AStoppedRunLeavesEveryOutputAsItWasAndSaysSo) {
   for (const Case& test : cases) {
     const auto previousFiles = Contents(out);
     const std::string previousRows = company.Dump(ir8arSql);
-    const std::string previousPdf = Read(pdf);
+    const std::string previousPdf = ReadAll(pdf);
     const std::string previousStore = company.Dump(storeSql);
     const CommandResult result = Stopped(company, test.arguments, test.signal, test.when);
     if (test.mustStop) {
@@ -148,7 +148,7 @@ TEST(RunStopTest, AStoppedRunLeavesEveryOutputAsItWasAndSaysSo) {
     }
     if (result.status != 0) {
       EXPECT_EQ(Contents(out), previousFiles) << test.what;
-      EXPECT_EQ(Read(pdf), previousPdf) << test.what;
+      EXPECT_EQ(ReadAll(pdf), previousPdf) << test.what;
       EXPECT_EQ(company.Dump(storeSql), previousStore) << test.what;
       if (test.arguments[0] != "report") {
         EXPECT_EQ(company.Dump(ir8arSql), previousRows) << test.what;
@@ -211,7 +211,7 @@ TEST(RunStopTest, SmallerOutcomesAreTheTruth) {
   std::ofstream(pdf) << "older report";
   const CommandResult cpf = run({"recalc-cpf", "--pdf", pdf.string()});
   EXPECT_EQ(cpf.status, 0) << cpf.err;
-  EXPECT_EQ(Read(pdf).rfind("%PDF", 0), 0u);
+  EXPECT_EQ(ReadAll(pdf).rfind("%PDF", 0), 0u);
 }
 
 TEST(RunStopTest, ACopyThatDiesLeavesNothingInTheWayOfTheNext) {

@@ -17,7 +17,7 @@ using yearend::testing::IsoDate;
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-std::string Field(const std::string& line, const std::string& name) {
+std::string Ir8sField(const std::string& line, const std::string& name) {
   for (const auto& f : Ir8sPositions(RecordKind::Detail))
     if (f.name == name)
       return line.substr(static_cast<std::size_t>(f.position - 1), static_cast<std::size_t>(f.width));
@@ -124,12 +124,12 @@ TEST(Ir8sFile, MonthlyValuesComeFromEnteredFiguresOrThePayHistoryWithBonuses) {
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.ir8s);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(Field(lines[1], "Jan Ordinary wages"), "000250000");
-  EXPECT_EQ(Field(lines[1], "Feb Ordinary wages"), "000000000");
-  EXPECT_EQ(Field(lines[1], "Total ordinary wages"), "0002500");
-  EXPECT_EQ(Field(lines[2], "Feb Ordinary wages"), "000100000");
-  EXPECT_EQ(Field(lines[2], "Dec Additional wages"), "000100000");
-  EXPECT_EQ(Field(lines[2], "Total ordinary wages"), "0012000");
+  EXPECT_EQ(Ir8sField(lines[1], "Jan Ordinary wages"), "000250000");
+  EXPECT_EQ(Ir8sField(lines[1], "Feb Ordinary wages"), "000000000");
+  EXPECT_EQ(Ir8sField(lines[1], "Total ordinary wages"), "0002500");
+  EXPECT_EQ(Ir8sField(lines[2], "Feb Ordinary wages"), "000100000");
+  EXPECT_EQ(Ir8sField(lines[2], "Dec Additional wages"), "000100000");
+  EXPECT_EQ(Ir8sField(lines[2], "Total ordinary wages"), "0012000");
 }
 
 TEST(Ir8sFile, SelectsRefundsThenExcessOrVoluntaryThenOverseasPosting) {
@@ -147,13 +147,13 @@ TEST(Ir8sFile, SelectsRefundsThenExcessOrVoluntaryThenOverseasPosting) {
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.ir8s);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(Field(lines[1], "Name"), PadRightKeep("EMPLOYEE A2", 40, ' '));
-  EXPECT_EQ(Field(lines[1], "Refund 2 Employee refund"), "0000020");
-  EXPECT_EQ(Field(lines[1], "Refund 3 Employee refund"), "0000000");
-  EXPECT_EQ(Field(lines[1], "Refund 3 Employee refund date"), std::string(8, ' '));
-  EXPECT_EQ(Field(lines[1], "Payment in lieu"), std::string(7, ' '));
-  EXPECT_EQ(Field(lines[2], "Name"), PadRightKeep("EMPLOYEE A3", 40, ' '));
-  EXPECT_EQ(Field(lines[3], "Name"), PadRightKeep("EMPLOYEE A4", 40, ' '));
+  EXPECT_EQ(Ir8sField(lines[1], "Name"), PadRightKeep("EMPLOYEE A2", 40, ' '));
+  EXPECT_EQ(Ir8sField(lines[1], "Refund 2 Employee refund"), "0000020");
+  EXPECT_EQ(Ir8sField(lines[1], "Refund 3 Employee refund"), "0000000");
+  EXPECT_EQ(Ir8sField(lines[1], "Refund 3 Employee refund date"), std::string(8, ' '));
+  EXPECT_EQ(Ir8sField(lines[1], "Payment in lieu"), std::string(7, ' '));
+  EXPECT_EQ(Ir8sField(lines[2], "Name"), PadRightKeep("EMPLOYEE A3", 40, ' '));
+  EXPECT_EQ(Ir8sField(lines[3], "Name"), PadRightKeep("EMPLOYEE A4", 40, ' '));
 }
 
 TEST(Ir8sFile, WithoutEmployeesTheFileIsRemoved) {

@@ -19,8 +19,8 @@
 namespace yearend::records {
 namespace {
 
-using testing::CommandResult;
-using testing::RunYearend;
+using yearend::testing::CommandResult;
+using yearend::testing::RunYearend;
 
 class TypedValues : public ::testing::Test {
  protected:
@@ -61,7 +61,7 @@ class TypedValues : public ::testing::Test {
     return path;
   }
 
-  testing::TempFolder base_;
+  yearend::testing::TempFolder base_;
   app::InstallationSettings settings_;
   demo::DemoSummary demo_;
 };

@@ -34,7 +34,7 @@ struct AfterRun {
   }
 };
 
-bool Has(const reports::FormPage& page, const std::string& text) {
+bool PageHas(const reports::FormPage& page, const std::string& text) {
   for (const auto& item : page.items)
     if (item.text == text) return true;
   return false;
@@ -76,10 +76,10 @@ TEST(Ir8sFormTest, WhoGetsAFormAndTheRefundSlots) {
             (std::vector<std::string>{"E1", "E3", "E4"}));
 
   const reports::FormPage& e1 = doc.pages[0];
-  EXPECT_TRUE(Has(e1, "S0000001A"));
-  EXPECT_TRUE(Has(e1, "3,000.00"));
-  EXPECT_FALSE(Has(e1, "4,000.00"));  // a fourth claim of the year does not print
-  EXPECT_TRUE(Has(e1, "70,000.00"));
+  EXPECT_TRUE(PageHas(e1, "S0000001A"));
+  EXPECT_TRUE(PageHas(e1, "3,000.00"));
+  EXPECT_FALSE(PageHas(e1, "4,000.00"));  // a fourth claim of the year does not print
+  EXPECT_TRUE(PageHas(e1, "70,000.00"));
 }
 
 TEST(Appendix8aFormTest, WhoGetsAFormFurnitureGroupsAndTotals) {
@@ -101,11 +101,11 @@ TEST(Appendix8aFormTest, WhoGetsAFormFurnitureGroupsAndTotals) {
   const reports::FormDocument doc = reports::Appendix8aForms(r.company.db(), r.session, r.ui, {});
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"E1", "E2"}));
   const reports::FormPage& e1 = doc.pages[0];
-  EXPECT_TRUE(Has(e1, "240.00"));    // line b.
-  EXPECT_TRUE(Has(e1, "360.00"));    // item 2 total
-  EXPECT_TRUE(Has(e1, "150.00"));    // interest, both fields
-  EXPECT_TRUE(Has(e1, "1,510.00"));  // grand total: residence + item 2 + interest
-  EXPECT_TRUE(Has(e1, "2"));         // units of B-2
+  EXPECT_TRUE(PageHas(e1, "240.00"));    // line b.
+  EXPECT_TRUE(PageHas(e1, "360.00"));    // item 2 total
+  EXPECT_TRUE(PageHas(e1, "150.00"));    // interest, both fields
+  EXPECT_TRUE(PageHas(e1, "1,510.00"));  // grand total: residence + item 2 + interest
+  EXPECT_TRUE(PageHas(e1, "2"));         // units of B-2
 }
 
 // A re-hired employee's linked records: one IR8S, the later record's, with the months of both, as the IR8A
@@ -137,19 +137,19 @@ TEST(Ir8sFormTest, LinkedRecordsPrintOneFormAndTheDeclarationNamesItsMaker) {
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"E2", "E3"}));
   EXPECT_EQ(reports::Ir8sEmployees(r.company.db(), r.session, {}), (std::vector<std::string>{"E2", "E3"}));
   const reports::FormPage& linked = doc.pages[0];
-  EXPECT_TRUE(Has(linked, "1,500.00")) << "March of both records";
-  EXPECT_TRUE(Has(linked, "300.00")) << "their CPF";
-  EXPECT_TRUE(Has(linked, "2,200.00")) << "the year's ordinary wages of both";
-  EXPECT_TRUE(Has(linked, "03/02/2001")) << "the first hire";
-  EXPECT_TRUE(Has(linked, "Name of Authorised Person : LEE BOON HOCK"));
-  EXPECT_TRUE(Has(linked, "Designation : FINANCE MANAGER"));
-  EXPECT_TRUE(Has(linked, "Tel : 6745 1234"));
+  EXPECT_TRUE(PageHas(linked, "1,500.00")) << "March of both records";
+  EXPECT_TRUE(PageHas(linked, "300.00")) << "their CPF";
+  EXPECT_TRUE(PageHas(linked, "2,200.00")) << "the year's ordinary wages of both";
+  EXPECT_TRUE(PageHas(linked, "03/02/2001")) << "the first hire";
+  EXPECT_TRUE(PageHas(linked, "Name of Authorised Person : LEE BOON HOCK"));
+  EXPECT_TRUE(PageHas(linked, "Designation : FINANCE MANAGER"));
+  EXPECT_TRUE(PageHas(linked, "Tel : 6745 1234"));
   // The form stored for the later record alone still has both records' months.
   reports::Ir8sFormOptions one;
   one.selection.employeeFrom = one.selection.employeeTo = "E2";
   const reports::FormDocument alone = reports::Ir8sForms(r.company.db(), r.session, r.ui, one);
   ASSERT_EQ(alone.pages.size(), 1u);
-  EXPECT_TRUE(Has(alone.pages[0], "2,200.00"));
+  EXPECT_TRUE(PageHas(alone.pages[0], "2,200.00"));
 }
 
 // The CPF Board approval boxes follow the year-end record: "Yes" with full contributions approved and
@@ -213,13 +213,14 @@ TEST(Appendix8aFormTest, CodesOutsideThePrintedLinesAndTheLimitedResidence) {
   const reports::FormDocument doc = reports::Appendix8aForms(r.company.db(), r.session, r.ui, {});
   ASSERT_EQ(doc.pages.size(), 2u);
   const reports::FormPage& e1 = doc.pages[0];
-  EXPECT_TRUE(Has(e1, "Others: A-2 Dining table and chairs (120.00), H-1 Microwave oven (60.00)"));
-  EXPECT_TRUE(Has(e1, "180.00"));
-  EXPECT_TRUE(Has(e1, "300.00")) << "item 2 total: the printed lines and the others";
-  EXPECT_TRUE(Has(e1,
-                  "c) Value of Place of Residence: 10% of the employment income less b, as it is lower than "
-                  "( a - b )"));
-  EXPECT_TRUE(Has(doc.pages[1], "c) Value of Place of Residence ( a - b )"));
+  EXPECT_TRUE(PageHas(e1, "Others: A-2 Dining table and chairs (120.00), H-1 Microwave oven (60.00)"));
+  EXPECT_TRUE(PageHas(e1, "180.00"));
+  EXPECT_TRUE(PageHas(e1, "300.00")) << "item 2 total: the printed lines and the others";
+  EXPECT_TRUE(
+      PageHas(e1,
+              "c) Value of Place of Residence: 10% of the employment income less b, as it is lower than "
+              "( a - b )"));
+  EXPECT_TRUE(PageHas(doc.pages[1], "c) Value of Place of Residence ( a - b )"));
   EXPECT_TRUE(reports::OnPrintedFurnitureLine("D-5"));
   EXPECT_FALSE(reports::OnPrintedFurnitureLine("A-2"));
 }

@@ -9,7 +9,7 @@ namespace yearend {
 
 namespace {
 
-constexpr std::int64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+constexpr std::int64_t kMoneyPowersOfTen[] = {1, 10, 100, 1000, 10000};
 
 // -2^63 and 2^63 are exact in long double; int64 holds [-2^63, 2^63).
 constexpr long double kLowest = -9223372036854775808.0L;
@@ -19,7 +19,7 @@ constexpr long double kPastHighest = 9223372036854775808.0L;
   throw MoneyOverflow(std::string("Money overflow: ") + what);
 }
 
-void CheckDecimals(int decimals) {
+void CheckMoneyDecimals(int decimals) {
   if (decimals < 0 || decimals > 4) {
     throw std::invalid_argument("Money decimals must be 0 to 4, not " + std::to_string(decimals));
   }
@@ -80,7 +80,7 @@ std::int64_t RoundedQuotient(std::int64_t units, std::int64_t divisor, RoundType
 std::string BadText(std::string_view text) { return "Not an amount: \"" + std::string(text) + "\""; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -119,7 +119,7 @@ Money Money::FromText(std::string_view text) {
       groupDigits = 0;
       continue;
     }
-    if (!IsDigit(c)) throw std::invalid_argument(BadText(text));
+    if (!IsDecimalDigit(c)) throw std::invalid_argument(BadText(text));
     if (__builtin_mul_overflow(whole, 10u, &whole) ||
         __builtin_add_overflow(whole, unsigned(c - '0'), &whole)) {
       ThrowOverflow(std::string(text).c_str());
@@ -139,7 +139,7 @@ Money Money::FromText(std::string_view text) {
     if (i == s.size()) throw std::invalid_argument(BadText(text));
     for (; i < s.size(); ++i) {
       const char c = s[i];
-      if (!IsDigit(c)) throw std::invalid_argument(BadText(text));
+      if (!IsDecimalDigit(c)) throw std::invalid_argument(BadText(text));
       if (decimals < 4) {
         fraction = fraction * 10 + unsigned(c - '0');
         ++decimals;
@@ -168,10 +168,11 @@ Money Money::FromText(std::string_view text) {
 }
 
 std::string Money::toText(int decimals) const {
-  CheckDecimals(decimals);
-  const std::int64_t q = RoundedQuotient(units_, kPowersOfTen[4 - decimals], RoundType::HalfAwayFromZero);
+  CheckMoneyDecimals(decimals);
+  const std::int64_t q =
+      RoundedQuotient(units_, kMoneyPowersOfTen[4 - decimals], RoundType::HalfAwayFromZero);
   const std::uint64_t magnitude = q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
-  const std::uint64_t unit = static_cast<std::uint64_t>(kPowersOfTen[decimals]);
+  const std::uint64_t unit = static_cast<std::uint64_t>(kMoneyPowersOfTen[decimals]);
 
   std::string out = q < 0 ? "-" : "";
   out += std::to_string(magnitude / unit);
@@ -185,8 +186,8 @@ std::string Money::toText(int decimals) const {
 }
 
 Money Money::rounded(int decimals, RoundType how) const {
-  CheckDecimals(decimals);
-  const std::int64_t divisor = kPowersOfTen[4 - decimals];
+  CheckMoneyDecimals(decimals);
+  const std::int64_t divisor = kMoneyPowersOfTen[4 - decimals];
   std::int64_t units = 0;
   if (__builtin_mul_overflow(RoundedQuotient(units_, divisor, how), divisor, &units))
     ThrowOverflow("rounding");

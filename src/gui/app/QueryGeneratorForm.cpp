@@ -16,13 +16,12 @@
 #include <QVBoxLayout>
 
 #include "gui/app/LookupDialog.h"
+#include "gui/common/QtText.h"
 #include "reports/QueryListing.h"
 
 namespace yearend::gui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString PickWithDialog(const app::ValueChooser& chooser, QWidget* parent) {
   if (chooser.kind == app::ValueChooser::Kind::Calendar) {

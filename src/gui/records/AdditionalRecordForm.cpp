@@ -25,6 +25,7 @@
 
 #include "common/TextUtils.h"
 #include "gui/common/PendingEdit.h"
+#include "gui/common/QtText.h"
 #include "gui/records/EmployeePickers.h"
 #include "records/RecordImports.h"
 
@@ -35,8 +36,6 @@ namespace {
 // IRDX8A's columns of two flags whose names tell nothing of what they hold.
 constexpr const char* kAdjustVoluntaryFlag = "ID_TYPE";  // "Adjust Voluntary Contribution ?"
 constexpr const char* kStockOptionGainsFlag = "ID_NOS";  // "Gains from exercise of stock option?"
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A form page scrolls down when the window is lower than its fields.
 QWidget* Scrolled(QWidget* page) {

@@ -10,12 +10,9 @@
 #include <QVBoxLayout>
 
 #include "common/TextUtils.h"
+#include "gui/common/QtText.h"
 
 namespace yearend::gui {
-
-namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 BonusRecordForm::BonusRecordForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
     : QDialog(parent), bonus_(db, session), ui_(ui) {

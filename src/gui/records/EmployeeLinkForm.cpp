@@ -12,12 +12,9 @@
 
 #include "data/Query.h"
 #include "gui/common/GridRowDeletion.h"
+#include "gui/common/QtText.h"
 
 namespace yearend::gui {
-
-namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 EmployeeLinkForm::EmployeeLinkForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
     : QDialog(parent), links_(db, session, ui), ui_(ui) {

@@ -10,10 +10,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/QtText.h"
+
 namespace yearend::gui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void FillChoices(QComboBox* box, const std::vector<records::Choice>& choices) {
   for (const records::Choice& c : choices) box->addItem(c.text, QString(c.value));

@@ -13,13 +13,12 @@
 
 #include "common/TextUtils.h"
 #include "gui/common/PendingEdit.h"
+#include "gui/common/QtText.h"
 #include "gui/records/EmployeePickers.h"
 
 namespace yearend::gui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Grid titles: "~" breaks the title into lines.
 QStringList Titles(const std::vector<const char*>& titles) {

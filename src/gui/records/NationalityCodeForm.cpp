@@ -9,12 +9,11 @@
 #include <QVBoxLayout>
 
 #include "gui/common/GridRowDeletion.h"
+#include "gui/common/QtText.h"
 
 namespace yearend::gui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The IRAS code column drops down the IRAS codes with their nationality and country.
 class IrasCodeDelegate : public QStyledItemDelegate {

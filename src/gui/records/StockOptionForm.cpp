@@ -18,14 +18,13 @@
 
 #include "common/TextUtils.h"
 #include "gui/common/PendingEdit.h"
+#include "gui/common/QtText.h"
 #include "gui/records/EmployeePickers.h"
 #include "records/RecordImports.h"
 
 namespace yearend::gui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 struct ColumnTitle {
   const char* field;

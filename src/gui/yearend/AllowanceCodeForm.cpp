@@ -16,14 +16,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/common/QtText.h"
 #include "gui/yearend/ChoiceDelegate.h"
 #include "gui/yearend/FixedColumnsTableView.h"
 
 namespace yearend::gui {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 using Kind = AllowanceColumn::Kind;
 

@@ -8,13 +8,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/QtText.h"
 #include "gui/yearend/ChoiceDelegate.h"
 
 namespace yearend::gui {
-
-namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-}  // namespace
 
 FundClassForm::FundClassForm(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent)
     : QDialog(parent), funds_(db, session, ui), ui_(ui) {

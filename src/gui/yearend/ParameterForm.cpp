@@ -18,11 +18,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/QtText.h"
+
 namespace yearend::gui {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* Label(const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); }
 

@@ -11,13 +11,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/QtText.h"
 #include "gui/common/RecordNavigation.h"
 
 namespace yearend::gui {
-
-namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-}  // namespace
 
 VoluntaryContributionForm::VoluntaryContributionForm(data::Database& db, const app::Session& session, Ui& ui,
                                                      QWidget* parent)

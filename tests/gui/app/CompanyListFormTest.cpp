@@ -12,6 +12,7 @@
 #include "gui/app/CompanyListForm.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -118,5 +119,5 @@ class CompanyListFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(CompanyListFormTest)
+REGISTER_FORM_TEST(CompanyListFormTest)
 #include "CompanyListFormTest.moc"

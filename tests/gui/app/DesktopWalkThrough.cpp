@@ -30,6 +30,7 @@
 #include "gui/esubmission/IncomeTaxGeneratorDialog.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 #include "support/SmtpSink.h"
 
@@ -259,5 +260,5 @@ class DesktopWalkThrough : public QObject {
   }
 };
 
-QTEST_MAIN(DesktopWalkThrough)
+REGISTER_FORM_TEST(DesktopWalkThrough)
 #include "DesktopWalkThrough.moc"

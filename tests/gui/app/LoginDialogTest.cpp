@@ -9,6 +9,7 @@
 #include "gui/app/LoginDialog.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -133,5 +134,5 @@ class LoginDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(LoginDialogTest)
+REGISTER_FORM_TEST(LoginDialogTest)
 #include "LoginDialogTest.moc"

@@ -39,6 +39,7 @@
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -308,5 +309,5 @@ class MainFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(MainFormTest)
+REGISTER_FORM_TEST(MainFormTest)
 #include "MainFormTest.moc"

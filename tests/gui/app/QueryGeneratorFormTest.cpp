@@ -8,6 +8,7 @@
 #include "gui/app/QueryGeneratorForm.h"
 #include "records/RecordsCompany.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 
 using namespace yearend;
 using gui::QueryGeneratorForm;
@@ -140,5 +141,5 @@ class QueryGeneratorFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(QueryGeneratorFormTest)
+REGISTER_FORM_TEST(QueryGeneratorFormTest)
 #include "QueryGeneratorFormTest.moc"

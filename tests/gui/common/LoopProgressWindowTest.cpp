@@ -8,6 +8,7 @@
 
 #include "gui/common/LoopProgressWindow.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 
 using yearend::gui::LoopProgressWindow;
 
@@ -76,5 +77,5 @@ class LoopProgressWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(LoopProgressWindowTest)
+REGISTER_FORM_TEST(LoopProgressWindowTest)
 #include "LoopProgressWindowTest.moc"

@@ -11,6 +11,7 @@
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -215,5 +216,5 @@ class CpfRecalculationDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(CpfRecalculationDialogTest)
+REGISTER_FORM_TEST(CpfRecalculationDialogTest)
 #include "CpfRecalculationDialogTest.moc"

@@ -29,6 +29,7 @@
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 #include "support/SmtpSink.h"
 
@@ -261,5 +262,5 @@ class MailScreenTest : public QObject {
   }
 };
 
-QTEST_MAIN(MailScreenTest)
+REGISTER_FORM_TEST(MailScreenTest)
 #include "MailScreenTest.moc"

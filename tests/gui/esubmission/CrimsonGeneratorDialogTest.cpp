@@ -12,6 +12,7 @@
 #include "gui/esubmission/CrimsonProgressWindow.h"
 #include "gui/esubmission/FolderPicker.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -84,5 +85,5 @@ class CrimsonGeneratorDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(CrimsonGeneratorDialogTest)
+REGISTER_FORM_TEST(CrimsonGeneratorDialogTest)
 #include "CrimsonGeneratorDialogTest.moc"

@@ -17,6 +17,7 @@
 #include "gui/esubmission/IncomeTaxGeneratorDialog.h"
 #include "gui/esubmission/IncomeTaxProgressWindow.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -240,5 +241,5 @@ class IncomeTaxGeneratorDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(IncomeTaxGeneratorDialogTest)
+REGISTER_FORM_TEST(IncomeTaxGeneratorDialogTest)
 #include "IncomeTaxGeneratorDialogTest.moc"

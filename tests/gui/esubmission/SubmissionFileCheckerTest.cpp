@@ -8,6 +8,7 @@
 #include "gui/esubmission/SubmissionFileChecker.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -73,5 +74,5 @@ class SubmissionFileCheckerTest : public QObject {
   }
 };
 
-QTEST_MAIN(SubmissionFileCheckerTest)
+REGISTER_FORM_TEST(SubmissionFileCheckerTest)
 #include "SubmissionFileCheckerTest.moc"

@@ -10,6 +10,7 @@
 #include "esubmission/SubmissionLedger.h"
 #include "gui/esubmission/SubmissionsForm.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -68,5 +69,5 @@ class SubmissionsFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(SubmissionsFormTest)
+REGISTER_FORM_TEST(SubmissionsFormTest)
 #include "SubmissionsFormTest.moc"

@@ -13,6 +13,7 @@
 #include "gui/esubmission/IncomeTaxGeneratorDialog.h"
 #include "gui/esubmission/ValidationFindingsForm.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -123,5 +124,5 @@ class ValidationFindingsFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(ValidationFindingsFormTest)
+REGISTER_FORM_TEST(ValidationFindingsFormTest)
 #include "ValidationFindingsFormTest.moc"

@@ -9,6 +9,7 @@
 
 #include "gui/yearend/ir8a/Ir8aPrintDialog.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "yearend/ir8a/Ir8aCompany.h"
 
 using namespace yearend;
@@ -209,5 +210,5 @@ class Ir8aPrintDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(Ir8aPrintDialogTest)
+REGISTER_FORM_TEST(Ir8aPrintDialogTest)
 #include "Ir8aPrintDialogTest.moc"

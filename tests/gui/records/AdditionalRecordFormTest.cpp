@@ -16,6 +16,7 @@
 #include "gui/records/AdditionalRecordForm.h"
 #include "records/RecordsCompany.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 
 using namespace yearend;
 using yearend::gui::AdditionalRecordForm;
@@ -277,5 +278,5 @@ class AdditionalRecordFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(AdditionalRecordFormTest)
+REGISTER_FORM_TEST(AdditionalRecordFormTest)
 #include "AdditionalRecordFormTest.moc"

@@ -24,6 +24,7 @@
 #include "gui/records/StockOptionForm.h"
 #include "records/RecordsCompany.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 
 using namespace yearend;
 using records::testing::RecordsCompany;
@@ -279,5 +280,5 @@ class YearEndRecordFormsTest : public QObject {
   }
 };
 
-QTEST_MAIN(YearEndRecordFormsTest)
+REGISTER_FORM_TEST(YearEndRecordFormsTest)
 #include "YearEndRecordFormsTest.moc"

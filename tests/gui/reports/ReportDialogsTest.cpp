@@ -10,6 +10,7 @@
 #include "reports/Report.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -98,5 +99,5 @@ class ReportDialogsTest : public QObject {
   }
 };
 
-QTEST_MAIN(ReportDialogsTest)
+REGISTER_FORM_TEST(ReportDialogsTest)
 #include "ReportDialogsTest.moc"

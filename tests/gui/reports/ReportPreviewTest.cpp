@@ -9,6 +9,7 @@
 
 #include "gui/reports/ReportPreview.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 
 using yearend::gui::ReportPreview;
 namespace reports = yearend::reports;
@@ -137,5 +138,5 @@ class ReportPreviewTest : public QObject {
   }
 };
 
-QTEST_MAIN(ReportPreviewTest)
+REGISTER_FORM_TEST(ReportPreviewTest)
 #include "ReportPreviewTest.moc"

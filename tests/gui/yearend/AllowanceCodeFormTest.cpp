@@ -10,6 +10,7 @@
 #include "gui/yearend/FixedColumnsTableView.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -18,13 +19,13 @@ using yearend::gui::FixedColumnsTableView;
 
 namespace {
 
-struct OpenForm {
+struct OpenAllowanceForm {
   testing::CompanyBuilder company;
   app::Session session;
   ScriptedUi ui;
   std::unique_ptr<AllowanceCodeForm> form;
 
-  explicit OpenForm(const std::string& viewData = "N") {
+  explicit OpenAllowanceForm(const std::string& viewData = "N") {
     session.ViewData = viewData;
     company.insert("ALLOWNCE", {{"ALLOW_CODE", "BASIC"},
                                 {"YEAR", "2009"},
@@ -56,7 +57,7 @@ class AllowanceCodeFormTest : public QObject {
 
  private slots:
   void gridShowsTheCodesWithTheirChoices() {
-    OpenForm open;
+    OpenAllowanceForm open;
     QAbstractItemModel* model = open.model();
     QCOMPARE(open.form->windowTitle(), QString("Allowance / Deduction Code Maintenance"));
     QStringList headings;
@@ -86,7 +87,7 @@ class AllowanceCodeFormTest : public QObject {
   }
 
   void insertAddsACodeSavedOnLeavingTheRow() {
-    OpenForm open;
+    OpenAllowanceForm open;
     AllowanceCodeForm& form = *open.form;
     open.grid()->setFocus();
     QTest::keyClick(open.grid(), Qt::Key_Insert);
@@ -118,7 +119,7 @@ class AllowanceCodeFormTest : public QObject {
 
   // Letters typed into the relief amount are refused with a message; the stored amount stays.
   void lettersInAnAmountAreRefusedAloud() {
-    OpenForm open;
+    OpenAllowanceForm open;
     const QModelIndex amount = open.model()->index(0, 4);
     const QString before = open.model()->data(amount, Qt::DisplayRole).toString();
     QVERIFY(!open.model()->setData(amount, "12OO"));
@@ -127,7 +128,7 @@ class AllowanceCodeFormTest : public QObject {
   }
 
   void viewOnlyUsersCannotChangeAnything() {
-    OpenForm open("T");
+    OpenAllowanceForm open("T");
     QTest::keyClick(open.grid(), Qt::Key_Insert);
     QTest::keyClick(open.grid(), Qt::Key_F4);
     QCOMPARE(open.model()->rowCount(), 2);
@@ -138,7 +139,7 @@ class AllowanceCodeFormTest : public QObject {
   }
 
   void closingAsksToSaveChanges() {
-    OpenForm open;
+    OpenAllowanceForm open;
     QVERIFY(open.model()->setData(open.model()->index(1, 1), "COMPANY CAR"));
     open.ui.answers = {Answer::Yes};
     QTest::mouseClick(Control<QPushButton>(*open.form, "BitBtnClose"), Qt::LeftButton);
@@ -149,5 +150,5 @@ class AllowanceCodeFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(AllowanceCodeFormTest)
+REGISTER_FORM_TEST(AllowanceCodeFormTest)
 #include "AllowanceCodeFormTest.moc"

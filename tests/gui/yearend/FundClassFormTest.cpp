@@ -7,6 +7,7 @@
 #include "gui/yearend/FundClassForm.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -45,5 +46,5 @@ class FundClassFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(FundClassFormTest)
+REGISTER_FORM_TEST(FundClassFormTest)
 #include "FundClassFormTest.moc"

@@ -7,6 +7,7 @@
 #include "gui/yearend/MosqSplitForm.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -56,5 +57,5 @@ class MosqSplitFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(MosqSplitFormTest)
+REGISTER_FORM_TEST(MosqSplitFormTest)
 #include "MosqSplitFormTest.moc"

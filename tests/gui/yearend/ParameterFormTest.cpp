@@ -12,6 +12,7 @@
 #include "gui/yearend/ParameterForm.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -19,13 +20,13 @@ using yearend::gui::ParameterForm;
 
 namespace {
 
-struct OpenForm {
+struct OpenParameterForm {
   testing::CompanyBuilder company;
   app::Session session;
   ScriptedUi ui;
   std::unique_ptr<ParameterForm> form;
 
-  explicit OpenForm(const testing::Fields& parameters = {}) {
+  explicit OpenParameterForm(const testing::Fields& parameters = {}) {
     if (!parameters.empty()) company.insert("IR8APARA", parameters);
     company.insert(
         "ALLOWNCE",
@@ -58,7 +59,7 @@ class ParameterFormTest : public QObject {
 
  private slots:
   void newYearShowsItsDefaults() {
-    OpenForm open;
+    OpenParameterForm open;
     ParameterForm& form = *open.form;
     QCOMPARE(form.windowTitle(), QString("IRAS Parameter Setup"));
     QCOMPARE(Control<QComboBox>(form, "ComboCompanyType")->currentText(), QString("Private Sector"));
@@ -92,7 +93,7 @@ class ParameterFormTest : public QObject {
   }
 
   void refusedCloseKeepsTheFormOpen() {
-    OpenForm open({{"YEAR", "2009"}, {"COMPANY_TYPE", "2"}});
+    OpenParameterForm open({{"YEAR", "2009"}, {"COMPANY_TYPE", "2"}});
     ParameterForm& form = *open.form;
     QCOMPARE(Control<QComboBox>(form, "ComboCompanyType")->currentIndex(), -1);
     QTest::mouseClick(Control<QPushButton>(form, "BitBtnClose"), Qt::LeftButton);
@@ -129,7 +130,7 @@ class ParameterFormTest : public QObject {
   }
 
   void controlsFollowTheEditRules() {
-    OpenForm open;
+    OpenParameterForm open;
     ParameterForm& form = *open.form;
     Control<QCheckBox>(form, "CheckBox3")->click();
     QVERIFY(Control<QCheckBox>(form, "CheckBoxInclude1")->isChecked());
@@ -159,5 +160,5 @@ class ParameterFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(ParameterFormTest)
+REGISTER_FORM_TEST(ParameterFormTest)
 #include "ParameterFormTest.moc"

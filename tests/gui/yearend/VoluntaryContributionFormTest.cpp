@@ -9,6 +9,7 @@
 #include "gui/yearend/VoluntaryContributionForm.h"
 #include "support/CompanyBuilder.h"
 #include "support/FormControls.h"
+#include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 
 using namespace yearend;
@@ -55,5 +56,5 @@ class VoluntaryContributionFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(VoluntaryContributionFormTest)
+REGISTER_FORM_TEST(VoluntaryContributionFormTest)
 #include "VoluntaryContributionFormTest.moc"

@@ -5,9 +5,9 @@
 
 namespace yearend::cpf::testing {
 
-namespace {
-
 Money M(const char* text) { return Money::FromText(text); }
+
+namespace {
 
 // One age band: no CPF to 50, the employer alone to 500, the employee share phased in to 750 (three
 // times its rate on the wage above 500), full rates above with the 4500 ordinary-wage ceiling.

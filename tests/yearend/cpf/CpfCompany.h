@@ -15,6 +15,9 @@ namespace yearend::cpf::testing {
 
 using yearend::testing::Fields;
 
+// An amount written as the payroll shows it ("1500.50").
+Money M(const char* text);
+
 struct PayLine {
   std::string code;
   const char* amount;

@@ -6,29 +6,29 @@
 namespace yearend::cpf {
 namespace {
 
-Money M(const char* text) { return Money::FromText(text); }
+Money Amount(const char* text) { return Money::FromText(text); }
 
 // Bands of a 2009 citizen aged 35 or less: none to 50, employer only to 500, the employee share phased
 // in to 750, full rates above.
 CpfNewRow Citizen2009() {
   CpfNewRow r;
-  r.salaryTo = {M("50"), M("500"), M("750"), M("750"), M("750")};
+  r.salaryTo = {Amount("50"), Amount("500"), Amount("750"), Amount("750"), Amount("750")};
   r.bands[0].employer = 0.145;
-  for (size_t i = 1; i < 4; ++i) r.bands[i] = {0.145, 0.6, {}, {}, {}, M("500")};
+  for (size_t i = 1; i < 4; ++i) r.bands[i] = {0.145, 0.6, {}, {}, {}, Amount("500")};
   r.band5Employer = 0.145;
   r.band5Employee = 0.20;
-  r.maxWageEmployer = M("652.50");
-  r.maxWageEmployee = M("900");
+  r.maxWageEmployer = Amount("652.50");
+  r.maxWageEmployee = Amount("900");
   return r;
 }
 
 TEST(CpfRatesTest, TotalRoundsHalfUpEmployeeRoundsDownEmployerTakesTheRest) {
   // Employee 400 x 10% + 5.99 = 45.99, employer 400 x 15% + 17.51 = 77.51: total 123.50.
-  BandRates rates{0.15, 0.10, M("17.51"), M("5.99"), {}, {}};
-  const Contribution c = BandContribution(3, rates, M("400"));
-  EXPECT_EQ(c.employee, M("45"));
-  EXPECT_EQ(c.employer, M("79"));
-  EXPECT_EQ(c.employer + c.employee, M("124"));
+  BandRates rates{0.15, 0.10, Amount("17.51"), Amount("5.99"), {}, {}};
+  const Contribution c = BandContribution(3, rates, Amount("400"));
+  EXPECT_EQ(c.employee, Amount("45"));
+  EXPECT_EQ(c.employer, Amount("79"));
+  EXPECT_EQ(c.employer + c.employee, Amount("124"));
 }
 
 TEST(CpfRatesTest, BandsAndContributionsOfACitizen) {
@@ -50,26 +50,26 @@ TEST(CpfRatesTest, BandsAndContributionsOfACitizen) {
       {"3001.99", 5, "436", "600"},
   };
   for (const Case& c : cases) {
-    const int band = row.BandOf(M(c.wage));
+    const int band = row.BandOf(Amount(c.wage));
     EXPECT_EQ(band, c.band) << c.wage;
-    const Contribution got = BandContribution(band, row.RatesOf(band), M(c.wage));
-    EXPECT_EQ(got.employer, M(c.employer)) << c.wage;
-    EXPECT_EQ(got.employee, M(c.employee)) << c.wage;
+    const Contribution got = BandContribution(band, row.RatesOf(band), Amount(c.wage));
+    EXPECT_EQ(got.employer, Amount(c.employer)) << c.wage;
+    EXPECT_EQ(got.employee, Amount(c.employee)) << c.wage;
   }
 }
 
 TEST(CpfRatesTest, OrdinaryCeilingComesFromTheEmployeeMaximum) {
   const CpfNewRow row = Citizen2009();
-  EXPECT_EQ(row.OrdinaryCeiling(5, M("4500")), M("4500"));
-  EXPECT_EQ(row.OrdinaryCeiling(1, M("4321")), M("4321"));  // no employee rate: the fallback
-  EXPECT_EQ(row.ImpliedCeiling(), M("4500"));
+  EXPECT_EQ(row.OrdinaryCeiling(5, Amount("4500")), Amount("4500"));
+  EXPECT_EQ(row.OrdinaryCeiling(1, Amount("4321")), Amount("4321"));  // no employee rate: the fallback
+  EXPECT_EQ(row.ImpliedCeiling(), Amount("4500"));
 }
 
 TEST(CpfRatesTest, VoluntaryRatesArePercentagesOnTop) {
   const BandRates r = Citizen2009().RatesOf(5).WithVoluntary(2, 3);
-  const Contribution c = ContributionOnAmount(r, M("3000"));
-  EXPECT_EQ(c.employee, M("690"));  // 23%
-  EXPECT_EQ(c.employer, M("495"));  // 39.5% = 1185 in all
+  const Contribution c = ContributionOnAmount(r, Amount("3000"));
+  EXPECT_EQ(c.employee, Amount("690"));  // 23%
+  EXPECT_EQ(c.employer, Amount("495"));  // 39.5% = 1185 in all
 }
 
 TEST(CpfRatesTest, CategoriesFromTheEmployeeClass) {
@@ -117,13 +117,13 @@ TEST(CpfRatesTest, StatutoryCeilingsByPeriod) {
       {"PERCENT", "200906", "30"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(StatutoryCeiling(c.name, c.period), M(c.amount)) << c.name << c.period;
+    EXPECT_EQ(StatutoryCeiling(c.name, c.period), Amount(c.amount)) << c.name << c.period;
 
   CpfNewRow higher = Citizen2009();
-  higher.maxWageEmployee = M("1000");  // implies 5000
-  EXPECT_EQ(StatutoryCeiling("OWLIMIT", "200906", &higher), M("5000"));
+  higher.maxWageEmployee = Amount("1000");  // implies 5000
+  EXPECT_EQ(StatutoryCeiling("OWLIMIT", "200906", &higher), Amount("5000"));
   EXPECT_EQ(StatutoryCeiling("OWLIMIT", "200606", &higher),
-            M("4500"));  // before July 2007 the table says nothing
+            Amount("4500"));  // before July 2007 the table says nothing
 
   try {
     StatutoryCeiling("OWMAX", "200906");
@@ -135,17 +135,17 @@ TEST(CpfRatesTest, StatutoryCeilingsByPeriod) {
 
 TEST(CpfRatesTest, TableBeforeJuly2007CapsBandFour) {
   CpfOldRow row;
-  row.salaryFrom = {M("0"), M("200.01"), M("363.01"), M("1200.01")};
-  row.salaryTo = {M("200"), M("363"), M("1200"), M("99999")};
+  row.salaryFrom = {Amount("0"), Amount("200.01"), Amount("363.01"), Amount("1200.01")};
+  row.salaryTo = {Amount("200"), Amount("363"), Amount("1200"), Amount("99999")};
   row.employer = {0, 0.13, 0.13, 0.13};
   row.employee = {0, 0, 0.20, 0.20};
-  row.maxEmployer4 = M("500");
-  row.maxEmployee4 = M("1000");
-  EXPECT_EQ(row.BandOf(M("150")), 1);
-  EXPECT_EQ(row.BandOf(M("5000")), 4);
-  const Contribution c = row.ContributionOf(4, M("5000"));
-  EXPECT_EQ(c.employee, M("1000"));
-  EXPECT_EQ(c.employer, M("500"));
+  row.maxEmployer4 = Amount("500");
+  row.maxEmployee4 = Amount("1000");
+  EXPECT_EQ(row.BandOf(Amount("150")), 1);
+  EXPECT_EQ(row.BandOf(Amount("5000")), 4);
+  const Contribution c = row.ContributionOf(4, Amount("5000"));
+  EXPECT_EQ(c.employee, Amount("1000"));
+  EXPECT_EQ(c.employer, Amount("500"));
 }
 
 }  // namespace

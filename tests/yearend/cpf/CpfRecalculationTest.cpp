@@ -9,8 +9,6 @@ namespace {
 
 using yearend::testing::IsoDate;
 
-Money M(const char* text) { return Money::FromText(text); }
-
 struct KindCase {
   const char* code;
   const char* dob;

@@ -10,14 +10,14 @@
 namespace yearend::testing {
 namespace {
 
-std::vector<std::string> Command(const CompanyBuilder& company, std::vector<std::string> arguments) {
+std::vector<std::string> Ir8aCommand(const CompanyBuilder& company, std::vector<std::string> arguments) {
   std::vector<std::string> line{"--base", company.base().string(), "--company", company.code()};
   line.insert(line.end(), arguments.begin(), arguments.end());
   return line;
 }
 
 // Two employees with a year of pay; E2 lives in quarters the employer rents.
-void Payroll(CompanyBuilder& company) {
+void Ir8aPayroll(CompanyBuilder& company) {
   company.insert("IR8APARA", {{"YEAR", "2009"}});
   company.insert("IR8APARA", {{"YEAR", "9999"}, {"INCLUDE2", "T"}});
   company.insert("ALLOWNCE", {{"ALLOW_CODE", "BON"}, {"YEAR", "2009"}, {"IS_TAX", 2.0}});
@@ -41,8 +41,8 @@ void Payroll(CompanyBuilder& company) {
 
 TEST(Ir8aCommandsTest, PrepareLeavesTheRowsAndSummarises) {
   CompanyBuilder company;
-  Payroll(company);
-  const CommandResult run = RunYearend(Command(company, {"prepare"}), {"YEAREND_PASSWORD=master"});
+  Ir8aPayroll(company);
+  const CommandResult run = RunYearend(Ir8aCommand(company, {"prepare"}), {"YEAREND_PASSWORD=master"});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* line : {"Employees: 2\n", "Rows C: 2\n", "Rows L: 0\n", "Total GROSSWAGE: 6000.00\n",
                            "Total BONUS: 500.00\n", "Total CPFEE: 1200.00\n", "Total VALUEINKIND: 300.00\n"})
@@ -52,18 +52,18 @@ TEST(Ir8aCommandsTest, PrepareLeavesTheRowsAndSummarises) {
   EXPECT_EQ(company.db().scalar("SELECT COMPUTE_RESIDENCE FROM PAYPARA").asText(), "T");
 
   const CommandResult cents =
-      RunYearend(Command(company, {"prepare", "--cents", "--no-residence", "--from", "E2"}),
+      RunYearend(Ir8aCommand(company, {"prepare", "--cents", "--no-residence", "--from", "E2"}),
                  {"YEAREND_PASSWORD=master"});
   ASSERT_EQ(cents.status, 0) << cents.err;
   EXPECT_NE(cents.out.find("Employees: 1\n"), std::string::npos) << cents.out;
 
-  const CommandResult text = RunYearend(Command(company, {"diagnostic"}), {"YEAREND_PASSWORD=master"});
+  const CommandResult text = RunYearend(Ir8aCommand(company, {"diagnostic"}), {"YEAREND_PASSWORD=master"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("RESIDENCE VALUE DIAGNOSTIC"), std::string::npos) << text.out;
 
   const std::string pdf = (company.base() / "diagnostic.pdf").string();
   const CommandResult file =
-      RunYearend(Command(company, {"diagnostic", "--pdf", pdf}), {"YEAREND_PASSWORD=master"});
+      RunYearend(Ir8aCommand(company, {"diagnostic", "--pdf", pdf}), {"YEAREND_PASSWORD=master"});
   ASSERT_EQ(file.status, 0) << file.err;
   std::ifstream written(pdf, std::ios::binary);
   std::string head(5, '\0');
@@ -73,21 +73,21 @@ TEST(Ir8aCommandsTest, PrepareLeavesTheRowsAndSummarises) {
 
 TEST(Ir8aCommandsTest, StopsAndRefusalsEndWithTheirMessage) {
   CompanyBuilder company;
-  Payroll(company);
+  Ir8aPayroll(company);
   company.insert("ALLOWNCE", {{"ALLOW_CODE", "RET"}, {"YEAR", "2009"}, {"IS_TAX", 8.0}});
   company.insert(
       "P_DTRXAW",
       {{"PERIOD", "200912"}, {"CYCLE", "E"}, {"EMPCODE", "E2"}, {"ALLW_DED_CODE", "RET"}, {"AMOUNT", 10.0}});
-  const CommandResult stop = RunYearend(Command(company, {"prepare"}), {"YEAREND_PASSWORD=master"});
+  const CommandResult stop = RunYearend(Ir8aCommand(company, {"prepare"}), {"YEAREND_PASSWORD=master"});
   EXPECT_EQ(stop.status, 1);
   EXPECT_NE(stop.err.find("Invalid Retirement amount!. Employee#E2"), std::string::npos) << stop.err;
 
-  const CommandResult range =
-      RunYearend(Command(company, {"prepare", "--from", "E2", "--to", "E1"}), {"YEAREND_PASSWORD=master"});
+  const CommandResult range = RunYearend(Ir8aCommand(company, {"prepare", "--from", "E2", "--to", "E1"}),
+                                         {"YEAREND_PASSWORD=master"});
   EXPECT_EQ(range.status, 1);
   EXPECT_NE(range.err.find("Invalid Employee No# range !"), std::string::npos) << range.err;
 
-  EXPECT_EQ(RunYearend(Command(company, {"prepare", "--bogus"}), {"YEAREND_PASSWORD=master"}).status, 2);
+  EXPECT_EQ(RunYearend(Ir8aCommand(company, {"prepare", "--bogus"}), {"YEAREND_PASSWORD=master"}).status, 2);
 }
 
 TEST(Ir8aCommandsTest, DemoCompanyIsPreparedForEveryEmployee) {
