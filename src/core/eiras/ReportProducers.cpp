@@ -24,7 +24,8 @@ std::pair<std::string, std::string> Range(data::Database& db, const app::Session
   return {o.from.value_or(first), o.to.value_or(last)};
 }
 
-reports::Ir8aSelection Selection(data::Database& db, const app::Session& session, const GenerationOptions& o) {
+reports::Ir8aSelection Selection(data::Database& db, const app::Session& session,
+                                 const GenerationOptions& o) {
   reports::Ir8aSelection selection;
   std::tie(selection.employeeFrom, selection.employeeTo) = Range(db, session, o);
   return selection;
@@ -37,11 +38,12 @@ bool HasPages(const reports::Report& report) {
 }
 
 // The user's employees with an IR8AR row, in code order within the range.
-std::vector<std::string> Ir8arEmployees(data::Database& db, const app::Session& session, const GenerationOptions& o,
-                                        bool supplementaryOnly) {
+std::vector<std::string> Ir8arEmployees(data::Database& db, const app::Session& session,
+                                        const GenerationOptions& o, bool supplementaryOnly) {
   const auto [from, to] = Range(db, session, o);
   data::Statement s = db.prepare(
-      std::string("SELECT DISTINCT EMPCODE FROM IR8AR WHERE USERID=:USERID AND EMPCODE>=:FROM AND EMPCODE<=:TO") +
+      std::string(
+          "SELECT DISTINCT EMPCODE FROM IR8AR WHERE USERID=:USERID AND EMPCODE>=:FROM AND EMPCODE<=:TO") +
       (supplementaryOnly ? " AND TYPE='L'" : " AND TYPE IN ('C','L')") + " ORDER BY EMPCODE");
   s.bind("USERID", session.UserId).bind("FROM", from).bind("TO", to);
   const std::set<std::string> scope = app::EmployeeScope(session).EmployeeNumbers(db);
@@ -60,10 +62,15 @@ std::unique_ptr<DocumentProducer> MakeDocumentProducer(DocumentKind kind, data::
     case DocumentKind::Ir8a:
       // The employee's statement: the IR8E variant of the form.
       return std::make_unique<ReportProducer>(
-          kind, [&](const GenerationOptions& o) { return Ir8arEmployees(db, session, o, o.supplementaryOnly); },
-          [&](const std::string& code, const GenerationOptions& o) -> Result {
+          kind,
+          [&](const GenerationOptions& o) { return Ir8arEmployees(db, session, o, o.supplementaryOnly); },
+          // The year's figures are read once, at the first employee (after the run's preparation).
+          [&db, &session, &ui, yearData = std::shared_ptr<const reports::Ir8aReportData>()](
+              const std::string& code, const GenerationOptions& o) mutable -> Result {
             reports::Ir8aReportRequest request;
             request.mode = reports::Ir8aReportMode::Form;
+            if (!yearData) yearData = reports::LoadIr8aReportData(db, session, ui, request.mode);
+            request.yearData = yearData;
             request.selection.employeeFrom = request.selection.employeeTo = code;
             request.selection.rowTypes =
                 o.supplementaryOnly ? reports::Ir8aRowTypes::SupplementaryOnly : reports::Ir8aRowTypes::All;

@@ -24,17 +24,17 @@ bool UsesTheFormModule(Ir8aReportMode mode) {
 }
 
 // The form module says once, when it is made, which parameter rows of the year are missing.
-std::shared_ptr<Ir8aReportData> LoadData(data::Database& db, const app::Session& session, Ui& ui,
-                                         Ir8aReportMode mode) {
-  auto data = std::make_shared<Ir8aReportData>(db, session, kAppendixColumns);
+}  // namespace
+
+std::shared_ptr<const Ir8aReportData> LoadIr8aReportData(data::Database& db, const app::Session& session,
+                                                         Ui& ui, Ir8aReportMode mode) {
+  auto data = std::make_shared<const Ir8aReportData>(db, session, kAppendixColumns);
   if (UsesTheFormModule(mode)) {
     if (!data->hasCompanyYear()) ui.Warning("Company Year not found!");
     if (!data->hasParameterYear()) ui.Warning("IRPARA Year not found!");
   }
   return data;
 }
-
-}  // namespace
 
 Ir8aSelection SelectionForMode(const Ir8aReportRequest& request) {
   Ir8aSelection selection = request.selection;
@@ -63,14 +63,15 @@ Ir8aSelection SelectionForMode(const Ir8aReportRequest& request) {
   return selection;
 }
 
-Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui, const Ir8aReportRequest& request) {
+Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui,
+                       const Ir8aReportRequest& request) {
   const Ir8aSelection selection = SelectionForMode(request);
   if (request.mode == Ir8aReportMode::GrandTotal) return Report{GrandTotalListing(db, session, selection)};
 
   SelectionOptions options;
   options.useLists = request.mode != Ir8aReportMode::Checking;  // the checking report ignores the grids
   auto rows = std::make_shared<ReportRows>(RunIr8aEmployeeQuery(db, session, selection, options));
-  auto data = LoadData(db, session, ui, request.mode);
+  auto data = request.yearData ? request.yearData : LoadIr8aReportData(db, session, ui, request.mode);
   switch (request.mode) {
     case Ir8aReportMode::Checking: {
       // Made on the session the data keeps, which lives as long as the pages are built.
@@ -80,8 +81,9 @@ Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui, 
     case Ir8aReportMode::Medisave:
       return Report{MedisaveListing(*rows, session)};
     case Ir8aReportMode::FormE: {
-      const std::string time =
-          request.printTime.empty() ? QTime::currentTime().toString("HH:mm").toStdString() : request.printTime;
+      const std::string time = request.printTime.empty()
+                                   ? QTime::currentTime().toString("HH:mm").toStdString()
+                                   : request.printTime;
       return Report{FormEListing(db, *rows, *data, time)};
     }
     case Ir8aReportMode::Remuneration:
@@ -96,14 +98,15 @@ Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui, 
     case Ir8aReportMode::EirasIr8a:
       break;
   }
-  return Ir8aFormReport(rows, data, request.form, request.presealed ? Ir8aFormKind::Presealed : Ir8aFormKind::Form);
+  return Ir8aFormReport(rows, data, request.form,
+                        request.presealed ? Ir8aFormKind::Presealed : Ir8aFormKind::Form);
 }
 
 std::string BuildDosPrint(data::Database& db, const app::Session& session, Ui& ui,
                           const Ir8aReportRequest& request) {
   // The same employees in the same order as the graphical print.
   const ReportRows rows = RunIr8aEmployeeQuery(db, session, SelectionForMode(request));
-  const auto data = LoadData(db, session, ui, request.mode);
+  const auto data = LoadIr8aReportData(db, session, ui, request.mode);
   return DosPrintBytes(rows, *data, request.form, request.ibm12, ui);
 }
 

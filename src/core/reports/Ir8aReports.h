@@ -27,6 +27,9 @@ struct Ir8aReportRequest {
   bool ibm12 = false;      // "12 cpi in IBM mode ?"
   bool direct = false;     // "Print directly to printer ?"
   std::string printTime;   // "HH:MM" printed on FORM E; now when empty
+  // The year's figures every form reads (company, parameters, appendices), when the caller builds one
+  // report an employee and loaded them once; else they are loaded for this report.
+  std::shared_ptr<const Ir8aReportData> yearData;
 
   bool dosPrint() const { return mode == Ir8aReportMode::Form && presealed && dos; }
 };
@@ -34,10 +37,16 @@ struct Ir8aReportRequest {
 // The row types and lists the mode applies to the dialog's selection.
 Ir8aSelection SelectionForMode(const Ir8aReportRequest& request);
 
+// The year's figures every form of a report reads, as a report of the mode loads them (telling missing
+// company-year and parameter-year rows through the Ui).
+std::shared_ptr<const Ir8aReportData> LoadIr8aReportData(data::Database& db, const app::Session& session,
+                                                         Ui& ui, Ir8aReportMode mode);
+
 // The report of the request's mode. Missing company-year or parameter-year rows are told through the Ui
 // ("Company Year not found!", "IRPARA Year not found!") and the report goes on with empty employer fields.
 // Throws ReportError when the employees cannot be selected: nothing is produced then.
-Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui, const Ir8aReportRequest& request);
+Report BuildIr8aReport(data::Database& db, const app::Session& session, Ui& ui,
+                       const Ir8aReportRequest& request);
 
 // The DOS text print's bytes for the request (mode 1 with presealed and DOS ticked).
 std::string BuildDosPrint(data::Database& db, const app::Session& session, Ui& ui,
