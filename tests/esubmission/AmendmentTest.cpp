@@ -328,17 +328,14 @@ TEST_P(AmendmentOnEngine, CrimsonLogicIr8sAndAppendix8bTakeTheirDifferencesPerLi
   c.company.insert("IRREFUND", {{"EMPCODE", "E1"}, {"YEAR1", "2009"}, {"ER_REFUND", 10.0}});
   c.company.insert("IR8S",
                    {{"EMPCODE", "E1"}, {"PERIOD", "200901"}, {"CPFOWWAGE", 2100.0}, {"OWCPFEMPEE", 420.0}});
-  c.company.insert("APPD8B", {{"EMP_NO", "E1"},
-                              {"YEAR", "2009"},
-                              {"GRPID", 1},
-                              {"TYPE", "A_ESOP"},
-                              {"SHARE_TYPE", "ESOP"},
-                              {"NUM_SHARE_ACQ", 1000.0},
-                              {"RCB_NO", "19871234.K"},
-                              {"COMPY_NAME", "ABC Pte Ltd"},
-                              {"DATE_SOG", IsoDate("2005-05-05")},
-                              {"DATE_ESO", IsoDate("2009-03-02")},
-                              {"GROSS_SOG", 200.5}});
+  c.shareOption("E1", "A_ESOP",
+                {{"SHARE_TYPE", "ESOP"},
+                 {"NUM_SHARE_ACQ", 1000.0},
+                 {"RCB_NO", "19871234.K"},
+                 {"COMPY_NAME", "ABC Pte Ltd"},
+                 {"DATE_SOG", IsoDate("2005-05-05")},
+                 {"DATE_ESO", IsoDate("2009-03-02")},
+                 {"GROSS_SOG", 200.5}});
   ASSERT_EQ(c.RunInto("original", "O").submission, 1);
   const std::vector<std::string> ir8s = Segments(c.options.paths.ir8s);
   const std::vector<std::string> appendix8b = Segments(c.options.paths.appendix8b);

@@ -22,12 +22,6 @@ std::string Field(const std::string& line, RecordKind kind, const std::string& n
   throw std::logic_error(name);
 }
 
-void Option(EsubmissionCompany& c, const std::string& emp, const std::string& type, const Fields& more) {
-  Fields fields{{"EMP_NO", emp}, {"YEAR", "2009"}, {"GRPID", 1}, {"TYPE", type}, {"NUM_SHARE_ACQ", 1000.0}};
-  fields.insert(fields.end(), more.begin(), more.end());
-  c.company.insert("APPD8B", fields);
-}
-
 // E1 as the detail record identifies him: what the fixture's employee() gives.
 ExpectedRecord& E1Identity(ExpectedRecord& detail) {
   return EmployeeIdentity(detail, "E1")
@@ -48,16 +42,16 @@ class Appendix8bFileOnEngine : public yearend::testing::EngineTest {};
 TEST_P(Appendix8bFileOnEngine, WritesHeaderDetailAndTrailerAsLaidOut) {
   EsubmissionCompany c(yearend::testing::Fields{{"ERIS_DATE", IsoDate("2008-07-01")}}, GetParam());
   c.employee("E1");
-  Option(c, "E1", "A_ESOP",
-         {{"RCB_NO", "19871234.K"},
-          {"COMPY_NAME", "ABC Pte Ltd"},
-          {"SHARE_TYPE", "ESOP"},
-          {"DATE_SOG", IsoDate("2002-06-15")},
-          {"DATE_ESO", IsoDate("2009-03-02")},
-          {"PRICE_SO", 1.5},
-          {"MKT_VAL_ESO", 2.0},
-          {"GROSS_NQTE", 500.0},
-          {"GROSS_SOG", 500.0}});
+  c.shareOption("E1", "A_ESOP",
+                {{"RCB_NO", "19871234.K"},
+                 {"COMPY_NAME", "ABC Pte Ltd"},
+                 {"SHARE_TYPE", "ESOP"},
+                 {"DATE_SOG", IsoDate("2002-06-15")},
+                 {"DATE_ESO", IsoDate("2009-03-02")},
+                 {"PRICE_SO", 1.5},
+                 {"MKT_VAL_ESO", 2.0},
+                 {"GROSS_NQTE", 500.0},
+                 {"GROSS_SOG", 500.0}});
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.appendix8b);
   ASSERT_EQ(lines.size(), 3u);
@@ -114,28 +108,28 @@ TEST(Appendix8bFile, SectionTotalsClampAsEachPlanDoes) {
   c.employee("E1");
   c.employee("E2");
   // E1: an EESOP total below 0 shows 0 and stays out of the file totals; ERIS shows no gains.
-  Option(c, "E1", "B_EESOP",
-         {{"SHARE_TYPE", "EESOP"},
-          {"DATE_SOG", IsoDate("2002-06-15")},
-          {"EESOP", 100.0},
-          {"GROSS_NQTE", -300.0},
-          {"GROSS_SOG", -200.0}});
-  Option(c, "E1", "D_ERIS",
-         {{"SHARE_TYPE", "ESOP"},
-          {"ERIS", 40.0},
-          {"GROSS_NQTE", 10.0},
-          {"GROSS_SOG", 50.0},
-          {"DATE_SOG", IsoDate("2004-01-01")}});
-  Option(c, "E1", "D_ERIS",
-         {{"SHARE_TYPE", "ESOP"},
-          {"ERIS", 0.0},
-          {"GROSS_NQTE", 5.0},
-          {"GROSS_SOG", 5.0},
-          {"DATE_SOG", IsoDate("2004-01-01")},
-          {"GRPID", 2}});
+  c.shareOption("E1", "B_EESOP",
+                {{"SHARE_TYPE", "EESOP"},
+                 {"DATE_SOG", IsoDate("2002-06-15")},
+                 {"EESOP", 100.0},
+                 {"GROSS_NQTE", -300.0},
+                 {"GROSS_SOG", -200.0}});
+  c.shareOption("E1", "D_ERIS",
+                {{"SHARE_TYPE", "ESOP"},
+                 {"ERIS", 40.0},
+                 {"GROSS_NQTE", 10.0},
+                 {"GROSS_SOG", 50.0},
+                 {"DATE_SOG", IsoDate("2004-01-01")}});
+  c.shareOption("E1", "D_ERIS",
+                {{"SHARE_TYPE", "ESOP"},
+                 {"ERIS", 0.0},
+                 {"GROSS_NQTE", 5.0},
+                 {"GROSS_SOG", 5.0},
+                 {"DATE_SOG", IsoDate("2004-01-01")},
+                 {"GRPID", 2}});
   // E2: a CSOP total below 0 is written as it is; its ERIS row with an amount needs the incorporation date.
-  Option(c, "E2", "C_CSOP", {{"GROSS_NQTE", -80.0}, {"GROSS_SOG", -80.0}});
-  Option(c, "E2", "D_ERIS", {{"ERIS", 25.0}, {"GROSS_SOG", 25.0}});
+  c.shareOption("E2", "C_CSOP", {{"GROSS_NQTE", -80.0}, {"GROSS_SOG", -80.0}});
+  c.shareOption("E2", "D_ERIS", {{"ERIS", 25.0}, {"GROSS_SOG", 25.0}});
   c.Run();
   const std::vector<std::string> lines = Lines(c.options.paths.appendix8b);
   ASSERT_EQ(lines.size(), 4u);
@@ -177,13 +171,13 @@ TEST(Appendix8bFile, FiveDecimalValuesAreWrittenExactly) {
   for (const Case& k : cases) {
     EsubmissionCompany c;
     c.employee("E1");
-    Option(c, "E1", "B_EESOP",
-           {{"SHARE_TYPE", "EESO"},
-            {"PRICE_SO", k.price},
-            {"MKT_VAL_SOG", k.marketAtGrant},
-            {"MKT_VAL_ESO", k.marketAtExercise},
-            {"NUM_SHARE_ACQ", k.shares},
-            {"GROSS_SOG", k.gain}});
+    c.shareOption("E1", "B_EESOP",
+                  {{"SHARE_TYPE", "EESO"},
+                   {"PRICE_SO", k.price},
+                   {"MKT_VAL_SOG", k.marketAtGrant},
+                   {"MKT_VAL_ESO", k.marketAtExercise},
+                   {"NUM_SHARE_ACQ", k.shares},
+                   {"GROSS_SOG", k.gain}});
     c.Run();
     const std::vector<std::string> lines = Lines(c.options.paths.appendix8b);
     ASSERT_EQ(lines.size(), 3u);
@@ -191,8 +185,9 @@ TEST(Appendix8bFile, FiveDecimalValuesAreWrittenExactly) {
     for (const auto& f : Appendix8bPositions(RecordKind::Detail)) {
       const std::string& n = f.name;
       if (n.ends_with("price") || n.find("Market value") != std::string::npos || n.ends_with("acquired") ||
-          n.find("total") != std::string::npos || n.starts_with("Gross") || n.find(" Gross") != std::string::npos ||
-          n.ends_with("Exempt amount") || n.starts_with("Not qualifying") || n.starts_with("Gains"))
+          n.find("total") != std::string::npos || n.starts_with("Gross") ||
+          n.find(" Gross") != std::string::npos || n.ends_with("Exempt amount") ||
+          n.starts_with("Not qualifying") || n.starts_with("Gains"))
         detail.number(n);
     }
     const bool negative = k.gain < 0;
@@ -228,7 +223,7 @@ TEST(Appendix8bFile, OnlyFifteenOptionsOfAPlanAreWrittenAndSummed) {
   EsubmissionCompany c;
   c.employee("E1");
   for (int i = 0; i < 16; ++i)
-    Option(c, "E1", "A_ESOP", {{"SHARE_TYPE", "ESOW"}, {"GROSS_NQTE", 1.0}, {"GRPID", 1 + i / 3}});
+    c.shareOption("E1", "A_ESOP", {{"SHARE_TYPE", "ESOW"}, {"GROSS_NQTE", 1.0}, {"GRPID", 1 + i / 3}});
   c.Run();
   const std::string detail = Lines(c.options.paths.appendix8b)[1];
   EXPECT_EQ(Field(detail, RecordKind::Detail, "ESOP total 1"), "0000001500");

@@ -16,6 +16,7 @@ using testing::EsubmissionCompany;
 using testing::Lines;
 using testing::Padded;
 using testing::Segments;
+using testing::WithFields;
 using yearend::testing::Fields;
 using yearend::testing::IsoDate;
 
@@ -354,16 +355,11 @@ TEST(CrimsonAppendix8aFile, BenefitLinesUnitsAndTotals) {
 }
 
 void Share(EsubmissionCompany& c, const std::string& emp, const std::string& type, const Fields& more) {
-  Fields fields{{"EMP_NO", emp},
-                {"YEAR", "2009"},
-                {"GRPID", 1},
-                {"TYPE", type},
-                {"NUM_SHARE_ACQ", 1000.0},
-                {"RCB_NO", "19871234.K"},
-                {"COMPY_NAME", "ABC Pte Ltd"},
-                {"DATE_ESO", IsoDate("2009-03-02")}};
-  fields.insert(fields.end(), more.begin(), more.end());
-  c.company.insert("APPD8B", fields);
+  c.shareOption(
+      emp, type,
+      WithFields(
+          {{"RCB_NO", "19871234.K"}, {"COMPY_NAME", "ABC Pte Ltd"}, {"DATE_ESO", IsoDate("2009-03-02")}},
+          more));
 }
 
 TEST(CrimsonAppendix8bFile, SectionsRowsAndFileTotals) {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/Session.h"
-#include "support/ScriptedUi.h"
 #include "common/TextUtils.h"
 #include "esubmission/CrimsonRun.h"
 #include "esubmission/IncomeTaxRun.h"
 #include "esubmission/SubmissionFile.h"
 #include "support/CompanyBuilder.h"
 #include "support/EngineTest.h"
+#include "support/ScriptedUi.h"
 
 namespace yearend::esubmission::testing {
 
@@ -45,6 +45,17 @@ class RecordingMonitor : public RunMonitor {
   void Count(OutputFile file, std::string_view text) override { counts[file] = std::string(text); }
 };
 
+// base with more put in: a field of the same name replaced, another added.
+inline Fields WithFields(Fields base, const Fields& more) {
+  for (const auto& [name, value] : more) {
+    bool replaced = false;
+    for (auto& field : base)
+      if (field.first == name) field.second = value, replaced = true;
+    if (!replaced) base.emplace_back(name, value);
+  }
+  return base;
+}
+
 struct EsubmissionCompany : yearend::testing::UserCompany {
   RecordingMonitor monitor;
   IncomeTaxOptions options;
@@ -69,13 +80,7 @@ struct EsubmissionCompany : yearend::testing::UserCompany {
                 {"INCOME_TAX", "T"},
                 {"1998_BONUS_DECLARED", IsoDate("2009-11-30")},
                 {"DIRECTOR_APPROVAL", IsoDate("2009-04-30")}};
-    for (const auto& [name, value] : parameters) {
-      bool replaced = false;
-      for (auto& field : year)
-        if (field.first == name) field.second = value, replaced = true;
-      if (!replaced) year.emplace_back(name, value);
-    }
-    company.insert("IR8APARA", year);
+    company.insert("IR8APARA", WithFields(year, parameters));
     company.insert("IR8ACODE", {{"NATIONAL_CODE", "SG"}, {"CODE", "301"}, {"DESC", "SINGAPORE"}});
     company.insert("IR8ACODE", {{"NATIONAL_CODE", "MY"}, {"CODE", "304"}, {"DESC", "MALAYSIA"}});
     company.insert("CODE", {{"CODE", "ENG"}, {"CATEGORY", "OCU"}, {"DESC", "Engineer"}});
@@ -93,14 +98,18 @@ struct EsubmissionCompany : yearend::testing::UserCompany {
                   {"SEX", "M"},
                   {"NATIONAL_CODE", "SG"},
                   {"DOB", IsoDate("1970-05-06")}};
-    for (const auto& [name, value] : master) {
-      bool replaced = false;
-      for (auto& field : fields)
-        if (field.first == name) field.second = value, replaced = true;
-      if (!replaced) fields.emplace_back(name, value);
-    }
-    company.servedEmployee(session.UserId, empNo, hired, fields, {{"OCCUPATION", "ENG"}});
+    company.servedEmployee(session.UserId, empNo, hired, WithFields(fields, master), {{"OCCUPATION", "ENG"}});
     ir8ar(empNo, "C", figures);
+    return *this;
+  }
+  // A share option of the group 1 exercised in 2009 by empNo: 1,000 shares unless more says otherwise.
+  EsubmissionCompany& shareOption(const std::string& empNo, const std::string& type,
+                                  const Fields& more = {}) {
+    company.insert(
+        "APPD8B",
+        WithFields(
+            {{"EMP_NO", empNo}, {"YEAR", "2009"}, {"GRPID", 1}, {"TYPE", type}, {"NUM_SHARE_ACQ", 1000.0}},
+            more));
     return *this;
   }
   EsubmissionCompany& ir8ar(const std::string& empNo, const std::string& type, const Fields& figures = {}) {
@@ -161,7 +170,9 @@ struct EsubmissionCompany : yearend::testing::UserCompany {
     monitor.run = nullptr;
     return result;
   }
-  OutputPaths crimsonPaths() const { return ChosenFolderPaths("CRIMSON", options.paths.ir8a.parent_path(), "ABC"); }
+  OutputPaths crimsonPaths() const {
+    return ChosenFolderPaths("CRIMSON", options.paths.ir8a.parent_path(), "ABC");
+  }
 
   std::vector<std::string> Errors() { return ErrorLog(company.db(), session.UserId).Messages(); }
 };

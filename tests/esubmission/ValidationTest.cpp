@@ -73,7 +73,8 @@ TEST(Validation, CharacterRules) {
   EXPECT_TRUE(IsPrintableAscii("TAN AH KOW, 1/2 #03-04"));
   EXPECT_FALSE(IsPrintableAscii("Zo\xc3\xab"));
   EXPECT_FALSE(IsPrintableAscii("TAB\tHERE"));
-  for (const char* refused : {"A|B", "A^B", "[", "]", "`", "{", "}", "!", "~", "<", ">", "?", "=", ";", ":", "\""})
+  for (const char* refused :
+       {"A|B", "A^B", "[", "]", "`", "{", "}", "!", "~", "<", ">", "?", "=", ";", ":", "\""})
     EXPECT_TRUE(HasCrimsonRefusedCharacter(refused)) << refused;
   EXPECT_FALSE(HasCrimsonRefusedCharacter("O'NEIL-TAN, 12/3 (B) @ #01"));
 }
@@ -131,7 +132,8 @@ TEST(Validation, OneFaultPerRule) {
       .employee("E26", {}, {{"GRATUITYAMT", 300.0}});
 
   // A designation longer than the IR8A's 30 characters.
-  c.company.insert("CODE", {{"CODE", "SPE"}, {"CATEGORY", "OCU"}, {"DESC", "Senior Principal Software Engineer"}});
+  c.company.insert("CODE",
+                   {{"CODE", "SPE"}, {"CATEGORY", "OCU"}, {"DESC", "Senior Principal Software Engineer"}});
   c.company.db().execute("UPDATE EMPSERV SET OCCUPATION = 'SPE' WHERE EMP_NO = 'E07'");
 
   const Severity E = Severity::Error;
@@ -191,7 +193,8 @@ TEST(Validation, OneFaultPerRule) {
   const std::vector<Finding> findings =
       Validate(c.company.db(), c.session, c.ui, Prepared(ValidationFormat::Crimson, "O"));
   EXPECT_EQ(Keys(findings), crimson) << Describe(findings);
-  EXPECT_EQ(Keys(Validate(c.company.db(), c.session, c.ui, Prepared(ValidationFormat::IncomeTax, "O"))), incomeTax);
+  EXPECT_EQ(Keys(Validate(c.company.db(), c.session, c.ui, Prepared(ValidationFormat::IncomeTax, "O"))),
+            incomeTax);
 
   // What each finding says: the value written and a fix that names the right letter.
   for (const Finding& f : findings) {
@@ -247,17 +250,14 @@ TEST(Validation, PayerIdAndFeeApprovalDate) {
 TEST(Validation, AmendmentTakesNegativeAmountsOnly) {
   EsubmissionCompany c;
   c.employee("E1");
-  c.company.insert("APPD8B", {{"EMP_NO", "E1"},
-                              {"YEAR", "2009"},
-                              {"GRPID", 1},
-                              {"TYPE", "A_ESOP"},
-                              {"SHARE_TYPE", "ESOP"},
-                              {"NUM_SHARE_ACQ", -1000.0},
-                              {"RCB_NO", "19871234.K"},
-                              {"COMPY_NAME", "ABC Pte Ltd"},
-                              {"DATE_SOG", IsoDate("2005-05-05")},
-                              {"DATE_ESO", IsoDate("2009-03-02")},
-                              {"GROSS_SOG", -500.0}});
+  c.shareOption("E1", "A_ESOP",
+                {{"SHARE_TYPE", "ESOP"},
+                 {"NUM_SHARE_ACQ", -1000.0},
+                 {"RCB_NO", "19871234.K"},
+                 {"COMPY_NAME", "ABC Pte Ltd"},
+                 {"DATE_SOG", IsoDate("2005-05-05")},
+                 {"DATE_ESO", IsoDate("2009-03-02")},
+                 {"GROSS_SOG", -500.0}});
   std::set<std::string> negative;
   for (const Finding& f :
        Validate(c.company.db(), c.session, c.ui, Prepared(ValidationFormat::IncomeTax, "A")))
@@ -270,17 +270,14 @@ TEST(Validation, AmendmentTakesNegativeAmountsOnly) {
 TEST(Validation, AppendixEightBAndSupplementAreRead) {
   EsubmissionCompany c;
   c.employee("E1");
-  c.company.insert("APPD8B", {{"EMP_NO", "E1"},
-                              {"YEAR", "2009"},
-                              {"GRPID", 1},
-                              {"TYPE", "A_ESOP"},
-                              {"SHARE_TYPE", "ESOP"},
-                              {"NUM_SHARE_ACQ", 1000.0},
-                              {"RCB_NO", "19871234.K"},
-                              {"COMPY_NAME", "ABC Pte Ltd"},
-                              {"DATE_SOG", IsoDate("2005-05-05")},
-                              {"DATE_ESO", IsoDate("2009-03-02")},
-                              {"GROSS_SOG", 10000000000000.0}});
+  c.shareOption("E1", "A_ESOP",
+                {{"SHARE_TYPE", "ESOP"},
+                 {"NUM_SHARE_ACQ", 1000.0},
+                 {"RCB_NO", "19871234.K"},
+                 {"COMPY_NAME", "ABC Pte Ltd"},
+                 {"DATE_SOG", IsoDate("2005-05-05")},
+                 {"DATE_ESO", IsoDate("2009-03-02")},
+                 {"GROSS_SOG", 10000000000000.0}});
   c.employee("E2").ir8ar("E2", "L", {{"BONUS", -100.0}});
   for (ValidationFormat format : {ValidationFormat::IncomeTax, ValidationFormat::Crimson}) {
     const std::vector<Finding> findings = Validate(c.company.db(), c.session, c.ui, Prepared(format, "O"));
@@ -322,8 +319,8 @@ TEST(Validation, CommandListsTheDemoFaultsAndFailsOnErrors) {
   const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 40, .seed = 7});
   const std::string out = (base.path() / "out").string();
   const std::vector<std::string> env{"YEAREND_PASSWORD=" + demo.masterPassword};
-  const std::vector<std::string> company{"--base", base.path().string(), "--company", demo.companyCode,
-                                         "--print-date", "15/02/2010"};
+  const std::vector<std::string> company{"--base",         base.path().string(), "--company",
+                                         demo.companyCode, "--print-date",       "15/02/2010"};
   auto with = [&company](std::vector<std::string> args) {
     args.insert(args.begin(), company.begin(), company.end());
     return args;
@@ -333,9 +330,10 @@ TEST(Validation, CommandListsTheDemoFaultsAndFailsOnErrors) {
   // the user's rows as they were.
   const auto fresh = yearend::testing::RunYearend(with({"validate", "income-tax"}), env);
   EXPECT_EQ(fresh.status, 1) << fresh.err;
-  ASSERT_EQ(yearend::testing::RunYearend(with({"report", "ir8a", "--out", (base.path() / "f.pdf").string()}), env)
-                .status,
-            0);
+  ASSERT_EQ(
+      yearend::testing::RunYearend(with({"report", "ir8a", "--out", (base.path() / "f.pdf").string()}), env)
+          .status,
+      0);
   const auto afterReport = yearend::testing::RunYearend(with({"validate", "income-tax"}), env);
   EXPECT_EQ(afterReport.out, fresh.out);
   const auto companyDb = base.path() / "COMPANY" / demo.companyCode / "company.db";
