@@ -13,8 +13,18 @@
 #include "app/Login.h"
 #include "demo/DemoInstallation.h"
 #include "esubmission/IncomeTaxRun.h"
+#include "yearend/cpf/CpfProgress.h"
 
 namespace yearend::bench {
+
+// The CPF recomputation's progress, answered without a window: the runs are timed, not watched.
+class QuietCpfProgress : public cpf::CpfProgress {
+ public:
+  void StepCaption(std::string_view, int) override {}
+  void MemoClear() override {}
+  void MemoAdd(std::string_view) override {}
+  bool Step() override { return true; }
+};
 
 // A demo installation of the size asked, written into the temporary folder once per process.
 struct DemoCompany {
@@ -55,7 +65,8 @@ void SetIncomeTaxCounters(benchmark::State& state, const IncomeTaxTiming& timing
 // company in `base` (getrusage of the child).
 // Peak resident memory of this process (VmHWM), in megabytes.
 double PeakResidentMb();
-// Starts this process's peak over from the memory in use now, so that writing the demo company does not count.
+// Starts this process's peak over from the memory in use now, so that writing the demo company does not
+// count.
 void ResetPeakResident();
 
 double PeakResidentMegabytes(const std::filesystem::path& base, const std::string& company,

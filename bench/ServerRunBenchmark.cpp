@@ -71,8 +71,8 @@ void Run(PGconn* conn, const std::string& sql) {
 }
 
 PGconn* Connect(const data::ServerAddress& address) {
-  std::string conninfo = "host=" + address.host + " port=" + std::to_string(address.port) + " dbname=" +
-                         address.database + " user=" + testing::PostgresCluster::user();
+  std::string conninfo = "host=" + address.host + " port=" + std::to_string(address.port) +
+                         " dbname=" + address.database + " user=" + testing::PostgresCluster::user();
   PGconn* conn = PQconnectdb(conninfo.c_str());
   if (PQstatus(conn) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn));
   return conn;
@@ -241,14 +241,6 @@ void ServerIr8aPreparation(benchmark::State& state) {
 
 BENCHMARK(ServerIr8aPreparation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
 
-class QuietCpfProgress : public cpf::CpfProgress {
- public:
-  void StepCaption(std::string_view, int) override {}
-  void MemoClear() override {}
-  void MemoAdd(std::string_view) override {}
-  bool Step() override { return true; }
-};
-
 // The pay history and CPF rows of the pay year and the following one, read in one round trip each; every
 // YTDEMPL row of those periods rewritten once, as the recomputation updates each cycle's row, by a
 // prepared UPDATE per row sent in pipeline mode (no wait for each answer).
@@ -294,7 +286,7 @@ void ServerCpfRecalculation(benchmark::State& state) {
       state, "ytd_rows",
       [](app::CompanySession& company, Ui& ui) {
         cpf::PeriodInitialize run(company.db(), company.session(), ui);
-        QuietCpfProgress progress;
+        bench::QuietCpfProgress progress;
         run.Process({}, progress);
       },
       BareCpfSeconds);

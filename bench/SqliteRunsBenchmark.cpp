@@ -140,7 +140,9 @@ class BareConnection {
   BareConnection(const BareConnection&) = delete;
   BareConnection& operator=(const BareConnection&) = delete;
 
-  void Exec(const std::string& sql) { Check(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), db_, "exec"); }
+  void Exec(const std::string& sql) {
+    Check(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), db_, "exec");
+  }
   // Steps through every row of the query, touching each column as a run reads it; returns the rows.
   long Read(const std::string& sql) {
     sqlite3_stmt* s = Prepare(sql);
@@ -150,7 +152,7 @@ class BareConnection {
       ++rows;
       for (int c = 0; c < sqlite3_column_count(s); ++c)
         sum += sqlite3_column_type(s, c) == SQLITE_TEXT ? static_cast<double>(sqlite3_column_bytes(s, c))
-                                                         : sqlite3_column_double(s, c);
+                                                        : sqlite3_column_double(s, c);
     }
     sqlite3_finalize(s);
     benchmark::DoNotOptimize(sum);
@@ -171,14 +173,6 @@ class BareConnection {
 
  private:
   sqlite3* db_ = nullptr;
-};
-
-class QuietCpfProgress : public cpf::CpfProgress {
- public:
-  void StepCaption(std::string_view, int) override {}
-  void MemoClear() override {}
-  void MemoAdd(std::string_view) override {}
-  bool Step() override { return true; }
 };
 
 // The pay history and CPF rows of the pay year and the following one, read; every YTDEMPL row of those
@@ -243,7 +237,7 @@ void CpfRecalculation(benchmark::State& state) {
       state, "cpf", "ytd_rows", {"recalc-cpf"},
       [](app::CompanySession& company, Ui& ui) {
         cpf::PeriodInitialize run(company.db(), company.session(), ui);
-        QuietCpfProgress progress;
+        bench::QuietCpfProgress progress;
         run.Process({}, progress);
       },
       BareCpfSeconds);
