@@ -126,7 +126,8 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
                            std::to_string(result.submission) + ".");
   if (listing) {
     const reports::Report report{
-        esubmission::AmendmentListing(result.differences, session.CompanyName, session.PrintDate)};
+        esubmission::AmendmentListing(result.differences, session.CompanyName, session.PrintDate,
+                                      result.particularChanges)};
     if (listing->ends_with(".pdf") || listing->ends_with(".PDF"))
       reports::WritePdf(report, *listing);
     else

@@ -143,6 +143,7 @@ reports::Report BuildAfterRunForm(CommandContext& context, data::Database& db, c
     reports::Ir8sFormOptions form;
     form.selection = selection;
     form.cpfWagesOrVoluntaryOnly = options.cpfWagesOrVoluntaryOnly;
+    form.everyEmployee = options.everyEmployee;
     return reports::Report{reports::Ir8sForms(db, session, context.ui, form)};
   }
   reports::Appendix8aFormOptions form;

@@ -80,6 +80,7 @@ int RunReport(CommandContext& context) {
   ArgumentReader arguments(context.line.arguments);
   AfterRunFormOptions formOptions;
   formOptions.cpfWagesOrVoluntaryOnly = arguments.flag("--exceed-or-voluntary");
+  formOptions.everyEmployee = arguments.flag("--all");
   const std::optional<std::string> out = arguments.option("--out");
   const std::optional<std::string> from = arguments.option("--from");
   const std::optional<std::string> to = arguments.option("--to");
@@ -187,7 +188,7 @@ const bool registeredReport = RegisterCommand(
      "[--no-service-years] [--fund cpf|designated] [--presealed] [--dos] [--ibm12] [--employees E1,E2] "
      "[--departments D1,D2] [--cost-centres C1,C2] [--no-residence] [--keep-fund-cents] [--zero]   prepare the "
      "IR8A figures and print a report (KIND ir8a, ir8a-check, grand-total, medisave, form-e, remuneration, "
-     "ir8s [--exceed-or-voluntary], appendix-8a): a PDF when FILE ends in .pdf, else text; standard output "
+     "ir8s [--exceed-or-voluntary] [--all: also employees who need no IR8S], appendix-8a): a PDF when FILE ends in .pdf, else text; standard output "
      "without --out. Without the IR8A run: report appendix-8b [--revised] [--by-name] [--form8e], report "
      "voluntary [--month MM|--detail] [--voluntary-only], report pay-history [--period-from YYYYMM] "
      "[--period-to YYYYMM] [--cycle C] [--landscape|--portrait] [--by-number] [--new-page] [--hide-header], "

@@ -21,6 +21,7 @@ int RunStandaloneReport(CommandContext& context, const std::string& kind);
 bool IsAfterRunFormKind(std::string_view kind);
 struct AfterRunFormOptions {
   bool cpfWagesOrVoluntaryOnly = false;  // ir8s --exceed-or-voluntary
+  bool everyEmployee = false;            // ir8s --all: also those who need no IR8S
   bool postalCode = false;               // appendix-8a --postal-code
 };
 reports::Report BuildAfterRunForm(CommandContext& context, data::Database& db, const app::Session& session,

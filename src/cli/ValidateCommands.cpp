@@ -1,6 +1,7 @@
 // The validate command: what a generation run would write, checked against the upload rules before any
 // file is written.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "cli/CommandRegistry.h"
@@ -28,7 +29,15 @@ int Validate(CommandContext& context) {
   ArgumentReader arguments(rest);
   const std::optional<std::string> batch = arguments.option("--batch");
   const std::optional<std::string> pdf = arguments.option("--pdf");
+  const std::optional<std::string> files = arguments.option("--files");
+  const std::optional<std::string> otherFiles = arguments.option("--other-files");
   arguments.finish();
+  if (otherFiles && !files) throw UsageError("--other-files goes with --files: both name written files.");
+  for (const std::optional<std::string>& folder : {files, otherFiles})
+    if (folder && !std::filesystem::is_directory(*folder))
+      throw UsageError("No folder " + *folder + ": --files and --other-files name the folder given to generate --out.");
+  if (files) options.filesFolder = *files;
+  if (otherFiles) options.otherFormatFolder = *otherFiles;
   if (batch) {
     const std::string upper = UpperCase(*batch);
     if (upper != "O" && upper != "A") throw UsageError("Option --batch wants O or A, not " + *batch + ".");
@@ -54,8 +63,10 @@ int Validate(CommandContext& context) {
 
 const bool registeredValidate = RegisterCommand(
     {"validate",
-     "validate income-tax|crimson [--batch O|A] [--pdf FILE]   list every fault the e-Submission files would "
-     "carry, with its fix, before they are written (exit 1 when any error)",
+     "validate income-tax|crimson [--batch O|A] [--pdf FILE] [--files DIR [--other-files DIR]]   list every "
+     "fault the e-Submission files would carry, with its fix, before they are written (exit 1 when any error); "
+     "with --files, the files written into DIR (generate --out DIR) are read and checked as they stand, with "
+     "--other-files the other format's too, so the formats are compared",
      Validate});
 
 }  // namespace

@@ -440,7 +440,7 @@ TEST(CrimsonAppendix8bFile, SectionsRowsAndFileTotals) {
   EXPECT_EQ(c.monitor.counts[OutputFile::Appendix8b], "Total IR8AB Employee Count : 2");
 }
 
-TEST(CrimsonRun, PreparesInWholeDollarsAndWritesNoFormatLog) {
+TEST(CrimsonRun, BothFormatsPrepareInWholeDollarsAndCrimsonWritesNoFormatLog) {
   CrimsonCompany c;
   c.employee("E1");
   std::vector<PreparationOptions> prepared;
@@ -461,7 +461,8 @@ TEST(CrimsonRun, PreparesInWholeDollarsAndWritesNoFormatLog) {
                      });
   other.Run(c.options);
   ASSERT_EQ(incomeTax.size(), 1u);
-  EXPECT_FALSE(incomeTax[0].wholeDollars);
+  // The dollars the employee's form shows, in every file.
+  EXPECT_TRUE(incomeTax[0].wholeDollars);
 }
 
 TEST(CrimsonRun, MoreEmployeesThanAFileHoldsAreRefusedBeforeAnyFile) {

@@ -7,7 +7,7 @@
 namespace yearend::esubmission {
 
 reports::Listing AmendmentListing(const std::vector<AmendmentLine>& lines, const std::string& companyName,
-                                  const Date& today) {
+                                  const Date& today, const std::vector<ParticularChange>& particulars) {
   reports::Listing listing;
   listing.companyName = companyName;
   listing.title = "Amendment Listing";
@@ -38,6 +38,13 @@ reports::Listing AmendmentListing(const std::vector<AmendmentLine>& lines, const
     listing.groupHeader("Totals of the differences");
     for (const auto& [key, total] : totals)
       listing.detail({key.first, "", key.second, "", "", std::to_string(total)});
+  }
+  if (!particulars.empty()) {
+    listing.groupHeader("Personal particulars changed since submitted (not in the amendment file)");
+    listing.text("IRAS does not take changes of name, date of birth or address in an amendment file: e-mail "
+                 "each change below to IRAS with the employee's identification number.");
+    for (const ParticularChange& change : particulars)
+      listing.detail({"Employee " + change.empCode, change.idNumber, change.field, change.submitted, change.now, ""});
   }
   return listing;
 }

@@ -11,7 +11,9 @@
 
 namespace yearend::esubmission {
 
+// particulars: what changed in the employees' personal particulars, listed apart with what to do, since
+// no file corrects them.
 reports::Listing AmendmentListing(const std::vector<AmendmentLine>& lines, const std::string& companyName,
-                                  const Date& today);
+                                  const Date& today, const std::vector<ParticularChange>& particulars = {});
 
 }  // namespace yearend::esubmission

@@ -170,7 +170,7 @@ Layout<Appendix8bHeaderSource> Appendix8bHeaderLayout() {
       {82, 60, kLeft, "Company name", [](H& h) { return h.paypara1.text("COMPANY"); }},
       {142, 20, kLeft, "Telephone", [](H& h) { return h.paypara1.text("CTEL_NO"); }},
       {162, 60, kLeft, "E-mail", [](H& h) { return h.ir8apara.text("EMAIL_ADDR"); }},
-      {222, 1, kLeft, "Batch Indicator", Constant<H>("O")},
+      {222, 1, kLeft, "Batch Indicator", [](H& h) { return BatchIndicator(h.run); }},
       {223, 8, kRight, "Date of file", [](H& h) { return CompactDate(h.run.settings.today); }},
       // Eight blanks either way: the empty date goes through the other writer to the same text.
       {231, 8, kRight, "ERIS incorporation date",
@@ -266,6 +266,10 @@ bool Appendix8bAmount(std::string_view field) {
 }
 
 std::string Appendix8bFile::TotalledBy(std::string_view trailerField) const {
+  return Appendix8bTotalledBy(trailerField);
+}
+
+std::string Appendix8bTotalledBy(std::string_view trailerField) {
   static const char* const kGrandNames[] = {"Not qualifying, 2003 and later or other plans",
                                             "Not qualifying, before 2003",
                                             "Gains, 2003 and later or other plans", "Gains, before 2003"};

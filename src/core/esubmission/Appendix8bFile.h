@@ -63,6 +63,8 @@ Layout<Appendix8bHeaderSource> Appendix8bHeaderLayout();
 Layout<Appendix8bDetailSource> Appendix8bDetailLayout();
 Layout<Appendix8bTrailerSource> Appendix8bTrailerLayout();
 std::vector<FieldPosition> Appendix8bPositions(RecordKind kind);
+// The detail field a trailer field totals; empty when none.
+std::string Appendix8bTotalledBy(std::string_view trailerField);
 
 // Prices, market values and numbers of shares describe an exercise; the other numbers of a detail record
 // are amounts.

@@ -169,7 +169,7 @@ SegmentLayout<CrimsonHeaderSource> CrimsonAppendix8bHeaderLayout() {
                     })},
        "RFF AWK"},
       {"RFF",
-       {Computed<H>("AWL", [](H& h) { return h.run.settings.batchIndicator == "O" ? "AWLO" : "AWLA"; })},
+       {Computed<H>("AWL", [](H& h) { return "AWL" + BatchIndicator(h.run); })},
        "RFF AWL"},
       CrimsonYearLine(),
       CrimsonTodayLine(),

@@ -26,7 +26,7 @@ CrimsonHeaderLine CrimsonLine(const std::string& tag, const std::string& content
 
 CrimsonHeaderLine CrimsonBatchLine() {
   return {"RFF",
-          {Computed<H>("AWZ", [](H& h) { return h.run.settings.batchIndicator == "O" ? "AWZO " : "AWZA "; })},
+          {Computed<H>("AWZ", [](H& h) { return "AWZ" + BatchIndicator(h.run) + " "; })},
           "RFF AWZ"};
 }
 

@@ -101,7 +101,10 @@ Line EmployeeLine() {
   }
   fields.push_back(Text<S>(80, "Name", [](S& s) { return s.employee.text("EMP_NAME"); }));
   for (int width : {98, 10, 25, 32, 38, 3, 32, 5, 39}) fields.push_back(Blanks<S>(width));
-  fields.push_back(Literal<S>(" 00000"));
+  // Where the upload reads a local address's postal code (positions 587 to 592 of the segment).
+  fields.push_back(Text<S>(6, "Postal code", [](S& s) {
+    return HasAddress(s) ? TrimSpaces(s.employee.text("POSTAL_CODE")) : std::string(" 00000");
+  }));
   fields.push_back(Literal<S>("999"));
   return {"NAD", std::move(fields), "NAD PE"};
 }
@@ -176,8 +179,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
            }),
       Flag("AWW",
            [](S& s) {
-             const bool excess = s.run.data.HasPayHistory(s.empNo) && !s.figures.money("VARIANCE").isZero();
-             return excess ? "AWWY  " : "AWWN  ";
+             return HasIr8s(s.run.data, s.empNo, s.figures) ? "AWWY  " : "AWWN  ";
            }),
       Flag("AWX",
            [](S& s) {
@@ -203,7 +205,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
              [](S& s) { return Money::Whole(ir8a::Ir8aFiguresView(s.figures).IncomeDollars()); }),
       Amount("367", "358", Figure("FUNDAMT")),
       Amount("368", "359", Figure("CPFEE")),
-      Amount("67 ", "360", Appendix("LIFE_INSURANCE")),
+      Amount("67 ", "360", [](S& s) { return ir8a::Ir8aFiguresView(s.figures).InsuranceDeducted(); }),
       Amount("776", "354", Figure("GROSSWAGE")),
       Amount("369", "355", Figure("BONUS")),
       Amount("340", "356",

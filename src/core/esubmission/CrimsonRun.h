@@ -15,7 +15,7 @@ class CrimsonRun : public GenerationRun {
   // The generator's creation: the year checks, the address work table and the user's error rows.
   CrimsonRun(data::Database& db, const app::Session& session, Ui& ui, RunMonitor& monitor,
              Preparation prepare = StandardPreparation())
-      : GenerationRun(db, session, ui, monitor, std::move(prepare), true) {}
+      : GenerationRun(db, session, ui, monitor, std::move(prepare)) {}
 
  protected:
   std::string LedgerFormat() const override { return "CRIMSON"; }

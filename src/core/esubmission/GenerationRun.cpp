@@ -21,13 +21,12 @@ Preparation StandardPreparation() {
 }
 
 GenerationRun::GenerationRun(data::Database& db, const app::Session& session, Ui& ui, RunMonitor& monitor,
-                             Preparation prepare, bool wholeDollars)
+                             Preparation prepare)
     : db_(db),
       session_(session),
       ui_(ui),
       monitor_(monitor),
       prepare_(std::move(prepare)),
-      wholeDollars_(wholeDollars),
       errors_(db, session.UserId) {
   parameters_ = std::make_unique<GenerationParameters>(db, session, ui);
   if (!parameters_->hasCompanyYear()) ui_.Information("DataBase Year not defined !");
@@ -91,6 +90,7 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
   } detach{pending_};
   WriteFiles(context, options, result);
   result.differences = ledger.listing();
+  result.particularChanges = ledger.particularChanges();
   result.withdrawals = ledger.withdrawals();
   if (ledger.amendment() && !ledger.anyRecord()) {
     // Nothing to amend: no file is written and the ledger stays as it was.
@@ -128,7 +128,8 @@ PreparationOptions GenerationRun::PreparationFor(const GenerationOptions& option
   PreparationOptions preparation;
   preparation.residenceAutoCompute = options.residenceAutoCompute;
   preparation.zeroSubmission = options.zeroSubmission;
-  preparation.wholeDollars = wholeDollars_;
+  // Every output shows the dollars of the employee's form: each item's cents dropped before any total.
+  preparation.wholeDollars = true;
   return preparation;
 }
 

@@ -80,6 +80,7 @@ struct RunResult {
   int submission = 0;  // its number in the submission ledger; 0 when nothing was written
   // An amendment batch: each amount that differs from the submitted figures.
   std::vector<AmendmentLine> differences;
+  std::vector<ParticularChange> particularChanges;  // which the file does not carry
   std::map<std::string, bool> withdrawals;  // the answers to "withdraw his figures?"
 };
 
@@ -125,7 +126,7 @@ class GenerationRun {
  protected:
   // The generator's creation: the year checks, the address work table and the user's error rows.
   GenerationRun(data::Database& db, const app::Session& session, Ui& ui, RunMonitor& monitor,
-                Preparation prepare, bool wholeDollars);
+                Preparation prepare);
 
   // The format's name in the submission ledger.
   virtual std::string LedgerFormat() const = 0;
@@ -148,7 +149,6 @@ class GenerationRun {
   Ui& ui_;
   RunMonitor& monitor_;
   Preparation prepare_;
-  bool wholeDollars_;
   std::unique_ptr<GenerationParameters> parameters_;
   ErrorLog errors_;
   bool cancelRequested_ = false;

@@ -11,7 +11,7 @@ class IncomeTaxRun : public GenerationRun {
   // The generator's creation: the year checks, the address work table and the user's error rows.
   IncomeTaxRun(data::Database& db, const app::Session& session, Ui& ui, RunMonitor& monitor,
                Preparation prepare = StandardPreparation())
-      : GenerationRun(db, session, ui, monitor, std::move(prepare), false) {}
+      : GenerationRun(db, session, ui, monitor, std::move(prepare)) {}
 
  protected:
   std::string LedgerFormat() const override { return "INCOMETAX"; }

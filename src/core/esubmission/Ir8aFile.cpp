@@ -67,10 +67,9 @@ std::string AddressLine(S& s, std::size_t line) {
 }
 
 std::string Nationality(S& s) {
-  if (s.employee.text("FUND_LEVY") == "PR" && s.employee.text("CATEGORY").empty()) return "300";
-  if (const std::string* code = s.run.data.NationalityCode(s.employee.text("NATIONAL_CODE"))) return *code;
-  s.run.LogError("Employee No " + s.empNo + "  Invalid Nationality Code!");
-  return "";
+  const std::string code = Ir8aNationality(s.run.data, s.employee);
+  if (code.empty()) s.run.LogError("Employee No " + s.empNo + "  Invalid Nationality Code!");
+  return code;
 }
 
 std::string TaxBorne(S& s) { return TaxBorneCode(s.appendix, s.run.data.ir8apara()); }
@@ -142,8 +141,7 @@ Layout<Ir8aHeaderSource> Ir8aHeaderLayout() {
       {82, 60, kLeft, "Company name", CompanyName},
       {142, 20, kLeft, "Telephone", [](H& h) { return h.paypara1.text("CTEL_NO"); }},
       {162, 60, kLeft, "E-mail", [](H& h) { return h.ir8apara.text("EMAIL_ADDR"); }},
-      {222, 1, kLeft, "Batch Indicator",
-       [](H& h) { return h.run.settings.batchIndicator == "O" ? "O" : "A"; }},
+      {222, 1, kLeft, "Batch Indicator", [](H& h) { return BatchIndicator(h.run); }},
       {223, 8, kLeft, "Date of file", [](H& h) { return CompactDate(h.run.settings.today); }},
       {231, 30, kLeft, "Blank", Constant<H>("")},
       {261, 10, kLeft, "File tag", Constant<H>("IR8A")},
@@ -191,13 +189,14 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
        [](S& s) {
          return s.dates.hiredInYear ? CompactDate(s.dates.hired) : s.run.session.PayYear + "0101";
        }},
-      {280, 8, kLeft, "Period of payment to", [](S& s) { return s.run.session.PayYear + "1231"; }},
+      {280, 8, kLeft, "Period of payment to",
+       [](S& s) { return s.dates.terminatedInYear ? CompactDate(s.dates.terminated) : s.run.session.PayYear + "1231"; }},
       {288, 5, kRightZero, "MBF", [](S& s) { return Summed(s.totals.mbf, s.figures.money("MOSQ")); }},
       {293, 5, kRightZero, "Donation",
        [](S& s) { return Summed(s.totals.donation, s.figures.money("FUNDAMT")); }},
       {298, 7, kRightZero, "CPF", [](S& s) { return Summed(s.totals.cpf, s.figures.money("CPFEE")); }},
       {305, 5, kRightZero, "Insurance",
-       [](S& s) { return Summed(s.totals.insurance, s.appendix.money("LIFE_INSURANCE")); }},
+       [](S& s) { return Summed(s.totals.insurance, ir8a::Ir8aFiguresView(s.figures).InsuranceDeducted()); }},
       {310, 9, kRightZero, "Salary",
        [](S& s) { return Summed(s.totals.salary, s.figures.money("GROSSWAGE")); }},
       {319, 9, kRightZero, "Bonus", [](S& s) { return Summed(s.totals.bonus, s.figures.money("BONUS")); }},
@@ -223,7 +222,7 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
       {388, 8, kLeft, "Date of Approval YYYYMMDD",
        [](S& s) { return CompactDate(s.appendix.date("RETRENCH_APPR_DATE")); }},
       {396, 1, kLeft, "Cessation provisions", CessationProvisions},
-      {397, 1, kLeft, "Form IR8S", [](S& s) { return s.figures.money("VARIANCE").isZero() ? "N" : "Y"; }},
+      {397, 1, kLeft, "Form IR8S", [](S& s) { return HasIr8s(s.run.data, s.empNo, s.figures) ? "Y" : "N"; }},
       {398, 1, kLeft, "Exempt/Remission income indicator",
        [](S& s) { return s.appendix.text("EXEMPT_IND"); }},
       {399, 1, kRight, "Compensation & Gratuity", Constant<S>("")},
@@ -261,8 +260,9 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
       {567, 30, kLeft, "Designation",
        [](S& s) { return s.run.data.OccupationDescription(s.employee.text("OCCUPATION")); }},
       {597, 8, kLeft, "Date of commencement", CommencementDate},
+      // Every leaver of the pay year: the period of payment ends on it, as on his form.
       {605, 8, kLeft, "Date of cessation",
-       [](S& s) { return s.dates.longServiceLeaver ? CompactDate(s.dates.terminated) : std::string(); }},
+       [](S& s) { return s.dates.terminatedInYear ? CompactDate(s.dates.terminated) : std::string(); }},
       {613, 8, kLeft, "Date of declaration of bonus",
        [](S& s) {
          if (s.figures.money("BONUS") <= Money()) return std::string();
@@ -330,7 +330,6 @@ Layout<Ir8aHeaderSource> SupplementHeaderLayout() {
   Override<H>(layout, "Pay year", [](H& h) { return PriorYear(h.run); });
   Override<H>(layout, "Payer ID type", [](H& h) { return h.ir8apara.text("PAYER_ID"); });
   Override<H>(layout, "E-mail", Constant<H>(""));
-  Override<H>(layout, "Batch Indicator", Constant<H>("O"));
   return layout;
 }
 
@@ -430,7 +429,9 @@ bool Ir8aFile::Detail(const Row& employee, RecordBuilder& record) {
   return true;
 }
 
-std::string Ir8aFile::TotalledBy(std::string_view trailerField) const {
+std::string Ir8aFile::TotalledBy(std::string_view trailerField) const { return Ir8aTotalledBy(trailerField); }
+
+std::string Ir8aTotalledBy(std::string_view trailerField) {
   static const std::pair<std::string_view, const char*> kTotals[] = {
       {"Total amount of payment", "Amount"},
       {"Total amount of Salary", "Salary"},

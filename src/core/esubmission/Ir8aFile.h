@@ -48,6 +48,8 @@ Layout<Ir8aHeaderSource> SupplementHeaderLayout();
 Layout<Ir8aDetailSource> SupplementDetailLayout();
 
 std::vector<FieldPosition> Ir8aPositions(RecordKind kind);
+// The detail field a trailer field of the IR8A (and its supplement) totals; empty when none.
+std::string Ir8aTotalledBy(std::string_view trailerField);
 
 class Ir8aFile : public SubmissionFile {
  public:

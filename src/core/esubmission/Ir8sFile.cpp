@@ -95,7 +95,7 @@ Layout<Ir8sHeaderSource> Ir8sHeaderLayout() {
       {80, 60, kLeft, "Company name", [](H& h) { return h.paypara1.text("COMPANY"); }},
       {140, 20, kLeft, "Telephone", [](H& h) { return h.paypara1.text("CTEL_NO"); }},
       {160, 60, kLeft, "E-mail", [](H& h) { return h.ir8apara.text("EMAIL_ADDR"); }},
-      {220, 1, kLeft, "Batch Indicator", Constant<H>("O")},
+      {220, 1, kLeft, "Batch Indicator", [](H& h) { return BatchIndicator(h.run); }},
       {221, 8, kLeft, "Date of file", [](H& h) { return CompactDate(h.run.settings.today); }},
       {229, 30, kLeft, "Blank", Constant<H>("")},
       {259, 10, kLeft, "File tag", Constant<H>("IR8S")},

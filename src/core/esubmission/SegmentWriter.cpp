@@ -108,6 +108,9 @@ void SegmentFile::Note(const std::string& tag, const std::string& line, const st
     if (!IsAmount(line)) return;
     names_.push_back(seen == 1 ? line : line + " (" + std::to_string(seen) + ")");
     shape_.amounts.push_back({names_.back(), position, length, true});
+  } else if (const std::string_view particular = ParticularName(field);
+             !particular.empty() && (line == "NAD PE" || tag == "DTM")) {
+    shape_.particulars.push_back({particular, position, length, false});
   } else if (line == "NAD PE" && field == "ID") {
     shape_.idNumber = WrittenField{"ID Nos.", position, length, false};
   } else if ((line == "AWM" || line == "AWN") && length > 3) {

@@ -8,6 +8,7 @@
 #include "data/SqlSum.h"
 #include "esubmission/FieldWriter.h"
 #include "esubmission/RecordWriter.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend::esubmission {
 
@@ -280,12 +281,25 @@ bool SubmissionData::HasShareOptions(const std::string& empNo) const { return !s
 
 bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures,
                      const Row& appendix, const std::vector<Row>& refunds) {
+  ir8a::Ir8sNeed need;
   for (const Row& refund : refunds)
-    if (!refund.money("ER_REFUND").isZero() || !refund.money("EE_REFUND").isZero()) return true;
-  if (data.HasPayHistory(empNo))
-    return !figures.money("PAYMENT_IN_LIEU").isZero() || !figures.money("VARIANCE").isZero() ||
-           !figures.money("VOLEMPEE").isZero();
-  return !appendix.date("OVERSEA_FROM").isNull();
+    need.refundClaimed = need.refundClaimed || !refund.money("ER_REFUND").isZero() || !refund.money("EE_REFUND").isZero();
+  need.payHistory = data.HasPayHistory(empNo);
+  need.paymentInLieu = figures.money("PAYMENT_IN_LIEU");
+  need.variance = figures.money("VARIANCE");
+  need.voluntaryEmployee = figures.money("VOLEMPEE");
+  need.overseasPosting = !appendix.date("OVERSEA_FROM").isNull();
+  return ir8a::NeedsIr8s(need);
+}
+
+bool HasIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures) {
+  return SelectedForIr8s(data, empNo, figures, data.Appendix(empNo), data.Refunds(empNo));
+}
+
+std::string Ir8aNationality(const SubmissionData& data, const Row& employee) {
+  if (employee.text("FUND_LEVY") == "PR" && employee.text("CATEGORY").empty()) return "300";
+  const std::string* code = data.NationalityCode(employee.text("NATIONAL_CODE"));
+  return code ? *code : std::string();
 }
 
 Identification IdentifyEmployee(const Row& employee) {

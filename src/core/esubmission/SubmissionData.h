@@ -201,6 +201,13 @@ std::string CommissionPeriodEnd(const std::string& period);
 // contribution, else an overseas posting. Both formats and the checks before them select so.
 bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures,
                      const Row& appendix, const std::vector<Row>& refunds);
+// The employee's IR8A says "Form IR8S: Y" exactly when the run's IR8S file holds him (which reads his
+// appendix even in a zero submission).
+bool HasIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures);
+
+// The IRAS nationality code the IR8A writes: "300" for a permanent resident without a category, else the
+// code of NATIONAL_CODE; empty when it has none.
+std::string Ir8aNationality(const SubmissionData& data, const Row& employee);
 
 // PR full contribution status: "Y", "N" or blank.
 std::string PrFullContribution(const Row& appendix, const Row& employee);

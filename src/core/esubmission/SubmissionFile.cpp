@@ -41,6 +41,7 @@ const RecordShape& RecordProducer::Shape() {
     if (field.name == "ID Type") shape_->idType = field;
     if (field.name == "ID Nos.") shape_->idNumber = field;
     if (field.number && file_.IsAmount(field.name)) shape_->amounts.push_back(field);
+    if (!ParticularName(field.name).empty()) shape_->particulars.push_back(field);
   }
   return *shape_;
 }
@@ -67,6 +68,8 @@ void RunContext::ReportLineBreak(const std::string& where, const std::string& fi
   LogError(where + " " + field + " holds a line break, written as a blank !");
   errorListing = true;
 }
+
+std::string BatchIndicator(const RunContext& run) { return run.settings.batchIndicator == "O" ? "O" : "A"; }
 
 std::string AuthorisedPerson(RunContext& run, const Row& ir8apara) {
   std::string person = ir8apara.text("AUTHORISED_PERSON");

@@ -144,6 +144,9 @@ class RecordProducer : public FileProducer {
 // Money as the layouts sum it: whole dollars in an integer.
 inline Money Dollars(std::int64_t whole) { return Money::Whole(whole); }
 
+// The batch indicator every header of the run writes: "O" for an original batch, "A" for an amendment.
+std::string BatchIndicator(const RunContext& run);
+
 // Checks several files share.
 std::string AuthorisedPerson(RunContext& run, const Row& ir8apara);                 // logged when blank
 std::string SexOf(RunContext& run, const Row& employee, const std::string& empNo);  // sets the listing flag

@@ -50,6 +50,14 @@ std::string Restored(const std::string& kept, std::size_t lineWidth) {
 
 }  // namespace
 
+std::string_view ParticularName(std::string_view field) {
+  static constexpr std::string_view kParticulars[] = {"Name", "Date of birth", "Address line 1", "Address line 2",
+                                                      "Address line 3"};
+  for (std::string_view name : kParticulars)
+    if (name == field) return name;
+  return {};
+}
+
 LedgerStyle ZonedStyle() {
   return {[](std::string_view text) { return ZonedUnits(text); },
           [](std::string_view, std::int64_t units, int width) { return ZonedField(units, width); },
@@ -164,6 +172,13 @@ void SubmissionRecorder::Detail(const std::string& file, const std::string& empN
       if (figure.value != 0) listing_.push_back({empNo, file, idNumber, figure.field, 0, figure.value});
     Write(file, empNo, written, idType, idNumber, nonZero(now), out);
     return;
+  }
+  if (file == "IR8A") {
+    const std::string before = Restored(submitted.record, style.lineWidth);
+    for (const WrittenField& field : shape.particulars) {
+      const std::string was = TrimSpaces(FieldText(before, field)), is = TrimSpaces(FieldText(written, field));
+      if (was != is) particularChanges_.push_back({empNo, idNumber, std::string(field.name), was, is});
+    }
   }
   std::string amended = written;
   std::vector<LedgerFigure> differences;

@@ -28,7 +28,12 @@ std::string LedgerFileName(OutputFile file);
 struct RecordShape {
   std::vector<WrittenField> amounts;
   std::optional<WrittenField> idType, idNumber;
+  std::vector<WrittenField> particulars;  // name, date of birth, address lines
 };
+
+// The personal particulars of a record by the layouts' field names: the name as a string that lives as
+// long as the program, or empty when the field is none of them.
+std::string_view ParticularName(std::string_view field);
 
 // How a file writes its amounts and keeps its records. Unless told otherwise a file is fixed-width with
 // overpunched amounts.
@@ -48,6 +53,12 @@ LedgerStyle ZonedStyle();
 struct AmendmentLine {
   std::string empCode, file, idNumber, field;
   std::int64_t submitted = 0, now = 0;
+};
+
+// A personal particular of an employee that differs from what was submitted. An amendment file does
+// not correct particulars (IRAS takes those by e-mail): the listing names them for the officer.
+struct ParticularChange {
+  std::string empCode, idNumber, field, submitted, now;
 };
 
 class SubmissionRecorder {
@@ -87,6 +98,8 @@ class SubmissionRecorder {
 
   // The differences, as the amendment listing shows them, in the order written.
   const std::vector<AmendmentLine>& listing() const { return listing_; }
+  // The particulars that changed since the employee's IR8A was last submitted, in the order met.
+  const std::vector<ParticularChange>& particularChanges() const { return particularChanges_; }
   // The answers to "withdraw his figures?" by employee.
   const std::map<std::string, bool>& withdrawals() const { return withdrawals_; }
 
@@ -130,6 +143,7 @@ class SubmissionRecorder {
   std::optional<data::Appender> records_, figures_;
   std::vector<SubmissionFileEntry> written_;
   std::vector<AmendmentLine> listing_;
+  std::vector<ParticularChange> particularChanges_;
 };
 
 }  // namespace yearend::esubmission

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "common/TextUtils.h"
@@ -14,9 +16,12 @@
 #include "esubmission/CrimsonIr8aFile.h"
 #include "esubmission/CrimsonIr8sFile.h"
 #include "esubmission/FieldWriter.h"
+#include "esubmission/CrimsonRun.h"
 #include "esubmission/GenerationParameters.h"
+#include "esubmission/IncomeTaxRun.h"
 #include "esubmission/Ir8aFile.h"
 #include "esubmission/Ir8sFile.h"
+#include "esubmission/WrittenFiles.h"
 #include "reports/Appendix8aForm.h"
 #include "yearend/ParameterSetup.h"
 #include "yearend/ir8a/Ir8aItems.h"
@@ -234,7 +239,6 @@ constexpr CentsField kRoundUpFields[] = {
     {"MBF", "MOSQ", false},
     {"Donation", "FUNDAMT", false},
     {"CPF", "CPFEE", false},
-    {"Insurance", "LIFE_INSURANCE", true},
 };
 
 void CheckIr8aDetail(const Row& employee, const Row& figures, const Row& appendix, const Identification& id,
@@ -435,6 +439,19 @@ void CheckUploadErrors(const Row& employee, const Row& figures, const Identifica
                 ? "The cessation provisions need the hire date, before 1 January 1969: enter it."
                 : "The cessation provisions apply only to employment that began before 1 January 1969: clear "
                   "CESSATION_PROVISIONS in the employee's year-end record, or correct the hire date.");
+  // A non-citizen who stops working here needs tax clearance; a done IR21 (EMPMISC.IR21 "T") leaves him
+  // out of the preparation, so whoever is here has none recorded.
+  const std::string written = Ir8aNationality(data, employee);
+  if (dates.terminatedInYear && !written.empty() && written != "301")
+    c.Warning("Date of cessation", dates.terminated.compact(), "tax-clearance",
+              std::string(written == "300"
+                              ? "A Singapore permanent resident who ceases employment and leaves Singapore for "
+                                "good (no letter of undertaking that he stays)"
+                              : "A non-citizen employee who ceases employment") +
+                  " needs tax clearance unless an IRAS exemption applies (60 days or less of work in the year, "
+                  "or less than $21,000 a year): file Form IR21 at least one month before his last day and "
+                  "withhold his money until IRAS clears it. Once filed, mark IR21 in his record: the year-end "
+                  "IR8A then leaves him out.");
   const Date approved = data.ir8apara().date("DIRECTOR_APPROVAL");
   if (figures.money("DIRECTORFEE") > Money() && !approved.isNull() &&
       approved.year() != session.PayYearNumber)
@@ -693,6 +710,150 @@ void CheckCrimsonFiles(RunContext& run, const SubmissionData& data, const app::S
   details(supplement, "SUP");
 }
 
+// ---- One finding for one fault.
+
+// The generator's own messages and the field whose rule says the same, more precisely.
+struct SameFault {
+  std::string_view message;  // a part of the generator's message
+  std::string_view field;    // the field a rule names
+};
+constexpr SameFault kSameFaults[] = {
+    {"Sex cannot be blank", "Sex"},
+    {"Name cannot be blank", "Name"},
+    {"Employee Name# empty", "Name"},
+    {"ID NOS cannot be blank", "ID Nos."},
+    {"Passport Number is empty", "ID Nos."},
+    {"Invalid Fin Number", "ID Type"},
+    {"Invalid Fin Number", "ID Nos."},
+    {"Invalid WP Number", "ID Nos."},
+    {"Date of declaration of bonus cannot be blank", "Date of declaration of bonus"},
+    {"Date of approval of director fee cannot be blank", "Date of approval of director fee"},
+    {"Director approval date cannot be blank", "Date of approval of director fee"},
+    {"Authorised person cannot be blank", "Authorised person"},
+    {"Company name cannot be blank", "Company name"},
+    {"Payer ID Type cannot be blank", "Payer ID type"},
+};
+
+// A message of the generator's error listing that a rule reports for the same record and field is shown
+// once, as the rule (which names the field and the fix).
+std::vector<Finding> WithoutRepeats(std::vector<Finding> findings) {
+  std::set<std::tuple<std::string, std::string, std::string>> ruled;  // file, employee, field
+  for (const Finding& f : findings)
+    if (f.rule != "error-listing") ruled.insert({f.file, f.employee, f.field});
+  std::erase_if(findings, [&ruled](const Finding& f) {
+    if (f.rule != "error-listing") return false;
+    return std::any_of(std::begin(kSameFaults), std::end(kSameFaults), [&](const SameFault& same) {
+      return f.value.find(same.message) != std::string::npos &&
+             ruled.count({f.file, f.employee, std::string(same.field)}) > 0;
+    });
+  });
+  return findings;
+}
+
+// ---- The files as a generation writes them, read back.
+
+// A generation that writes for the checks alone: its messages and questions are not the officer's.
+class QuietUi : public Ui {
+ public:
+  void Information(std::string_view) override {}
+  void Warning(std::string_view) override {}
+  void Error(std::string_view) override {}
+  Answer Ask(std::string_view, std::string_view, Buttons buttons) override {
+    return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
+  }
+  int Choose(std::string_view, std::string_view, const std::vector<std::string>&) override { return -1; }
+  void ProgressStart(int, std::string_view) override {}
+  bool ProgressStep() override { return !StopRequested(); }
+  void ProgressReset() override {}
+  void ProgressClose() override {}
+  void SetWaitCursor(bool) override {}
+};
+
+class QuietMonitor : public RunMonitor {
+ public:
+  void Status(std::string_view) override {}
+  void ProgressStart(int) override {}
+  void ProgressStep() override {}
+  void Count(OutputFile, std::string_view) override {}
+};
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path path =
+          std::filesystem::temp_directory_path() / ("yearend-validate-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(path, error)) path_ = path;
+    }
+    if (path_.empty()) throw EsubmissionError("Cannot make a folder for the files to check.");
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Both formats as their runs write them, on the figures prepared already and inside the validation's
+// transaction, so the ledger and the logs they write are rolled back with it. False when a run refuses (a
+// field it cannot write, nothing submitted to amend): its own rule has reported that.
+bool WriteBothFormats(data::Database& db, const app::Session& session, const ValidationOptions& options,
+                      const std::filesystem::path& folder, WrittenFileSet& written) {
+  QuietUi ui;
+  QuietMonitor monitor;
+  GenerationOptions run;
+  run.batchIndicator = options.batchIndicator;
+  run.zeroSubmission = options.zeroSubmission;
+  run.residenceAutoCompute = options.residenceAutoCompute;
+  run.today = options.today;
+  try {
+    run.paths = ChosenFolderPaths("INCOMETAX", folder / "income-tax", session.CompanyCode);
+    std::filesystem::create_directories(folder / "income-tax");
+    IncomeTaxRun(db, session, ui, monitor, nullptr).Run(run);
+    run.paths = ChosenFolderPaths("CRIMSON", folder / "crimson", session.CompanyCode);
+    std::filesystem::create_directories(folder / "crimson");
+    CrimsonRun(db, session, ui, monitor, nullptr).Run(run);
+  } catch (const RunStopped&) {
+    throw;
+  } catch (const yearend::Error&) {
+    return false;
+  }
+  ReadIncomeTaxFiles(ChosenFolderPaths("INCOMETAX", folder / "income-tax", session.CompanyCode), written);
+  ReadCrimsonFiles(ChosenFolderPaths("CRIMSON", folder / "crimson", session.CompanyCode), written);
+  return true;
+}
+
+void CheckFilesAsWritten(data::Database& db, const app::Session& session, const ValidationOptions& options,
+                         const SubmissionData& data, std::vector<Finding>& findings) {
+  const bool crimson = options.format == ValidationFormat::Crimson;
+  WrittenFileSet written;
+  if (!options.filesFolder.empty()) {
+    auto read = [&session](bool crimsonFiles, const std::filesystem::path& folder, WrittenFileSet& into) {
+      const OutputPaths paths = ChosenFolderPaths(crimsonFiles ? "CRIMSON" : "INCOMETAX", folder, session.CompanyCode);
+      crimsonFiles ? ReadCrimsonFiles(paths, into) : ReadIncomeTaxFiles(paths, into);
+    };
+    read(crimson, options.filesFolder, written);
+    if (!options.otherFormatFolder.empty()) read(!crimson, options.otherFormatFolder, written);
+  } else {
+    ScratchFolder folder;
+    if (!WriteBothFormats(db, session, options, folder.path(), written)) return;
+  }
+  WrittenFileChecks checks;
+  checks.batchIndicator = options.batchIndicator;
+  checks.compareFormats = !written.incomeTax.empty() && !written.crimson.empty();
+  for (WrittenFinding& w : CheckWrittenFiles(written, data, session, checks))
+    if (w.crimson == crimson || w.finding.rule == "formats-agree") findings.push_back(std::move(w.finding));
+}
+
 }  // namespace
 
 char IdCheckLetter(std::string_view id) {
@@ -742,7 +903,7 @@ std::vector<Finding> Validate(data::Database& db, const app::Session& session, U
     PreparationOptions preparation;
     preparation.residenceAutoCompute = options.residenceAutoCompute;
     preparation.zeroSubmission = options.zeroSubmission;
-    preparation.wholeDollars = options.format == ValidationFormat::Crimson;
+    preparation.wholeDollars = true;  // as every generation prepares
     options.prepare(db, session, ui, preparation);
   }
   GenerationParameters parameters(db, session, ui);
@@ -763,7 +924,8 @@ std::vector<Finding> Validate(data::Database& db, const app::Session& session, U
     CheckCrimsonFiles(run, data, session, c);
   else
     CheckIncomeTaxFiles(run, data, session, c);
-  return findings;
+  CheckFilesAsWritten(db, session, options, data, findings);
+  return WithoutRepeats(std::move(findings));
 }
 
 std::string FindingLine(const Finding& f) {

@@ -3,6 +3,7 @@
 // each with its fix, before any file is written. docs/validation-rules.md gives each rule its source.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ struct ValidationOptions {
   Preparation prepare = StandardPreparation();
   bool residenceAutoCompute = true;
   bool zeroSubmission = false;
+  // The files to read as written, as "generate --out DIR" names them: the format's own, and (for the
+  // comparison of the formats) the other format's. Without them the generation writes both formats for
+  // the checks alone, in a folder of its own that goes with the check.
+  std::filesystem::path filesFolder, otherFormatFolder;
 };
 
 // Prepares the figures as the generation would and reads them, then changes nothing in the database: the

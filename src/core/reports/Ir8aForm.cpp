@@ -7,6 +7,7 @@
 #include "common/TextUtils.h"
 #include "reports/FormBuilder.h"
 #include "reports/ReportRenderer.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend::reports {
 
@@ -292,9 +293,11 @@ class Ir8aPage {
     Amount(y, AmountOrNa(M("TOTAL")), true);
     y += kRow + 0.5;
 
-    // e) Income tax borne by the employer.
+    ExemptIncome(y);
+
+    // f) Income tax borne by the employer.
     std::string borne = data_.parameterText("INCOME_TAX") == "T" ? "YES" : "NO";
-    Caption(kLeft + 1, y, "e)");
+    Caption(kLeft + 1, y, "f)");
     if (checking_) {
       x = Flow(kCaptionX, y, {{"Employee's income tax borne by employer? "}});
       Value(x, y, 60, borne + " (Indicate YES or NO)");
@@ -315,7 +318,7 @@ class Ir8aPage {
       }
     }
     y += kRow;
-    Caption(kLeft + 1, y, "f)");
+    Caption(kLeft + 1, y, "g)");
     const double before2003 = TextLines(kCaptionX, y,
                                         "10. Gains or profits from Employee Stock Option (ESOP) granted before 1 Jan "
                                         "2003 exempt under S10(1)(g) [See Appendix 8B]");
@@ -323,6 +326,25 @@ class Ir8aPage {
     y += before2003;
     form_.VerticalRule(kAmountX, top - 5.5, y - top + 5.5);
     y_ = y;
+  }
+
+  // e) Exempt income or income subject to tax remission, with the kind the year-end record gives it: the
+  // files carry it, so the employee's form does too.
+  void ExemptIncome(double& y) {
+    static const std::pair<const char*, const char*> kKinds[] = {
+        {"1", "Tax Remission on Overseas Cost of Living Allowance (OCLA)"},
+        {"2", "Tax Remission on Operation Headquarters (OHQ)"},
+        {"3", "Seaman"},
+        {"4", "Exemption"}};
+    const std::string indicator = supplementary_ ? std::string() : TrimSpaces(AppendixText("EXEMPT_IND"));
+    std::string kind;
+    for (const auto& [code, text] : kKinds)
+      if (indicator == code) kind = text;
+    Caption(kLeft + 1, y, "e)");
+    const double x = Flow(kCaptionX, y, {{"Exempt income / income subject to tax remission: "}});
+    Value(x, y, kAmountX - x - 2, kind);
+    Amount(y, CurrentOnly(data_.appendixMoney(empNo_, "EXEMPT_INCOME")));
+    y += kRow;
   }
 
   void LumpSum(double& y) {
@@ -464,6 +486,10 @@ class Ir8aPage {
       Caption(kCaptionX, y, "Contributions deducted through salaries for Mosque Building Fund");
       Amount(y, AmountOrNa(mosque, "0.00"));
     }
+    y += kRow;
+    // The same deduction the files carry; a premium the employer pays is a benefit in d9, never this.
+    Caption(kCaptionX, y, "LIFE INSURANCE PREMIUMS deducted from salaries");
+    Amount(y, CurrentOnly(ir8a::Ir8aFiguresView(row_).InsuranceDeducted()));
     y += kRow;
     form_.VerticalRule(kAmountX, top - 5.5, y - top + 5.5);
     form_.HorizontalRule(kLeft, y + 0.5, kWidth, true);

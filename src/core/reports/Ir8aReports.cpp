@@ -16,7 +16,7 @@ namespace {
 const char* const kAppendixColumns =
     "DIRECTOR_APPROVAL, LUMPSUM_DESC1, LUMPSUM_DESC2, GRATUITY_REMARK, FUND_DESC, ACCRUED_1, ACCRUED_2, "
     "FUND_PAID_EMPLOYER, REMARK, INCOME_TAX, TAX_REMARK, OVERSEA_CONT_EE, RETRENCH_APPROVED, "
-    "RETRENCH_APPR_DATE";
+    "RETRENCH_APPR_DATE, EXEMPT_IND, EXEMPT_INCOME";
 
 bool UsesTheFormModule(Ir8aReportMode mode) {
   return mode == Ir8aReportMode::Form || mode == Ir8aReportMode::Medisave || mode == Ir8aReportMode::FormE ||

@@ -11,6 +11,7 @@
 #include "reports/Ir8aDisplay.h"
 #include "reports/Ir8sFigures.h"
 #include "yearend/cpf/StatutoryFigures.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend::reports {
 
@@ -83,6 +84,21 @@ class Ir8sData {
     if (employee.money("CPFOWWAGE") + employee.money("CPFAWWAGE") >= yearlyWageCeiling) return true;
     auto it = current.find(empNo);
     return it != current.end() && it->second.variance + it->second.paymentInLieu > Money();
+  }
+  // Every employee of the query has pay history in the year.
+  bool NeedsForm(const std::string& empNo) const {
+    ir8a::Ir8sNeed need;
+    if (auto at = refundIndex.find(empNo); at != refundIndex.end())
+      for (std::size_t i : at->second)
+        need.refundClaimed = need.refundClaimed || !refunds.row(i).money("ER_REFUND").isZero() ||
+                             !refunds.row(i).money("EE_REFUND").isZero();
+    need.payHistory = true;
+    if (auto it = current.find(empNo); it != current.end()) {
+      need.paymentInLieu = it->second.paymentInLieu;
+      need.variance = it->second.variance;
+      need.voluntaryEmployee = it->second.voluntaryEmployee;
+    }
+    return ir8a::NeedsIr8s(need);
   }
 
   Ir8aReportData appendix;
@@ -302,7 +318,8 @@ std::set<std::string> Printed(const ReportRows& employees, const Ir8sData& data,
                               const Ir8sFormOptions& options) {
   std::set<std::string> printed;
   for (std::size_t i = 0; i < employees.size(); ++i)
-    if (!options.cpfWagesOrVoluntaryOnly || data.ExceedsOrVoluntary(employees.row(i)))
+    if ((options.everyEmployee || data.NeedsForm(employees.row(i).text("EMP_NO"))) &&
+        (!options.cpfWagesOrVoluntaryOnly || data.ExceedsOrVoluntary(employees.row(i))))
       printed.insert(employees.row(i).text("EMP_NO"));
   return printed;
 }

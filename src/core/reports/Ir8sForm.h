@@ -18,6 +18,9 @@ struct Ir8sFormOptions {
   Ir8aSelection selection;
   // "Print CPF wages  exceed 76,500 or Voluntary Contribution ?"
   bool cpfWagesOrVoluntaryOnly = false;
+  // Every employee of the selection; otherwise only those the IR8S file holds (a refund, an excess or
+  // voluntary contribution, a payment in lieu, an overseas posting).
+  bool everyEmployee = false;
 };
 
 // One page per employee of the selection with YTDEMPL rows in the pay year, after the IR8A run. The

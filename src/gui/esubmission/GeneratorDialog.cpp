@@ -274,7 +274,8 @@ void GeneratorDialog::BitBtnGenerateClick() {
         return;
       }
       previewAmendmentListing(reports::Report{
-          esubmission::AmendmentListing(listed.differences, session_.CompanyName, chosen.today)});
+          esubmission::AmendmentListing(listed.differences, session_.CompanyName, chosen.today,
+                                        listed.particularChanges)});
       if (ui_.Ask("Write the amendment files as listed?", "Confirm", Buttons::YesNo) != Answer::Yes) {
         BitBtnGenerate->setEnabled(true);
         return;

@@ -28,12 +28,19 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Sessi
   if (dialog.reportMode() == Ir8aPrintDialog::Mode::Ir8s) {
     auto* box = new QCheckBox("Print CPF wages  exceed 76,500 or Voluntary Contribution ?", &dialog);
     box->setObjectName("CheckBoxCpfWages");
-    if (QLayout* layout = dialog.layout()) layout->addWidget(box);
-    dialog.setReportProducer([&dialog, &db, &session, &ui, box](reports::ReportDevice device) {
+    // Left clear, the forms go to the employees the IR8S file holds; ticked, to every employee chosen.
+    auto* every = new QCheckBox("Print for every employee, also those who need no IR8S", &dialog);
+    every->setObjectName("CheckBoxEveryEmployee");
+    if (QLayout* layout = dialog.layout()) {
+      layout->addWidget(box);
+      layout->addWidget(every);
+    }
+    dialog.setReportProducer([&dialog, &db, &session, &ui, box, every](reports::ReportDevice device) {
       try {
         reports::Ir8sFormOptions options;
         options.selection = SelectionOf(dialog);
         options.cpfWagesOrVoluntaryOnly = box->isChecked();
+        options.everyEmployee = every->isChecked();
         if (device == reports::ReportDevice::File) {
           const auto run = reports::StoreEmployeePdfs(
               db, session, ui, "2", reports::Ir8sEmployees(db, session, options), [&](const std::string& empNo) {

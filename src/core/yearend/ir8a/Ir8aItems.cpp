@@ -68,6 +68,13 @@ std::vector<OthersPart> OthersParts(const Ir8arRow& row, Money fundPaid, Money a
           {"Variance", drop(row.VARIANCE)}};
 }
 
+bool NeedsIr8s(const Ir8sNeed& need) {
+  if (need.refundClaimed) return true;
+  if (need.payHistory)
+    return !need.paymentInLieu.isZero() || !need.variance.isZero() || !need.voluntaryEmployee.isZero();
+  return need.overseasPosting;
+}
+
 Money OthersTotal(const std::vector<OthersPart>& parts) {
   Money total;
   for (const OthersPart& part : parts) total += part.amount;

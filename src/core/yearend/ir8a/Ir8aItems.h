@@ -69,6 +69,17 @@ struct OthersPart {
 std::vector<OthersPart> OthersParts(const Ir8arRow& row, Money fundPaid, Money accrued, bool wholeDollars);
 Money OthersTotal(const std::vector<OthersPart>& parts);
 
+// Who needs Form IR8S: a refund claimed, else (with pay history in the year) a payment in lieu, an excess
+// or a voluntary contribution, else an overseas posting. The IR8S file, the IR8A's "Form IR8S" indicator
+// and the printed IR8S all select by this one rule.
+struct Ir8sNeed {
+  bool refundClaimed = false;  // an employer or employee refund of the pay year
+  bool payHistory = false;     // pay history in the pay year
+  Money paymentInLieu, variance, voluntaryEmployee;
+  bool overseasPosting = false;  // the year-end record's overseas posting has a start date
+};
+bool NeedsIr8s(const Ir8sNeed& need);
+
 // Read access to a stored IR8AR row (anything with money(field)) for the items written from several fields.
 template <class Figures>
 class Ir8aFiguresView {
@@ -83,6 +94,11 @@ class Ir8aFiguresView {
     return sum;
   }
   Money Compensation() const { return figures_.money("GRATUITY2"); }
+  // The deduction "life insurance premiums deducted from salaries". The payroll keeps no premium deducted
+  // from an employee's pay (no pay class carries one), so it is 0. A premium the employer pays is a
+  // benefit in kind (Appendix 8A, inside VALUEINKIND) and never this deduction: it would be taxed and
+  // relieved at once.
+  Money InsuranceDeducted() const { return Money(); }
   // The income of the form's total: salary, bonus, director's fees and others, each in whole dollars
   // toward zero.
   std::int64_t IncomeDollars() const {
