@@ -89,6 +89,24 @@ TEST(Ir8aListings, GrandTotalSumsTheCurrentRowsAndTakesLastYearsBonusApart) {
   EXPECT_TRUE(HasLine(narrow, "Employer Contribution.Outside Singapore||0.00"));
 }
 
+// The forms' employee CPF against the CPF the pay history deducted in the year: the refund left out, the
+// CPF of a bonus of another year counted, and an employee without a form shown apart, so the two add up.
+TEST(Ir8aListings, GrandTotalReconcilesTheFormsCpfWithThePayHistory) {
+  Listings l;
+  l.ir8ar("E1", "C", {{"CPFEE", 6100.0}, {"VOLEMPEE", 100.0}});  // 6,000 deducted + 200 of next year's bonus
+  l.ir8ar("E2", "C", {{"CPFEE", 3920.0}});                       // 4,000 deducted less a refund of 80
+  for (const auto& [empNo, cpf] : {std::pair{"E1", -6000.0}, {"E2", -4000.0}, {"E3", -500.0}})
+    l.c.company.insert("YTDEMPL", {{"EMPCODE", empNo}, {"PERIOD", "200906"}, {"EMPLOYEECPF", cpf}});
+  l.c.company.insert("YTDEMPL", {{"EMPCODE", "E1"}, {"PERIOD", "201001"}, {"EMPLOYEECPF", -200.0}});
+  l.c.company.insert("IRREFUND", {{"EMPCODE", "E2"}, {"YEAR1", "2009"}, {"EE_REFUND", 80.0}});
+  const auto lines = Lines(l.report(Ir8aReportMode::GrandTotal));
+  for (const char* expected :
+       {"Employee CPF deducted in 2009 (pay history)||10,000.00", "Less : CPF refunded to the employees (IR8S)||-80.00",
+        "Add  : CPF of other years' bonuses, linked records|(IR8A parameters, links)|200.00",
+        "ACTUAL EMPLOYEE CPF||10,120.00", "Deducted in 2009 from employees without a form||500.00"})
+    EXPECT_TRUE(HasLine(lines, expected)) << expected << "\n" << ::testing::PrintToString(lines);
+}
+
 TEST(Ir8aListings, FormEMedisaveAndRemuneration) {
   Listings l;
   l.ir8ar("E1", "1", {{"GROSSWAGE", 32000.0}, {"CPFEE", 6400.0}});

@@ -64,6 +64,47 @@ void ReconcileWithIr8a(Listing& listing, data::Database& db, const ReportRows& r
 
 }  // namespace
 
+namespace {
+
+// How the employee CPF of the forms comes from the CPF deducted in the pay year: the forms count the CPF
+// of a bonus paid in another year where the IR8A parameters say so and a linked record's CPF in the form
+// it is linked into, and leave out refunds; what the pay history deducted from employees without a form
+// of their own is shown beside it.
+void CpfReconciliation(data::Database& db, const app::Session& session, const std::string& employees,
+                       const data::Params& selectionParams, Money onForms, Listing& listing) {
+  data::Params params = selectionParams;
+  params.emplace_back("PERIOD1", session.PayYear + "01");
+  params.emplace_back("PERIOD2", session.PayYear + "12");
+  params.emplace_back("YEAR", session.PayYear);
+  const std::string withForms = "SELECT DISTINCT EMPLOYEE.EMP_NO " + employees + " AND IR8AR.TYPE = 'C'";
+  auto scalar = [&](const std::string& sql, const data::Params& with) {
+    const ReportRows rows(db, sql, with);
+    return rows.empty() ? Money() : rows.row(0).money("AMOUNT");
+  };
+  const std::string deducted = "SELECT -SUM(YTDEMPL.EMPLOYEECPF) AS AMOUNT FROM YTDEMPL WHERE YTDEMPL.PERIOD >= "
+                               ":PERIOD1 AND YTDEMPL.PERIOD <= :PERIOD2 AND YTDEMPL.EMPCODE ";
+  const Money paid = scalar(deducted + "IN (" + withForms + ")", params);
+  const Money refunded = scalar("SELECT SUM(IRREFUND.EE_REFUND) AS AMOUNT FROM IRREFUND WHERE IRREFUND.YEAR1 = "
+                                ":YEAR AND IRREFUND.EMPCODE IN (" + withForms + ")",
+                                params);
+  const Money others = scalar(deducted + "NOT IN (" + withForms + ") AND YTDEMPL.EMPCODE IN (SELECT EMP_NO FROM "
+                                         "EMPSERV WHERE USERID = :USERID)",
+                              params);
+  auto amount = [](Money value) { return FormatPicture(value, "#,##0.00"); };
+  listing.lines.push_back({ListingLine::Kind::Blank, {}, false});
+  listing.text("ACTUAL EMPLOYEE CPF AND THE CPF DEDUCTED IN " + session.PayYear + " : -", true);
+  listing.detail({"Employee CPF deducted in " + session.PayYear + " (pay history)", "", amount(paid)});
+  listing.detail({"Less : CPF refunded to the employees (IR8S)", "", amount(-refunded)});
+  listing.detail({"Add  : CPF of other years' bonuses, linked records", "(IR8A parameters, links)",
+                  amount(onForms - paid + refunded)});
+  listing.total({"ACTUAL EMPLOYEE CPF", "", amount(onForms)});
+  if (!others.isZero())
+    listing.detail({"Deducted in " + session.PayYear + " from employees without a form", "",
+                    amount(others)});
+}
+
+}  // namespace
+
 Listing GrandTotalListing(data::Database& db, const app::Session& session, const Ir8aSelection& selection) {
   SelectionOptions options;
   options.useLists = false;
@@ -151,6 +192,7 @@ Listing GrandTotalListing(data::Database& db, const app::Session& session, const
   listing.detail({"Employee Contribution to Overseas posting ", "",
                   amount(overseas.empty() ? Money() : overseas.row(0).money("OVERSEA_CONT_EE"))});
   listing.detail({"MOSQ / COMM CHEST / SINDA / CDAC / ECF ", "", amount(sum("FUNDAMT") + sum("MOSQ"))});
+  CpfReconciliation(db, session, employees, clauses.params, sum("CPFEE") + sum("VOLEMPEE"), listing);
   return listing;
 }
 
