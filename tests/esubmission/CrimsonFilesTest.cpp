@@ -149,7 +149,7 @@ TEST(CrimsonIr8aFile, HeaderDetailAndTrailerLines) {
   EXPECT_EQ(e1[16], Padded("RFF  AWE2  "));
   const std::string nad = "NAD  PE " + Pad("S1234567D", 12) + B(29) + Pad("ENGINEER", 30) + B(40) +
                           Pad("10 ANG MO KIO AVE", 30) + B(5) + Pad("3,#05-12,,560010", 30) + B(5) + B(35) +
-                          Pad("EMPLOYEE E1", 80) + B(282) + " 00000999";
+                          Pad("EMPLOYEE E1", 80) + B(282) + "560010999";  // the postal code where it is read
   EXPECT_EQ(nad.size(), 595u);
   EXPECT_EQ(e1[17], Padded(nad));
   EXPECT_EQ(First(e1, "MOA  776"), Padded("MOA  77635000        "));
@@ -199,7 +199,7 @@ TEST(CrimsonIr8aFile, LongSegmentsGoOnOverLinesOf255) {
   EXPECT_EQ(lines[30].substr(0, 8), "NAD  PE ");
   EXPECT_EQ(lines[30].substr(49, 30), Pad("ENGINEER", 30));  // the designation at 50 to 79
   EXPECT_EQ(lines[31].substr(0, 8), "AR SHAH ");             // the name goes on from its 32nd character
-  EXPECT_EQ(lines[32].substr(76, 6), " 00000");
+  EXPECT_EQ(lines[32].substr(76, 6), "560010");
   EXPECT_EQ(lines[32].substr(82, 3), "999");
   EXPECT_EQ(lines[32].substr(85), B(170));
   EXPECT_EQ(nad.substr(224, 80), Pad(name, 80));
@@ -207,7 +207,7 @@ TEST(CrimsonIr8aFile, LongSegmentsGoOnOverLinesOf255) {
 
   // The file checker counts segments and positions as the upload does.
   const LineSlice postal = CheckLine(c.crimsonPaths().ir8a, "30", "587", "592");
-  EXPECT_EQ(postal.text, " 00000");
+  EXPECT_EQ(postal.text, "560010");
   EXPECT_EQ(postal.recordLength, 765);
   EXPECT_EQ(SegmentPlace(postal), "Segment NAD PE: file lines 31 to 33");
   const LineSlice employer = CheckLine(c.crimsonPaths().ir8a, "11", "330", "347");

@@ -66,7 +66,7 @@ TEST(EsubmissionCommands, GenerateCrimsonOnTheDemoCompany) {
   const auto postal =
       RunYearend({"check", out + "/DEMO_IRAS_IR8A.txt", "--line", "30", "--start", "587", "--end", "595"});
   ASSERT_EQ(postal.status, 0) << postal.err;
-  EXPECT_EQ(postal.out, "Result :  00000999\nRecord Length : 765\nSegment NAD PE: file lines 31 to 33\n");
+  EXPECT_EQ(postal.out, "Result : 570380999\nRecord Length : 765\nSegment NAD PE: file lines 31 to 33\n");
   EXPECT_EQ(RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "generate", "crimson",
                         "--cpf-fund", "2", "--out", out},
                        env)

@@ -82,11 +82,13 @@ TEST(FilesAgree, EveryHeaderCarriesTheRunsBatch) {
         }
       } else {
         const OutputPaths p = c.crimsonPaths();
+        // The Appendix 8B says it on its "AWL" line, the others on "AWZ".
         for (const std::filesystem::path& path : {p.ir8a, p.ir8s, p.appendix8a, p.appendix8b, p.supplement}) {
           ASSERT_TRUE(std::filesystem::exists(path)) << path;
-          EXPECT_EQ(SegmentOf(Segments(path), "RFF  AWZ").substr(8, 1), batch) << path;
+          const std::string line = SegmentOf(Segments(path), path == p.appendix8b ? "RFF  AWL" : "RFF  AWZ");
+          ASSERT_GT(line.size(), 8u) << path;
+          EXPECT_EQ(line.substr(8, 1), batch) << path;
         }
-        EXPECT_EQ(SegmentOf(Segments(p.appendix8b), "RFF  AWL").substr(8, 1), batch);
       }
     }
   }
@@ -136,7 +138,7 @@ TEST(FilesAgree, TheIr8aRecordAsTheFormHasIt) {
   EXPECT_EQ(Field(ir8a.back(), Ir8aPositions(RecordKind::Trailer), "Total amount of Insurance"), "000000000000");
   // The premium stays a benefit of his Appendix 8A.
   EXPECT_EQ(Field(Lines(c.options.paths.appendix8a)[1], Appendix8aPositions(RecordKind::Detail),
-                  "Life insurance premiums paid by the employer"),
+                  "Life Insurance"),
             "000240000");
 
   const std::vector<std::string> segments = Segments(c.crimsonPaths().ir8a);
@@ -179,8 +181,12 @@ TEST(FilesAgree, AmendmentListingNamesChangedParticulars) {
     for (const ParticularChange& change : amendment.particularChanges) {
       EXPECT_EQ(change.empCode, "E1");
       changed.insert(change.field);
-      if (change.field == "Name") EXPECT_EQ(change.submitted + " -> " + change.now, "EMPLOYEE E1 -> TAN AH KOW");
-      if (change.field == "Address line 1") EXPECT_TRUE(change.now.starts_with("9 SIDE ROAD")) << change.now;
+      if (change.field == "Name") {
+        EXPECT_EQ(change.submitted + " -> " + change.now, "EMPLOYEE E1 -> TAN AH KOW");
+      }
+      if (change.field == "Address line 1") {
+        EXPECT_TRUE(change.now.starts_with("9 SIDE ROAD")) << change.now;
+      }
     }
     EXPECT_EQ(changed, (std::set<std::string>{"Address line 1", "Name"}));
     // Only the bonus goes in the file.

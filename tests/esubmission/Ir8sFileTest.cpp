@@ -44,7 +44,7 @@ class Ir8sFileOnEngine : public yearend::testing::EngineTest {};
 // The whole file, written from a company on either engine.
 TEST_P(Ir8sFileOnEngine, WritesHeaderAndDetailAsLaidOut) {
   EsubmissionCompany c({}, GetParam());
-  c.options.batchIndicator = "A";  // the IR8S header says "O" whatever the dialog chose
+  c.options.batchIndicator = "A";  // an amendment's IR8S header says so
   c.submittedBefore();
   c.employee("E1", {{"PR_APPROVE_DATE", IsoDate("2008-03-01")}, {"FUND_LEVY", "PR_ER"}},
              {{"VARIANCE", 50.0}, {"VOLEMPEE", 120.7}, {"PAYMENT_IN_LIEU", 300.5}});
@@ -67,6 +67,7 @@ TEST_P(Ir8sFileOnEngine, WritesHeaderAndDetailAsLaidOut) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(CompanyHeader(Ir8sPositions(RecordKind::Header), kIr8sRecordLength)
                 .text("File tag", "IR8S")
+                .text("Batch Indicator", "A")
                 .Differences(lines[0]),
             std::vector<std::string>{});
 

@@ -2,6 +2,9 @@
 // the batch and format that change what is a fault, and the validate command on the demo company.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -139,7 +142,7 @@ TEST(Validation, OneFaultPerRule) {
   const Severity E = Severity::Error;
   const Severity W = Severity::Warning;
   // The faults of the data, whatever the format.
-  const std::set<Key> common{
+  std::set<Key> common{
       {"IR8A", "", "E-mail", "header", E},
       {"IR8A", "E01", "ID Nos.", "check-letter", E},
       {"IR8A", "E02", "ID Nos.", "check-letter", E},
@@ -164,8 +167,15 @@ TEST(Validation, OneFaultPerRule) {
       {"IR8A", "E22", "Nationality", "nationality-id", E},
       {"IR8A", "E24", "Address line 1", "level-unit", E},
   };
+  // Read back as written, E14's salary is cut to nine digits in the Income Tax record (its trailer summed
+  // it whole) while the Crimson Logic line keeps ten: the two formats disagree, which counts for both.
+  for (const char* field : {"Amount", "Salary"}) common.insert({"IR8A", "E14", field, "formats-agree", E});
   std::set<Key> incomeTax = common;
   incomeTax.insert({
+      {"IR8A", "", "Total amount of payment", "trailer", E},
+      {"IR8A", "", "Total amount of Salary", "trailer", E},
+      {"IR8A", "E14", "Amount", "figures", E},
+      {"IR8A", "E14", "Salary", "figures", E},
       {"IR8A", "E13", "Amount", "negative", E},
       {"IR8A", "E13", "Salary", "negative", E},
       {"IR8A", "E14", "Amount", "overflow", E},
@@ -216,6 +226,116 @@ TEST(Validation, OneFaultPerRule) {
   EXPECT_EQ(Keys(Validate(c.company.db(), c.session, c.ui, Prepared(ValidationFormat::Crimson, "A")))
                 .count({"IR8A", "E13", "MOA 776", "negative", E}),
             0u);
+}
+
+// A non-citizen who left in the pay year needs tax clearance; a citizen who left, or a foreigner who
+// stays, does not.
+TEST(Validation, TaxClearanceForNonCitizenLeavers) {
+  EsubmissionCompany c;
+  c.employee("E1", {{"TERMINATION_DATE", IsoDate("2009-06-30")}})
+      .employee("E2", {{"NEW_IC", ""}, {"INCOME_TAX_AC_NO", "G1234567X"}, {"NATIONAL_CODE", "MY"},
+                       {"TERMINATION_DATE", IsoDate("2009-03-31")}})
+      .employee("E3", {{"NEW_IC", ""}, {"INCOME_TAX_AC_NO", "G1234567X"}, {"NATIONAL_CODE", "MY"}})
+      .employee("E4", {{"FUND_LEVY", "PR"}, {"TERMINATION_DATE", IsoDate("2009-08-31")}});
+  for (ValidationFormat format : {ValidationFormat::IncomeTax, ValidationFormat::Crimson}) {
+    std::set<std::string> warned;
+    for (const Finding& f : Validate(c.company.db(), c.session, c.ui, Prepared(format, "O")))
+      if (f.rule == "tax-clearance") {
+        EXPECT_EQ(f.severity, Severity::Warning);
+        EXPECT_NE(f.fix.find("Form IR21"), std::string::npos) << f.fix;
+        warned.insert(f.employee);
+      }
+    EXPECT_EQ(warned, (std::set<std::string>{"E2", "E4"}));
+  }
+}
+
+// The files as written: clean, the cross-file rules find nothing; each fault planted in a written file (as
+// an earlier generator wrote them, or a hand edit would) is found by its rule, naming employee and field.
+TEST(Validation, ReadsTheFilesAsWrittenAndChecksThemAgainstEachOther) {
+  EsubmissionCompany c;
+  c.employee("E1", {{"NEW_IC", "S0000001I"}, {"ADDR1", "1 Main Road"}, {"POSTAL_CODE", "123456"}},
+             {{"GROSSWAGE", 30000.0}, {"VALUEINKIND", 2400.0}, {"TOTAL", 2400.0}})
+      .appendix("E1", {{"LIFE_INSURANCE", 2400.0}})
+      .employee("E2", {{"NEW_IC", "S0000002G"}, {"TERMINATION_DATE", IsoDate("2009-06-30")}},
+                {{"GROSSWAGE", 15000.0}, {"TOTAL", 300.0}, {"OTHERAMT", 300.0}})
+      .employee("E3", {{"NEW_IC", "S0000003E"}}, {{"GROSSWAGE", 20000.0}});
+  c.company.insert("IRREFUND", {{"EMPCODE", "E3"}, {"YEAR1", "2009"}, {"EE_REFUND", 80.0}});
+  const std::filesystem::path incomeTax = c.options.paths.ir8a.parent_path();
+  ASSERT_TRUE(c.Run().completed);
+  ASSERT_TRUE(c.RunCrimson().completed);
+  ValidationOptions options = Prepared(ValidationFormat::IncomeTax, "O");
+  options.filesFolder = incomeTax;
+  options.otherFormatFolder = incomeTax;  // both formats' names side by side in one folder
+  const std::set<std::string> fileRules{"batch",   "trailer",         "d9-appendix-8a", "d8-appendix-8b",
+                                        "ir8s-indicator", "leaver",   "benefit-deduction", "figures",
+                                        "formats-agree", "postal-code-position"};
+  auto fileFindings = [&](ValidationFormat format) {
+    options.format = format;
+    std::set<Key> keys;
+    for (const Finding& f : Validate(c.company.db(), c.session, c.ui, options))
+      if (fileRules.count(f.rule)) keys.insert({f.file, f.employee, f.field, f.rule, f.severity});
+    return keys;
+  };
+  EXPECT_EQ(fileFindings(ValidationFormat::IncomeTax), std::set<Key>{});
+  EXPECT_EQ(fileFindings(ValidationFormat::Crimson), std::set<Key>{});
+  // The same checks on the files a generation writes for the validator alone.
+  options.filesFolder.clear();
+  options.otherFormatFolder.clear();
+  EXPECT_EQ(fileFindings(ValidationFormat::IncomeTax), std::set<Key>{});
+  options.filesFolder = options.otherFormatFolder = incomeTax;
+
+  auto plant = [](const std::filesystem::path& path, const std::function<void(std::vector<std::string>&)>& edit) {
+    std::vector<std::string> lines = testing::Lines(path);
+    edit(lines);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << "\r\n";
+  };
+  auto put = [](std::string& line, int position, const std::string& text) {
+    line.replace(static_cast<std::size_t>(position - 1), text.size(), text);
+  };
+  const OutputPaths& it = c.options.paths;
+  plant(it.ir8s, [&](std::vector<std::string>& l) { put(l[0], 220, "A"); });  // an amendment's header
+  plant(it.ir8a, [&](std::vector<std::string>& l) {
+    put(l[1], 305, "02400");                                // the premium as a deduction
+    put(l[2], 280, "20091231");                             // the leaver as if he stayed
+    put(l[2], 605, "        ");
+    put(l[2], 337, "000000301");                            // a dollar more than his form
+    put(l[3], 397, "N");                                    // in the IR8S file, yet "N"
+  });
+  plant(c.crimsonPaths().ir8a, [&](std::vector<std::string>& l) {
+    for (std::size_t i = 0; i < l.size(); ++i)
+      if (l[i].starts_with("NAD  PE S0000001I")) put(l[i + 2], 587 - 510, " 00000");
+  });
+  const Severity E = Severity::Error;
+  EXPECT_EQ(fileFindings(ValidationFormat::IncomeTax),
+            (std::set<Key>{{"IR8S", "", "Batch Indicator", "batch", E},
+                           {"IR8A", "", "Total amount of Insurance", "trailer", E},
+                           {"IR8A", "", "Total amount of Others", "trailer", E},
+                           {"IR8A", "E1", "Insurance", "benefit-deduction", E},
+                           {"IR8A", "E1", "Insurance", "figures", E},
+                           {"IR8A", "E1", "Insurance", "formats-agree", E},
+                           {"IR8A", "E2", "Date of cessation", "leaver", E},
+                           {"IR8A", "E2", "Period of payment to", "leaver", E},
+                           {"IR8A", "E2", "Date of cessation", "formats-agree", E},
+                           {"IR8A", "E2", "Period of payment to", "formats-agree", E},
+                           {"IR8A", "E2", "Others", "figures", E},
+                           {"IR8A", "E2", "Others", "formats-agree", E},
+                           {"IR8A", "E3", "Form IR8S", "ir8s-indicator", E},
+                           {"IR8A", "E3", "Form IR8S", "formats-agree", E}}));
+  const std::set<Key> crimson = fileFindings(ValidationFormat::Crimson);
+  EXPECT_EQ(crimson.count({"IR8A", "E1", "Postal code (NAD PE 587-592)", "postal-code-position", E}), 1u);
+  EXPECT_EQ(crimson.count({"IR8A", "E2", "Others", "formats-agree", E}), 1u) << "a disagreement counts for both";
+
+  // An amendment's header that says "O" is found as well, and a file that is not the format's is refused.
+  options.format = ValidationFormat::IncomeTax;
+  options.batchIndicator = "A";
+  std::set<std::string> batch;
+  for (const Finding& f : Validate(c.company.db(), c.session, c.ui, options))
+    if (f.rule == "batch") batch.insert(f.file);
+  EXPECT_EQ(batch, (std::set<std::string>{"IR8A", "A8A"}));
+  plant(it.ir8s, [](std::vector<std::string>& l) { l[0].resize(10); });
+  std::ofstream(it.ir8s, std::ios::app) << "no line end";
+  EXPECT_THROW(Validate(c.company.db(), c.session, c.ui, options), EsubmissionError);
 }
 
 // The payer ID against its type, and a director's fee approved outside the income year.
@@ -304,7 +424,7 @@ TEST(Validation, FurnitureCodesOutsideTheAppendix8aLines) {
                                  {"UNIT", 1.0},
                                  {"TOTAL", total}});
   std::vector<std::string> flagged;
-  for (const Finding& f : Validate(c.company.db(), c.session, c.ui, {ValidationFormat::IncomeTax, "O"}))
+  for (const Finding& f : Validate(c.company.db(), c.session, c.ui, ValidationOptions()))
     if (f.rule == "furniture-code") {
       EXPECT_EQ(f.severity, Severity::Warning);
       EXPECT_EQ(f.file, "A8A");
@@ -375,15 +495,26 @@ TEST(Validation, CommandListsTheDemoFaultsAndFailsOnErrors) {
     while (select.step()) messages.push_back(select.column(0).asText());
     return messages;
   };
+  // A message a rule reports for the same field (a blank sex or ID) is shown once, as the rule.
+  auto shown = [](const std::string& out, const std::string& message) {
+    if (out.find("[" + message + "] error-listing") != std::string::npos) return true;
+    const std::size_t at = message.find("E000");
+    const std::string employee = at == std::string::npos ? "" : message.substr(at, 6);
+    for (const auto& [part, field] : {std::pair{"Sex cannot be blank", " Sex: [] required"},
+                                      {"ID NOS cannot be blank", " ID Nos.: [] required"},
+                                      {"Passport Number is empty", " ID Nos.: [] required"}})
+      if (message.find(part) != std::string::npos && out.find("IR8A " + employee + field) != std::string::npos)
+        return true;
+    return false;
+  };
   const std::vector<std::string> incomeTaxListing = listed();
   EXPECT_FALSE(incomeTaxListing.empty());
-  for (const std::string& message : incomeTaxListing)
-    EXPECT_NE(run.out.find("[" + message + "] error-listing"), std::string::npos) << message;
+  for (const std::string& message : incomeTaxListing) EXPECT_TRUE(shown(run.out, message)) << message;
+  EXPECT_EQ(run.out.find("Sex cannot be blank"), std::string::npos) << "shown twice";
   ASSERT_EQ(yearend::testing::RunYearend(with({"generate", "crimson", "--out", out}), env).status, 0);
   const std::vector<std::string> crimsonListing = listed();
   EXPECT_NE(crimsonListing, incomeTaxListing);
-  for (const std::string& message : crimsonListing)
-    EXPECT_NE(crimson.out.find("[" + message + "] error-listing"), std::string::npos) << message;
+  for (const std::string& message : crimsonListing) EXPECT_TRUE(shown(crimson.out, message)) << message;
   EXPECT_EQ(yearend::testing::RunYearend(with({"validate"}), env).status, 2);
   EXPECT_EQ(yearend::testing::RunYearend(with({"validate", "crimson", "--batch", "X"}), env).status, 2);
 }

@@ -65,7 +65,15 @@ TEST(Ir8sFormTest, WhoGetsAFormAndTheRefundSlots) {
   for (int i = 1; i <= 4; ++i)
     r.company.insert("IRREFUND", {{"EMPCODE", "E1"}, {"YEAR1", "2009"}, {"ADD_WAGES", 1000.0 * i}});
 
+  r.company.insert("IRREFUND", {{"EMPCODE", "E2"}, {"YEAR1", "2009"}, {"EE_REFUND", 50.0}});
+
+  // Unless asked for every employee, the forms go to those the IR8S file holds: a refund claimed (E2), an
+  // excess contribution (E3); wages alone (E1, E6) or a refund row without a refund (E1) need none.
   reports::Ir8sFormOptions options;
+  EXPECT_EQ(Names(reports::Ir8sForms(r.company.db(), r.session, r.ui, options)),
+            (std::vector<std::string>{"E2", "E3"}));
+  EXPECT_EQ(reports::Ir8sEmployees(r.company.db(), r.session, options), (std::vector<std::string>{"E2", "E3"}));
+  options.everyEmployee = true;
   EXPECT_EQ(Names(reports::Ir8sForms(r.company.db(), r.session, r.ui, options)),
             (std::vector<std::string>{"E1", "E2", "E3", "E4", "E6"}));
   options.cpfWagesOrVoluntaryOnly = true;
@@ -133,9 +141,11 @@ TEST(Ir8sFormTest, LinkedRecordsPrintOneFormAndTheDeclarationNamesItsMaker) {
   r.employee("E3");
   r.wages("E3", 100, 0);
 
-  const reports::FormDocument doc = reports::Ir8sForms(r.company.db(), r.session, r.ui, {});
+  reports::Ir8sFormOptions every;
+  every.everyEmployee = true;
+  const reports::FormDocument doc = reports::Ir8sForms(r.company.db(), r.session, r.ui, every);
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"E2", "E3"}));
-  EXPECT_EQ(reports::Ir8sEmployees(r.company.db(), r.session, {}), (std::vector<std::string>{"E2", "E3"}));
+  EXPECT_EQ(reports::Ir8sEmployees(r.company.db(), r.session, every), (std::vector<std::string>{"E2", "E3"}));
   const reports::FormPage& linked = doc.pages[0];
   EXPECT_TRUE(PageHas(linked, "1,500.00")) << "March of both records";
   EXPECT_TRUE(PageHas(linked, "300.00")) << "their CPF";
@@ -145,7 +155,7 @@ TEST(Ir8sFormTest, LinkedRecordsPrintOneFormAndTheDeclarationNamesItsMaker) {
   EXPECT_TRUE(PageHas(linked, "Designation : FINANCE MANAGER"));
   EXPECT_TRUE(PageHas(linked, "Tel : 6745 1234"));
   // The form stored for the later record alone still has both records' months.
-  reports::Ir8sFormOptions one;
+  reports::Ir8sFormOptions one = every;
   one.selection.employeeFrom = one.selection.employeeTo = "E2";
   const reports::FormDocument alone = reports::Ir8sForms(r.company.db(), r.session, r.ui, one);
   ASSERT_EQ(alone.pages.size(), 1u);
@@ -165,7 +175,9 @@ TEST(Ir8sFormTest, ApprovalBoxesFollowTheYearEndRecord) {
     fields.insert(fields.end(), record.begin(), record.end());
     r.company.insert("IRDX8A", fields);
   }
-  const reports::FormDocument doc = reports::Ir8sForms(r.company.db(), r.session, r.ui, {});
+  reports::Ir8sFormOptions every;
+  every.everyEmployee = true;
+  const reports::FormDocument doc = reports::Ir8sForms(r.company.db(), r.session, r.ui, every);
   ASSERT_EQ(doc.pages.size(), 3u);
   auto crossed = [](const reports::FormPage& page) {
     std::string boxes;

@@ -64,7 +64,10 @@ std::vector<NamedReport> DemoReports(const fs::path& base) {
   reports.push_back({"ir8a-check", dialogReport(Ir8aReportMode::Checking)});
   reports.push_back({"grand-total", dialogReport(Ir8aReportMode::GrandTotal)});
   reports.push_back({"remuneration", dialogReport(Ir8aReportMode::Remuneration), false});
-  reports.push_back({"ir8s", Report{Ir8sForms(db, session, ui, {})}});
+  // Every employee's IR8S, so that every page's layout is checked, not only those the IR8S file holds.
+  Ir8sFormOptions everyIr8s;
+  everyIr8s.everyEmployee = true;
+  reports.push_back({"ir8s", Report{Ir8sForms(db, session, ui, everyIr8s)}});
   reports.push_back({"appendix-8a", Report{Appendix8aForms(db, session, ui, {})}});
   ir8a::Ir8aRunOptions formE;
   formE.formEMode = true;

@@ -259,6 +259,25 @@ TEST(Ir8aForm, CompensationApprovalAndTheTaxRemark) {
   EXPECT_TRUE(Has(presealed, "NA")) << "the remark as the presealed print always had it";
 }
 
+// Every item the files carry is on the form: e) the exempt or remission income with its kind, and the
+// life insurance premiums deducted from salaries, which an employer-paid premium never is.
+TEST(Ir8aForm, CarriesTheExemptIncomeAndTheInsuranceDeductionOfTheFiles) {
+  FormCompany f;
+  f.employee("E1", {{"NEW_IC", "S7000001A"}});
+  f.ir8ar("E1", "C", {{"GROSSWAGE", 30000.0}, {"VALUEINKIND", 2400.0}, {"TOTAL", 2400.0}});
+  f.c.appendix("E1", {{"EXEMPT_IND", "4"}, {"EXEMPT_INCOME", 1500.0}, {"LIFE_INSURANCE", 2400.0}});
+  const FormPage page = f.pages().at(0);
+  EXPECT_TRUE(Has(page, "Exempt income / income subject to tax remission: "));
+  EXPECT_TRUE(Has(page, "Exemption"));
+  EXPECT_TRUE(Has(page, "LIFE INSURANCE PREMIUMS deducted from salaries"));
+  const std::vector<std::string> amounts = AmountColumn(page);
+  EXPECT_NE(std::find(amounts.begin(), amounts.end(), "1,500.00"), amounts.end())
+      << ::testing::PrintToString(amounts);
+  EXPECT_EQ(amounts.back(), "NA") << "the insurance deduction closes the deductions";
+  EXPECT_EQ(std::count(amounts.begin(), amounts.end(), "2,400.00"), 2) << "d9 and its total, never a deduction";
+  for (const char* item : {"e)", "f)", "g)"}) EXPECT_TRUE(Has(page, item)) << item;
+}
+
 TEST(Ir8aForm, ThePdfReadsLikeTheForm) {
   FormCompany f;
   f.employee("E1", {{"EMP_NAME", "LIM AH HUAT"}, {"NEW_IC", "S7000001A"}});

@@ -6,7 +6,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <tuple>
 #include <utility>
 
 #include "common/TextUtils.h"
@@ -734,17 +733,17 @@ constexpr SameFault kSameFaults[] = {
     {"Payer ID Type cannot be blank", "Payer ID type"},
 };
 
-// A message of the generator's error listing that a rule reports for the same record and field is shown
-// once, as the rule (which names the field and the fix).
+// A message of the generator's error listing that a rule reports for the same employee and field is shown
+// once, as the rule (which names the field and the fix), whichever of his files logged it.
 std::vector<Finding> WithoutRepeats(std::vector<Finding> findings) {
-  std::set<std::tuple<std::string, std::string, std::string>> ruled;  // file, employee, field
+  std::set<std::pair<std::string, std::string>> ruled;  // employee, field
   for (const Finding& f : findings)
-    if (f.rule != "error-listing") ruled.insert({f.file, f.employee, f.field});
+    if (f.rule != "error-listing") ruled.insert({f.employee, f.field});
   std::erase_if(findings, [&ruled](const Finding& f) {
     if (f.rule != "error-listing") return false;
     return std::any_of(std::begin(kSameFaults), std::end(kSameFaults), [&](const SameFault& same) {
       return f.value.find(same.message) != std::string::npos &&
-             ruled.count({f.file, f.employee, std::string(same.field)}) > 0;
+             ruled.count({f.employee, std::string(same.field)}) > 0;
     });
   });
   return findings;

@@ -2,6 +2,7 @@
 #include "esubmission/WrittenFiles.h"
 
 #include <algorithm>
+#include <deque>
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -259,7 +260,7 @@ class Checker {
     for (const std::string& record : file.details) {
       const std::string id = detail.trimmed(record, "ID Nos.");
       incomeTaxIds_[kind].insert(id);
-      if (kind == OutputFile::Ir8a) incomeTaxIr8a_.emplace(id, FromIncomeTax(detail, record));
+      if (kind == OutputFile::Ir8a) incomeTaxIr8a_[id].push_back(FromIncomeTax(detail, record));
       if (kind == OutputFile::Appendix8a)
         valueInKind_[id] = detail.units(record, "Total value of benefits in kind");
       if (kind == OutputFile::Appendix8b)
@@ -305,7 +306,7 @@ class Checker {
       const EmployeeSegments e = Parse(segments);
       crimsonIds_[kind].insert(e.id());
       if (kind == OutputFile::Ir8a) {
-        crimsonIr8a_.emplace(e.id(), FromCrimson(e));
+        crimsonIr8a_[e.id()].push_back(FromCrimson(e));
         for (const auto& [qualifier, amount] : e.amounts) sums[qualifier] += amount;
       }
     }
@@ -333,7 +334,7 @@ class Checker {
   }
 
   // The employee's IR8A as one format wrote it, against the prepared figures and the other files.
-  void Ir8a(const std::string& empNo, const Row& employee, const Ir8aAsWritten& w, bool inIr8s,
+  void Ir8a(const std::string& empNo, const Row& employee, const Ir8aAsWritten& w, bool unique, bool inIr8s,
             const std::map<std::string, std::int64_t>* valueInKind, const std::map<std::string, std::int64_t>* gains,
             const std::string& id) {
     const ServiceDates dates = ServiceDatesOf(employee, data_, session_);
@@ -356,11 +357,11 @@ class Checker {
               "his pay. The deduction holds only premiums deducted from his salary; generate the files again.");
     // An amendment's files hold only the records that differ: the files are not compared with each other.
     if (!original()) return;
-    if (w.ir8s != inIr8s)
+    if (unique && w.ir8s != inIr8s)
       Add(w.crimson, "IR8A", empNo, "Form IR8S", w.ir8s ? "Y" : "N", "ir8s-indicator",
           inIr8s ? "The IR8S file holds the employee, so his IR8A says Y: generate the files again."
                  : "The IR8S file does not hold the employee, so his IR8A says N: generate the files again.");
-    if (valueInKind) {
+    if (valueInKind && unique) {
       const auto it = valueInKind->find(id);
       const std::int64_t appendix8a = it == valueInKind->end() ? 0 : it->second;
       if (appendix8a != w.valueInKindCents)
@@ -369,7 +370,7 @@ class Checker {
             "Item d9 must equal the Appendix 8A total (" + Money::FromUnits(appendix8a * 100).toText(2) +
                 "): correct his benefits in kind, then generate the files again.");
     }
-    if (gains) {
+    if (gains && unique) {
       const auto it = gains->find(id);
       const std::int64_t appendix8b = it == gains->end() ? 0 : it->second;
       if (appendix8b != w.shareGains)
@@ -398,23 +399,36 @@ class Checker {
                                                    "Generate the files again.");
   }
 
+  // The next IR8A record of the identification, in the run's employee order; empty when there is none.
+  static std::optional<Ir8aAsWritten> Next(std::map<std::string, std::deque<Ir8aAsWritten>>& records,
+                                           const std::string& id) {
+    const auto it = records.find(id);
+    if (it == records.end() || it->second.empty()) return std::nullopt;
+    Ir8aAsWritten record = std::move(it->second.front());
+    it->second.pop_front();
+    return record;
+  }
+
   void Employees() {
-    const bool incomeTax = files_.incomeTax.count(OutputFile::Ir8a) > 0;
-    const bool crimson = files_.crimson.count(OutputFile::Ir8a) > 0;
+    std::map<std::string, std::size_t> incomeTaxCount, crimsonCount;  // records of each identification
+    for (const auto& [id, records] : incomeTaxIr8a_) incomeTaxCount[id] = records.size();
+    for (const auto& [id, records] : crimsonIr8a_) crimsonCount[id] = records.size();
     data_.ForEachEmployee([&](const Row& employee) {
       const std::string empNo = employee.text("EMP_NO");
+      if (!data_.Ir8ar(empNo, "C").exists()) return true;
       const std::string id = IdentifyEmployee(employee).number;
-      const auto it = incomeTaxIr8a_.find(id);
-      const auto cs = crimsonIr8a_.find(id);
-      if (incomeTax && it != incomeTaxIr8a_.end())
-        Ir8a(empNo, employee, it->second, incomeTaxIds_[OutputFile::Ir8s].count(id) > 0,
-             &valueInKind_, &shareGains_, id);
-      if (crimson && cs != crimsonIr8a_.end()) {
-        Ir8a(empNo, employee, cs->second, crimsonIds_[OutputFile::Ir8s].count(id) > 0, nullptr, nullptr, id);
-        PostalCode(empNo, employee, cs->second);
+      const std::optional<Ir8aAsWritten> incomeTax = Next(incomeTaxIr8a_, id);
+      const std::optional<Ir8aAsWritten> crimson = Next(crimsonIr8a_, id);
+      // Two employees under one number cannot be told apart in the other files.
+      const bool unique = incomeTaxCount[id] <= 1 && crimsonCount[id] <= 1;
+      if (incomeTax)
+        Ir8a(empNo, employee, *incomeTax, unique, incomeTaxIds_[OutputFile::Ir8s].count(id) > 0, &valueInKind_,
+             &shareGains_, id);
+      if (crimson) {
+        Ir8a(empNo, employee, *crimson, unique, crimsonIds_[OutputFile::Ir8s].count(id) > 0, nullptr, nullptr, id);
+        PostalCode(empNo, employee, *crimson);
       }
-      if (checks_.compareFormats && original() && it != incomeTaxIr8a_.end() && cs != crimsonIr8a_.end())
-        CompareFormats(empNo, it->second, cs->second);
+      if (checks_.compareFormats && original() && incomeTax && crimson) CompareFormats(empNo, *incomeTax, *crimson);
       return true;
     });
   }
@@ -422,7 +436,7 @@ class Checker {
   void PostalCode(const std::string& empNo, const Row& employee, const Ir8aAsWritten& w) {
     if (TrimSpaces(employee.text("ADDR1")).empty() || !w.postalCode) return;
     const std::string postal = TrimSpaces(employee.text("POSTAL_CODE"));
-    if (*w.postalCode != postal)
+    if (TrimSpaces(*w.postalCode) != postal)
       Add(w.crimson, "IR8A", empNo, "Postal code (NAD PE 587-592)", *w.postalCode, "postal-code-position",
           "The upload reads a local address's postal code at positions 587 to 592 of the NAD PE segment; "
           "they hold \"" +
@@ -450,7 +464,8 @@ class Checker {
   const WrittenFileChecks& checks_;
   std::vector<WrittenFinding> findings_;
   std::map<OutputFile, std::set<std::string>> incomeTaxIds_, crimsonIds_;
-  std::map<std::string, Ir8aAsWritten> incomeTaxIr8a_, crimsonIr8a_;
+  // Each format's IR8A records by identification, in the file's order (the run's employee order).
+  std::map<std::string, std::deque<Ir8aAsWritten>> incomeTaxIr8a_, crimsonIr8a_;
   std::map<std::string, std::int64_t> valueInKind_;  // Appendix 8A total, cents, by ID
   std::map<std::string, std::int64_t> shareGains_;   // Appendix 8B Section E gains, dollars, by ID
 };
