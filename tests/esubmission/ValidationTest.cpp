@@ -478,6 +478,13 @@ TEST(Validation, CommandListsTheDemoFaultsAndFailsOnErrors) {
   EXPECT_EQ(crimson.status, 1) << crimson.err;
   const std::set<std::string> incomeTaxErrors = ErrorsByEmployeeAndRule(run.out);
   const std::set<std::string> crimsonErrors = ErrorsByEmployeeAndRule(crimson.out);
+  // The demo's files agree with each other, with the forms and with the run's batch.
+  for (const std::set<std::string>* errors : {&incomeTaxErrors, &crimsonErrors})
+    for (const std::string& error : *errors)
+      for (const char* rule : {" batch", " trailer", " d9-appendix-8a", " d8-appendix-8b", " ir8s-indicator",
+                               " leaver", " benefit-deduction", " figures", " formats-agree",
+                               " postal-code-position"})
+        EXPECT_FALSE(error.ends_with(rule)) << error;
   EXPECT_FALSE(incomeTaxErrors.empty());
   for (const std::string& error : incomeTaxErrors) EXPECT_EQ(crimsonErrors.count(error), 1u) << error;
   for (const std::string& error : crimsonErrors) {

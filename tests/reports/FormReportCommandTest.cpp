@@ -38,7 +38,8 @@ TEST(FormReportCommandTest, FormsAndListingsOfTheDemoCompany) {
   EXPECT_NE(shares.out.find("REVISED COPY"), std::string::npos);
   EXPECT_NE(shares.out.find("1.20000"), std::string::npos);  // the demo's exercise price, five decimals
 
-  const auto ir8s = report({"ir8s", "--from", "E00001", "--to", "E00001"});
+  // E00001 needs no IR8S: --all prints his form all the same.
+  const auto ir8s = report({"ir8s", "--all", "--from", "E00001", "--to", "E00001"});
   ASSERT_EQ(ir8s.status, 0) << ir8s.err;
   EXPECT_NE(ir8s.out.find("IR8S(1/2010)"), std::string::npos);
 

@@ -35,15 +35,14 @@ class ValidationFindingsFormTest : public QObject {
     form.showFindings = [&](const std::vector<esubmission::Finding>& findings) { shown = findings; };
     QCOMPARE(Control<QPushButton>(form, "BitBtnValidate")->text(), QString("Validate"));
     QTest::mouseClick(Control<QPushButton>(form, "BitBtnValidate"), Qt::LeftButton);
-    // Sex (the rule and the generation's own message), and the negative salary and amount of an
-    // Original batch.
-    QCOMPARE(int(shown.size()), 4);
+    // Sex (the rule, which the generation's own message repeats: shown once), and the negative salary and
+    // amount of an Original batch.
+    QCOMPARE(int(shown.size()), 3);
     Control<QComboBox>(form, "wwDBComboBoxBATCH")->setCurrentIndex(1);  // Amendment: negatives are taken
     QTest::mouseClick(Control<QPushButton>(form, "BitBtnValidate"), Qt::LeftButton);
-    QCOMPARE(int(shown.size()), 2);
-    QCOMPARE(shown[0].value, std::string("Employee No E1 Sex cannot be blank !"));
-    QCOMPARE(shown[0].rule, std::string("error-listing"));
-    QCOMPARE(shown[1].field, std::string("Sex"));
+    QCOMPARE(int(shown.size()), 1);
+    QCOMPARE(shown[0].field, std::string("Sex"));
+    QCOMPARE(shown[0].rule, std::string("required"));
     QVERIFY(!std::filesystem::exists(c.options.paths.ir8a));
   }
 
@@ -98,7 +97,7 @@ class ValidationFindingsFormTest : public QObject {
     QVERIFY(!std::filesystem::exists(c.options.paths.ir8a));
     QVERIFY(Control<QPushButton>(form, "BitBtnGenerate")->isEnabled());
     QCOMPARE(c.ui.texts("question").size(), std::size_t(1));
-    QVERIFY(c.ui.texts("question")[0].find("found 2 errors ") != std::string::npos);
+    QVERIFY(c.ui.texts("question")[0].find("found 1 error ") != std::string::npos);
     c.ui.answers = {Answer::Yes};
     QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QVERIFY(std::filesystem::exists(c.options.paths.ir8a));
