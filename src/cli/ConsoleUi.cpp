@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -17,6 +19,15 @@ using Handler = void (*)(int);
 Handler previousInterrupt = SIG_DFL;
 Handler previousTerminate = SIG_DFL;
 bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDERR_FILENO); }
+// The progress line is for a person watching standard error.
+bool ErrorsOnTerminal() { return isatty(STDERR_FILENO); }
+
+std::string Duration(double seconds) {
+  const long whole = static_cast<long>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  return text;
+}
 }  // namespace
 
 // Ctrl-C and SIGTERM are taken for the whole command, not only while a bar is shown: a signal between two
@@ -33,9 +44,18 @@ ConsoleUi::~ConsoleUi() {
   std::signal(SIGTERM, previousTerminate);
 }
 
-void ConsoleUi::Information(std::string_view text) { std::cerr << text << '\n'; }
-void ConsoleUi::Warning(std::string_view text) { std::cerr << "Warning: " << text << '\n'; }
-void ConsoleUi::Error(std::string_view text) { std::cerr << "Error: " << text << '\n'; }
+void ConsoleUi::Information(std::string_view text) {
+  EndProgressLine();
+  std::cerr << text << '\n';
+}
+void ConsoleUi::Warning(std::string_view text) {
+  EndProgressLine();
+  std::cerr << "Warning: " << text << '\n';
+}
+void ConsoleUi::Error(std::string_view text) {
+  EndProgressLine();
+  std::cerr << "Error: " << text << '\n';
+}
 
 Answer ConsoleUi::Ask(std::string_view text, std::string_view title, Buttons buttons) {
   bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel;
@@ -45,6 +65,7 @@ Answer ConsoleUi::Ask(std::string_view text, std::string_view title, Buttons but
     Information(text);
     return Answer::Ok;
   }
+  EndProgressLine();
   std::cerr << (title.empty() ? "" : std::string(title) + ": ") << text;
   if (assumeYes_) {
     std::cerr << " [answered yes by --yes]\n";
@@ -64,6 +85,7 @@ Answer ConsoleUi::Ask(std::string_view text, std::string_view title, Buttons but
 }
 
 int ConsoleUi::Choose(std::string_view text, std::string_view title, const std::vector<std::string>& choices) {
+  EndProgressLine();
   std::cerr << (title.empty() ? "" : std::string(title) + ": ") << text << '\n';
   for (size_t i = 0; i < choices.size(); ++i) std::cerr << "  " << i + 1 << ") " << choices[i] << '\n';
   if (assumeYes_ && !choices.empty()) {
@@ -85,12 +107,45 @@ void ConsoleUi::ProgressStart(int count, std::string_view caption) {
     count_ = count;
     position_ = 0;
     visible_ = true;
+    started_ = std::chrono::steady_clock::now();
+    drawn_ = {};
   }
-  if (OnTerminal()) std::cerr << caption << '\n';
+  caption_ = TrimSpaces(caption);
+  if (OnTerminal()) {
+    EndProgressLine();
+    std::cerr << caption << '\n';
+  }
+}
+
+void ConsoleUi::DrawProgress() {
+  if (!ErrorsOnTerminal() || count_ <= 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  const bool edge = position_ <= 1 || position_ >= count_;
+  if (!edge && now - drawn_ < std::chrono::milliseconds(100)) return;
+  drawn_ = now;
+  const int done = std::min(position_, count_);
+  const double seconds = std::chrono::duration<double>(now - started_).count();
+  const double rate = seconds > 0 ? done / seconds : 0;
+  char figures[160];
+  std::snprintf(figures, sizeof figures, "%d / %d  %3d%%  %.0f/s", done, count_, done * 100 / count_, rate);
+  // Under the stage's caption, or after it where the stage printed none.
+  std::string line = (OnTerminal() || caption_.empty() ? std::string("  ") : caption_ + "  ") + figures;
+  if (rate > 0 && done < count_) line += "  " + Duration((count_ - done) / rate) + " left";
+  const std::size_t width = line.size();
+  if (line.size() < lineWidth_) line.append(lineWidth_ - line.size(), ' ');
+  std::cerr << '\r' << line << std::flush;
+  lineWidth_ = width;
+}
+
+void ConsoleUi::EndProgressLine() {
+  if (lineWidth_ == 0) return;
+  std::cerr << '\n';
+  lineWidth_ = 0;
 }
 
 bool ConsoleUi::ProgressStep() {
   ++position_;
+  DrawProgress();
   const int signal = StopSignal();
   if (signal == 0) return true;
   // Ctrl-C at a terminal is asked about; SIGTERM, --yes, or nobody to answer stop the run.
@@ -114,6 +169,7 @@ void ConsoleUi::PrintReport(const reports::Report&, int) {
 void ConsoleUi::ProgressReset() { position_ = 0; }
 
 void ConsoleUi::ProgressClose() {
+  EndProgressLine();
   visible_ = false;
 }
 

@@ -1,6 +1,11 @@
 // The Ui service on a terminal: messages to standard error, questions answered by --yes or at the
-// terminal (refused without one); Ctrl-C (asked about at a terminal) and SIGTERM stop the running run.
+// terminal (refused without one); Ctrl-C (asked about at a terminal) and SIGTERM stop the running run. On
+// a terminal a long run shows one updating progress line (done / total, percent, rate, time left) on
+// standard error; without one, nothing of it, so scripts and logs stay as they were.
 #pragma once
+
+#include <chrono>
+#include <string>
 
 #include "common/Ui.h"
 
@@ -28,10 +33,18 @@ class ConsoleUi : public Ui {
   void PrintReport(const reports::Report& report, int printerIndex) override;
 
  private:
+  // The progress line: drawn at the first and last step and at most ten times a second between.
+  void DrawProgress();
+  // Ends a progress line on the screen before a message or question is written under it.
+  void EndProgressLine();
+
   bool assumeYes_;
   bool visible_ = false;
   int count_ = 0;
   int position_ = 0;
+  std::string caption_;
+  std::chrono::steady_clock::time_point started_, drawn_;
+  std::size_t lineWidth_ = 0;  // of the progress line on the screen; 0 when none is
 };
 
 }  // namespace yearend
