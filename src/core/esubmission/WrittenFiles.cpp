@@ -45,20 +45,14 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 const OutputFile kFiles[] = {OutputFile::Ir8a, OutputFile::Ir8s, OutputFile::Appendix8a, OutputFile::Appendix8b,
                              OutputFile::Supplement};
 
+// The files as the validator's findings name them.
 const char* FileName(OutputFile file) {
-  switch (file) {
-    case OutputFile::Ir8a:
-      return "IR8A";
-    case OutputFile::Ir8s:
-      return "IR8S";
-    case OutputFile::Appendix8a:
-      return "A8A";
-    case OutputFile::Appendix8b:
-      return "A8B";
-    case OutputFile::Supplement:
-      break;
-  }
-  return "SUP";
+  static const std::map<OutputFile, const char*> kNames{{OutputFile::Ir8a, "IR8A"},
+                                                        {OutputFile::Ir8s, "IR8S"},
+                                                        {OutputFile::Appendix8a, "A8A"},
+                                                        {OutputFile::Appendix8b, "A8B"},
+                                                        {OutputFile::Supplement, "SUP"}};
+  return kNames.at(file);
 }
 
 bool HasTrailer(OutputFile file) { return file != OutputFile::Ir8s && file != OutputFile::Appendix8a; }
