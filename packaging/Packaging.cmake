@@ -44,6 +44,8 @@ set(YEAREND_DEB_DEPENDS
     "libzip4"
     "libpq5"
     "libcups2"
+    "libfreetype6"
+    "libssl3"
     "fonts-dejavu-core")
 list(JOIN YEAREND_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

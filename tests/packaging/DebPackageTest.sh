@@ -34,6 +34,22 @@ done
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
+
+# Every library a program links directly comes from a package the Depends names (or one of its
+# alternatives), so that apt brings it in on a machine without the build's packages.
+for program in "$root"/usr/bin/*; do
+  needed=$(readelf -d "$program" | awk '/\(NEEDED\)/ {gsub(/[][]/, "", $5); print $5}')
+  for soname in $needed; do
+    path=$(ldd "$program" | awk -v so="$soname" '$1 == so && $3 ~ /^\// {print $3}')
+    [ -n "$path" ] || continue
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null ||
+            dpkg -S "/usr${path#/usr}" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null || true)
+    package=${owner%%:*}
+    [ -n "$package" ] || continue
+    [[ ", $depends," == *", $package"[\ ,]* || " $depends " == *"| $package"[\ ,]* ]] ||
+      fail "$(basename "$program") links $soname of $package, which Depends does not name: $depends"
+  done
+done
 for file in usr/bin/yearend usr/share/doc/yearend/README.md; do
   [ -f "$root/$file" ] || fail "the package has no $file"
 done
