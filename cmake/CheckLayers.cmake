@@ -1,9 +1,10 @@
-# Fails when a file of a core layer includes a header of a layer above it. The layers, from the bottom:
-# common, data, app, then the features (esubmission, eiras, reports, records, yearend, which may use each
-# other), and above them the programs (cli, gui) and the demo, which no core file may include.
+# Fails when a file of a core layer includes a header of a layer above it. The layers, from the bottom: common, data, app, then the features in
+# their order: yearend (the figures), reports (the forms and listings of them), records (the year-end
+# records), esubmission and eiras (the files and the mail, which print through reports); above them the
+# programs (cli, gui) and the demo, which no core file may include.
 # Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 cmake_policy(SET CMP0057 NEW)
-set(tiers "common" "data" "app" "esubmission|eiras|reports|records|yearend")
+set(tiers "common" "data" "app" "yearend" "reports" "records" "esubmission" "eiras")
 set(above "cli" "gui" "demo" "support")
 
 function(tier_of folder result)
@@ -22,7 +23,7 @@ function(tier_of folder result)
   endif()
 endfunction()
 
-set(tiers_list common data app esubmission eiras reports records yearend)
+set(tiers_list ${tiers})
 set(violations "")
 foreach(folder IN LISTS tiers_list)
   tier_of(${folder} own)

@@ -6,6 +6,7 @@
 
 #include "cli/CommandRegistry.h"
 #include "reports/ReportRenderer.h"
+#include "reports/CpfCheckingReport.h"
 #include "yearend/cpf/PeriodInitialize.h"
 
 namespace yearend::cli {
@@ -31,10 +32,10 @@ int RecalculateCpf(CommandContext& context) {
   if (!result.ran) return 1;
   // A report asked for is written even without a warning, so an older one never passes for this run's.
   if (pdf) {
-    reports::WritePdf(reports::Report{run.CheckingReport(result.memo)}, *pdf);
+    reports::WritePdf(reports::Report{reports::CpfCheckingReport(result.memo, run.session())}, *pdf);
     std::cerr << "Checking report written to " << *pdf << '\n';
   } else if (!result.memo.empty()) {
-    std::fputs(reports::RenderText(reports::Report{run.CheckingReport(result.memo)}).c_str(), stdout);
+    std::fputs(reports::RenderText(reports::Report{reports::CpfCheckingReport(result.memo, run.session())}).c_str(), stdout);
   }
   // The summary says what the run left, even when the checking report is empty.
   std::fputs(run.SummaryText(result).c_str(), stdout);

@@ -5,7 +5,7 @@
 
 #include "cli/CommandRegistry.h"
 #include "reports/ReportRenderer.h"
-#include "yearend/ir8a/DiagnosticLog.h"
+#include "reports/DiagnosticListing.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
 #include "yearend/ir8a/Ir8arRow.h"
 #include "yearend/ir8a/Ir8aFiguresRun.h"
@@ -67,7 +67,7 @@ int Diagnostic(CommandContext& context) {
 
   app::CompanySession company = context.OpenCompany();
   const reports::Report report{
-      ir8a::DiagnosticListing(company.db(), company.session().CompanyName, company.session().PrintDate)};
+      reports::DiagnosticListing(company.db(), company.session().CompanyName, company.session().PrintDate)};
   if (pdf) {
     reports::WritePdf(report, *pdf);
   } else {

@@ -9,7 +9,7 @@
 #include "cli/CommandRegistry.h"
 #include "common/TextUtils.h"
 #include "reports/ReportRenderer.h"
-#include "yearend/CpfAdjustmentListing.h"
+#include "reports/CpfAdjustmentListing.h"
 #include "yearend/MosqSplit.h"
 #include "yearend/ParameterSetup.h"
 #include "yearend/CpfExcess.h"
@@ -168,7 +168,7 @@ int CpfAdjustments(CommandContext& context) {
   arguments.finish();
   app::CompanySession company = context.OpenCompany();
   yearend::CpfExcess excess(company.db(), company.session(), context.ui);
-  const reports::Report report{CpfAdjustmentListing(excess, company.session())};
+  const reports::Report report{reports::CpfAdjustmentListing(excess, company.session())};
   if (pdf) {
     reports::WritePdf(report, *pdf);
     std::cerr << "CPF Adjustment Listing written to " << *pdf << '\n';

@@ -9,7 +9,8 @@
 #include "support/ScriptedUi.h"
 #include "support/CompanyBuilder.h"
 #include "support/RunCommand.h"
-#include "yearend/CpfAdjustmentListing.h"
+#include "reports/CpfAdjustmentListing.h"
+#include "reports/Formats.h"
 #include "yearend/CpfExcess.h"
 #include "support/MissingTool.h"
 
@@ -267,7 +268,7 @@ TEST(CpfExcessTest, AdjustmentListingLines) {
       {{3, 5000, 5000, 5000}, {6, 5000, 10000, 10000}, {9, 5000, 10000, 10000}, {12, 5000, 5000, 5000}});
   s.employee("E5", 3000, {{12, 3000, 10000, 10000}});
   CpfExcess module(s.company.db(), s.session, s.ui);
-  const reports::Listing listing = CpfAdjustmentListing(module, s.session);
+  const reports::Listing listing = reports::CpfAdjustmentListing(module, s.session);
 
   EXPECT_EQ(listing.title, "CPF Adjustment Listing");
   EXPECT_EQ(listing.companyName, "ABC PTE LTD");
@@ -286,8 +287,8 @@ TEST(CpfExcessTest, AdjustmentListingLines) {
   EXPECT_EQ(listing.lines[2].cells,
             (std::vector<std::string>{"Total", "", "", "96,000.00", "40,000.00", "40,000.00", "15,660.00",
                                       "-7,500.00", "1,088.00", "1,500.00"}));
-  EXPECT_EQ(FormatAmount(Money::FromText("-1234567.891")), "-1,234,567.89");
-  EXPECT_EQ(FormatAmount(Money::FromText("999.995")), "1,000.00");
+  EXPECT_EQ(reports::FormatAmount(Money::FromText("-1234567.891")), "-1,234,567.89");
+  EXPECT_EQ(reports::FormatAmount(Money::FromText("999.995")), "1,000.00");
 }
 
 TEST(CpfExcessTest, CommandPrintsTheListingAndWritesItAsPdf) {

@@ -38,7 +38,7 @@
 #include "records/EmployeeLinks.h"
 #include "reports/PayHistoryBuild.h"
 #include "reports/Report.h"
-#include "yearend/CpfAdjustmentListing.h"
+#include "reports/CpfAdjustmentListing.h"
 #include "yearend/CpfExcess.h"
 
 namespace yearend::gui {
@@ -120,7 +120,7 @@ void Submissions(FormContext& context) {
 
 void CpfExcessReport(FormContext& context) {
   CpfExcess excess(context.company.db(), context.company.session(), context.ui);
-  context.ui.ShowReport(reports::Report{CpfAdjustmentListing(excess, context.company.session())});
+  context.ui.ShowReport(reports::Report{reports::CpfAdjustmentListing(excess, context.company.session())});
 }
 
 // "Parameters": links are generated first when there are none, since the preparation reads them.

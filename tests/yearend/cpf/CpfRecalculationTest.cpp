@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CpfCompany.h"
+#include "reports/CpfCheckingReport.h"
 
 namespace yearend::cpf::testing {
 namespace {
@@ -280,7 +281,7 @@ TEST(CpfRecalculationTest, WarningsGoToTheCheckingReport) {
   EXPECT_EQ(company.YtdOf("V1", "200905").employerExcess, M("60"));
 
   const reports::Listing report =
-      PeriodInitialize(company.db(), company.session, company.ui).CheckingReport(result.memo);
+      reports::CpfCheckingReport(result.memo, company.session);
   EXPECT_EQ(report.title, "Checking report");
   ASSERT_EQ(report.lines.size(), 3u);
   EXPECT_EQ(report.lines[1].cells, std::vector<std::string>{texts[1]});

@@ -153,15 +153,6 @@ std::vector<std::string> PeriodInitialize::SummaryLines(const CpfYearSummary& s,
   };
 }
 
-reports::Listing PeriodInitialize::CheckingReport(const std::vector<MemoLine>& memo) const {
-  reports::Listing listing;
-  listing.companyName = session_.CompanyName;
-  listing.title = "Checking report";
-  listing.printDate = session_.PrintDate;
-  // Printed across the line: a warning is never cut to a column.
-  for (const MemoLine& line : memo) listing.text(line.text);
-  return listing;
-}
 
 }  // namespace yearend::cpf
 

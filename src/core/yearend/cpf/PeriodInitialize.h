@@ -10,7 +10,6 @@
 #include "common/Money.h"
 #include "common/Ui.h"
 #include "data/Database.h"
-#include "reports/Report.h"
 #include "yearend/cpf/CpfProgress.h"
 #include "yearend/cpf/CpfRecalculation.h"
 
@@ -53,10 +52,9 @@ class PeriodInitialize {
   // "&Process".
   RecalculationResult Process(const CpfOptions& options, CpfProgress& progress);
 
-  // The warnings of the last run as the "Checking report" listing.
-  reports::Listing CheckingReport(const std::vector<MemoLine>& memo) const;
   // MEMO as the last run left it.
   std::vector<MemoLine> ReadMemo();
+  const app::Session& session() const { return session_; }
   CpfYearSummary YearSummary();
   // The summary as the lines printed after the run.
   static std::vector<std::string> SummaryLines(const CpfYearSummary& summary, std::size_t warnings);

@@ -88,21 +88,4 @@ std::string LabelledLine::End(std::string_view ending, Money result) const {
 
 std::string LabelledLine::End(std::string_view ending) const { return text_ + std::string(ending); }
 
-reports::Listing DiagnosticListing(data::Database& db, const std::string& companyName,
-                                   const Date& printDate) {
-  reports::Listing listing;
-  listing.companyName = companyName;
-  listing.title = "Residence Value Diagnostic";
-  listing.printDate = printDate;
-  listing.page.orientation = reports::Orientation::Landscape;
-  for (const std::string& line : DiagnosticLog::Lines(db)) {
-    if (line.empty()) {
-      listing.lines.push_back({reports::ListingLine::Kind::Blank, {}, false});
-    } else {
-      listing.text(line);
-    }
-  }
-  return listing;
-}
-
 }  // namespace yearend::ir8a

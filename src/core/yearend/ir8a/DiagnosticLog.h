@@ -1,5 +1,5 @@
 // DiagnosticLog: the residence-value explanation kept one line per row in IRASDIAGNOSTIC, emptied and
-// headed at the start of every IR8A run, and the listing that the "&Diagnostic" button prints.
+// headed at the start of every IR8A run (reports/DiagnosticListing prints it).
 #pragma once
 
 #include <string>
@@ -8,7 +8,6 @@
 
 #include "common/Money.h"
 #include "data/Database.h"
-#include "reports/Report.h"
 
 namespace yearend::ir8a {
 
@@ -40,8 +39,5 @@ class LabelledLine {
  private:
   std::string text_;
 };
-
-// The residence diagnostic listing: one text line per log line.
-reports::Listing DiagnosticListing(data::Database& db, const std::string& companyName, const Date& printDate);
 
 }  // namespace yearend::ir8a

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/yearend/cpf/CpfProgressWindow.h"
+#include "reports/CpfCheckingReport.h"
 #include "reports/Report.h"
 
 namespace yearend::gui {
@@ -114,7 +115,7 @@ void CpfRecalculationDialog::BitBtnProcessClick() {
   }
   FormInit->hide();
   if (!result.ran) return;
-  if (!result.memo.empty()) ui_.ShowReport(reports::Report{run_.CheckingReport(result.memo)});
+  if (!result.memo.empty()) ui_.ShowReport(reports::Report{reports::CpfCheckingReport(result.memo, run_.session())});
   // The run ends with what it left, the figures the command line prints.
   const std::string summary = run_.SummaryText(result);
   ui_.Information(result.completed ? summary : cpf::StopMessage(result) + "\n\n" + summary);

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "yearend/ir8a/DiagnosticLog.h"
+#include "reports/DiagnosticListing.h"
 #include "yearend/ir8a/Ir8aFiguresRun.h"
 
 namespace yearend::gui {
@@ -263,7 +263,7 @@ void Ir8aPrintDialog::BitBtnGenerateClick() { Produce(reports::ReportDevice::Fil
 
 void Ir8aPrintDialog::BitBtnDiagnosticClick() {
   if (!Prepare()) return;
-  ui_.ShowReport(reports::Report{ir8a::DiagnosticListing(db_, session_.CompanyName, session_.PrintDate)});
+  ui_.ShowReport(reports::Report{reports::DiagnosticListing(db_, session_.CompanyName, session_.PrintDate)});
 }
 
 void Ir8aPrintDialog::done(int result) {

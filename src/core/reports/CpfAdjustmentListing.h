@@ -5,15 +5,11 @@
 #include <string>
 
 #include "app/Session.h"
-#include "common/Money.h"
 #include "reports/Report.h"
 #include "yearend/CpfExcess.h"
 
-namespace yearend {
+namespace yearend::reports {
 
-reports::Listing CpfAdjustmentListing(const CpfExcess& module, const app::Session& session);
+Listing CpfAdjustmentListing(const CpfExcess& module, const app::Session& session);
 
-// "#,##0.00": thousands separated, two decimals, a leading minus.
-std::string FormatAmount(Money amount);
-
-}  // namespace yearend
+}  // namespace yearend::reports

@@ -1,21 +1,11 @@
 // CPF Adjustment Listing: columns, one line per employee and the totals.
-#include "yearend/CpfAdjustmentListing.h"
+#include "reports/CpfAdjustmentListing.h"
 
-namespace yearend {
+#include "reports/Formats.h"
 
-std::string FormatAmount(Money amount) {
-  const std::string text = amount.toText(2);
-  const bool negative = text.front() == '-';
-  const std::string digits = text.substr(negative ? 1 : 0, text.find('.') - (negative ? 1 : 0));
-  std::string grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return (negative ? "-" : "") + grouped + text.substr(text.find('.'));
-}
+namespace yearend::reports {
 
-reports::Listing CpfAdjustmentListing(const CpfExcess& module, const app::Session& session) {
+Listing CpfAdjustmentListing(const CpfExcess& module, const app::Session& session) {
   using reports::Align;
   reports::Listing listing;
   listing.companyName = session.CompanyName;
@@ -51,4 +41,4 @@ reports::Listing CpfAdjustmentListing(const CpfExcess& module, const app::Sessio
   return listing;
 }
 
-}  // namespace yearend
+}  // namespace yearend::reports

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The layer check on a small tree: an include that points down passes, one against the order of the
+# features (yearend below reports below records below esubmission and eiras) fails and names the file.
+set -euo pipefail
+check=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+plant() { mkdir -p "$tmp/core/$(dirname "$1")"; printf '#include "%s"\n' "$2" >"$tmp/core/$1"; }
+plant reports/Form.cpp yearend/ir8a/Ir8aItems.h
+plant esubmission/File.cpp reports/Report.h
+plant eiras/Mail.cpp esubmission/GenerationRun.h
+cmake -DSOURCE_DIR="$tmp" -P "$check" || { echo "FAILED: includes that point down were refused"; exit 1; }
+plant yearend/Listing.h reports/Report.h
+if out=$(cmake -DSOURCE_DIR="$tmp" -P "$check" 2>&1); then
+  echo "FAILED: yearend including reports passed"; exit 1
+fi
+[[ $out == *"core/yearend/Listing.h"* ]] || { echo "FAILED: the message does not name the file: $out"; exit 1; }
+echo "passed"
