@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/TextUtils.h"
+#include "gui/common/PendingEdit.h"
 #include "gui/common/QtText.h"
 
 namespace yearend::gui {
@@ -76,11 +77,22 @@ void BonusRecordForm::CellEdited(int row, int column) {
                records::BonusRecord::Fields()[static_cast<size_t>(column - 2)].field,
                text.empty() ? Money() : Money::FromText(text));
   } catch (const std::invalid_argument&) {
-    ui_.Error("'" + text + "' is not a valid amount");
+    return Refuse(row, column, "'" + text + "' is not a valid amount");
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    return Refuse(row, column, e.what());
   }
   ShowEmployee(employeeCombo->currentIndex());
+}
+
+void BonusRecordForm::Refuse(int row, int column, const std::string& message) {
+  const QString typed = monthsGrid->item(row, column)->text();
+  ui_.Error(ColumnCaption(monthsGrid, column).toStdString() + ": " + message);
+  ShowEmployee(employeeCombo->currentIndex());
+  // The refused text stays in its cell, selected, for the correction.
+  refreshing_ = true;
+  if (QTableWidgetItem* cell = monthsGrid->item(row, column)) cell->setText(typed);
+  refreshing_ = false;
+  KeepRefusedCell(monthsGrid, row, column);
 }
 
 }  // namespace yearend::gui

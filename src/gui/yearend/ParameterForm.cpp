@@ -287,7 +287,7 @@ bool ParameterForm::CommitDates() {
     if (text == (stored.isNull() ? "" : stored.dmy())) continue;
     const std::optional<Date> date = text.empty() ? std::optional<Date>(Date()) : Date::ParseDmy(text);
     if (!date) {
-      ui_.Error("'" + text + "' is not a valid date");
+      ui_.Error(field + ": '" + text + "' is not a valid date");
       edit->setFocus();
       return false;
     }
