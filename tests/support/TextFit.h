@@ -102,6 +102,15 @@ inline QStringList CutTexts(const QWidget* root) {
       if (label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) continue;  // a status line
       if (!Fits(metrics, text, box.width(), box.height(), label->wordWrap()))
         cut << Where(w) + " label: " + label->text();
+    } else if (const auto* push = qobject_cast<const QPushButton*>(w)) {
+      // A push button's hint has a minimum width of its own; its text needs its width and the margins.
+      if (push->text().isEmpty()) continue;
+      int widest = 0;
+      for (const QString& line : Plain(push->text()).split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+      const int margin = push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
+      const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
+      if (push->width() < push->sizeHint().width() && widest + icon + 2 * margin > push->width())
+        cut << Where(w) + " button: " + push->text();
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
       if (button->text().isEmpty()) continue;
       if (button->sizeHint().width() > button->width() + 1)
@@ -122,7 +131,7 @@ inline QStringList CutTexts(const QWidget* root) {
       option.initFrom(combo);
       const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                          QStyle::SC_ComboBoxEditField, combo);
-      if (metrics.horizontalAdvance(combo->currentText()) > field.width() + 1)
+      if (combo->width() < combo->sizeHint().width() && metrics.horizontalAdvance(combo->currentText()) > field.width())
         cut << Where(w) + " choice: " + combo->currentText();
     }
   }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/TextUtils.h"
+#include "gui/common/GridColumns.h"
 #include "gui/common/PendingEdit.h"
 #include "gui/common/QtText.h"
 
@@ -41,6 +42,7 @@ BonusRecordForm::BonusRecordForm(data::Database& db, const app::Session& session
   resize(900, 480);
   connect(employeeCombo, &QComboBox::activated, this, &BonusRecordForm::ShowEmployee);
   connect(monthsGrid, &QTableWidget::cellChanged, this, &BonusRecordForm::CellEdited);
+  FitColumnsToText(monthsGrid);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
   employeeCombo->setCurrentIndex(-1);
 }
@@ -65,6 +67,7 @@ void BonusRecordForm::ShowEmployee(int index) {
     for (size_t c = 0; c < m.values.size(); ++c)
       monthsGrid->setItem(r, static_cast<int>(c) + 2, new QTableWidgetItem(Q(m.values[c].toText(2))));
   }
+  FitColumnsToText(monthsGrid);
   refreshing_ = false;
 }
 

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/QtText.h"
 
@@ -338,6 +339,8 @@ void ParameterForm::LoadAllowances() {
       Guard([&] { setup_.setAllowanceType(code, type->itemData(index).toString().toStdString()); });
     });
     allowanceGrid->setCellWidget(r, 2, type);
+    // The longest type ("Entertainment") shows whole.
+    allowanceGrid->setColumnWidth(2, std::max(allowanceGrid->columnWidth(2), type->sizeHint().width()));
   }
   for (const auto& [combo, field] : lookupFields_) {
     auto* model = static_cast<QStandardItemModel*>(combo->model());

@@ -56,7 +56,7 @@ class NothingCutTest : public QObject {
     testing::TempFolder base;
     setenv("XDG_CONFIG_HOME", (base.path() / "config").c_str(), 1);
     app::InstallationSettings settings = app::ReadInstallationSettings(base.path());
-    const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 20, .seed = 7});
+    const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 30, .seed = 7});
     settings = app::ReadInstallationSettings(base.path());
     ScriptedUi ui;
     app::NoPrinters printers;
@@ -68,7 +68,6 @@ class NothingCutTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
     QStringList cut;
-    std::set<QWidget*> measured;
     auto measure = [&](const QWidget* window) {
       for (const QString& text : textfit::CutTexts(window)) cut << Named(window) + ": " + text;
     };
@@ -80,6 +79,7 @@ class NothingCutTest : public QObject {
     const std::set<std::string> changesData{"ClearEIras", "CpfExcessReport", "Nothing"};
     for (const app::Command* command : entries) {
       if (changesData.count(command->action)) continue;
+      std::set<QWidget*> measured;  // this command's windows (a freed window's address comes back)
       QTimer poll;
       connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
