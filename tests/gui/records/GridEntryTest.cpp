@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
+#include "gui/common/QtUi.h"
 #include "gui/records/Ir8sRecordForm.h"
 #include "gui/records/NationalityCodeForm.h"
 #include "gui/records/StockOptionForm.h"
@@ -161,6 +164,41 @@ class GridEntryTest : public QObject {
     Press(Qt::Key_Tab);
     QCOMPARE(c.ui.texts("warning"), std::vector<std::string>{"Invalid Employee#"});
     QCOMPARE(picker->currentText(), QString("E1"));
+  }
+
+  // With the program's own message box: once it is answered the focus is back in the refused cell, not in
+  // the employee picker, and the correction lands there.
+  void sharesRefusalWithTheMessageBoxKeepsTheCell() {
+    RecordsCompany c;
+    gui::QtUi qtUi("Year End");
+    gui::StockOptionForm form(c.company.db(), c.session, qtUi);
+    form.show();
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnNew"), Qt::LeftButton);
+    QTableWidget* grid = form.grid(records::OptionKind::Esop);
+    const std::vector<std::string> columns = gui::StockOptionForm::Columns(records::OptionKind::Esop);
+    const int shares = ColumnOf(columns, "NUM_SHARE_ACQ");
+    grid->item(0, ColumnOf(columns, "SHARE_TYPE"))->setText("ESOP");
+    StartTyping(form, grid, 0, shares);
+    QString said;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      said = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    Type("1OOOO");
+    Press(Qt::Key_Tab);
+    // The window manager gives the form back its activation when the box closes; offscreen, the test does.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QApplication::setActiveWindow(&form);
+    QTRY_VERIFY(CellEditor(grid) && QApplication::focusWidget() == CellEditor(grid));
+    QVERIFY2(said.contains("1OOOO"), qPrintable(said));
+    QCOMPARE(grid->currentColumn(), shares);
+    Type("12000");
+    Press(Qt::Key_Return);
+    QCOMPARE(Control<QComboBox>(form, "wwDBLookupComboEmpNo")->currentText(), QString("E1"));
+    QVERIFY(form.BitBtnSaveClick());
+    QCOMPARE(grid->item(0, shares)->text(), QString("12000.00000"));
   }
 
   // Each column of the share pages has a caption of words, not its field's name.
