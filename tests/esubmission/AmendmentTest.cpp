@@ -411,13 +411,14 @@ TEST_P(AmendmentOnEngine, NoRunWritesOverOrRemovesASubmittedFile) {
     EXPECT_EQ(ListSubmissions(c.company.db()).size(), submissions);
   }
   // The same file named another way is the same file.
-  const std::filesystem::path roundabout = c.originalPaths.ir8a.parent_path() / ".." / "original" /
-                                           c.originalPaths.ir8a.filename();
+  const std::filesystem::path roundabout =
+      c.originalPaths.ir8a.parent_path() / ".." / "original" / c.originalPaths.ir8a.filename();
   EXPECT_THROW(RefuseSubmittedFiles(c.company.db(), {roundabout}), EsubmissionError);
 
   // By default an amendment goes into a folder of its own beside the original's files.
   const OutputPaths amendment = AmendmentPaths(c.originalPaths);
-  EXPECT_EQ(amendment.ir8a, c.originalPaths.ir8a.parent_path() / "amendment" / c.originalPaths.ir8a.filename());
+  EXPECT_EQ(amendment.ir8a,
+            c.originalPaths.ir8a.parent_path() / "amendment" / c.originalPaths.ir8a.filename());
   EXPECT_EQ(AmendmentPaths(amendment).appendix8b, amendment.appendix8b);
   c.ui.answers = {Answer::Yes};
   const RunResult amended = c.RunInto("original/amendment", "A");

@@ -82,7 +82,8 @@ inline void CheckGrid(const QTableView* view, QStringList& cut) {
       const int width = view->columnWidth(c) - CellMargins(view);
       const bool widenable = header->sectionResizeMode(c) == QHeaderView::Interactive &&
                              metrics.horizontalAdvance(text) > kWidenable;
-      if (!widenable && !Fits(metrics, text, width, view->rowHeight(r), view->wordWrap() && text.contains(' ')))
+      if (!widenable &&
+          !Fits(metrics, text, width, view->rowHeight(r), view->wordWrap() && text.contains(' ')))
         cut << Where(view) + " cell (" + QString::number(r) + ", " + QString::number(c) + "): " + text;
     }
   }
@@ -95,7 +96,8 @@ inline QStringList CutTexts(const QWidget* root) {
     if (!w->isVisibleTo(root)) continue;
     const QFontMetrics metrics(w->font());
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
-      if (label->text().isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+      if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+          Qt::mightBeRichText(label->text()))
         continue;
       const QString text = Plain(label->text());
       const QRect box = label->contentsRect();
@@ -106,15 +108,15 @@ inline QStringList CutTexts(const QWidget* root) {
       // A push button's hint has a minimum width of its own; its text needs its width and the margins.
       if (push->text().isEmpty()) continue;
       int widest = 0;
-      for (const QString& line : Plain(push->text()).split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+      for (const QString& line : Plain(push->text()).split('\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
       const int margin = push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
       const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
       if (push->width() < push->sizeHint().width() && widest + icon + 2 * margin > push->width())
         cut << Where(w) + " button: " + push->text();
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
       if (button->text().isEmpty()) continue;
-      if (button->sizeHint().width() > button->width() + 1)
-        cut << Where(w) + " button: " + button->text();
+      if (button->sizeHint().width() > button->width() + 1) cut << Where(w) + " button: " + button->text();
     } else if (const auto* box = qobject_cast<const QGroupBox*>(w)) {
       if (!box->title().isEmpty() && metrics.horizontalAdvance(Plain(box->title())) + 16 > box->width())
         cut << Where(w) + " group: " + box->title();
@@ -129,9 +131,10 @@ inline QStringList CutTexts(const QWidget* root) {
       if (combo->isEditable() || combo->currentText().isEmpty()) continue;
       QStyleOptionComboBox option;
       option.initFrom(combo);
-      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxEditField, combo);
-      if (combo->width() < combo->sizeHint().width() && metrics.horizontalAdvance(combo->currentText()) > field.width())
+      const QRect field =
+          combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      if (combo->width() < combo->sizeHint().width() &&
+          metrics.horizontalAdvance(combo->currentText()) > field.width())
         cut << Where(w) + " choice: " + combo->currentText();
     }
   }

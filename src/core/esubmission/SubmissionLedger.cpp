@@ -179,7 +179,8 @@ namespace {
 // One spelling per file, whether it was named from the program folder, relatively or through a link.
 std::filesystem::path SameFile(const std::filesystem::path& path) {
   std::error_code error;
-  const std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+  const std::filesystem::path full =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
   return error ? path.lexically_normal() : full;
 }
 

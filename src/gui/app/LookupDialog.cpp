@@ -3,9 +3,9 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -71,7 +71,8 @@ void LookupDialog::Search(const QString& text) {
   for (int r = 0; r < Grid->rowCount(); ++r) {
     bool holds = wanted.isEmpty();
     for (int c = 0; c < Grid->columnCount() && !holds; ++c)
-      if (const QTableWidgetItem* cell = Grid->item(r, c)) holds = cell->text().contains(wanted, Qt::CaseInsensitive);
+      if (const QTableWidgetItem* cell = Grid->item(r, c))
+        holds = cell->text().contains(wanted, Qt::CaseInsensitive);
     Grid->setRowHidden(r, !holds);
     if (holds && first < 0) first = r;
   }

@@ -12,8 +12,8 @@ void FitColumnsToText(QTableView* grid, int maxWidth) {
     if (header->isSectionHidden(column) || header->sectionResizeMode(column) != QHeaderView::Interactive)
       continue;
     // QTableView makes its override protected; the base class's public hint reaches it.
-    const int wanted =
-        std::max(header->sectionSizeHint(column), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column));
+    const int wanted = std::max(header->sectionSizeHint(column),
+                                static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column));
     const int width = std::max(header->sectionSize(column), std::min(wanted, std::max(maxWidth, 0)));
     if (width != header->sectionSize(column)) header->resizeSection(column, width);
   }

@@ -42,7 +42,9 @@ MailProfileDialog::MailProfileDialog(data::Database& db, Ui& ui, QWidget* parent
   // The fields in two columns and the three messages side by side below them: the screen fits a laptop's
   // display with its buttons in sight.
   const std::vector<eiras::ProfileField>& fields = eiras::ProfileFields();
-  const auto isMemo = [](const std::string& name) { return name == "MEMO" || name == "MEMO2" || name == "MEMO3"; };
+  const auto isMemo = [](const std::string& name) {
+    return name == "MEMO" || name == "MEMO2" || name == "MEMO3";
+  };
   const auto plainFields = std::count_if(fields.begin(), fields.end(),
                                          [&](const eiras::ProfileField& f) { return !isMemo(f.name); });
   auto* leftForm = new QFormLayout;

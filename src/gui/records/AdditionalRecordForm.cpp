@@ -717,7 +717,8 @@ void AdditionalRecordForm::Commit(const Binding& binding) {
       if (binding.kind == Kind::Date) {
         const std::optional<Date> date = Date::ParseDmy(text);
         if (!date)
-          return Refuse(binding, FieldName(binding.label, binding.field) + ": '" + text + "' is not a valid date.");
+          return Refuse(binding,
+                        FieldName(binding.label, binding.field) + ": '" + text + "' is not a valid date.");
         value = data::Value(*date);
       } else if (binding.kind == Kind::Text) {
         value = text;

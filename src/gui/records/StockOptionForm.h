@@ -70,8 +70,8 @@ class StockOptionForm : public QDialog {
   records::StockOptionEntry entry_;
   Ui& ui_;
   std::vector<QTableWidget*> grids_;
-  std::vector<records::OptionRow> rows_;                        // the rows of the page shown
-  int editedRow_ = -1;                                          // index in rows_ of the row being edited
+  std::vector<records::OptionRow> rows_;  // the rows of the page shown
+  int editedRow_ = -1;                    // index in rows_ of the row being edited
   int refusedColumn_ = -1;  // a cell of the edited row whose typed text was refused, until corrected
   records::OptionKind editedKind_ = records::OptionKind::Esop;  // the page it was edited on
   bool refreshing_ = false;

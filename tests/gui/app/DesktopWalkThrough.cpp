@@ -277,9 +277,10 @@ class DesktopWalkThrough : public QObject {
       for (std::string line; std::getline(file, line);) amendment.push_back(line);
       QCOMPARE(int(amendment.size()), 3);  // header, the one employee, trailer
       QCOMPARE(amendment.front().substr(221, 1), std::string("A"));
-      const bool bonusListed = std::any_of(amendmentListing.begin(), amendmentListing.end(), [](const auto& cells) {
-        return cells.size() == 6 && cells[0] == "IR8A" && cells[2] == "Bonus" && cells[5] == "1500";
-      });
+      const bool bonusListed =
+          std::any_of(amendmentListing.begin(), amendmentListing.end(), [](const auto& cells) {
+            return cells.size() == 6 && cells[0] == "IR8A" && cells[2] == "Bonus" && cells[5] == "1500";
+          });
       QVERIFY(bonusListed);
       Click(w, "BitBtnClose");
     });

@@ -42,7 +42,8 @@ void AllEntries(const std::vector<app::Command>& commands, std::vector<const app
 }
 
 QString Named(const QWidget* window) {
-  return (window->objectName().isEmpty() ? QString(window->metaObject()->className()) : window->objectName()) +
+  return (window->objectName().isEmpty() ? QString(window->metaObject()->className())
+                                         : window->objectName()) +
          " \"" + window->windowTitle() + "\"";
 }
 
@@ -61,7 +62,8 @@ class NothingCutTest : public QObject {
     ScriptedUi ui;
     app::NoPrinters printers;
     app::CompanySession company = app::CompanySession::Open(
-        settings, {demo.companyCode, "MASTER", demo.masterPassword, Date::FromYmd(2010, 1, 15)}, ui, printers);
+        settings, {demo.companyCode, "MASTER", demo.masterPassword, Date::FromYmd(2010, 1, 15)}, ui,
+        printers);
     gui::MainForm main(ui);
     main.Prepare(company, Date::FromYmd(2010, 1, 15));
     main.show();
@@ -113,7 +115,9 @@ class NothingCutTest : public QObject {
         [&] { return std::make_unique<gui::LoginDialog>(db, session, ui, settings, printers); },
         [&] { return std::make_unique<gui::MailProfileDialog>(db, ui); },
         [&] { return std::make_unique<gui::MailPasswordsDialog>(mail.mailer(), mail.mailer().Recipients()); },
-        [&] { return std::make_unique<gui::ValidationFindingsForm>(std::vector<esubmission::Finding>{finding}); },
+        [&] {
+          return std::make_unique<gui::ValidationFindingsForm>(std::vector<esubmission::Finding>{finding});
+        },
     };
     mail.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mail));

@@ -189,7 +189,8 @@ class MailScreenTest : public QObject {
     Company company;
     company.session.PayYear = "2009";
     company.builder.db().execute(
-        "UPDATE EMPLOYEE SET EMAIL_AC_NO = 'kelvin.e00001.long.address@mail.example.com' WHERE EMP_NO = 'E1'");
+        "UPDATE EMPLOYEE SET EMAIL_AC_NO = 'kelvin.e00001.long.address@mail.example.com' WHERE EMP_NO = "
+        "'E1'");
     eiras::DocumentStore store(company.builder.db());
     for (const char* code : {"E1", "E2"})
       store.Put(code, "2009", eiras::DocumentKind::Ir8a, "MASTER", FormPdf(std::string("IR8A of ") + code));
@@ -214,9 +215,11 @@ class MailScreenTest : public QObject {
     const std::vector<std::string> chosen = form.ChosenCodes();
 
     form.SendDocuments();  // refused: no data path
-    QVERIFY2(company.ui.texts("information").back().starts_with(
-                 "The send did not finish.\nPlease define DATA PATH in user profile.\nSent: 0\n"),
-             company.ui.texts("information").back().c_str());
+    QVERIFY2(
+        company.ui.texts("information")
+            .back()
+            .starts_with("The send did not finish.\nPlease define DATA PATH in user profile.\nSent: 0\n"),
+        company.ui.texts("information").back().c_str());
     QCOMPARE(form.ChosenCodes(), chosen);
 
     p.set("DATAPATH", company.builder.base().string());

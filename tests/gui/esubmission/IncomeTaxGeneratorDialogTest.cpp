@@ -187,7 +187,8 @@ class IncomeTaxGeneratorDialogTest : public QObject {
     const esubmission::OutputPaths amendment = esubmission::AmendmentPaths(c.options.paths);
     batch->setCurrentIndex(1);
     QCOMPARE(ir8aPath->text(), QString::fromStdString(amendment.ir8a.string()));
-    QCOMPARE(Control<QLineEdit>(form, "EditIR8AB")->text(), QString::fromStdString(amendment.appendix8b.string()));
+    QCOMPARE(Control<QLineEdit>(form, "EditIR8AB")->text(),
+             QString::fromStdString(amendment.appendix8b.string()));
     batch->setCurrentIndex(0);
     QCOMPARE(ir8aPath->text(), QString::fromStdString(c.options.paths.ir8a.string()));
 

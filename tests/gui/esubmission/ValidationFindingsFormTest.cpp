@@ -59,8 +59,9 @@ class ValidationFindingsFormTest : public QObject {
       f.field = "Address line 1 of the residence";
       f.value = "BLOCK 123 ANG MO KIO AVENUE 3 #12-345 SINGAPORE 560123, LINE CONTINUED ON THE NEXT SEGMENT";
       f.rule = "segment-characters-allowed-by-the-upload";
-      f.fix = "Replace the semicolon in the employee's address with a comma in the employee record "
-              "(Additional Employee Record, Address page), then generate the files again.";
+      f.fix =
+          "Replace the semicolon in the employee's address with a comma in the employee record "
+          "(Additional Employee Record, Address page), then generate the files again.";
       findings.push_back(f);
     }
     ValidationFindingsForm form(findings);

@@ -210,7 +210,8 @@ class GridEntryTest : public QObject {
       const std::vector<std::string> columns = gui::StockOptionForm::Columns(page.kind);
       for (int column = 0; column < grid->columnCount(); ++column) {
         const QString caption = grid->horizontalHeaderItem(column)->text();
-        QVERIFY2(caption != QString::fromStdString(columns[static_cast<size_t>(column)]), qPrintable(caption));
+        QVERIFY2(caption != QString::fromStdString(columns[static_cast<size_t>(column)]),
+                 qPrintable(caption));
       }
     }
   }
@@ -223,7 +224,9 @@ class GridEntryTest : public QObject {
     c.company.insert("IRAS_NAT_2007", {{"IRAS_NAT_CODE", "301"}, {"COUNTRY", "SINGAPORE"}});
     c.company.insert("IRAS_NAT_2007", {{"IRAS_NAT_CODE", "701"}, {"COUNTRY", "UNITED KINGDOM"}});
     auto stored = [&] {
-      return c.company.db().scalar("SELECT COALESCE(CODE, '') FROM IR8ACODE WHERE NATIONAL_CODE = 'UK'").asText();
+      return c.company.db()
+          .scalar("SELECT COALESCE(CODE, '') FROM IR8ACODE WHERE NATIONAL_CODE = 'UK'")
+          .asText();
     };
     const std::string before = stored();
     for (Answer answer : {Answer::Cancel, Answer::No, Answer::Yes}) {

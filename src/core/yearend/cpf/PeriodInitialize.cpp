@@ -130,12 +130,14 @@ CpfYearSummary PeriodInitialize::YearSummary(const std::string& stoppedAt) {
       if (cycle == stoppedAt.back()) break;
       cycles += std::string(cycles.empty() ? "" : ",") + "'" + cycle + "'";
     }
-    kept = " AND (PERIOD < :STOP" + (cycles.empty() ? "" : " OR (PERIOD = :STOP AND CYCLE IN (" + cycles + "))") + ")";
+    kept = " AND (PERIOD < :STOP" +
+           (cycles.empty() ? "" : " OR (PERIOD = :STOP AND CYCLE IN (" + cycles + "))") + ")";
   }
   data::Statement select = db_.prepare(
       "SELECT COUNT(DISTINCT EMPCODE), COUNT(DISTINCT PERIOD), SUM(EMPLOYEECPF), SUM(EMPLOYERCPF), "
       "SUM(OWCPFEMPEE), SUM(AWCPFEMPEE), SUM(OWCPFEMPER), SUM(AWCPFEMPER) FROM YTDEMPL "
-      "WHERE PERIOD >= :FROM AND PERIOD <= :TO" + kept);
+      "WHERE PERIOD >= :FROM AND PERIOD <= :TO" +
+      kept);
   select.bind("FROM", session_.PayYear + "01").bind("TO", session_.PayYear + "12");
   if (!stoppedAt.empty()) select.bind("STOP", stoppedAt.substr(0, 6));
   CpfYearSummary summary;
@@ -181,8 +183,8 @@ namespace yearend::cpf {
 
 std::string PeriodInitialize::SummaryText(const RecalculationResult& result) {
   std::string text = "CPF recomputed for " + session_.PayYear + (result.completed ? "" : " up to the stop") + ":\n";
-  for (const std::string& line : SummaryLines(YearSummary(result.completed ? std::string() : result.stoppedAt),
-                                               result.memo.size()))
+  for (const std::string& line :
+       SummaryLines(YearSummary(result.completed ? std::string() : result.stoppedAt), result.memo.size()))
     text += "  " + line + "\n";
   return text;
 }
