@@ -103,8 +103,10 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   app::CompanySession company = context.OpenCompany();
   const app::Session& session = company.session();
   options.supplement = supplementOn || (!supplementOff && SupplementByDefault(company.db(), session));
-  fs::create_directories(*out);
   options.paths = esubmission::ChosenFolderPaths(crimson ? "CRIMSON" : "INCOMETAX", *out, session.CompanyCode);
+  // An amendment never lands on the original's files: its own folder inside DIR unless DIR is one.
+  if (options.batchIndicator == "A") options.paths = esubmission::AmendmentPaths(options.paths);
+  fs::create_directories(options.paths.ir8a.parent_path());
   options.today = session.PrintDate;
 
   ConsoleMonitor monitor(context.ui);
@@ -193,8 +195,9 @@ const bool registeredGenerate = RegisterCommand(
      "the five e-Submission files into DIR (income-tax: DIR/<code>_IR8A.txt, ...; crimson: "
      "DIR/<code>_IRAS_IR8A.txt, ...), then print the counts and the error listing. Each run is recorded in "
      "the submission ledger; an amendment (--batch A) holds only the differences from the submitted "
-     "batches, listed in FILE (PDF for .pdf, else text); with --listing-only the listing alone is written, "
-     "no e-Submission file and no submission",
+     "batches, written into DIR/amendment (DIR itself when its name is amendment) and listed in FILE (PDF "
+     "for .pdf, else text); with --listing-only the listing alone is written, no e-Submission file and no "
+     "submission. A run that would write over or remove a file marked submitted is refused",
      GenerateSubmission,
      {{"", "writing the e-Submission files"}}});
 const bool registeredCheck = RegisterCommand(

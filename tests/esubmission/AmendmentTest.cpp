@@ -388,6 +388,45 @@ TEST_P(AmendmentOnEngine, WithoutASubmittedBatchIsRefused) {
   }
 }
 
+// A file the ledger holds as submitted is never written over nor removed: an amendment or a new original
+// aimed at the submitted files is refused before anything is written, naming the file.
+TEST_P(AmendmentOnEngine, NoRunWritesOverOrRemovesASubmittedFile) {
+  LedgerCompany c(GetParam());
+  ASSERT_NO_FATAL_FAILURE(c.SubmitThenChange());
+  const std::vector<std::string> ir8a = Lines(c.originalPaths.ir8a);
+  const std::vector<std::string> appendix = Lines(c.originalPaths.appendix8a);
+  const auto submissions = ListSubmissions(c.company.db()).size();
+  for (const char* batch : {"A", "O"}) {
+    SCOPED_TRACE(batch);
+    try {
+      c.RunInto("original", batch);
+      ADD_FAILURE() << "a run wrote into the submitted files";
+    } catch (const EsubmissionError& e) {
+      EXPECT_EQ(std::string(e.what()), c.originalPaths.ir8a.string() +
+                                           " was submitted (submission 1); the run would write over it, so "
+                                           "nothing was written. Choose other file names or another folder.");
+    }
+    EXPECT_EQ(Lines(c.originalPaths.ir8a), ir8a);
+    EXPECT_EQ(Lines(c.originalPaths.appendix8a), appendix);
+    EXPECT_EQ(ListSubmissions(c.company.db()).size(), submissions);
+  }
+  // The same file named another way is the same file.
+  const std::filesystem::path roundabout =
+      c.originalPaths.ir8a.parent_path() / ".." / "original" / c.originalPaths.ir8a.filename();
+  EXPECT_THROW(RefuseSubmittedFiles(c.company.db(), {roundabout}), EsubmissionError);
+
+  // By default an amendment goes into a folder of its own beside the original's files.
+  const OutputPaths amendment = AmendmentPaths(c.originalPaths);
+  EXPECT_EQ(amendment.ir8a,
+            c.originalPaths.ir8a.parent_path() / "amendment" / c.originalPaths.ir8a.filename());
+  EXPECT_EQ(AmendmentPaths(amendment).appendix8b, amendment.appendix8b);
+  c.ui.answers = {Answer::Yes};
+  const RunResult amended = c.RunInto("original/amendment", "A");
+  ASSERT_TRUE(amended.completed);
+  EXPECT_EQ(Lines(c.originalPaths.ir8a), ir8a);
+  EXPECT_EQ(Lines(c.originalPaths.appendix8a), appendix);
+}
+
 TEST_P(AmendmentOnEngine, LedgerHoldsTheRunsFilesFiguresAndNothingOfAStoppedRun) {
   LedgerCompany c(GetParam());
   c.employee("E00001", {}, {{"GROSSWAGE", 30000.0}, {"BONUS", 1234.0}});

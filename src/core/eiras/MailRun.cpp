@@ -163,7 +163,8 @@ SendSummary EirasMailer::SendPasswords(MailTransport& transport, const std::vect
 SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string> chosen, bool passwords) {
   SendSummary summary;
   if (chosen.empty()) {
-    ui_.Information("No employee has been selected.");
+    summary.reason = "No employee has been selected.";
+    ui_.Information(summary.reason);
     return summary;
   }
   std::optional<MailProfile> profile;
@@ -180,7 +181,8 @@ SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string>
     probe.senderAddress = settings.senderAddress;
     if (std::string fault = HeaderFault(probe); !fault.empty()) throw EirasError(fault);
   } catch (const EirasError& stop) {
-    ui_.Error(stop.what());
+    summary.reason = stop.what();
+    ui_.Error(summary.reason);
     return summary;
   }
   settings_.fileType = "PDF";
@@ -207,13 +209,18 @@ SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string>
       MailTransport& transport;
       ~CloseAtEnd() { transport.CloseConnection(); }
     } closeAtEnd{transport};
-    if (!transport.BeginSend(settings, ui_)) return summary;
+    if (!transport.BeginSend(settings, ui_)) {
+      summary.reason = "Another send of this screen is still under way.";
+      ui_.Error(summary.reason);
+      return summary;
+    }
     DocumentStore store(db_);
     int unreachableInARow = 0;
     for (std::size_t position = 0; position < chosen.size(); ++position) {
       const std::string& code = chosen[position];
       if (StopRequested()) {
         summary.cancelled = true;
+        summary.reason = "The send was stopped before " + code + ".";
         leaveFrom(position);
         break;
       }
@@ -222,7 +229,8 @@ SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string>
       std::string email;
       std::optional<MergeValues> employee = Employee(code, email);
       if (!employee) {
-        ui_.Error("Employee " + code + " can not located, execution aborted !");
+        summary.reason = "Employee " + code + " can not located, execution aborted !";
+        ui_.Error(summary.reason);
         transport.EndSend(ui_);
         summary.sent.assign(sent.begin(), sent.end());
         leaveFrom(position);
@@ -236,6 +244,7 @@ SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string>
             ui_.Ask("Password for " + code + " is blank. " + "Cancel Operation?", "", Buttons::YesNo) ==
                 Answer::Yes) {
           summary.cancelled = true;
+          summary.reason = "Password for " + code + " is blank: the send was cancelled there.";
           leaveFrom(position);
           break;
         }
@@ -284,14 +293,16 @@ SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string>
         leaveFrom(position + 1);
         std::string list;
         for (const std::string& c : summary.notMailed) list += (list.empty() ? "" : ", ") + c;
-        ui_.Error("The mail server " + settings.server + " could not be reached " +
-                  std::to_string(unreachableInARow) + " times in a row, so the run stopped." +
-                  (list.empty() ? std::string() : " Not mailed: " + list + "."));
+        summary.reason = "The mail server " + settings.server + " could not be reached " +
+                         std::to_string(unreachableInARow) + " times in a row, so the run stopped." +
+                         (list.empty() ? std::string() : " Not mailed: " + list + ".");
+        ui_.Error(summary.reason);
         break;
       }
     }
     transport.EndSend(ui_);
   } catch (const std::exception& e) {
+    summary.reason = e.what();
     ui_.Error(transport.ConfigurationMessage() + "\n" + e.what());
     transport.EndSend(ui_);
     summary.sent.assign(sent.begin(), sent.end());
@@ -397,17 +408,14 @@ bool EirasMailer::GeneratePasswords() {
 }
 
 std::vector<EirasMailer::PasswordRow> EirasMailer::PasswordRows(const std::vector<Recipient>& listed) {
+  // Exactly the employees the mail screen lists: a leaver of the tax year is mailed his forms with his
+  // password, so his password is kept here too, however long ago he left.
   std::set<std::string> codes;
   for (const Recipient& r : listed) codes.insert(r.empNo);
-  const Date today = Date::Today();
-  const Date monthStart = Date::FromYmd(today.year(), today.month(), 1);
-  data::Statement s =
-      db_.prepare("SELECT EMP_NO, EMP_NAME, E_PASS, TERMINATION_DATE FROM EMPLOYEE ORDER BY EMP_NAME, EMP_NO");
+  data::Statement s = db_.prepare("SELECT EMP_NO, EMP_NAME, E_PASS FROM EMPLOYEE ORDER BY EMP_NAME, EMP_NO");
   std::vector<PasswordRow> out;
   while (s.step()) {
     if (!codes.count(s.column(0).asText())) continue;
-    const Date terminated = s.column(3).asDate();
-    if (!terminated.isNull() && terminated < monthStart) continue;
     out.push_back({s.column(0).asText(), s.column(1).asText(), s.column(2).asText()});
   }
   return out;

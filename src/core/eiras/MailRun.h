@@ -32,6 +32,7 @@ struct SendSummary {
   std::vector<std::string> notMailed;  // codes the run never reached: it was stopped or the server was gone
   bool completed = false;              // false: the send ended early without its closing steps
   bool cancelled = false;              // the user stopped it (at a blank password, or Ctrl-C)
+  std::string reason;                  // why a send that did not finish ended, as the user was told
 };
 
 // "Sent: 3, Failed: 0, Skipped: 1 (E00004), Not mailed: 0": every count, and who was left out.

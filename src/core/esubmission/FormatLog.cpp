@@ -60,6 +60,15 @@ std::vector<std::string> ErrorLog::Messages() const {
   return messages;
 }
 
+long long ErrorLog::LastId() const {
+  return db_.scalar("SELECT COALESCE(MAX(ID), 0) FROM ERRORLOG WHERE USERID=:USERID", {{"USERID", userId_}})
+      .asInteger();
+}
+
+void ErrorLog::DropAfter(long long id) {
+  db_.execute("DELETE FROM ERRORLOG WHERE USERID=:USERID AND ID > :ID", {{"USERID", userId_}, {"ID", id}});
+}
+
 reports::Listing ErrorListing(const std::vector<std::string>& messages, const Date& today) {
   reports::Listing listing;
   listing.title = "VUVUVERA ERROR LISTING";

@@ -50,6 +50,9 @@ class ErrorLog {
   void Clear();
   void LogError(std::string_view message);
   std::vector<std::string> Messages() const;
+  // The number of the last message logged (0: none), and dropping those logged after it.
+  long long LastId() const;
+  void DropAfter(long long id);
   // Sees every message as it is logged (the validator lists them as findings of the record at hand).
   void Observe(std::function<void(std::string_view)> observer) { observer_ = std::move(observer); }
   const std::string& userId() const { return userId_; }

@@ -4,6 +4,7 @@
 #include "esubmission/GenerationParameters.h"
 #include "esubmission/RecordWriter.h"
 #include "esubmission/SubmissionFile.h"
+#include "esubmission/SubmissionLedger.h"
 #include "esubmission/SubmissionRecorder.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
 
@@ -43,8 +44,17 @@ struct GenerationRun::PendingFiles {
   std::vector<std::filesystem::path> removed;  // files of the previous run this one has no details for
 };
 
+std::vector<std::filesystem::path> TouchedFiles(const GenerationOptions& options) {
+  std::vector<std::filesystem::path> files{options.paths.ir8a, options.paths.ir8s, options.paths.appendix8a,
+                                           options.paths.appendix8b};
+  if (options.supplement) files.push_back(options.paths.supplement);
+  return files;
+}
+
 RunResult GenerationRun::Run(const GenerationOptions& options) {
   RunResult result;
+  // Before anything is prepared: a run refused here has changed nothing.
+  if (!options.listingOnly) RefuseSubmittedFiles(db_, TouchedFiles(options));
   monitor_.Status("Prepare for writing........please wait");
   // The figures stay as they are from the preparation to the last file.
   data::RunLock lock(db_, data::RunLock::kYearFigures, data::RunLock::Mode::Shared, "e-Submission generation");
@@ -118,7 +128,7 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
   for (const std::unique_ptr<RecordFile>& file : pending.written) result.files.push_back(file->path());
 
   result.completed = true;
-  result.errorListing = context.errorListing;
+  result.errorListing = context.errorListing && (!ledger.amendment() || !errors_.Messages().empty());
   result.status = "All files have been generated successfully.";
   monitor_.Status(result.status);
   return result;
@@ -163,7 +173,12 @@ void GenerationRun::WriteFile(RunContext& context, FileProducer& file, const std
       }
       cancelRequested_ = false;
     }
+    // An amendment lists the faults of the records it sends, not of employees it leaves as submitted.
+    const bool amending = context.ledger && context.ledger->amendment();
+    const long long logged = amending ? errors_.LastId() : 0;
+    const int sent = amending ? context.ledger->recordCount() : 0;
     if (file.Detail(employee, lines)) flush();
+    if (amending && context.ledger->recordCount() == sent) errors_.DropAfter(logged);
     lines.clear();
     return true;
   });

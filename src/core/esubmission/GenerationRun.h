@@ -49,6 +49,9 @@ struct GenerationOptions {
 };
 using IncomeTaxOptions = GenerationOptions;
 
+// The files a run with these options writes or removes.
+std::vector<std::filesystem::path> TouchedFiles(const GenerationOptions& options);
+
 // What the progress form shows while a run goes on.
 class RunMonitor {
  public:

@@ -7,6 +7,8 @@ namespace yearend::esubmission {
 
 namespace {
 
+constexpr const char* kAmendmentFolder = "amendment";
+
 struct Names {
   const char* ir8a;
   const char* ir8s;
@@ -58,6 +60,15 @@ OutputPaths DefaultIncomeTaxPaths(const app::Session& session) {
   return Join(IncomeTaxFolder(session), FileNamePart(session.CompanyCode) + "_",
               {"IRAS_IR8A_", "IRAS_IR8S_", "IRAS_App8A_", "IRAS_IR8ASUP_", "IRAS_APP8B_"},
               session.AssessmentYear + ".txt");
+}
+
+OutputPaths AmendmentPaths(const OutputPaths& original) {
+  auto amendment = [](const std::filesystem::path& path) {
+    if (path.empty() || path.parent_path().filename() == kAmendmentFolder) return path;
+    return path.parent_path() / kAmendmentFolder / path.filename();
+  };
+  return {amendment(original.ir8a), amendment(original.ir8s), amendment(original.appendix8a),
+          amendment(original.appendix8b), amendment(original.supplement)};
 }
 
 OutputPaths ChosenFolderPaths(std::string_view mode, const std::filesystem::path& folder,

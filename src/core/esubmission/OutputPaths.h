@@ -31,4 +31,8 @@ OutputPaths DefaultIncomeTaxPaths(const app::Session& session);
 OutputPaths ChosenFolderPaths(std::string_view mode, const std::filesystem::path& folder,
                               const std::string& companyCode);
 
+// An amendment's files by default: the same names in a folder "amendment" beside the original's (a path
+// already in such a folder stays), so the files of the submitted batch are never in its way.
+OutputPaths AmendmentPaths(const OutputPaths& original);
+
 }  // namespace yearend::esubmission

@@ -174,6 +174,36 @@ void Withdraw(data::Database& db, int id, const std::string& userId) {
              {{"STATUS", std::string(kWithdrawn)}, {"USERID", userId}, {"MARKED", NowText()}, {"ID", id}});
 }
 
+namespace {
+
+// One spelling per file, whether it was named from the program folder, relatively or through a link.
+std::filesystem::path SameFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path full =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+  return error ? path.lexically_normal() : full;
+}
+
+}  // namespace
+
+void RefuseSubmittedFiles(data::Database& db, const std::vector<std::filesystem::path>& paths) {
+  data::Statement rows = db.prepare(
+      "SELECT S.ID, F.PATH FROM SUBMISSION S JOIN SUBMISSIONFILE F ON F.SUBMISSION = S.ID "
+      "WHERE S.STATUS = :STATUS ORDER BY S.ID");
+  rows.bind("STATUS", std::string(kSubmitted));
+  std::vector<std::pair<long long, std::filesystem::path>> submitted;
+  while (rows.step()) submitted.emplace_back(rows.column(0).asInteger(), SameFile(rows.column(1).asText()));
+  for (const std::filesystem::path& path : paths) {
+    if (path.empty()) continue;
+    const std::filesystem::path file = SameFile(path);
+    for (const auto& [id, held] : submitted)
+      if (held == file)
+        throw EsubmissionError(path.string() + " was submitted (submission " + std::to_string(id) +
+                               "); the run would write over it, so nothing was written. Choose other file "
+                               "names or another folder.");
+  }
+}
+
 std::string NowText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -66,6 +66,10 @@ void MarkSubmitted(data::Database& db, Ui& ui, int id, const std::string& refere
 // A generated submission that was never uploaded leaves the sums amendments are worked out against.
 void Withdraw(data::Database& db, int id, const std::string& userId);
 
+// A run never writes over or removes a file that was uploaded: refused with EsubmissionError naming the
+// first of paths that is a file of a submission marked submitted.
+void RefuseSubmittedFiles(data::Database& db, const std::vector<std::filesystem::path>& paths);
+
 // The SHA-256 of a file's bytes in lower-case hexadecimal; empty when it cannot be read.
 std::string FileSha256(const std::filesystem::path& path);
 // "YYYY-MM-DD HH:MM:SS", local time.

@@ -89,6 +89,8 @@ class SubmissionRecorder {
   // An amendment must take back what was submitted in the file even when nobody has figures for it now.
   bool SubmittedIn(const std::string& file) const;
   bool anyRecord() const { return sequence_ > 0; }
+  // Records written so far, all files together.
+  int recordCount() const { return sequence_; }
 
   void AddFile(const std::string& file, const std::filesystem::path& path, const std::string& sha256,
                int records);

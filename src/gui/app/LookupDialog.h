@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QTableWidget;
 
 namespace yearend::gui {
@@ -23,8 +24,13 @@ class LookupDialog : public QDialog {
   // The chosen row after OK; -1 when none.
   int chosenRow() const;
 
+ public slots:
+  // Shows only the rows holding the text; the first of them becomes the chosen one.
+  void Search(const QString& text);
+
  private:
   QTableWidget* Grid = nullptr;
+  QLineEdit* EditSearch = nullptr;
 };
 
 }  // namespace yearend::gui

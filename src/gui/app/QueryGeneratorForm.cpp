@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "gui/app/LookupDialog.h"
@@ -58,6 +60,11 @@ QueryGeneratorForm::QueryGeneratorForm(data::Database& db, app::Session& session
   queryCombo->setObjectName("wwDBLookupComboQuery");
   queryCombo->setEditable(true);
   queryCombo->setInsertPolicy(QComboBox::NoInsert);
+  auto* queryList = new QTreeView(queryCombo);
+  queryList->setHeaderHidden(true);
+  queryList->setRootIsDecorated(false);
+  queryList->setAllColumnsShowFocus(true);
+  queryCombo->setView(queryList);
   descriptionEdit = new QLineEdit(this);
   descriptionEdit->setObjectName("wwDBEditDescription");
   descriptionEdit->setMaxLength(30);
@@ -141,7 +148,17 @@ QString QueryGeneratorForm::currentCode() const {
 
 void QueryGeneratorForm::FillQueries() {
   queryCombo->clear();
-  for (const app::SavedQuery& q : generator_.Queries()) queryCombo->addItem(Q(q.code), Q(q.code));
+  // The list shows each code with its description; the field keeps the code alone.
+  auto* model = qobject_cast<QStandardItemModel*>(queryCombo->model());
+  model->setColumnCount(2);
+  for (const app::SavedQuery& q : generator_.Queries()) {
+    queryCombo->addItem(Q(q.code), Q(q.code));
+    model->setItem(queryCombo->count() - 1, 1, new QStandardItem(Q(q.description)));
+  }
+  auto* list = static_cast<QTreeView*>(queryCombo->view());
+  list->resizeColumnToContents(0);
+  list->resizeColumnToContents(1);
+  queryCombo->view()->setMinimumWidth(list->columnWidth(0) + list->columnWidth(1) + 24);
 }
 
 bool QueryGeneratorForm::ChooseQuery(const QString& code) {
@@ -328,7 +345,10 @@ void QueryGeneratorForm::BitBtnPreviewClick() {
 
 bool QueryGeneratorForm::SettleEdits() {
   if (!edited_ || currentCode().isEmpty()) return true;
-  if (ui_.Ask("Do you want Save Query ?", "Query", Buttons::YesNo) == Answer::Yes) return BitBtnSaveClick();
+  // Cancel stays with the lines in hand, as the other forms' question does.
+  const Answer answer = ui_.Ask("Do you want Save Query ?", "Query", Buttons::YesNoCancel);
+  if (answer == Answer::Yes) return BitBtnSaveClick();
+  if (answer != Answer::No) return false;
   ReloadLines();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTimer>
 #include <exception>
 
@@ -38,6 +39,36 @@ void KeepRefusedText(QLineEdit* edit, const QString& refused) {
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
   });
+}
+
+namespace {
+
+void EditCell(QTableWidget* grid, int row, int column) {
+  QTableWidgetItem* item = grid->item(row, column);
+  if (!item) return;
+  grid->setFocus(Qt::OtherFocusReason);
+  grid->setCurrentCell(row, column);
+  if (!grid->isPersistentEditorOpen(item)) grid->editItem(item);
+  for (QLineEdit* editor : grid->viewport()->findChildren<QLineEdit*>())
+    if (editor->isVisible()) {
+      editor->setFocus(Qt::OtherFocusReason);
+      editor->selectAll();
+    }
+}
+
+}  // namespace
+
+void KeepRefusedCell(QTableWidget* grid, int row, int column) {
+  // The refusal is reported while the grid commits the editor; the grid then moves on to the next cell,
+  // so the cell is taken back after that move.
+  QTimer::singleShot(0, grid, [view = QPointer<QTableWidget>(grid), row, column] {
+    if (view) EditCell(view, row, column);
+  });
+}
+
+QString ColumnCaption(const QTableWidget* grid, int column) {
+  const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+  return header ? header->text().simplified() : QString();
 }
 
 }  // namespace yearend::gui

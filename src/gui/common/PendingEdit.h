@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QString;
+class QTableWidget;
 
 namespace yearend::gui {
 
@@ -20,5 +21,12 @@ bool SettlePendingEdit(Ui& ui, const std::string& record, const std::function<bo
 // A refused value stays in its field, selected, with the focus back on it: the user's correction goes
 // there, not into the field Tab had moved to. Marked modified, so leaving it again checks it again.
 void KeepRefusedText(QLineEdit* edit, const QString& refused);
+
+// The same for a grid: the refused cell becomes current again and opens for editing with its text
+// selected, once the grid has finished the move that reported the refusal (Tab, Enter, a click).
+void KeepRefusedCell(QTableWidget* grid, int row, int column);
+
+// A grid column's caption on one line ("Ordinary~ Wages" shows as two), to name the field in a message.
+QString ColumnCaption(const QTableWidget* grid, int column);
 
 }  // namespace yearend::gui

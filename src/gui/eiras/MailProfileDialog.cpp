@@ -39,16 +39,30 @@ MailProfileDialog::MailProfileDialog(data::Database& db, Ui& ui, QWidget* parent
   bold.setPointSize(bold.pointSize() + 4);
   heading->setFont(bold);
 
-  auto* form = new QFormLayout;
-  for (const eiras::ProfileField& f : eiras::ProfileFields()) {
+  // The fields in two columns and the three messages side by side below them: the screen fits a laptop's
+  // display with its buttons in sight.
+  const std::vector<eiras::ProfileField>& fields = eiras::ProfileFields();
+  const auto isMemo = [](const std::string& name) {
+    return name == "MEMO" || name == "MEMO2" || name == "MEMO3";
+  };
+  const auto plainFields = std::count_if(fields.begin(), fields.end(),
+                                         [&](const eiras::ProfileField& f) { return !isMemo(f.name); });
+  auto* leftForm = new QFormLayout;
+  auto* rightForm = new QFormLayout;
+  auto* messages = new QGridLayout;
+  int placed = 0;
+  for (const eiras::ProfileField& f : fields) {
     const std::string name = f.name;
-    if (name == "MEMO" || name == "MEMO2" || name == "MEMO3") {
+    QFormLayout* form = isMemo(name) ? nullptr : (placed++ < (plainFields + 1) / 2 ? leftForm : rightForm);
+    if (isMemo(name)) {
       auto* memo = new QPlainTextEdit(this);
       memo->setObjectName(QString::fromStdString(name));
       memo->setFixedHeight(70);
       connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this, memo] { lastMemo_ = memo; });
       memos[name] = memo;
-      form->addRow(f.label, memo);
+      const int column = static_cast<int>(memos.size()) - 1;
+      messages->addWidget(new QLabel(f.label, this), 0, column);
+      messages->addWidget(memo, 1, column);
     } else if (name == "PROTOCAL") {
       protocol = new QComboBox(this);
       protocol->setObjectName("PROTOCAL");
@@ -108,14 +122,21 @@ MailProfileDialog::MailProfileDialog(data::Database& db, Ui& ui, QWidget* parent
   connect(BtnDelete, &QPushButton::clicked, this, &MailProfileDialog::DeleteClick);
   connect(BtnCancel, &QPushButton::clicked, this, &MailProfileDialog::CancelClick);
 
+  BtnClose = button("&Close", "BtnClose");
+  connect(BtnClose, &QPushButton::clicked, this, &QDialog::close);
+
   auto* body = new QHBoxLayout;
-  body->addLayout(form, 1);
+  body->addLayout(leftForm, 1);
+  body->addLayout(rightForm, 1);
   body->addWidget(mergeFields);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {BtnNew, BtnEdit, BtnSave, BtnDelete, BtnCancel}) buttons->addWidget(b);
+  buttons->addStretch();
+  buttons->addWidget(BtnClose);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
   layout->addLayout(body);
+  layout->addLayout(messages);
   layout->addLayout(buttons);
   Load();
 }

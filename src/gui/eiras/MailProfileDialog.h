@@ -51,6 +51,7 @@ class MailProfileDialog : public QDialog {
   QPushButton* BtnSave = nullptr;
   QPushButton* BtnDelete = nullptr;
   QPushButton* BtnCancel = nullptr;
+  QPushButton* BtnClose = nullptr;
 
   void Load();
   void SetEditing(bool on);

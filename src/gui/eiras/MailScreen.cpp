@@ -26,6 +26,7 @@
 #include "eiras/DocumentStore.h"
 #include "eiras/EirasError.h"
 #include "eiras/OfficeTransports.h"
+#include "gui/common/GridColumns.h"
 #include "gui/eiras/MailPasswordsDialog.h"
 #include "gui/eiras/MailProfileDialog.h"
 #include "gui/reports/ReportPreview.h"
@@ -285,7 +286,7 @@ void MailScreen::ShowTransport() {
   for (QAction* a : lotusActions) a->setVisible(protocol == eiras::Protocol::LotusNotes);
 }
 
-void MailScreen::RefreshList(const std::string& sort) {
+void MailScreen::RefreshList(const std::string& sort, bool keepChoice) {
   sort_ = sort;
   try {
     listed_ = mailer_->Recipients(sort_);
@@ -299,6 +300,7 @@ void MailScreen::RefreshList(const std::string& sort) {
   } catch (const std::exception& e) {
     ui_.Error(e.what());
   }
+  const std::vector<std::string> kept = keepChoice ? chosenOrder_ : std::vector<std::string>{};
   chosenOrder_.clear();
   recipientGrid->clearSelection();
   recipientGrid->setRowCount(static_cast<int>(listed_.size()));
@@ -313,6 +315,11 @@ void MailScreen::RefreshList(const std::string& sort) {
                              mailed == lastMailed.end() ? QString() : QString::fromStdString(mailed->second)};
     for (int c = 0; c < 6; ++c) recipientGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
   }
+  FitColumnsToText(recipientGrid);
+  // Chosen again in the order they were first chosen, as far as they are still listed.
+  for (const std::string& code : kept)
+    for (int r = 0; r < static_cast<int>(listed_.size()); ++r)
+      if (listed_[static_cast<size_t>(r)].empNo == code) recipientGrid->selectRow(r);
 }
 
 void MailScreen::PaintChoice() {
@@ -373,8 +380,10 @@ void MailScreen::Send(bool passwords) {
   }
   if (!summary.completed && !chosen.empty())
     ui_.Information((summary.cancelled ? "The send was stopped.\n" : "The send did not finish.\n") +
+                    (summary.reason.empty() ? std::string() : summary.reason + "\n") +
                     eiras::SummaryText(summary));
-  RefreshList(sort_);
+  // A send that did not finish leaves the choice as it was, for the retry.
+  RefreshList(sort_, !summary.completed);
   if (summary.completed) StatusSend->setText("Send Completed");
 }
 

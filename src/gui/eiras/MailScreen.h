@@ -37,7 +37,8 @@ class MailScreen : public QDialog {
   std::vector<std::string> ChosenCodes() const;
   void ChooseAll();
   void ClearChoice();
-  void RefreshList(const std::string& sort = "EMP_NO");
+  // keepChoice: the employees chosen stay chosen (after a send that did not finish).
+  void RefreshList(const std::string& sort = "EMP_NO", bool keepChoice = false);
   // Shows the pages and menu entries of the profile's transport only.
   void ShowTransport();
   // "Setting -> SMTP Server" and the status bar read and write the profile's server, which the sends use.

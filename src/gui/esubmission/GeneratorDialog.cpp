@@ -16,6 +16,7 @@
 #include "app/AccessRights.h"
 #include "data/Table.h"
 #include "esubmission/AmendmentListing.h"
+#include "esubmission/SubmissionLedger.h"
 #include "gui/common/QtUi.h"
 #include "gui/esubmission/FolderPicker.h"
 #include "gui/esubmission/ValidationFindingsForm.h"
@@ -153,6 +154,16 @@ GeneratorDialog::GeneratorDialog(data::Database& db, const app::Session& session
   std::error_code error;
   std::filesystem::create_directories(kind.folder, error);
   SetPaths(kind.defaults);
+  // An amendment is written beside the original, never over it; back to "Original", the paths come back.
+  connect(batchCombo, &QComboBox::currentIndexChanged, this, [this] {
+    const bool amendment = batchCombo->currentData().toString() == "A";
+    if (amendment) {
+      originalPaths_ = options().paths;
+      SetPaths(esubmission::AmendmentPaths(originalPaths_));
+    } else if (!originalPaths_.ir8a.empty()) {
+      SetPaths(originalPaths_);
+    }
+  });
 
   previewAmendmentListing = [this](const reports::Report& report) {
     ReportPreview preview(report, this);
@@ -238,6 +249,10 @@ void GeneratorDialog::BitBtnGenerateClick() {
   BitBtnGenerate->setEnabled(false);
   const esubmission::GenerationOptions chosen = options();
   try {
+    // Refused first: the officer is not asked to approve files that cannot be written.
+    esubmission::RefuseSubmittedFiles(db_, esubmission::TouchedFiles(chosen));
+    for (const std::filesystem::path& file : esubmission::TouchedFiles(chosen))
+      if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     // The validator prepares the figures as the run will: a fault it finds would go into the files.
     const int errors = esubmission::ErrorCount(ValidateChosen());
     if (errors > 0 &&

@@ -102,6 +102,7 @@ class GeneratorDialog : public QDialog {
 
   std::string mode_;
   GeneratorFactory generator_;
+  esubmission::OutputPaths originalPaths_;  // the paths shown before "Amendment" was chosen
 };
 
 }  // namespace yearend::gui

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace yearend::gui {
 
@@ -38,8 +39,19 @@ ValidationFindingsForm::ValidationFindingsForm(const std::vector<esubmission::Fi
       GridFindings->setItem(row, column, item);
     }
   }
+  // Long values and rules wrap in their cells rather than push the fix out of sight; the fix takes the
+  // rest of the width and wraps too, so every text shows whole.
+  GridFindings->setWordWrap(true);
+  GridFindings->setTextElideMode(Qt::ElideNone);
+  GridFindings->setSortingEnabled(true);  // before the widths: the sort arrow takes room in the headers
   GridFindings->resizeColumnsToContents();
-  GridFindings->setSortingEnabled(true);
+  // Rule names are one word and never wrap: their column keeps its width.
+  const int widest[] = {120, 120, 120, 160, 240};
+  for (int column = 0; column < 5; ++column)
+    GridFindings->setColumnWidth(column, std::min(GridFindings->columnWidth(column), widest[column]));
+  connect(GridFindings->horizontalHeader(), &QHeaderView::sectionResized, GridFindings,
+          &QTableView::resizeRowsToContents);
+  GridFindings->resizeRowsToContents();
 
   LabelSummary = new QLabel(QString::fromStdString(esubmission::SummaryLine(findings)), this);
   LabelSummary->setObjectName("LabelSummary");

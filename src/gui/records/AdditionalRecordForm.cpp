@@ -685,6 +685,21 @@ void AdditionalRecordForm::Guarded(const std::function<void()>& action) {
   Refresh();
 }
 
+namespace {
+
+// The field as the officer sees it named on the form, for a message about its value.
+std::string FieldName(const QLabel* label, const std::string& field) {
+  if (!label) return field;
+  QString caption = label->text();
+  caption.remove('&');
+  caption = caption.simplified();
+  while (caption.endsWith(':') || caption.endsWith('?')) caption.chop(1);
+  caption = caption.trimmed();
+  return caption.isEmpty() ? field : caption.toStdString();
+}
+
+}  // namespace
+
 void AdditionalRecordForm::Commit(const Binding& binding) {
   if (refreshing_) return;
   const data::TableInfo& layout = record_.db().tableInfo(binding.adjustment ? "IR8A_ADJ" : "IRDX8A");
@@ -701,7 +716,9 @@ void AdditionalRecordForm::Commit(const Binding& binding) {
       if (text.empty()) break;
       if (binding.kind == Kind::Date) {
         const std::optional<Date> date = Date::ParseDmy(text);
-        if (!date) return Refuse(binding, "'" + text + "' is not a valid date.");
+        if (!date)
+          return Refuse(binding,
+                        FieldName(binding.label, binding.field) + ": '" + text + "' is not a valid date.");
         value = data::Value(*date);
       } else if (binding.kind == Kind::Text) {
         value = text;
@@ -713,7 +730,8 @@ void AdditionalRecordForm::Commit(const Binding& binding) {
                       ? data::Value(static_cast<long long>(amount.wholeDollars()))
                       : data::Value(amount);
         } catch (const std::exception&) {
-          return Refuse(binding, "'" + text + "' is not a valid number.");
+          return Refuse(binding,
+                        FieldName(binding.label, binding.field) + ": '" + text + "' is not a valid number.");
         }
       }
     }

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "common/TextUtils.h"
+#include "gui/common/GridColumns.h"
+#include "gui/common/PendingEdit.h"
 #include "gui/common/QtText.h"
 
 namespace yearend::gui {
@@ -40,6 +42,7 @@ BonusRecordForm::BonusRecordForm(data::Database& db, const app::Session& session
   resize(900, 480);
   connect(employeeCombo, &QComboBox::activated, this, &BonusRecordForm::ShowEmployee);
   connect(monthsGrid, &QTableWidget::cellChanged, this, &BonusRecordForm::CellEdited);
+  FitColumnsToText(monthsGrid);
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
   employeeCombo->setCurrentIndex(-1);
 }
@@ -64,6 +67,7 @@ void BonusRecordForm::ShowEmployee(int index) {
     for (size_t c = 0; c < m.values.size(); ++c)
       monthsGrid->setItem(r, static_cast<int>(c) + 2, new QTableWidgetItem(Q(m.values[c].toText(2))));
   }
+  FitColumnsToText(monthsGrid);
   refreshing_ = false;
 }
 
@@ -76,11 +80,22 @@ void BonusRecordForm::CellEdited(int row, int column) {
                records::BonusRecord::Fields()[static_cast<size_t>(column - 2)].field,
                text.empty() ? Money() : Money::FromText(text));
   } catch (const std::invalid_argument&) {
-    ui_.Error("'" + text + "' is not a valid amount");
+    return Refuse(row, column, "'" + text + "' is not a valid amount");
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    return Refuse(row, column, e.what());
   }
   ShowEmployee(employeeCombo->currentIndex());
+}
+
+void BonusRecordForm::Refuse(int row, int column, const std::string& message) {
+  const QString typed = monthsGrid->item(row, column)->text();
+  ui_.Error(ColumnCaption(monthsGrid, column).toStdString() + ": " + message);
+  ShowEmployee(employeeCombo->currentIndex());
+  // The refused text stays in its cell, selected, for the correction.
+  refreshing_ = true;
+  if (QTableWidgetItem* cell = monthsGrid->item(row, column)) cell->setText(typed);
+  refreshing_ = false;
+  KeepRefusedCell(monthsGrid, row, column);
 }
 
 }  // namespace yearend::gui

@@ -29,6 +29,8 @@ class BonusRecordForm : public QDialog {
   QPushButton* BitBtnClose = nullptr;
 
   void CellEdited(int row, int column);
+  // Shows why the cell's text was refused, naming its column, and keeps the text there for the correction.
+  void Refuse(int row, int column, const std::string& message);
   std::string currentEmployee() const;
 
   records::BonusRecord bonus_;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/Query.h"
+#include "gui/common/GridColumns.h"
 #include "gui/common/GridRowDeletion.h"
 #include "gui/common/QtText.h"
 
@@ -103,6 +104,7 @@ void EmployeeLinkForm::Refresh() {
                              Q(l.hired.isNull() ? "" : l.hired.dmy())};
     for (int c = 0; c < 5; ++c) linkGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
   }
+  FitColumnsToText(linkGrid);
 }
 
 void EmployeeLinkForm::keyPressEvent(QKeyEvent* event) {

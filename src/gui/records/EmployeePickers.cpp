@@ -51,7 +51,14 @@ EmployeePickers::EmployeePickers(records::EmployeeList& list, const QString& cod
   };
   connect(code, &QComboBox::activated, this, [this, pick](int i) { pick(code, i); });
   connect(name, &QComboBox::activated, this, [this, pick](int i) { pick(name, i); });
-  connect(code->lineEdit(), &QLineEdit::returnPressed, this, [this] { emit picked(typedCode()); });
+  // A code typed and left (Enter, Tab or a click elsewhere) is a pick: one not listed is answered with
+  // "Invalid Employee#", never passed over in silence.
+  connect(code->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    const records::PickedEmployee* shown = list_.current();
+    if (filling_ || typedCode().isEmpty() || (shown && typedCode() == QString::fromStdString(shown->empNo)))
+      return;
+    emit picked(typedCode());
+  });
   auto move = [this](bool (records::EmployeeList::*step)()) {
     if (beforeMove && !beforeMove()) return;
     if ((list_.*step)()) {

@@ -149,6 +149,7 @@ records::Ir8sEntry::Page Ir8sRecordForm::page() const {
 
 void Ir8sRecordForm::Refresh() {
   refreshing_ = true;
+  refused_ = {};
   data::Table& months = entry_.Months();
   const auto& monthFields = records::Ir8sEntry::MonthFields();
   ir8sGrid->setRowCount(0);
@@ -182,7 +183,7 @@ void Ir8sRecordForm::MonthEdited(int row, int column) {
   const QString period = ir8sGrid->item(row, 0) ? ir8sGrid->item(row, 0)->text() : QString();
   const bool inserted =
       entry_.Months().state() == data::Table::State::Insert && row == ir8sGrid->rowCount() - 1;
-  Guarded([&] {
+  CellEdited(ir8sGrid, row, column, [&] {
     const QString text = ir8sGrid->item(row, column)->text();
     if (column == 0) {
       entry_.SetMonthField("PERIOD", text.trimmed().toStdString());
@@ -199,11 +200,33 @@ void Ir8sRecordForm::RefundEdited(int row, int column) {
   const QTableWidgetItem* header = refundGrid->verticalHeaderItem(row);
   const bool inserted =
       entry_.Refunds().state() == data::Table::State::Insert && row == refundGrid->rowCount() - 1;
-  Guarded([&] {
+  CellEdited(refundGrid, row, column, [&] {
     if (!inserted && (!header || !entry_.FindRefund(header->text().toLongLong()))) return;
     const std::string& field = records::Ir8sEntry::RefundFields()[static_cast<size_t>(column)];
     entry_.SetRefundField(field, Typed(refundGrid->item(row, column)->text(), field));
   });
+}
+
+void Ir8sRecordForm::CellEdited(QTableWidget* grid, int row, int column, const std::function<void()>& store) {
+  try {
+    store();
+    if (refused_.grid == grid && refused_.row == row && refused_.column == column) refused_ = {};
+  } catch (const std::exception& e) {
+    refused_ = {grid, row, column};
+    ui_.Error(ColumnCaption(grid, column).toStdString() + ": " + e.what());
+    KeepRefusedCell(grid, row, column);
+  }
+}
+
+bool Ir8sRecordForm::RefusedCellCorrected() {
+  if (!refused_.grid) return true;
+  const Cell cell = refused_;
+  if (cell.grid == ir8sGrid) {
+    MonthEdited(cell.row, cell.column);
+  } else {
+    RefundEdited(cell.row, cell.column);
+  }
+  return !refused_.grid;
 }
 
 void Ir8sRecordForm::BitBtnNewClick() {
@@ -219,6 +242,7 @@ void Ir8sRecordForm::BitBtnDeleteClick() {
 }
 
 void Ir8sRecordForm::BitBtnSaveClick() {
+  if (!RefusedCellCorrected()) return;
   Guarded([&] { entry_.Save(); });
   if (entry_.Months().state() == data::Table::State::Browse &&
       entry_.Refunds().state() == data::Table::State::Browse)
@@ -227,6 +251,7 @@ void Ir8sRecordForm::BitBtnSaveClick() {
 
 void Ir8sRecordForm::BitBtnCancelClick() {
   entry_.Cancel();
+  refused_ = {};
   Refresh();
 }
 
@@ -285,17 +310,21 @@ bool Ir8sRecordForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool Ir8sRecordForm::SettleEdit() {
   if (entry_.Months().state() == data::Table::State::Browse &&
-      entry_.Refunds().state() == data::Table::State::Browse)
+      entry_.Refunds().state() == data::Table::State::Browse && !refused_.grid)
     return true;
   const records::PickedEmployee* shown = entry_.employee();
   // No refresh here: walking the grid's rows would drop the row in hand when the user keeps it.
   return SettlePendingEdit(
       ui_, shown ? shown->empNo : std::string("the record"),
       [this] {
+        if (!RefusedCellCorrected()) return false;
         entry_.Save();
         return true;
       },
-      [this] { entry_.Cancel(); });
+      [this] {
+        entry_.Cancel();
+        refused_ = {};
+      });
 }
 
 void Ir8sRecordForm::closeEvent(QCloseEvent* event) {

@@ -55,6 +55,10 @@ class Ir8sRecordForm : public QDialog {
   records::Ir8sEntry::Page page() const;
   void MonthEdited(int row, int column);
   void RefundEdited(int row, int column);
+  // Stores a typed cell; a refused one shows why (naming its column) and keeps the cell for the correction.
+  void CellEdited(QTableWidget* grid, int row, int column, const std::function<void()>& store);
+  // A refused cell is an edit in hand: Save tries it again and stops while it is still refused.
+  bool RefusedCellCorrected();
   void Guarded(const std::function<void()>& action);
   // Asks about rows being edited before the form closes or shows another employee; true when it may.
   bool SettleEdit();
@@ -62,6 +66,12 @@ class Ir8sRecordForm : public QDialog {
   records::Ir8sEntry entry_;
   Ui& ui_;
   QSize designSize_;
+  struct Cell {
+    QTableWidget* grid = nullptr;
+    int row = -1;
+    int column = -1;
+  };
+  Cell refused_;  // the cell whose typed text was refused, until it is corrected or dropped
   bool refreshing_ = false;
   bool shownOnce_ = false;
 };

@@ -1,6 +1,7 @@
 // Nationality code screen.
 #include "gui/records/NationalityCodeForm.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -56,7 +57,8 @@ NationalityCodeForm::NationalityCodeForm(data::Database& db, const app::Session&
   resize(560, 460);
 
   try {
-    codeGrid->setItemDelegateForColumn(ColIras, new IrasCodeDelegate(codes_.IrasCodes(), this));
+    irasCodes_ = codes_.IrasCodes();
+    codeGrid->setItemDelegateForColumn(ColIras, new IrasCodeDelegate(irasCodes_, this));
     codes_.AddMissingCodes();
   } catch (const std::exception& e) {
     ui_.Error(e.what());  // the screen goes on with what it could open
@@ -64,12 +66,18 @@ NationalityCodeForm::NationalityCodeForm(data::Database& db, const app::Session&
   connect(codeGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (!refreshing_ && column == ColIras) PickIrasCode(row, codeGrid->item(row, column)->text());
   });
-  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  // Leaving the row posts it, as the grid does.
+  connect(codeGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
+    if (!refreshing_ && editedRow_ >= 0 && row != editedRow_) PostRow();
+  });
+  connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::close);
   Refresh();
 }
 
 void NationalityCodeForm::Refresh() {
   refreshing_ = true;
+  editedRow_ = -1;
+  const int current = codeGrid->currentRow();
   const std::vector<records::NationalityMapping> rows = codes_.List();
   codeGrid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -82,16 +90,59 @@ void NationalityCodeForm::Refresh() {
     codeGrid->setItem(r, ColIras, new QTableWidgetItem(Q(m.irasCode)));
     codeGrid->setItem(r, ColDescription, description);
   }
+  if (current >= 0 && current < codeGrid->rowCount()) codeGrid->setCurrentCell(current, ColIras);
   refreshing_ = false;
 }
 
 void NationalityCodeForm::PickIrasCode(int row, const QString& irasCode) {
+  if (editedRow_ >= 0 && editedRow_ != row && !PostRow()) return;
+  refreshing_ = true;
+  const std::string code = irasCode.trimmed().toStdString();
+  QString country;
+  for (const records::IrasNationality& c : irasCodes_)
+    if (c.code == code) {
+      country = Q(c.country);
+      break;
+    }
+  codeGrid->item(row, ColIras)->setText(Q(code));
+  codeGrid->item(row, ColDescription)->setText(country);
+  refreshing_ = false;
+  editedRow_ = row;
+}
+
+bool NationalityCodeForm::PostRow() {
+  if (editedRow_ < 0) return true;
   try {
-    codes_.Set(codeGrid->item(row, ColPayroll)->text().toStdString(), irasCode.trimmed().toStdString());
+    codes_.Set(codeGrid->item(editedRow_, ColPayroll)->text().toStdString(),
+               codeGrid->item(editedRow_, ColIras)->text().trimmed().toStdString());
   } catch (const std::exception& e) {
     ui_.Error(e.what());
+    return false;
   }
   Refresh();
+  return true;
+}
+
+bool NationalityCodeForm::SettleEdit() {
+  if (editedRow_ < 0) return true;
+  switch (ui_.Ask("Save changes ?", "Confirm", Buttons::YesNoCancel)) {
+    case Answer::Yes:
+      return PostRow();
+    case Answer::No:
+      Refresh();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void NationalityCodeForm::closeEvent(QCloseEvent* event) {
+  if (!SettleEdit()) return event->ignore();
+  QDialog::closeEvent(event);
+}
+
+void NationalityCodeForm::reject() {
+  if (SettleEdit()) QDialog::reject();
 }
 
 bool NationalityCodeForm::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@
 #include <charconv>
 
 #include "common/TextUtils.h"
+#include "gui/common/GridColumns.h"
 #include "gui/common/PendingEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/records/EmployeePickers.h"
@@ -37,9 +38,15 @@ const ColumnTitle kTitles[] = {{"RCB_NO", "RCB No"},
                                {"DATE_ESO", "Date of ~Exercise of ~Stock Option"},
                                {"PRICE_SO", "Exercise ~Price of ~Stock Option"},
                                {"MKT_VAL_SOG", "Mkt Value ~at Time of Stock ~Option Grant $"},
+                               {"MKT_VAL_ESO", "Mkt Value ~at Time of ~Exercise $"},
+                               {"NUM_SHARE_ACQ", "No. of ~Shares ~Acquired"},
                                {"EESOP", "EESOP Scheme $"},
                                {"CSOP", "CSOP Scheme $"},
-                               {"ERIS", "ERIS(Start Up)$"}};
+                               {"ERIS", "ERIS(Start Up)$"},
+                               {"GROSS_NQTE", "Gross Amount ~not Qualifying ~for Exemption $"},
+                               {"GROSS_SOG", "Gross Amount ~of Stock ~Option Gain $"},
+                               {"REMARK1", "Remark 1"},
+                               {"REMARK2", "Remark 2"}};
 
 QString TitleOf(const std::string& field) {
   for (const ColumnTitle& t : kTitles)
@@ -242,6 +249,7 @@ bool StockOptionForm::PickEmployee(const QString& code) {
 void StockOptionForm::Refresh() {
   refreshing_ = true;
   editedRow_ = -1;
+  refusedColumn_ = -1;
   const records::OptionKind k = kind();
   rows_ = currentEmployee().empty() ? std::vector<records::OptionRow>{}
                                     : entry_.Rows(currentEmployee(), SpinEditGroup->value(), k);
@@ -255,6 +263,7 @@ void StockOptionForm::Refresh() {
       if (ReadOnly(columns[static_cast<size_t>(c)])) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       g->setItem(r, c, item);
     }
+  FitColumnsToText(g);
   if (!rows_.empty()) g->setCurrentCell(0, 0);
   refreshing_ = false;
 }
@@ -263,12 +272,25 @@ void StockOptionForm::CellEdited(int row, int column) {
   if (refreshing_ || row < 0 || row >= static_cast<int>(rows_.size())) return;
   // Moving to another row posts the one left, as the grid does.
   if (editedRow_ >= 0 && editedRow_ != row && !BitBtnSaveClick()) return;
-  Guarded([&] {
+  TakeCell(row, column);
+}
+
+bool StockOptionForm::TakeCell(int row, int column) {
+  QTableWidget* g = grid(kind());
+  // The row is in hand from the first key typed, refused or not: Close and the pickers ask about it.
+  editedRow_ = row;
+  editedKind_ = kind();
+  try {
     Assign(rows_[static_cast<size_t>(row)], Columns(kind())[static_cast<size_t>(column)],
-           grid(kind())->item(row, column)->text());
-    editedRow_ = row;
-    editedKind_ = kind();
-  });
+           g->item(row, column)->text());
+    if (refusedColumn_ == column) refusedColumn_ = -1;
+    return true;
+  } catch (const std::exception& e) {
+    refusedColumn_ = column;
+    ui_.Error(ColumnCaption(g, column).toStdString() + ": " + e.what());
+    KeepRefusedCell(g, row, column);
+    return false;
+  }
 }
 
 void StockOptionForm::BitBtnNewClick() {
@@ -290,6 +312,7 @@ void StockOptionForm::BitBtnDeleteClick() {
 
 bool StockOptionForm::BitBtnSaveClick() {
   if (editedRow_ < 0) return true;
+  if (refusedColumn_ >= 0 && (editedKind_ != kind() || !TakeCell(editedRow_, refusedColumn_))) return false;
   bool saved = false;
   Guarded([&] {
     entry_.Save(rows_[static_cast<size_t>(editedRow_)], editedKind_);
@@ -315,7 +338,10 @@ bool StockOptionForm::SettleEdit() {
   const std::string employee = currentEmployee();
   const bool settled = SettlePendingEdit(
       ui_, employee.empty() ? std::string("the record") : employee, [this] { return BitBtnSaveClick(); },
-      [this] { editedRow_ = -1; });
+      [this] {
+        editedRow_ = -1;
+        refusedColumn_ = -1;
+      });
   if (settled) Refresh();
   return settled;
 }
@@ -323,6 +349,11 @@ bool StockOptionForm::SettleEdit() {
 void StockOptionForm::closeEvent(QCloseEvent* event) {
   if (!SettleEdit()) return event->ignore();
   QDialog::closeEvent(event);
+}
+
+void StockOptionForm::reject() {
+  // Esc asks as Close does.
+  if (SettleEdit()) QDialog::reject();
 }
 
 void StockOptionForm::Guarded(const std::function<void()>& action) {

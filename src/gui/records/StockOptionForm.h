@@ -45,6 +45,7 @@ class StockOptionForm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void reject() override;
 
  private:
   EmployeePickers* pickers = nullptr;
@@ -58,6 +59,9 @@ class StockOptionForm : public QDialog {
   QPushButton* BitBtnClose = nullptr;
 
   void CellEdited(int row, int column);
+  // Puts a typed cell into its row; a refused one shows why (naming its column) and keeps the cell for the
+  // correction. False when refused.
+  bool TakeCell(int row, int column);
   std::string currentEmployee();
   void Guarded(const std::function<void()>& action);
   // Asks about a row being edited before the form closes, recalculates or shows another employee.
@@ -66,8 +70,9 @@ class StockOptionForm : public QDialog {
   records::StockOptionEntry entry_;
   Ui& ui_;
   std::vector<QTableWidget*> grids_;
-  std::vector<records::OptionRow> rows_;                        // the rows of the page shown
-  int editedRow_ = -1;                                          // index in rows_ of the row being edited
+  std::vector<records::OptionRow> rows_;  // the rows of the page shown
+  int editedRow_ = -1;                    // index in rows_ of the row being edited
+  int refusedColumn_ = -1;  // a cell of the edited row whose typed text was refused, until corrected
   records::OptionKind editedKind_ = records::OptionKind::Esop;  // the page it was edited on
   bool refreshing_ = false;
   bool shownOnce_ = false;

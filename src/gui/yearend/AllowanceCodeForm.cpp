@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/QtText.h"
 #include "gui/yearend/ChoiceDelegate.h"
@@ -87,7 +88,9 @@ class AllowanceCodeModel : public QAbstractTableModel {
       if (!ok && !value.toString().trimmed().isEmpty()) {
         // Letters in an amount are refused aloud, never read as 0.00.
         const std::string typed = value.toString().trimmed().toStdString();
-        return run_([&] { throw YearEndError("'" + typed + "' is not a valid number."); });
+        std::string heading = column.heading;
+        std::replace(heading.begin(), heading.end(), '~', ' ');
+        return run_([&] { throw YearEndError(heading + ": '" + typed + "' is not a valid number."); });
       }
       stored = number;
     } else {

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/PendingEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/common/RecordNavigation.h"
 
@@ -100,7 +101,16 @@ void MosqSplitForm::CellChanged(int row, int column) {
       }
     }
   } catch (const std::invalid_argument&) {
-    ui_.Error("'" + splitGrid->item(row, column)->text().toStdString() + "' is not a valid amount");
+    const QString typed = splitGrid->item(row, column)->text();
+    ui_.Error(ColumnCaption(splitGrid, column).toStdString() + ": '" + typed.toStdString() +
+              "' is not a valid amount");
+    Load();
+    // The refused text stays in its cell, selected, for the correction.
+    loading_ = true;
+    if (QTableWidgetItem* cell = splitGrid->item(row, column)) cell->setText(typed);
+    loading_ = false;
+    KeepRefusedCell(splitGrid, row, column);
+    return;
   }
   Load();
 }

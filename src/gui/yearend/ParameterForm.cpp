@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/QtText.h"
 
@@ -287,7 +288,7 @@ bool ParameterForm::CommitDates() {
     if (text == (stored.isNull() ? "" : stored.dmy())) continue;
     const std::optional<Date> date = text.empty() ? std::optional<Date>(Date()) : Date::ParseDmy(text);
     if (!date) {
-      ui_.Error("'" + text + "' is not a valid date");
+      ui_.Error(field + ": '" + text + "' is not a valid date");
       edit->setFocus();
       return false;
     }
@@ -338,6 +339,8 @@ void ParameterForm::LoadAllowances() {
       Guard([&] { setup_.setAllowanceType(code, type->itemData(index).toString().toStdString()); });
     });
     allowanceGrid->setCellWidget(r, 2, type);
+    // The longest type ("Entertainment") shows whole.
+    allowanceGrid->setColumnWidth(2, std::max(allowanceGrid->columnWidth(2), type->sizeHint().width()));
   }
   for (const auto& [combo, field] : lookupFields_) {
     auto* model = static_cast<QStandardItemModel*>(combo->model());

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/common/PendingEdit.h"
 #include "gui/common/QtText.h"
 #include "gui/common/RecordNavigation.h"
 
@@ -140,7 +141,16 @@ void VoluntaryContributionForm::CellChanged(int row, int column) {
                     Money::FromText(monthsGrid->item(row, ColEmployee)->text().trimmed().toStdString()),
                     Money::FromText(monthsGrid->item(row, ColEmployer)->text().trimmed().toStdString()));
   } catch (const std::invalid_argument&) {
-    ui_.Error("'" + monthsGrid->item(row, column)->text().toStdString() + "' is not a valid amount");
+    const QString typed = monthsGrid->item(row, column)->text();
+    ui_.Error(ColumnCaption(monthsGrid, column).toStdString() + ": '" + typed.toStdString() +
+              "' is not a valid amount");
+    LoadMonths();
+    // The refused text stays in its cell, selected, for the correction.
+    loading_ = true;
+    if (QTableWidgetItem* cell = monthsGrid->item(row, column)) cell->setText(typed);
+    loading_ = false;
+    KeepRefusedCell(monthsGrid, row, column);
+    return;
   }
   LoadMonths();
 }

@@ -1,9 +1,11 @@
 // The year end walked through the desktop program as a payroll officer does it, on a demo company: the
 // company list, the login, the main window, the CPF recomputation, an Appendix 8A preview, Validate and the
-// Income Tax Format files with their error listing, the E-IRAS documents and their mail to a loopback SMTP
+// Income Tax Format files with their error listing, the original marked submitted and an amendment of one
+// bonus written beside it, the E-IRAS documents and their mail to a loopback SMTP
 // sink. Every window is found and driven by its objectName, from the event loop, while the windows before
 // it run modally as they do for the user; each step checks what it left.
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,9 +16,12 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include "app/CommandMap.h"
 #include "app/Installation.h"
@@ -24,6 +29,7 @@
 #include "demo/DemoInstallation.h"
 #include "eiras/MailProfile.h"
 #include "esubmission/OutputPaths.h"
+#include "esubmission/SubmissionLedger.h"
 #include "gui/app/CompanyListForm.h"
 #include "gui/app/MainForm.h"
 #include "gui/eiras/MailScreen.h"
@@ -176,6 +182,8 @@ class DesktopWalkThrough : public QObject {
     start.show();
     WalkThrough walk;
     int findings = 0;
+    std::map<std::filesystem::path, std::string> submitted;  // the original's files and their SHA-256
+    std::vector<std::vector<std::string>> amendmentListing;
 
     walk.Then("TFormCompany", [&](QWidget* w) {
       QCOMPARE(Child<QTableView>(w, "Grid")->model()->rowCount(), 1);
@@ -224,6 +232,56 @@ class DesktopWalkThrough : public QObject {
       QVERIFY(Said(ui, "question", "The validation found "));
       QVERIFY(std::filesystem::file_size(out / (demo.companyCode + "_IR8A.txt")) > 0);
       QVERIFY(Child<QLabel>(w, "LabelIR8A")->text().startsWith("Total IR8A Employee Count : "));
+      Click(w, "BitBtnClose");
+    });
+    // The amendment: the original marked submitted, one bonus raised in the payroll, the amendment run
+    // from the dialog. The submitted files stay as they were; the amendment's files hold the difference.
+    walk.Then("TFormMain", [&](QWidget* w) { Open(w, "Submissions"); });
+    walk.Then("Submissions", [&](QWidget* w) {
+      Child<QTableWidget>(w, "submissionGrid")->selectRow(0);
+      Child<QLineEdit>(w, "referenceEdit")->setText("IRAS-ACK-1");
+      Click(w, "markSubmittedButton");
+      Click(w, "closeButton");
+    });
+    walk.Then("TFormMain", [&](QWidget* w) {
+      data::Database db = data::Database::Open(base.path() / "COMPANY" / demo.companyCode / "company.db");
+      QCOMPARE(esubmission::FindSubmission(db, 1).status, std::string("submitted"));
+      db.execute(
+          "UPDATE P_DTRXAW SET AMOUNT = AMOUNT + 1500 WHERE NO = "
+          "(SELECT MIN(NO) FROM P_DTRXAW WHERE ALLW_DED_CODE = 'BONUS')");
+      for (const auto& file : std::filesystem::directory_iterator(out))
+        if (file.is_regular_file()) submitted[file.path()] = esubmission::FileSha256(file.path());
+      QVERIFY(submitted.size() >= 3);
+      Open(w, "Income Tax Format");
+    });
+    walk.Then("TFormIRMenu", [&](QWidget* w) {
+      auto* dialog = static_cast<gui::IncomeTaxGeneratorDialog*>(w);
+      dialog->SetPaths(esubmission::ChosenFolderPaths("INCOMETAX", out, demo.companyCode));
+      dialog->previewAmendmentListing = [&](const reports::Report& r) {
+        for (const reports::ListingLine& line : std::get<reports::Listing>(r.content).lines)
+          amendmentListing.push_back(line.cells);
+      };
+      dialog->previewErrorListing = [](const reports::Report&) {};
+      auto* batch = Child<QComboBox>(w, "wwDBComboBoxBATCH");
+      batch->setCurrentIndex(batch->findData("A"));
+      QCOMPARE(Child<QLineEdit>(w, "Edit1")->text(),
+               QString::fromStdString((out / "amendment" / (demo.companyCode + "_IR8A.txt")).string()));
+      Click(w, "BitBtnGenerate");
+    });
+    walk.Then("TFormIRMenu", [&](QWidget* w) {
+      QVERIFY(Said(ui, "question", "Write the amendment files as listed?"));
+      for (const auto& [path, sha256] : submitted)
+        QVERIFY2(esubmission::FileSha256(path) == sha256, path.c_str());
+      std::vector<std::string> amendment;
+      std::ifstream file(out / "amendment" / (demo.companyCode + "_IR8A.txt"));
+      for (std::string line; std::getline(file, line);) amendment.push_back(line);
+      QCOMPARE(int(amendment.size()), 3);  // header, the one employee, trailer
+      QCOMPARE(amendment.front().substr(221, 1), std::string("A"));
+      const bool bonusListed =
+          std::any_of(amendmentListing.begin(), amendmentListing.end(), [](const auto& cells) {
+            return cells.size() == 6 && cells[0] == "IR8A" && cells[2] == "Bonus" && cells[5] == "1500";
+          });
+      QVERIFY(bonusListed);
       Click(w, "BitBtnClose");
     });
     walk.Then("TFormMain", [&](QWidget* w) {

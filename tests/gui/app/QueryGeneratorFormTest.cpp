@@ -103,6 +103,19 @@ class QueryGeneratorFormTest : public QObject {
     QVERIFY2(shown.find("EMPLOYEE") == std::string::npos, shown.c_str());
   }
 
+  // The list of saved queries shows each code with its description; the field keeps the code.
+  void queryListShowsDescriptions() {
+    AgedQuery c;
+    c.company.insert("QUERYHD", {{"CODE", "YOUNG"}, {"DESCRIPTION", "Younger staff"}});
+    QueryGeneratorForm form(c.company.db(), c.session, c.ui);
+    auto* combo = Control<QComboBox>(form, "wwDBLookupComboQuery");
+    const int young = combo->findData("YOUNG");
+    QVERIFY(young >= 0);
+    QCOMPARE(combo->model()->index(young, 1).data().toString(), QString("Younger staff"));
+    QVERIFY(form.ChooseQuery("YOUNG"));
+    QCOMPARE(combo->currentText(), QString("YOUNG"));
+  }
+
   void choosingAnotherQuerySavesTheEditOnlyWhenTold() {
     AgedQuery c;
     c.company.insert("QUERYHD", {{"CODE", "YOUNG"}, {"DESCRIPTION", "Younger staff"}});
@@ -118,26 +131,32 @@ class QueryGeneratorFormTest : public QObject {
   }
 
   void closingAsksBeforeSavingAnEdit_data() {
-    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("Yes saves") << true << "20";
-    QTest::newRow("No keeps the saved query") << false << "40";
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("Yes saves") << int(Answer::Yes) << "20" << true;
+    QTest::newRow("No keeps the saved query") << int(Answer::No) << "40" << true;
+    QTest::newRow("Cancel stays with the edit") << int(Answer::Cancel) << "40" << false;
   }
 
   void closingAsksBeforeSavingAnEdit() {
-    QFETCH(bool, save);
+    QFETCH(int, answer);
     QFETCH(QString, kept);
+    QFETCH(bool, closed);
     AgedQuery c;
     QueryGeneratorForm form(c.company.db(), c.session, c.ui);
     form.show();
     QVERIFY(form.ChooseQuery("AGED"));
     Control<QTableWidget>(form, "wwDBGridLines")->item(0, QueryGeneratorForm::ColValue)->setText("20");
-    c.ui.answers = {save ? Answer::Yes : Answer::No};
+    c.ui.answers = {static_cast<Answer>(answer)};
     c.ui.choices = {1};  // "Current Query remain unchanged."
-    form.close();
+    QCOMPARE(form.close(), closed);
     QVERIFY(c.ui.saw("Do you want Save Query ?"));
     QCOMPARE(QString::fromStdString(c.savedValue()), kept);
     QVERIFY(form.usedQuery.empty());
+    if (!closed)
+      QCOMPARE(Control<QTableWidget>(form, "wwDBGridLines")->item(0, QueryGeneratorForm::ColValue)->text(),
+               QString("20"));
   }
 };
 

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "data/Query.h"
 #include "gui/yearend/cpf/CpfProgressWindow.h"
@@ -125,6 +126,40 @@ class CpfRecalculationDialogTest : public QObject {
     QCOMPARE(int(said.size()), 1);
     QVERIFY2(said[0].starts_with("CPF recomputed for 2009:\n  Employees         : 1 in "), said[0].c_str());
     QVERIFY2(said[0].find("Checking report   : 1 warning(s)") != std::string::npos, said[0].c_str());
+  }
+
+  // Stopped at period 200903: the summary counts the pay runs the run kept, not the whole year.
+  void aStoppedRunSummarisesWhatItKept() {
+    VoluntaryCompany c;
+    for (int month = 1; month <= 12; ++month) {
+      if (month == 6) continue;
+      const std::string period = "2009" + std::string(month < 10 ? "0" : "") + std::to_string(month);
+      const testing::Fields key{{"PERIOD", period}, {"CYCLE", "E"}, {"EMPCODE", "V1"}};
+      c.company.insert("P_HTRX",
+                       {key[0], key[1], key[2], {"BASIC", 3000}, {"CPFEMPEE", -690}, {"CPFEMPER", 495}});
+      c.company.insert(
+          "YTDEMPL",
+          {key[0], key[1], key[2], {"CPFOWWAGE", 3000}, {"EMPLOYEECPF", -690}, {"EMPLOYERCPF", 495}});
+    }
+    CpfRecalculationDialog form(c.company.db(), c.session, c.ui);
+    form.show();
+    auto* progress = Control<yearend::gui::CpfProgressWindow>(form, "TFormInit");
+    QTimer stopAtMarch;
+    connect(&stopAtMarch, &QTimer::timeout, [&] {
+      if (!Control<QLabel>(*progress, "LabelStep")->text().contains("200903")) return;
+      stopAtMarch.stop();
+      QTest::mouseClick(Control<QPushButton>(*progress, "BitBtnStop"), Qt::LeftButton);
+    });
+    stopAtMarch.start(0);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnProcess"), Qt::LeftButton);
+    const std::vector<std::string> said = c.ui.texts("information");
+    QCOMPARE(int(said.size()), 1);
+    QVERIFY2(said[0].starts_with("Stopped by the user at period 200903, pay run "), said[0].c_str());
+    QVERIFY2(said[0].find("Employees         : 1 in 2 period(s)") != std::string::npos, said[0].c_str());
+    const Money keptEmployer =
+        c.company.db().scalar("SELECT SUM(EMPLOYERCPF) FROM YTDEMPL WHERE PERIOD < '200903'").asMoney();
+    QVERIFY2(said[0].find("Employer CPF      : " + keptEmployer.toText(2) + " (") != std::string::npos,
+             said[0].c_str());
   }
 
   void optionsCountOnlyWhenShown_data() {

@@ -32,6 +32,7 @@
 #include "support/FormTests.h"
 #include "support/ScriptedUi.h"
 #include "support/SmtpSink.h"
+#include "support/TextFit.h"
 
 using namespace yearend;
 using yearend::gui::MailPasswordsDialog;
@@ -179,6 +180,63 @@ class MailScreenTest : public QObject {
     QCOMPARE(listed, (QStringList{"E1", "E2"}));
   }
 
+  // A send that does not finish says why, and the employees chosen stay chosen for the retry. Every
+  // address shows whole, to be checked before sending.
+  void aSendThatDoesNotFinishSaysWhyAndKeepsTheChoice() {
+    std::string why;
+    auto sink = testing::SmtpSink::Start({}, &why);
+    if (!sink) QFAIL(("SMTP sink: " + why).c_str());
+    Company company;
+    company.session.PayYear = "2009";
+    company.builder.db().execute(
+        "UPDATE EMPLOYEE SET EMAIL_AC_NO = 'kelvin.e00001.long.address@mail.example.com' WHERE EMP_NO = "
+        "'E1'");
+    eiras::DocumentStore store(company.builder.db());
+    for (const char* code : {"E1", "E2"})
+      store.Put(code, "2009", eiras::DocumentKind::Ir8a, "MASTER", FormPdf(std::string("IR8A of ") + code));
+    eiras::MailProfileStore profiles(company.builder.db());
+    eiras::MailProfile p = profiles.Create();
+    for (const auto& [field, value] :
+         std::vector<std::pair<const char*, std::string>>{{"USERID", "payroll"},
+                                                          {"NAME", "Payroll Office"},
+                                                          {"IP", "127.0.0.1:1"},  // nobody listens there
+                                                          {"EMAIL", "payroll@abc.example"},
+                                                          {"PROTOCAL", "2"},
+                                                          {"SMTP_SECURITY", "NONE"}})
+      p.set(field, value);
+    profiles.Save(p);
+    MailScreen form(company.builder.db(), company.session, company.ui, nullptr,
+                    company.builder.base() / "dovuzedi.ini");
+    form.show();
+    QStringList cut;
+    textfit::CheckGrid(Control<QTableWidget>(form, "wwDBGrid1"), cut);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+    form.ChooseAll();
+    const std::vector<std::string> chosen = form.ChosenCodes();
+
+    form.SendDocuments();  // refused: no data path
+    QVERIFY2(
+        company.ui.texts("information")
+            .back()
+            .starts_with("The send did not finish.\nPlease define DATA PATH in user profile.\nSent: 0\n"),
+        company.ui.texts("information").back().c_str());
+    QCOMPARE(form.ChosenCodes(), chosen);
+
+    p.set("DATAPATH", company.builder.base().string());
+    profiles.Save(p);
+    form.mailer().unreachableLimit = 1;
+    form.SendDocuments();  // the server is not there
+    QVERIFY2(company.ui.texts("information").back().find("could not be reached 1 times in a row") !=
+                 std::string::npos,
+             company.ui.texts("information").back().c_str());
+    QCOMPARE(form.ChosenCodes(), chosen);
+
+    form.SetSmtpServer(sink->server());
+    form.SendDocuments();
+    QVERIFY(!company.ui.saw("No employee has been selected."));
+    QCOMPARE(sink->Messages().size(), size_t{2});
+  }
+
   // Without a viewer of the desktop's the stored form still shows, in the program's own preview.
   void previewShowsTheStoredFormInTheProgram() {
     Company company;
@@ -224,6 +282,17 @@ class MailScreenTest : public QObject {
              std::string("mail.abc.example"));
   }
 
+  // The profile screen fits a laptop's display and closes with its own button.
+  void profileScreenFitsAndCloses() {
+    Company company;
+    MailProfileDialog form(company.builder.db(), company.ui);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY2(form.height() <= 700, qPrintable(QString::number(form.height())));
+    QTest::mouseClick(Control<QPushButton>(form, "BtnClose"), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+  }
+
   void profileScreenMasksAndSealsPasswords() {
     Company company;
     MailProfileDialog form(company.builder.db(), company.ui);
@@ -248,12 +317,16 @@ class MailScreenTest : public QObject {
     QVERIFY(company.ui.saw("System only allow one User Profile for administrator."));
   }
 
+  // The grid lists the employees the mail screen lists: a leaver of the tax year (E2 left in 2009) is
+  // mailed with his password, so it is kept here too.
   void passwordGridEditsTheMailPassword() {
     Company company;
+    company.builder.db().execute("UPDATE EMPLOYEE SET TERMINATION_DATE = '2009-05-31' WHERE EMP_NO = 'E2'");
     eiras::MailSettings settings;
     eiras::EirasMailer mailer(company.builder.db(), company.session, company.ui, settings);
     MailPasswordsDialog grid(mailer, mailer.Recipients());
     QCOMPARE(grid.windowTitle(), QString("Change Password"));
+    QCOMPARE(Control<QTableWidget>(grid, "wwDBGrid1")->rowCount(), int(mailer.Recipients().size()));
     QCOMPARE(Control<QTableWidget>(grid, "wwDBGrid1")->rowCount(), 2);
     QCOMPARE(Control<QTableWidget>(grid, "wwDBGrid1")->item(0, 1)->text(), QString("Amy"));  // by name
     Control<QTableWidget>(grid, "wwDBGrid1")->item(0, 2)->setText("99990000");

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "esubmission/EsubmissionCompany.h"
 #include "esubmission/SubmissionLedger.h"
@@ -106,7 +108,7 @@ class IncomeTaxGeneratorDialogTest : public QObject {
     QCOMPARE(Control<QLabel>(form, "LabelCountIR8S")->text(), QString("Total IR8S Employee Count : 0"));
     QCOMPARE(int(previewed.size()), 1);
     QCOMPARE(std::get<reports::Listing>(previewed[0].content).title, std::string("VUVUVERA ERROR LISTING"));
-    const auto ir8a = esubmission::testing::Lines(c.options.paths.ir8a);
+    const auto ir8a = esubmission::testing::Lines(esubmission::AmendmentPaths(c.options.paths).ir8a);
     QCOMPARE(ir8a.front().substr(221, 1), std::string("A"));
     QCOMPARE(int(ir8a.size()), 4);
     QCOMPARE(int(amendments.size()), 1);
@@ -149,9 +151,90 @@ class IncomeTaxGeneratorDialogTest : public QObject {
     QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QCOMPARE(int(listed.size()), 2);
     QCOMPARE(int(esubmission::ListSubmissions(c.company.db()).size()), 2);
-    const auto amendment = esubmission::testing::Lines(c.options.paths.ir8a);
+    const auto amendment = esubmission::testing::Lines(esubmission::AmendmentPaths(c.options.paths).ir8a);
     QCOMPARE(int(amendment.size()), 3);
     QCOMPARE(amendment[1].substr(2, 9), std::string("S1234567D"));
+    QCOMPARE(esubmission::testing::Lines(c.options.paths.ir8a), original);
+  }
+
+  // "Amendment" names the files in a folder of their own; files pointed back at the submitted ones are
+  // refused before the listing, naming the file, and nothing is written or removed.
+  void amendmentNeverWritesOverTheSubmittedFiles() {
+    EsubmissionCompany c;
+    c.employee("E0");
+    c.employee("E1", {}, {{"GROSSWAGE", 2000.0}});
+    QCOMPARE(c.Run().submission, 1);
+    esubmission::MarkSubmitted(c.company.db(), c.ui, 1, "", "MASTER");
+    // The submitted files, each with its SHA-256.
+    auto files = [&] {
+      std::map<std::filesystem::path, std::string> held;
+      for (const auto& f : std::filesystem::directory_iterator(c.options.paths.ir8a.parent_path()))
+        if (f.is_regular_file()) held[f.path()] = esubmission::FileSha256(f.path());
+      return held;
+    };
+    const auto original = files();
+    QVERIFY(!original.empty());
+    c.company.db().execute("UPDATE IR8AR SET GROSSWAGE = 3000 WHERE EMPCODE = 'E1'");
+
+    IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
+    form.preparation = {};
+    form.previewErrorListing = [](const reports::Report&) {};
+    int listings = 0;
+    form.previewAmendmentListing = [&](const reports::Report&) { ++listings; };
+    form.SetPaths(c.options.paths);
+    auto* batch = Control<QComboBox>(form, "wwDBComboBoxBATCH");
+    auto* ir8aPath = Control<QLineEdit>(form, "Edit1");
+    const esubmission::OutputPaths amendment = esubmission::AmendmentPaths(c.options.paths);
+    batch->setCurrentIndex(1);
+    QCOMPARE(ir8aPath->text(), QString::fromStdString(amendment.ir8a.string()));
+    QCOMPARE(Control<QLineEdit>(form, "EditIR8AB")->text(),
+             QString::fromStdString(amendment.appendix8b.string()));
+    batch->setCurrentIndex(0);
+    QCOMPARE(ir8aPath->text(), QString::fromStdString(c.options.paths.ir8a.string()));
+
+    batch->setCurrentIndex(1);
+    form.SetPaths(c.options.paths);  // typed back onto the submitted files
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
+    QCOMPARE(c.ui.texts("error").size(), size_t{1});
+    QVERIFY2(c.ui.texts("error")[0].starts_with(c.options.paths.ir8a.string() + " was submitted"),
+             c.ui.texts("error")[0].c_str());
+    QCOMPARE(listings, 0);
+    QVERIFY(c.ui.texts("question").empty());
+    QVERIFY(files() == original);
+    QCOMPARE(int(esubmission::ListSubmissions(c.company.db()).size()), 1);
+
+    batch->setCurrentIndex(0);
+    batch->setCurrentIndex(1);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
+    QCOMPARE(listings, 1);
+    QVERIFY(files() == original);
+    QCOMPARE(int(esubmission::testing::Lines(amendment.ir8a).size()), 3);
+    QCOMPARE(int(esubmission::ListSubmissions(c.company.db()).size()), 2);
+  }
+
+  // An amendment's error listing names the faults of what it sends: E0's blank sex was in the original
+  // and E0 is not in the amendment.
+  void amendmentErrorListingNamesOnlyTheEmployeesItSends() {
+    EsubmissionCompany c;
+    c.employee("E0", {{"SEX", ""}});
+    QCOMPARE(c.Run().submission, 1);
+    esubmission::MarkSubmitted(c.company.db(), c.ui, 1, "", "MASTER");
+    c.employee("E2", {{"SEX", ""}}, {{"GROSSWAGE", 1000.0}});
+    IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
+    form.preparation = {};
+    form.SetPaths(c.options.paths);
+    std::vector<std::string> listed;
+    form.previewErrorListing = [&](const reports::Report& r) {
+      for (const auto& line : std::get<reports::Listing>(r.content).lines)
+        for (const std::string& cell : line.cells) listed.push_back(cell);
+    };
+    form.previewAmendmentListing = [](const reports::Report&) {};
+    Control<QComboBox>(form, "wwDBComboBoxBATCH")->setCurrentIndex(1);
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
+    QVERIFY(!listed.empty());
+    for (const std::string& line : listed) QVERIFY2(line.find("E0 ") == std::string::npos, line.c_str());
+    QVERIFY(std::any_of(listed.begin(), listed.end(),
+                        [](const std::string& line) { return line.find("E2 ") != std::string::npos; }));
   }
 
   // Run modally from the main window as the program does: the generation and its error listing leave

@@ -14,6 +14,7 @@
 #include "gui/esubmission/ValidationFindingsForm.h"
 #include "support/FormControls.h"
 #include "support/FormTests.h"
+#include "support/TextFit.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -44,6 +45,31 @@ class ValidationFindingsFormTest : public QObject {
     QCOMPARE(shown[0].field, std::string("Sex"));
     QCOMPARE(shown[0].rule, std::string("required"));
     QVERIFY(!std::filesystem::exists(c.options.paths.ir8a));
+  }
+
+  // Every fix shows whole at the window's own size, long values and rules beside it notwithstanding.
+  void theFixShowsWhole() {
+    std::vector<esubmission::Finding> findings;
+    for (const char* file : {"IR8A", "CS_IR8A"}) {
+      esubmission::Finding f;
+      f.severity = esubmission::Severity::Error;
+      f.file = file;
+      f.employee = "E00016";
+      f.field = "Address line 1 of the residence";
+      f.value = "BLOCK 123 ANG MO KIO AVENUE 3 #12-345 SINGAPORE 560123, LINE CONTINUED ON THE NEXT SEGMENT";
+      f.rule = "segment-characters-allowed-by-the-upload";
+      f.fix =
+          "Replace the semicolon in the employee's address with a comma in the employee record "
+          "(Additional Employee Record, Address page), then generate the files again.";
+      findings.push_back(f);
+    }
+    ValidationFindingsForm form(findings);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* grid = Control<QTableWidget>(form, "GridFindings");
+    const QStringList cut = textfit::CutTexts(&form);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("\n")));
+    QVERIFY(grid->columnViewportPosition(6) + grid->columnWidth(6) <= grid->viewport()->width());
   }
 
   void crimsonDialogHoldsItsCharacterRule() {

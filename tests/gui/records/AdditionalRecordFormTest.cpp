@@ -198,7 +198,8 @@ class AdditionalRecordFormTest : public QObject {
     QTest::keyClicks(telephone, "6OO");
     QTest::keyClick(telephone, Qt::Key_Tab);
     QCoreApplication::processEvents();
-    QCOMPARE(open.company.ui.texts("error"), std::vector<std::string>{"'6OO' is not a valid number."});
+    QCOMPARE(open.company.ui.texts("error"),
+             std::vector<std::string>{"Telephone: '6OO' is not a valid number."});
     QCOMPARE(QApplication::focusWidget(), telephone);
     QCOMPARE(telephone->selectedText(), QString("6OO"));
     QTest::keyClicks(QApplication::focusWidget(), "650");

@@ -123,7 +123,7 @@ class AllowanceCodeFormTest : public QObject {
     const QModelIndex amount = open.model()->index(0, 4);
     const QString before = open.model()->data(amount, Qt::DisplayRole).toString();
     QVERIFY(!open.model()->setData(amount, "12OO"));
-    QCOMPARE(open.ui.texts("error"), std::vector<std::string>{"'12OO' is not a valid number."});
+    QCOMPARE(open.ui.texts("error"), std::vector<std::string>{"Tax Relief$: '12OO' is not a valid number."});
     QCOMPARE(open.model()->data(amount, Qt::DisplayRole).toString(), before);
   }
 

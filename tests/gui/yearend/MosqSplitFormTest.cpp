@@ -43,8 +43,10 @@ class MosqSplitFormTest : public QObject {
     grid->item(0, MosqSplitForm::ColMosque)->setText("12.00");
     QCOMPARE(grid->item(0, MosqSplitForm::ColMendaki)->text(), QString("10.00"));
     grid->item(0, MosqSplitForm::ColMendaki)->setText("abc");
-    QCOMPARE(ui.texts("error"), std::vector<std::string>{"'abc' is not a valid amount"});
-    QCOMPARE(grid->item(0, MosqSplitForm::ColMendaki)->text(), QString("10.00"));
+    QCOMPARE(ui.texts("error"), std::vector<std::string>{"MENDAKI: 'abc' is not a valid amount"});
+    // The refused text stays in its cell for the correction; the stored split is as it was.
+    QCOMPARE(grid->item(0, MosqSplitForm::ColMendaki)->text(), QString("abc"));
+    QCOMPARE(grid->item(0, MosqSplitForm::ColMosque)->text(), QString("12.00"));
     grid->item(0, MosqSplitForm::ColAdjust)->setCheckState(Qt::Checked);
     QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
     QCOMPARE(grid->item(0, MosqSplitForm::ColMosque)->text(), QString("12.00"));

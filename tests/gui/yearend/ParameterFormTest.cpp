@@ -113,7 +113,8 @@ class ParameterFormTest : public QObject {
     Control<QLineEdit>(form, "EditDirectorApproval")->setText("31/02/2009");
     form.close();
     QVERIFY(form.isVisible());
-    QCOMPARE(open.ui.texts("error").back(), std::string("'31/02/2009' is not a valid date"));
+    QCOMPARE(open.ui.texts("error").back(),
+             std::string("DIRECTOR_APPROVAL: '31/02/2009' is not a valid date"));
 
     Control<QLineEdit>(form, "EditDirectorApproval")->setText("30/06/2008");
     open.ui.answers = {Answer::Yes};

@@ -120,12 +120,26 @@ std::vector<MemoLine> PeriodInitialize::ReadMemo() {
   return memo;
 }
 
-CpfYearSummary PeriodInitialize::YearSummary() {
+CpfYearSummary PeriodInitialize::YearSummary(const std::string& stoppedAt) {
+  std::string kept;
+  if (!stoppedAt.empty()) {
+    // The pay runs the run finished before the stop: earlier periods, and the stop's period's earlier
+    // cycles in the order the run takes them.
+    std::string cycles;
+    for (char cycle : kCycles) {
+      if (cycle == stoppedAt.back()) break;
+      cycles += std::string(cycles.empty() ? "" : ",") + "'" + cycle + "'";
+    }
+    kept = " AND (PERIOD < :STOP" +
+           (cycles.empty() ? "" : " OR (PERIOD = :STOP AND CYCLE IN (" + cycles + "))") + ")";
+  }
   data::Statement select = db_.prepare(
       "SELECT COUNT(DISTINCT EMPCODE), COUNT(DISTINCT PERIOD), SUM(EMPLOYEECPF), SUM(EMPLOYERCPF), "
       "SUM(OWCPFEMPEE), SUM(AWCPFEMPEE), SUM(OWCPFEMPER), SUM(AWCPFEMPER) FROM YTDEMPL "
-      "WHERE PERIOD >= :FROM AND PERIOD <= :TO");
+      "WHERE PERIOD >= :FROM AND PERIOD <= :TO" +
+      kept);
   select.bind("FROM", session_.PayYear + "01").bind("TO", session_.PayYear + "12");
+  if (!stoppedAt.empty()) select.bind("STOP", stoppedAt.substr(0, 6));
   CpfYearSummary summary;
   if (select.step()) {
     summary.employees = static_cast<int>(select.column(0).asInteger());
@@ -160,7 +174,9 @@ namespace yearend::cpf {
 
 std::string PeriodInitialize::SummaryText(const RecalculationResult& result) {
   std::string text = "CPF recomputed for " + session_.PayYear + (result.completed ? "" : " up to the stop") + ":\n";
-  for (const std::string& line : SummaryLines(YearSummary(), result.memo.size())) text += "  " + line + "\n";
+  for (const std::string& line :
+       SummaryLines(YearSummary(result.completed ? std::string() : result.stoppedAt), result.memo.size()))
+    text += "  " + line + "\n";
   return text;
 }
 

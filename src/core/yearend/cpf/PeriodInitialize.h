@@ -55,7 +55,8 @@ class PeriodInitialize {
   // MEMO as the last run left it.
   std::vector<MemoLine> ReadMemo();
   const app::Session& session() const { return session_; }
-  CpfYearSummary YearSummary();
+  // stoppedAt ("200903 M", as a stopped run leaves it): only the pay runs before it, which the run kept.
+  CpfYearSummary YearSummary(const std::string& stoppedAt = {});
   // The summary as the lines printed after the run.
   static std::vector<std::string> SummaryLines(const CpfYearSummary& summary, std::size_t warnings);
   // What a run left, as both programs show it at its end: "CPF recomputed for 2009:" (or "... up to the
