@@ -418,7 +418,7 @@ TEST_P(AmendmentOnEngine, LedgerHoldsTheRunsFilesFiguresAndNothingOfAStoppedRun)
   EXPECT_EQ(files[0].sha256.size(), 64u);
   EXPECT_EQ(files[0].records, 2);
 
-  const std::vector<LedgerRecord> records = SubmissionRecords(c.company.db(), id, "E00001");
+  const std::vector<LedgerRecord> records = SubmissionRecords(c.company.db(), c.session, id, "E00001");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].file, "IR8A");
   EXPECT_EQ(records[0].idNumber, "S1234567D");

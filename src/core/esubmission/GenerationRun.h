@@ -156,6 +156,4 @@ class GenerationRun {
   PendingFiles* pending_ = nullptr;
 };
 
-void RemoveFile(const std::filesystem::path& path);
-
 }  // namespace yearend::esubmission

@@ -27,7 +27,7 @@ class SubmissionsFormTest : public QObject {
     QVERIFY(c.Run().completed);
     // A file touched after the runs: marking names it.
     std::ofstream(c.options.paths.ir8a, std::ios::app) << "X";
-    SubmissionsForm form(c.company.db(), c.ui, "MASTER", false);
+    SubmissionsForm form(c.company.db(), c.ui, c.session, false);
     QCOMPARE(form.objectName(), QString("Submissions"));
     QCOMPARE(form.windowTitle(), QString("Submissions"));
     QCOMPARE(Control<QTableWidget>(form, "submissionGrid")->rowCount(), 2);
@@ -62,7 +62,7 @@ class SubmissionsFormTest : public QObject {
     EsubmissionCompany c;
     c.employee("E00001", {}, {{"GROSSWAGE", 30000.0}});
     QVERIFY(c.Run().completed);
-    SubmissionsForm form(c.company.db(), c.ui, "SALES", true);
+    SubmissionsForm form(c.company.db(), c.ui, c.session, true);
     Control<QTableWidget>(form, "submissionGrid")->selectRow(0);
     QVERIFY(!Control<QPushButton>(form, "markSubmittedButton")->isEnabled());
     QVERIFY(!Control<QPushButton>(form, "withdrawButton")->isEnabled());
