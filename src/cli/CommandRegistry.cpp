@@ -71,8 +71,10 @@ std::string ChangeOf(const CommandDefinition& definition, const ParsedCommand& p
     if (trigger.empty()) return what;
     // Deciding before the command has read its words would be a guess.
     if (!parsed.complete)
-      throw std::logic_error("The command " + definition.name + " opened the company before reading its arguments.");
-    if (trigger.rfind("--", 0) == 0 ? parsed.options.count(trigger) > 0 : parsed.action == trigger) return what;
+      throw std::logic_error("The command " + definition.name +
+                             " opened the company before reading its arguments.");
+    if (trigger.rfind("--", 0) == 0 ? parsed.options.count(trigger) > 0 : parsed.action == trigger)
+      return what;
   }
   return {};
 }

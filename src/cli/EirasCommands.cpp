@@ -13,13 +13,13 @@
 #include "cli/CommandRegistry.h"
 #include "common/RunStop.h"
 #include "common/TextUtils.h"
-#include "reports/PayHistoryBuild.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/EirasError.h"
 #include "eiras/Generation.h"
 #include "eiras/MailProfile.h"
 #include "eiras/MailRun.h"
 #include "eiras/MailSettings.h"
+#include "reports/PayHistoryBuild.h"
 #include "yearend/YearEndError.h"
 
 namespace yearend::cli {

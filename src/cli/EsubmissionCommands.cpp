@@ -136,11 +136,11 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   if (!result.completed) return 1;
   context.ui.Information(result.status);
   const std::string landed =
-      result.files.empty() ? std::string("no file was written")
-                           : "the files are in place" + (result.submission != 0
-                                                             ? " and recorded as submission " +
-                                                                   std::to_string(result.submission)
-                                                             : std::string());
+      result.files.empty()
+          ? std::string("no file was written")
+          : "the files are in place" +
+                (result.submission != 0 ? " and recorded as submission " + std::to_string(result.submission)
+                                        : std::string());
   if (result.submission != 0)
     context.ui.Information("Recorded in the submission ledger as submission " +
                            std::to_string(result.submission) + ".");
@@ -154,8 +154,8 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
       else
         reports::WriteText(report, *listing);
     } catch (const RunStopped&) {
-      context.ui.Error("The listing was not written, as the run was stopped after it had finished: " + landed +
-                       ". --listing-only writes the listing alone.");
+      context.ui.Error("The listing was not written, as the run was stopped after it had finished: " +
+                       landed + ". --listing-only writes the listing alone.");
       return 1;
     } catch (const std::exception& e) {
       context.ui.Error(std::string(e.what()) + "\nThe run itself had finished: " + landed +

@@ -114,7 +114,8 @@ TEST_F(ServerCompanyTest, ARetriedCopyReplacesTheCopyAKillLeftUnlisted) {
   ASSERT_EQ(RunYearend({"--base", base(), "copy-company", "DEMO", "SRV", "--to", server.url()}).status, 0);
   { OpenCompanyList(settings, true).execute("DELETE FROM MCOMPANY WHERE COMPANY_CODE = 'SRV'"); }
   ASSERT_FALSE(FindCompany(settings, "SRV"));
-  const CommandResult retried = RunYearend({"--base", base(), "copy-company", "DEMO", "SRV", "--to", server.url()});
+  const CommandResult retried =
+      RunYearend({"--base", base(), "copy-company", "DEMO", "SRV", "--to", server.url()});
   ASSERT_EQ(retried.status, 0) << retried.err;
   ASSERT_TRUE(FindCompany(settings, "SRV"));
   data::Database first = OpenCompany(settings, "DEMO");

@@ -44,7 +44,8 @@ std::string Snapshot(const InstallationSettings& settings, const std::string& co
       bool own = false;
       for (int c = 0; c < rows.columnCount(); ++c) {
         row += rows.column(c).asText() + "|";
-        own = own || (!ownRowsOf.empty() && rows.columnName(c) == "USERID" && rows.column(c).asText() == ownRowsOf);
+        own = own ||
+              (!ownRowsOf.empty() && rows.columnName(c) == "USERID" && rows.column(c).asText() == ownRowsOf);
       }
       if (!own) all += row + "\n";
     }
@@ -249,7 +250,10 @@ TEST_F(UserRights, AViewOnlyUserIsRefusedEveryChangeInEveryWordOrderAndNothingCh
       {{"nationality"}, {"delete", "SG"}, {}, "deleting nationality codes"},
       {{"query"}, {"new", "VOQ", "x"}, {{"--open"}}, "adding a saved query"},
       {{"query"}, {"describe", "HIGHPAY", "x"}, {{"--close"}}, "changing a saved query"},
-      {{"query"}, {"add-line", "HIGHPAY", "1", "=", "X"}, {{"--open"}, {"--rel", "AND"}}, "changing a saved query"},
+      {{"query"},
+       {"add-line", "HIGHPAY", "1", "=", "X"},
+       {{"--open"}, {"--rel", "AND"}},
+       "changing a saved query"},
       {{"query"}, {"delete-line", "HIGHPAY", "1"}, {{"--open"}}, "changing a saved query"},
       {{"query"}, {"delete", "HIGHPAY"}, {{"--open"}, {"--pdf", out + ".pdf"}}, "deleting a saved query"},
       {{"params"}, {}, {{"--set", "PAYER_ID=A"}}, "changing the IRAS parameters"},
@@ -258,15 +262,18 @@ TEST_F(UserRights, AViewOnlyUserIsRefusedEveryChangeInEveryWordOrderAndNothingCh
       {{"submission"}, {"withdraw", "6"}, {}, "withdrawing a submission"},
   };
   // Every command of the help is either here or only reads (or works outside a company's data).
-  const std::set<std::string> reading{"help",   "companies", "init",   "copy-company", "demo",     "check",
-                                      "prepare", "diagnostic", "report", "session",      "cpf-excess", "validate"};
+  const std::set<std::string> reading{"help",   "companies", "init",       "copy-company",
+                                      "demo",   "check",     "prepare",    "diagnostic",
+                                      "report", "session",   "cpf-excess", "validate"};
   std::set<std::string> covered;
   for (const ChangingCommand& c : changing) covered.insert(c.head.front());
   const std::string help = testing::RunYearend({"--help"}).out;
   static const std::regex commandLine("\n  ([a-z0-9-]+) ");
-  for (auto it = std::sregex_iterator(help.begin(), help.end(), commandLine); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), commandLine); it != std::sregex_iterator();
+       ++it) {
     const std::string name = (*it)[1];
-    EXPECT_TRUE(covered.count(name) || reading.count(name)) << name << " is neither tried nor known to only read";
+    EXPECT_TRUE(covered.count(name) || reading.count(name))
+        << name << " is neither tried nor known to only read";
   }
 
   for (const ChangingCommand& c : changing) {
@@ -328,7 +335,8 @@ TEST_F(UserRights, TheLedgerShowsAUserTheFiguresOfHisOwnEmployeesOnly) {
   EXPECT_EQ(own.status, 0) << own.err;
   EXPECT_NE(own.out.find(" " + insider + " "), std::string::npos) << own.out;
   // His officer sees the other department's figures.
-  EXPECT_NE(Run("MASTER", {"submission", "show", id, "--employee", outsider}).out.find(nric), std::string::npos);
+  EXPECT_NE(Run("MASTER", {"submission", "show", id, "--employee", outsider}).out.find(nric),
+            std::string::npos);
 }
 
 // The MOSQ split the preparation regenerates lands with the report it was prepared for, or not at all.

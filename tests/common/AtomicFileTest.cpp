@@ -1,6 +1,4 @@
 // Output files appear complete or not at all, whatever happens to the writer.
-#include "common/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +7,8 @@
 
 #include <fstream>
 #include <sstream>
+
+#include "common/AtomicFile.h"
 
 namespace yearend {
 namespace {

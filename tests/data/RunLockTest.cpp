@@ -97,8 +97,6 @@ TEST(RunLockTest, AWriterThatWaitedInVainForARunIsToldWhoseItIs) {
   }
 }
 
-
-
 TEST(RunStopTest, APendingStopRefusesTheCommitAndTheFileAndAPartIsUndoneAlone) {
   CompanyBuilder company;
   Database& db = company.db();

@@ -108,13 +108,17 @@ TEST_F(EirasCommandTest, AStoppedMailRunSaysWhatWasSent) {
   DocumentStore store(company.db());
   for (int i = 10; i < 70; ++i) {
     const std::string code = "M0" + std::to_string(i);
-    company.employee(code, "2001-01-01",
-                     {{"EMP_NAME", "Staff " + code}, {"EMAIL_AC_NO", code + "@example.com"}, {"E_PASS", "12345678"}});
+    company.employee(
+        code, "2001-01-01",
+        {{"EMP_NAME", "Staff " + code}, {"EMAIL_AC_NO", code + "@example.com"}, {"E_PASS", "12345678"}});
     store.Put(code, "2009", DocumentKind::Ir8a, "MASTER", StatementPdf("IR8A of " + code));
   }
   app::PrepareServiceRecords(company.db(), session, ui);
-  std::vector<std::string> all{"--base", company.base().string(), "--company", company.code(), "--user", "MASTER",
-                               "--yes", "eiras", "mail", "--all"};
+  std::vector<std::string> all{"--base",    company.base().string(),
+                               "--company", company.code(),
+                               "--user",    "MASTER",
+                               "--yes",     "eiras",
+                               "mail",      "--all"};
   testing::RunningYearend run(all, {"YEAREND_PASSWORD=master", "XDG_CONFIG_HOME=" + config.string()});
   ASSERT_TRUE(run.WaitFor([&] { return sink->Messages().size() >= 2; }));
   run.Signal(SIGTERM);
@@ -127,7 +131,8 @@ TEST_F(EirasCommandTest, AStoppedMailRunSaysWhatWasSent) {
               std::string::npos)
         << stopped.err;
     EXPECT_EQ(stopped.err.find("nothing was changed"), std::string::npos) << stopped.err;
-    EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM EIRASSENT").asInteger(), static_cast<long long>(sent));
+    EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM EIRASSENT").asInteger(),
+              static_cast<long long>(sent));
   } else {
     // The run had ended before the signal: it said so in full.
     EXPECT_NE(stopped.err.find("Sent: "), std::string::npos) << stopped.err;

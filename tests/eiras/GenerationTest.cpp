@@ -6,8 +6,8 @@
 #include <tuple>
 
 #include "app/CompanySession.h"
-#include "app/ServiceRecords.h"
 #include "app/Installation.h"
+#include "app/ServiceRecords.h"
 #include "demo/DemoInstallation.h"
 #include "eiras/EirasCompany.h"
 #include "support/EngineTest.h"
@@ -59,14 +59,16 @@ TEST_F(GenerationTest, StoresOneDocumentPerEmployeeOrNoneAndNamesWhoStoppedIt) {
 
   // An employee whose document cannot be drawn, or whose rows cannot be read, stops the run: what it had
   // stored is taken back, and the message names him.
-  for (auto [draw, read, who] : {std::tuple{true, false, "E002: no font"}, {false, true, "E/003: no YTDEMPL rows"}}) {
+  for (auto [draw, read, who] :
+       {std::tuple{true, false, "E002: no font"}, {false, true, "E/003: no YTDEMPL rows"}}) {
     producer.failDraw = draw;
     producer.failRead = read;
     try {
       RunGeneration(company.db(), session, ui, producer, {});
       ADD_FAILURE() << who;
     } catch (const YearEndError& stopped) {
-      EXPECT_EQ(std::string(stopped.what()), std::string("No document was stored: the run stopped at employee ") + who);
+      EXPECT_EQ(std::string(stopped.what()),
+                std::string("No document was stored: the run stopped at employee ") + who);
     }
     EXPECT_EQ(DocumentStore(company.db()).Documents("E001", "2009")[1].bytes, "%PDF-1.4 E001 5") << who;
   }
@@ -89,9 +91,11 @@ TEST_P(GenerationOnEngine, AStoreThatRefusesOneEmployeeStoresNoneAndNamesHim) {
   if (GetParam() == testing::Engine::Postgres) {
     c.company.db().execute(
         "CREATE FUNCTION refuse_e001() RETURNS trigger AS $$ BEGIN IF NEW.empno = 'E001' THEN "
-        "RAISE EXCEPTION 'documents of E001 are kept elsewhere'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        "RAISE EXCEPTION 'documents of E001 are kept elsewhere'; END IF; RETURN NEW; END $$ LANGUAGE "
+        "plpgsql");
     c.company.db().execute(
-        "CREATE TRIGGER refuse_e001 BEFORE INSERT OR UPDATE ON e_iras FOR EACH ROW EXECUTE FUNCTION refuse_e001()");
+        "CREATE TRIGGER refuse_e001 BEFORE INSERT OR UPDATE ON e_iras FOR EACH ROW EXECUTE FUNCTION "
+        "refuse_e001()");
   } else {
     c.company.db().execute(
         "CREATE TRIGGER refuse_e001 BEFORE INSERT ON E_IRAS WHEN NEW.EMPNO = 'E001' BEGIN "

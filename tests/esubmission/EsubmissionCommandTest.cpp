@@ -55,8 +55,8 @@ TEST(EsubmissionCommands, AKillAtEachRenameOfTheSetLeavesOneWholeSetThatTheLedge
   auto generate = [&](const std::string& printDate, const std::vector<std::string>& extra) {
     std::vector<std::string> all = env;
     all.insert(all.end(), extra.begin(), extra.end());
-    return RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "--print-date", printDate,
-                       "generate", "income-tax", "--out", out.string(), "--supplement"},
+    return RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "--print-date",
+                       printDate, "generate", "income-tax", "--out", out.string(), "--supplement"},
                       all);
   };
   ASSERT_EQ(generate("15/02/2010", {}).status, 0);
@@ -70,7 +70,8 @@ TEST(EsubmissionCommands, AKillAtEachRenameOfTheSetLeavesOneWholeSetThatTheLedge
     int count = 0;
     while (files.step()) {
       ++count;
-      if (FileSha256(files.column(0).asText()) != files.column(1).asText()) wrong += files.column(0).asText() + " ";
+      if (FileSha256(files.column(0).asText()) != files.column(1).asText())
+        wrong += files.column(0).asText() + " ";
     }
     for (const auto& entry : std::filesystem::directory_iterator(out))
       if (entry.path().filename().string().front() == '.') wrong += entry.path().filename().string() + " ";
@@ -87,7 +88,9 @@ TEST(EsubmissionCommands, AKillAtEachRenameOfTheSetLeavesOneWholeSetThatTheLedge
     const std::string day = std::to_string(15 + rename) + "/02/2010";
     const auto killed = generate(day, {"YEAREND_KILL_AT_RENAME=" + std::to_string(rename)});
     EXPECT_NE(killed.status, 0);
-    ASSERT_EQ(RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "session"}, env).status, 0);
+    ASSERT_EQ(
+        RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "session"}, env).status,
+        0);
     EXPECT_EQ(agrees(), "");
   }
 }

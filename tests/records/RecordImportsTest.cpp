@@ -75,13 +75,14 @@ TEST(RecordImportsTest, BenefitsCsvRefusesALineItWouldMisread) {
   const ImportResult result = ImportBenefitsCsv(record, file);
   EXPECT_EQ(result.lines, 6);
   EXPECT_EQ(result.stored, 2);
-  EXPECT_EQ(company.ui.texts("error"),
-            (std::vector<std::string>{
-                "Line 2 (E2): line 2 has 4 fields, the others 3: a comma inside a value?",
-                "Line 3: a quote is opened and not closed, or a quote stands inside a value: the line is not read",
-                "Line 5 (E3): field 3 (ADDR1): ADDR1: a line break or control character is not allowed in this "
-                "field.",
-                "Line 7 (E2): field 2 (RESIDENCE_VALUE): \"abc\" is not an amount"}));
+  EXPECT_EQ(
+      company.ui.texts("error"),
+      (std::vector<std::string>{
+          "Line 2 (E2): line 2 has 4 fields, the others 3: a comma inside a value?",
+          "Line 3: a quote is opened and not closed, or a quote stands inside a value: the line is not read",
+          "Line 5 (E3): field 3 (ADDR1): ADDR1: a line break or control character is not allowed in this "
+          "field.",
+          "Line 7 (E2): field 2 (RESIDENCE_VALUE): \"abc\" is not an amount"}));
   EXPECT_EQ(company.appendix("E1", "RESIDENCE_VALUE").asMoney(), M(1500));
   EXPECT_EQ(company.appendix("E4", "RESIDENCE_VALUE").asMoney(), M(1200));
   EXPECT_EQ(company.appendix("E4", "ADDR1").asText(), "Blk 5, Jalan Besar");

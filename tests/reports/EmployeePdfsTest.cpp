@@ -37,10 +37,11 @@ TEST(EmployeePdfsTest, EveryEmployeesDocumentIsStoredOrNone) {
   const std::vector<std::string> before = rows();
   // One employee whose document cannot be drawn stops the run and is named; nothing is stored.
   try {
-    reports::StoreEmployeePdfs(company.db(), session, ui, "3", {"E1", "E2", "E3"}, [](const std::string& empNo) {
-      if (empNo == "E2") throw reports::ReportError("no page");
-      return OnePage(empNo);
-    });
+    reports::StoreEmployeePdfs(company.db(), session, ui, "3", {"E1", "E2", "E3"},
+                               [](const std::string& empNo) {
+                                 if (empNo == "E2") throw reports::ReportError("no page");
+                                 return OnePage(empNo);
+                               });
     ADD_FAILURE() << "E2 went unnamed";
   } catch (const reports::ReportError& stopped) {
     EXPECT_EQ(std::string(stopped.what()), "No document was stored: the run stopped at employee E2: no page");

@@ -101,7 +101,8 @@ bool UnlistedCopyOf(const InstallationSettings& settings, data::Database& source
                     const data::ServerAddress& server) {
   for (const auto& layout : data::CompanyTableLayouts()) {
     if (!target.hasTable(layout.name)) return false;
-    if (CountRows(target, target.tableInfo(layout.name).name) != CountRows(source, source.tableInfo(layout.name).name))
+    if (CountRows(target, target.tableInfo(layout.name).name) !=
+        CountRows(source, source.tableInfo(layout.name).name))
       return false;
   }
   const CompanyList list(settings);

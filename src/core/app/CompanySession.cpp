@@ -39,7 +39,8 @@ ServiceRecordResult CompanySession::AfterLogin() {
   try {
     RecoverSubmissionLandings(db_);
   } catch (const std::exception& e) {
-    ui_.Warning(std::string("The files of an interrupted generation run could not be put in place: ") + e.what());
+    ui_.Warning(std::string("The files of an interrupted generation run could not be put in place: ") +
+                e.what());
   }
   return PrepareServiceRecords(db_, session_, ui_);
 }

@@ -1,8 +1,5 @@
 #include "common/AtomicFile.h"
 
-#include "common/PrivateFiles.h"
-#include "common/RunStop.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+
+#include "common/PrivateFiles.h"
+#include "common/RunStop.h"
 
 namespace yearend {
 namespace fs = std::filesystem;

@@ -42,12 +42,15 @@ void KillHereWhenAsked(int rename) {
 
 // A journal of a program still running is its own business: it lands or abandons its set itself.
 bool WriterAlive(const std::string& journalName) {
-  const long pid = std::strtol(journalName.c_str() + std::char_traits<char>::length(kJournalPrefix), nullptr, 10);
+  const long pid =
+      std::strtol(journalName.c_str() + std::char_traits<char>::length(kJournalPrefix), nullptr, 10);
   if (pid <= 0 || pid == ::getpid()) return false;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-bool SafeInJournal(const fs::path& path) { return path.string().find_first_of("\t\n\r") == std::string::npos; }
+bool SafeInJournal(const fs::path& path) {
+  return path.string().find_first_of("\t\n\r") == std::string::npos;
+}
 
 struct Journal {
   std::string key;
@@ -103,8 +106,8 @@ void RollBack(const Journal& journal) {
 
 FileSetLanding::FileSetLanding(fs::path folder, std::string key) : key_(std::move(key)) {
   static std::atomic<unsigned> counter{0};
-  journal_ = std::move(folder) /
-             (std::string(kJournalPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) + kJournalSuffix);
+  journal_ = std::move(folder) / (std::string(kJournalPrefix) + std::to_string(::getpid()) + "-" +
+                                  std::to_string(counter++) + kJournalSuffix);
 }
 
 void FileSetLanding::Rename(const fs::path& temporary, const fs::path& target) {
@@ -114,21 +117,24 @@ void FileSetLanding::Rename(const fs::path& temporary, const fs::path& target) {
 }
 
 void FileSetLanding::Remove(const fs::path& path) {
-  if (!SafeInJournal(path)) throw FileWriteError("Cannot remove " + path.string() + ": a tab or a line break in its name.");
+  if (!SafeInJournal(path))
+    throw FileWriteError("Cannot remove " + path.string() + ": a tab or a line break in its name.");
   removals_.push_back(path);
 }
 
 void FileSetLanding::Prepare() {
   // A file the set puts in place is replaced by its rename, never removed.
   std::erase_if(removals_, [this](const fs::path& path) {
-    return std::any_of(renames_.begin(), renames_.end(), [&](const auto& rename) { return rename.second == path; });
+    return std::any_of(renames_.begin(), renames_.end(),
+                       [&](const auto& rename) { return rename.second == path; });
   });
   WriteJournal();
 }
 
 void FileSetLanding::WriteJournal() {
   std::string text = std::string(kJournalHeader) + "\nkey\t" + key_ + "\n";
-  for (const auto& [temporary, target] : renames_) text += "rename\t" + temporary.string() + "\t" + target.string() + "\n";
+  for (const auto& [temporary, target] : renames_)
+    text += "rename\t" + temporary.string() + "\t" + target.string() + "\n";
   for (const fs::path& path : removals_) text += "remove\t" + path.string() + "\n";
   text += "end\n";
   WriteFileAtomically(journal_, text);
@@ -149,7 +155,8 @@ void FileSetLanding::Land() {
   }
   if (!renames_.empty()) SyncLandingFolder(renames_.front().second.parent_path());
   // A set that did not land whole keeps its journal: the next program to open the company completes it.
-  if (!failure.empty()) throw FileWriteError(failure + "; it is put in place when the company is next opened.");
+  if (!failure.empty())
+    throw FileWriteError(failure + "; it is put in place when the company is next opened.");
   std::error_code ignored;
   if (prepared_) fs::remove(journal_, ignored);
   prepared_ = false;
@@ -165,13 +172,15 @@ void FileSetLanding::Abandon() {
   prepared_ = false;
 }
 
-int RecoverFileSetLandings(const fs::path& folder, const std::function<bool(const std::string& key)>& landed) {
+int RecoverFileSetLandings(const fs::path& folder,
+                           const std::function<bool(const std::string& key)>& landed) {
   int handled = 0;
   std::error_code error;
   std::vector<fs::path> journals;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.rfind(kJournalPrefix, 0) == 0 && name.ends_with(kJournalSuffix) && !WriterAlive(name)) journals.push_back(it->path());
+    if (name.rfind(kJournalPrefix, 0) == 0 && name.ends_with(kJournalSuffix) && !WriterAlive(name))
+      journals.push_back(it->path());
   }
   for (const fs::path& file : journals) {
     const Journal journal = ReadJournal(file);

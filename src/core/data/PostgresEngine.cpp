@@ -252,8 +252,9 @@ class PgConnection : public ConnectionEngine {
     if (failed || tag == "ROLLBACK") {
       appendersDropped();
       loaded_ = false;
-      throw DatabaseError("The " + server_ +
-                          " rolled the transaction back, as a statement in it had failed: nothing of it was saved.");
+      throw DatabaseError(
+          "The " + server_ +
+          " rolled the transaction back, as a statement in it had failed: nothing of it was saved.");
     }
   }
   void rollback() override {

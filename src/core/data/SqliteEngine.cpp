@@ -62,7 +62,8 @@ FieldInfo FieldFromDeclared(std::string name, std::string declared, bool primary
 
 class SqliteAppender;
 
-constexpr std::string_view kInUse = "The company database is in use by another user; please try again later.\n";
+constexpr std::string_view kInUse =
+    "The company database is in use by another user; please try again later.\n";
 
 // The connection's appenders: the rows they hold are inserted before any other statement of the
 // connection runs, so whatever is read or committed next sees them, and a rollback drops them.
@@ -289,7 +290,8 @@ class SqliteConnection : public ConnectionEngine {
       if (std::string_view(busy.what()).rfind(kInUse, 0) != 0) throw;
       std::string holders;
       for (const char* lock : {"runs", "mail"})
-        for (const std::string& holder : runLocks_.Holders(lock)) holders += (holders.empty() ? "" : "; ") + holder;
+        for (const std::string& holder : runLocks_.Holders(lock))
+          holders += (holders.empty() ? "" : "; ") + holder;
       if (holders.empty()) throw;
       throw DatabaseError("The company is busy: " + holders + ". Please try again when it has finished.");
     }

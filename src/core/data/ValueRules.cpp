@@ -64,7 +64,8 @@ void CheckNumber(std::string_view field, double value) {
 void CheckText(std::string_view field, std::string_view text, int width) {
   for (unsigned char c : text)
     if (c < 0x20 || c == 0x7F)
-      throw ValueRefused(UpperCase(field) + ": a line break or control character is not allowed in this field.");
+      throw ValueRefused(UpperCase(field) +
+                         ": a line break or control character is not allowed in this field.");
   if (!QUtf8StringView(text).isValidUtf8())
     throw ValueRefused(UpperCase(field) + ": the text is not valid UTF-8 (saved in another character set?).");
   if (width > 0 && static_cast<int>(text.size()) > width)

@@ -103,8 +103,8 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
       } catch (const RunStopped&) {
         throw;
       } catch (const std::exception& e) {
-        throw yearend::YearEndError("No document was stored: the run stopped at employee " + next.code + ": " +
-                                    e.what());
+        throw yearend::YearEndError("No document was stored: the run stopped at employee " + next.code +
+                                    ": " + e.what());
       }
     };
     // Declared after the queue: a stop drops the jobs not started and waits for the running ones before

@@ -90,7 +90,8 @@ std::vector<CsvLine> ReadCsvLines(const std::string& content) {
       record.fields = std::move(parser.fields());
       first = last + 1;
     } else {
-      record.fault = "a quote is opened and not closed, or a quote stands inside a value: the line is not read";
+      record.fault =
+          "a quote is opened and not closed, or a quote stands inside a value: the line is not read";
       first = first + 1;
     }
     records.push_back(std::move(record));

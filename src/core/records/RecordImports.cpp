@@ -210,11 +210,14 @@ ImportResult ImportBenefitsCsv(AdditionalEmployeeRecord& record, const std::file
       ++result.lines;
       const std::string code = line.fields.empty() ? std::string() : TrimSpaces(line.fields[0]);
       ui.ProgressStart(static_cast<int>(lines.size()), "Update Value In Kind record :" + code);
-      const std::string where = "Line " + std::to_string(line.number) + (code.empty() ? "" : " (" + code + ")");
-      Tally(result, ImportLine(record, where, [&] {
-              if (!line.fault.empty()) throw LineFault(line.fault);
-              StoreBenefitLine(record, line.fields);
-            }),
+      const std::string where =
+          "Line " + std::to_string(line.number) + (code.empty() ? "" : " (" + code + ")");
+      Tally(result,
+            ImportLine(record, where,
+                       [&] {
+                         if (!line.fault.empty()) throw LineFault(line.fault);
+                         StoreBenefitLine(record, line.fields);
+                       }),
             progress);
     }
   }

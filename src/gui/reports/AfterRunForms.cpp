@@ -35,12 +35,12 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Sessi
         options.selection = SelectionOf(dialog);
         options.cpfWagesOrVoluntaryOnly = box->isChecked();
         if (device == reports::ReportDevice::File) {
-          reports::StoreEmployeePdfs(
-              db, session, ui, "2", reports::Ir8sEmployees(db, session, options), [&](const std::string& empNo) {
-                reports::Ir8sFormOptions one = options;
-                one.selection.employeeFrom = one.selection.employeeTo = empNo;
-                return reports::Report{reports::Ir8sForms(db, session, ui, one)};
-              });
+          reports::StoreEmployeePdfs(db, session, ui, "2", reports::Ir8sEmployees(db, session, options),
+                                     [&](const std::string& empNo) {
+                                       reports::Ir8sFormOptions one = options;
+                                       one.selection.employeeFrom = one.selection.employeeTo = empNo;
+                                       return reports::Report{reports::Ir8sForms(db, session, ui, one)};
+                                     });
           ui.Information("Done");
           return;
         }
@@ -57,13 +57,12 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Sessi
         options.postalCodeWording = dialog.PostalCodeWording();
         if (device == reports::ReportDevice::File) {
           options.forPdf = true;
-          reports::StoreEmployeePdfs(
-              db, session, ui, "3", reports::Appendix8aEmployees(db, session, options),
-              [&](const std::string& empNo) {
-                reports::Appendix8aFormOptions one = options;
-                one.selection.employeeFrom = one.selection.employeeTo = empNo;
-                return reports::Report{reports::Appendix8aForms(db, session, ui, one)};
-              });
+          reports::StoreEmployeePdfs(db, session, ui, "3", reports::Appendix8aEmployees(db, session, options),
+                                     [&](const std::string& empNo) {
+                                       reports::Appendix8aFormOptions one = options;
+                                       one.selection.employeeFrom = one.selection.employeeTo = empNo;
+                                       return reports::Report{reports::Appendix8aForms(db, session, ui, one)};
+                                     });
           ui.Information("Done");
           return;
         }

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/AccessRights.h"
-#include "yearend/MosqSplit.h"
 #include "yearend/CpfExcess.h"
+#include "yearend/MosqSplit.h"
 
 namespace yearend::ir8a {
 
