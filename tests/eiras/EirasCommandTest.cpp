@@ -106,7 +106,7 @@ TEST_F(EirasCommandTest, AStoppedMailRunSaysWhatWasSent) {
   ASSERT_TRUE(sink) << why;
   Profile(sink->server());
   DocumentStore store(company.db());
-  for (int i = 10; i < 70; ++i) {
+  for (int i = 100; i < 250; ++i) {
     const std::string code = "M0" + std::to_string(i);
     company.employee(
         code, "2001-01-01",
@@ -123,20 +123,15 @@ TEST_F(EirasCommandTest, AStoppedMailRunSaysWhatWasSent) {
   ASSERT_TRUE(run.WaitFor([&] { return sink->Messages().size() >= 2; }));
   run.Signal(SIGTERM);
   const testing::CommandResult stopped = run.Wait();
-  if (stopped.status == 4) {
-    const std::size_t sent = sink->Messages().size();
-    EXPECT_NE(stopped.err.find("Sent: " + std::to_string(sent) + "\n"), std::string::npos) << stopped.err;
-    EXPECT_NE(stopped.err.find("Not mailed: "), std::string::npos) << stopped.err;
-    EXPECT_NE(stopped.err.find("The mail run was stopped: " + std::to_string(sent) + " sent and logged"),
-              std::string::npos)
-        << stopped.err;
-    EXPECT_EQ(stopped.err.find("nothing was changed"), std::string::npos) << stopped.err;
-    EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM EIRASSENT").asInteger(),
-              static_cast<long long>(sent));
-  } else {
-    // The run had ended before the signal: it said so in full.
-    EXPECT_NE(stopped.err.find("Sent: "), std::string::npos) << stopped.err;
-  }
+  ASSERT_EQ(stopped.status, 4) << stopped.err;
+  const std::size_t sent = sink->Messages().size();
+  EXPECT_NE(stopped.err.find("Sent: " + std::to_string(sent) + "\n"), std::string::npos) << stopped.err;
+  EXPECT_NE(stopped.err.find("Not mailed: "), std::string::npos) << stopped.err;
+  EXPECT_NE(stopped.err.find("The mail run was stopped: " + std::to_string(sent) + " sent and logged"),
+            std::string::npos)
+      << stopped.err;
+  EXPECT_EQ(stopped.err.find("nothing was changed"), std::string::npos) << stopped.err;
+  EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM EIRASSENT").asInteger(), static_cast<long long>(sent));
 }
 
 }  // namespace
