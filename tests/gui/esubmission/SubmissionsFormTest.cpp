@@ -58,6 +58,20 @@ class SubmissionsFormTest : public QObject {
     QCOMPARE(esubmission::FindSubmission(c.company.db(), 2).status, std::string("withdrawn"));
   }
 
+  // An officer kept to some employees counts the records of his own employees only.
+  void aRestrictedUserSeesHisOwnEmployeesRecords() {
+    EsubmissionCompany c;
+    c.employee("E00001", {}, {{"GROSSWAGE", 30000.0}});
+    c.employee("E00002", {}, {{"GROSSWAGE", 40000.0}});
+    QVERIFY(c.Run().completed);
+    SubmissionsForm all(c.company.db(), c.ui, c.session, false);
+    QVERIFY(Control<QPlainTextEdit>(all, "detailsText")->toPlainText().contains("IR8A: 2 employee records"));
+    app::Session sales = c.session;
+    sales.ProfileCondition = "AND EMPLOYEE.EMP_NO = 'E00001'";
+    SubmissionsForm restricted(c.company.db(), c.ui, sales, true);
+    QVERIFY(Control<QPlainTextEdit>(restricted, "detailsText")->toPlainText().contains("IR8A: 1 employee records"));
+  }
+
   void aViewOnlyUserOnlyLooks() {
     EsubmissionCompany c;
     c.employee("E00001", {}, {{"GROSSWAGE", 30000.0}});
