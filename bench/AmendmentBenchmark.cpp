@@ -50,7 +50,8 @@ double LedgerSeconds(app::CompanySession& company, Ui& ui, int id) {
       {"IR8S", ShapeOf(ir8s, nullptr)},
       {"APP8A", ShapeOf(a8a, esubmission::Appendix8aAmount)},
       {"APP8B", ShapeOf(a8b, esubmission::Appendix8bAmount)}};
-  const std::vector<esubmission::LedgerRecord> records = esubmission::SubmissionRecords(company.db(), id);
+  const std::vector<esubmission::LedgerRecord> records =
+      esubmission::SubmissionRecords(company.db(), company.session(), id);
   data::Transaction transaction(company.db());
   const auto started = std::chrono::steady_clock::now();
   esubmission::SubmissionRecorder ledger(company.db(), company.session(), ui, "INCOMETAX", "O", false);

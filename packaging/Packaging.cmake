@@ -42,6 +42,7 @@ set(YEAREND_DEB_DEPENDS
     "libcurl4"
     "libfreexl1"
     "libzip4"
+    "libcsv3"
     "libpq5"
     "libcups2"
     "libfreetype6"

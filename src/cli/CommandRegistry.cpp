@@ -66,14 +66,15 @@ const CommandDefinition* FindCommand(std::string_view name) {
   return it == Registry().end() ? nullptr : &it->second;
 }
 
-std::string ChangeOf(const CommandDefinition& definition, const std::vector<std::string>& arguments) {
+std::string ChangeOf(const CommandDefinition& definition, const ParsedCommand& parsed) {
   for (const auto& [trigger, what] : definition.changes) {
     if (trigger.empty()) return what;
-    if (trigger.rfind("--", 0) == 0) {
-      if (std::find(arguments.begin(), arguments.end(), trigger) != arguments.end()) return what;
-    } else if (!arguments.empty() && arguments.front() == trigger) {
+    // Deciding before the command has read its words would be a guess.
+    if (!parsed.complete)
+      throw std::logic_error("The command " + definition.name +
+                             " opened the company before reading its arguments.");
+    if (trigger.rfind("--", 0) == 0 ? parsed.options.count(trigger) > 0 : parsed.action == trigger)
       return what;
-    }
   }
   return {};
 }
@@ -99,7 +100,7 @@ app::CompanySession CommandContext::OpenCompany() const {
   app::CompanySession company = app::CompanySession::Open(settings, request, ui, printers);
   // Refused before the command touches anything; the service records the login prepared are the user's own.
   if (const CommandDefinition* definition = FindCommand(line.command)) {
-    const std::string change = ChangeOf(*definition, line.arguments);
+    const std::string change = ChangeOf(*definition, parsed);
     if (!change.empty()) app::RequireChangeRight(company.session(), change);
   }
   if (!line.options.query.empty()) {
@@ -113,6 +114,7 @@ bool ArgumentReader::flag(std::string_view name) {
   auto it = std::find(rest_.begin(), rest_.end(), name);
   if (it == rest_.end()) return false;
   rest_.erase(it);
+  parsed_->options.emplace(name);
   return true;
 }
 
@@ -122,6 +124,7 @@ std::optional<std::string> ArgumentReader::option(std::string_view name) {
   if (it + 1 == rest_.end()) throw UsageError("Option " + std::string(name) + " needs a value.");
   std::string value = *(it + 1);
   rest_.erase(it, it + 2);
+  parsed_->options.emplace(name);
   return value;
 }
 
@@ -147,11 +150,14 @@ std::vector<std::string> ArgumentReader::positionals() {
       it = rest_.erase(it);
     }
   }
+  if (!parsed_->action) parsed_->action = out.empty() ? std::string() : out.front();
   return out;
 }
 
 void ArgumentReader::finish() {
   if (!rest_.empty()) throw UsageError("Unexpected argument " + rest_.front() + ".");
+  if (!parsed_->action) parsed_->action = std::string();
+  parsed_->complete = true;
 }
 
 }  // namespace yearend::cli

@@ -86,7 +86,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 namespace {
 
 int Companies(CommandContext& context) {
-  ArgumentReader(context.line.arguments).finish();
+  ArgumentReader(context).finish();
   app::CompanyList list(context.settings);
   for (const auto& c : list.companies())
     std::printf("%-8s  %-40s  %8ld\n", c.code.c_str(), c.name.c_str(), c.totalStaff);
@@ -95,7 +95,7 @@ int Companies(CommandContext& context) {
 }
 
 int Init(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   std::optional<std::string> server = arguments.option("--server");
   std::vector<std::string> names = arguments.positionals();
   arguments.finish();
@@ -119,7 +119,7 @@ int Init(CommandContext& context) {
 }
 
 int Help(CommandContext& context) {
-  ArgumentReader(context.line.arguments).finish();
+  ArgumentReader(context).finish();
   std::fputs(UsageText().c_str(), stdout);
   return 0;
 }

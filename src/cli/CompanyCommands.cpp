@@ -10,7 +10,7 @@ namespace yearend::cli {
 namespace {
 
 int CopyCompanyCommand(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   std::optional<std::string> to = arguments.option("--to");
   std::vector<std::string> codes = arguments.positionals();
   arguments.finish();

@@ -13,7 +13,7 @@ namespace yearend::cli {
 namespace {
 
 int RecalculateCpf(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   cpf::CpfOptions options;
   options.recalculateWages = arguments.flag("--recalc-wages");
   options.clearVoluntary = arguments.flag("--clear-voluntary");

@@ -10,7 +10,7 @@ namespace yearend::cli {
 namespace {
 
 int Demo(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   demo::DemoOptions options;
   if (!context.line.options.company.empty()) options.companyCode = context.line.options.company;
   if (auto code = arguments.option("--company")) options.companyCode = *code;

@@ -11,14 +11,15 @@
 #include "app/EmployeeScope.h"
 #include "app/MainWindow.h"
 #include "cli/CommandRegistry.h"
+#include "common/RunStop.h"
 #include "common/TextUtils.h"
-#include "reports/PayHistoryBuild.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/EirasError.h"
 #include "eiras/Generation.h"
 #include "eiras/MailProfile.h"
 #include "eiras/MailRun.h"
 #include "eiras/MailSettings.h"
+#include "reports/PayHistoryBuild.h"
 #include "yearend/YearEndError.h"
 
 namespace yearend::cli {
@@ -81,7 +82,6 @@ int Generate(CommandContext& context, ArgumentReader& arguments) {
         eiras::RunGeneration(company.db(), company.session(), context.ui, *producer, options);
     context.ui.Information("Done");
     std::fputs(eiras::SummaryText(result).c_str(), stdout);
-    if (!result.failed.empty()) return 1;
   } catch (const YearEndError& stop) {
     context.ui.Error(stop.what());
     return 1;
@@ -180,9 +180,12 @@ int Mail(CommandContext& context, ArgumentReader& arguments) {
         eiras::EirasMailer::TransportFor(profile.value_or(eiras::MailProfile{}));
     eiras::SendSummary summary = passwords ? mailer.SendPasswords(*transport, chosen)
                                            : mailer.SendDocuments(*transport, chosen);
-    settings.Save(settingsFile);
+    // What went out is said before anything else can fail or stop: mails sent cannot be taken back.
     std::fputs(eiras::SummaryText(summary).c_str(), stderr);
-    if (summary.cancelled) throw RunStopped("The mail run was stopped; the employees sent to are logged.");
+    if (summary.cancelled || StopRequested())
+      throw RunStopped("The mail run was stopped: " + std::to_string(summary.sent.size()) +
+                       " sent and logged, as the summary lists; the others were not mailed.");
+    settings.Save(settingsFile);
     return summary.completed && summary.failed.empty() && summary.skipped.empty() ? 0 : 1;
   } catch (const eiras::EirasError& e) {
     context.ui.Error(e.what());
@@ -194,8 +197,8 @@ int Eiras(CommandContext& context) {
   const std::vector<std::string>& args = context.line.arguments;
   if (args.empty()) throw UsageError("eiras wants generate, list, mail, passwords or clear.");
   const std::string sub = args.front();
-  std::vector<std::string> rest(args.begin() + 1, args.end());
-  ArgumentReader subArguments(rest);
+  context.parsed.action = sub;
+  ArgumentReader subArguments(context, std::vector<std::string>(args.begin() + 1, args.end()));
   if (sub == "generate") return Generate(context, subArguments);
   if (sub == "list") return List(context, subArguments);
   if (sub == "mail") return Mail(context, subArguments);
@@ -220,6 +223,9 @@ int Profile(CommandContext& context) {
   const bool set = args.front() == "set";
   std::vector<std::string> assignments(args.begin() + 1, args.end());
   if (!set && !assignments.empty()) throw UsageError("Unexpected argument " + assignments.front() + ".");
+  // Every word after the action is a field: the action is the whole of what was parsed.
+  context.parsed.action = args.front();
+  context.parsed.complete = true;
   // Everything is checked before the company is opened, so a bad argument changes nothing.
   std::vector<std::pair<std::string, std::string>> values;
   std::vector<std::string> secrets;

@@ -1,4 +1,6 @@
 // The generate and check commands: the e-Submission generation run and the IRAS file checker.
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -6,6 +8,7 @@
 #include <memory>
 
 #include "cli/CommandRegistry.h"
+#include "common/RunStop.h"
 #include "common/TextUtils.h"
 #include "data/Table.h"
 #include "esubmission/AmendmentListing.h"
@@ -100,6 +103,17 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   if (!out) throw UsageError(std::string(command) + " needs --out DIR, the folder for the five files.");
   if (supplementOn && supplementOff) throw UsageError("Choose one of --supplement and --no-supplement.");
 
+  // A listing that could not be written after the run would leave the files and the ledger changed and the
+  // listing missing: its folder is checked before anything runs.
+  if (listing) {
+    const fs::path folder = fs::absolute(*listing).parent_path();
+    if (!fs::is_directory(folder) || ::access(folder.c_str(), W_OK) != 0) {
+      context.ui.Error("The listing cannot be written: the folder " + folder.string() +
+                       " does not exist or cannot be written to. Nothing was run.");
+      return 1;
+    }
+  }
+
   app::CompanySession company = context.OpenCompany();
   const app::Session& session = company.session();
   options.supplement = supplementOn || (!supplementOff && SupplementByDefault(company.db(), session));
@@ -123,6 +137,12 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
     std::printf("Written: %s (%ld records)\n", file.string().c_str(), RecordCount(file));
   if (!result.completed) return 1;
   context.ui.Information(result.status);
+  const std::string landed =
+      result.files.empty()
+          ? std::string("no file was written")
+          : "the files are in place" +
+                (result.submission != 0 ? " and recorded as submission " + std::to_string(result.submission)
+                                        : std::string());
   if (result.submission != 0)
     context.ui.Information("Recorded in the submission ledger as submission " +
                            std::to_string(result.submission) + ".");
@@ -130,11 +150,25 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
     const reports::Report report{
         esubmission::AmendmentListing(result.differences, session.CompanyName, session.PrintDate,
                                       result.particularChanges)};
-    if (listing->ends_with(".pdf") || listing->ends_with(".PDF"))
-      reports::WritePdf(report, *listing);
-    else
-      reports::WriteText(report, *listing);
+    // Whatever stops the listing now, the run itself has landed: the message says so.
+    try {
+      if (listing->ends_with(".pdf") || listing->ends_with(".PDF"))
+        reports::WritePdf(report, *listing);
+      else
+        reports::WriteText(report, *listing);
+    } catch (const RunStopped&) {
+      context.ui.Error("The listing was not written, as the run was stopped after it had finished: " +
+                       landed + ". --listing-only writes the listing alone.");
+      return 1;
+    } catch (const std::exception& e) {
+      context.ui.Error(std::string(e.what()) + "\nThe run itself had finished: " + landed +
+                       ". --listing-only writes the listing alone.");
+      return 1;
+    }
   }
+  // A stop that came while the files were put in place: they landed whole, the job ran to its end, and the
+  // user is told so rather than that nothing changed.
+  if (StopRequested()) context.ui.Warning("The run had finished when the stop came: " + landed + ".");
 
   // The listing is printed whenever the run logged a message, not only when it would be previewed.
   const std::vector<std::string> errors = run->Errors();
@@ -153,15 +187,14 @@ int GenerateSubmission(CommandContext& context) {
   if (all.empty() || all.front().starts_with("--"))
     throw UsageError("generate needs the format: income-tax or crimson.");
   const std::string format = all.front();
-  std::vector<std::string> rest(all.begin() + 1, all.end());
-  ArgumentReader options(rest);
+  ArgumentReader options(context, std::vector<std::string>(all.begin() + 1, all.end()));
   if (format == "income-tax") return GenerateFiles(context, options, false);
   if (format == "crimson") return GenerateFiles(context, options, true);
   throw UsageError("generate knows the formats income-tax and crimson, not " + format + ".");
 }
 
 int Check(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::optional<std::string> line = arguments.option("--line");
   const std::optional<std::string> start = arguments.option("--start");
   const std::optional<std::string> end = arguments.option("--end");

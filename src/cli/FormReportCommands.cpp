@@ -58,7 +58,7 @@ void WriteReport(const reports::Report& report, const std::optional<std::string>
 }
 
 int RunStandaloneReport(CommandContext& context, const std::string& kind) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::optional<std::string> out = arguments.option("--out");
   const std::optional<std::string> from = arguments.option("--from");
   const std::optional<std::string> to = arguments.option("--to");

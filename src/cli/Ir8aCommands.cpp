@@ -36,7 +36,7 @@ void PrintSummary(data::Database& db, const app::Session& session) {
 }
 
 int Prepare(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   ir8a::Ir8aRunOptions options;
   options.keepFundCents = arguments.flag("--keep-fund-cents");
   const bool noResidence = arguments.flag("--no-residence");
@@ -61,7 +61,7 @@ int Prepare(CommandContext& context) {
 }
 
 int Diagnostic(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::optional<std::string> pdf = arguments.option("--pdf");
   arguments.finish();
 

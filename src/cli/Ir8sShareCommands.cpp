@@ -43,7 +43,7 @@ void PrintRefunds(records::Ir8sEntry& entry) {
 
 // ir8s show|new|delete EMP, ir8s set EMP PERIOD FIELD=VALUE ..., ir8s refund add|set|delete EMP ...
 int Ir8s(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const bool refundsOnly = arguments.flag("--refunds");
   std::vector<std::string> words = arguments.positionals();
   arguments.finish();
@@ -177,7 +177,7 @@ void Assign(records::OptionRow& row, const FieldAssignment& a) {
 // shares show|new|delete EMP --group N, shares set EMP --group N --type TYPE --row K FIELD=VALUE ...,
 // shares recalc
 int Shares(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::optional<int> group = arguments.intOption("--group");
   const std::optional<std::string> type = arguments.option("--type");
   const std::optional<int> rowNumber = arguments.intOption("--row");
@@ -240,7 +240,7 @@ int Shares(CommandContext& context) {
 }
 
 int ImportShares(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::vector<std::string> files = arguments.positionals();
   arguments.finish();
   if (files.size() != 1) throw UsageError("Give exactly one file to import.");
@@ -262,7 +262,7 @@ int ImportShares(CommandContext& context) {
 
 // bonus show EMP | bonus set EMP PERIOD [--cycle C] FIELD=VALUE ...
 int Bonus(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::string cycle = arguments.option("--cycle").value_or("E");
   const std::vector<std::string> words = arguments.positionals();
   arguments.finish();

@@ -20,7 +20,7 @@ void Expect(const std::vector<std::string>& words, size_t count, const std::stri
 
 // links list|generate|clear, links add FROM TO, links delete FROM
 int Links(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::vector<std::string> words = arguments.positionals();
   arguments.finish();
   if (words.empty()) throw UsageError("links wants list, generate, clear, add or delete.");
@@ -53,7 +53,7 @@ int Links(CommandContext& context) {
 
 // global-allowance show | global-allowance set DESC=... ALLW=... METHOD=O|H| GROUPID=N|
 int GlobalAllowance(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::vector<std::string> words = arguments.positionals();
   arguments.finish();
   if (words.empty() || (words[0] != "show" && words[0] != "set"))
@@ -84,7 +84,7 @@ int GlobalAllowance(CommandContext& context) {
 
 // global-remark --field FIELD LINE1 [LINE2 [LINE3]]
 int GlobalRemark(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::optional<std::string> field = arguments.option("--field");
   std::vector<std::string> lines = arguments.positionals();
   arguments.finish();
@@ -101,7 +101,7 @@ int GlobalRemark(CommandContext& context) {
 
 // nationality list | nationality set CODE IRAS | nationality delete CODE
 int Nationality(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::vector<std::string> words = arguments.positionals();
   arguments.finish();
   if (words.empty()) throw UsageError("nationality wants list, set or delete.");

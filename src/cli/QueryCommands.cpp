@@ -25,7 +25,7 @@ void PrintQuery(app::QueryGenerator& generator, const std::string& code) {
 }
 
 int Query(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const bool open = arguments.flag("--open");
   const bool close = arguments.flag("--close");
   const std::string relation = arguments.option("--rel").value_or("");

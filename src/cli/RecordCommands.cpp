@@ -9,7 +9,7 @@ namespace {
 
 template <typename Import>
 int RunImport(CommandContext& context, Import import) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::vector<std::string> files = arguments.positionals();
   arguments.finish();
   if (files.size() != 1) throw UsageError("Give exactly one file to import.");

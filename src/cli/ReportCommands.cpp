@@ -77,7 +77,7 @@ class Ir8arCleanup {
 int RunReport(CommandContext& context) {
   if (const auto standalone = StandaloneReportKind(context.line.arguments))
     return RunStandaloneReport(context, *standalone);
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   AfterRunFormOptions formOptions;
   formOptions.cpfWagesOrVoluntaryOnly = arguments.flag("--exceed-or-voluntary");
   formOptions.everyEmployee = arguments.flag("--all");
@@ -142,6 +142,11 @@ int RunReport(CommandContext& context) {
     run.employeeFrom = request.selection.employeeFrom;
     run.employeeTo = request.selection.employeeTo;
   }
+  // What the preparation changes beside the user's work rows (the MOSQ split, its logs) lands with the
+  // report only: a report that cannot be written leaves it as it was. The run lock comes before the
+  // database's write lock, as in every run, so that a second run is told who holds it.
+  data::RunLock lock(db, data::RunLock::kYearFigures, data::RunLock::Mode::Shared, "IR8A report");
+  data::Transaction transaction(db);
   try {
     if (run.employeeFrom && run.employeeTo) ir8a::CheckEmployeeRange(*run.employeeFrom, *run.employeeTo);
     ir8a::RunIr8aPreparation(db, session, context.ui, run);
@@ -154,23 +159,22 @@ int RunReport(CommandContext& context) {
     if (afterRunForm) {
       formOptions.postalCode = request.form.postalCode;
       WriteReport(BuildAfterRunForm(context, db, session, positionals[0], request.selection, formOptions), out);
-      return 0;
-    }
-    if (request.dosPrint()) {
+    } else if (request.dosPrint()) {
       const std::string bytes = reports::BuildDosPrint(db, session, context.ui, request);
       if (out)
         WriteFileAtomically(*out, bytes);
       else
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-      return 0;
+    } else {
+      const reports::Report report = reports::BuildIr8aReport(db, session, context.ui, request);
+      if (!out)
+        std::fputs(reports::RenderText(report).c_str(), stdout);
+      else if (EndsWithPdf(*out))
+        reports::WritePdf(report, *out);
+      else
+        reports::WriteText(report, *out);
     }
-    const reports::Report report = reports::BuildIr8aReport(db, session, context.ui, request);
-    if (!out)
-      std::fputs(reports::RenderText(report).c_str(), stdout);
-    else if (EndsWithPdf(*out))
-      reports::WritePdf(report, *out);
-    else
-      reports::WriteText(report, *out);
+    transaction.commit();
   } catch (const reports::ReportError& error) {
     context.ui.Error(error.what());
     return 1;

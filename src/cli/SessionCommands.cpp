@@ -8,7 +8,7 @@ namespace yearend::cli {
 namespace {
 
 int Session(CommandContext& context) {
-  ArgumentReader(context.line.arguments).finish();
+  ArgumentReader(context).finish();
   app::CompanySession company = context.OpenCompany();
   const app::Session& s = company.session();
   auto print = [](const char* name, const std::string& value) { std::printf("%s: %s\n", name, value.c_str()); };

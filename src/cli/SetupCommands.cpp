@@ -116,7 +116,7 @@ void Apply(ParameterSetup& setup, const std::string& assignment) {
 }
 
 int Params(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   std::vector<std::string> assignments;
   while (auto assignment = arguments.option("--set")) assignments.push_back(*assignment);
   arguments.finish();
@@ -147,7 +147,7 @@ int Params(CommandContext& context) {
 }
 
 int Mosq(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   arguments.finish();
   app::CompanySession company = context.OpenCompany();
   MosqSplit split(company.db(), company.session(), context.ui);
@@ -163,7 +163,7 @@ int Mosq(CommandContext& context) {
 }
 
 int CpfAdjustments(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::optional<std::string> pdf = arguments.option("--pdf");
   arguments.finish();
   app::CompanySession company = context.OpenCompany();

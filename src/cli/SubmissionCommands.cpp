@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/EmployeeScope.h"
 #include "cli/CommandRegistry.h"
 #include "esubmission/RecordWriter.h"
 #include "esubmission/SubmissionLedger.h"
@@ -31,7 +32,7 @@ void PrintSubmission(const esubmission::Submission& s) {
 }
 
 int Submission(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::optional<std::string> reference = arguments.option("--reference");
   const std::optional<std::string> employee = arguments.option("--employee");
   const std::vector<std::string> positionals = arguments.positionals();
@@ -62,7 +63,13 @@ int Submission(CommandContext& context) {
                     file.records, file.sha256.c_str(), same ? "" : " changed on disk");
       }
       if (employee) {
-        for (const esubmission::LedgerRecord& record : esubmission::SubmissionRecords(db, id, *employee)) {
+        const app::EmployeeScope scope(company.session());
+        if (scope.Restricted() && !scope.Contains(db, *employee)) {
+          context.ui.Error(app::OutOfScopeMessage(company.session().UserId, *employee));
+          return 1;
+        }
+        for (const esubmission::LedgerRecord& record :
+             esubmission::SubmissionRecords(db, company.session(), id, *employee)) {
           std::printf("%s %s %s %s\n", record.file.c_str(), record.empCode.c_str(), record.idType.c_str(),
                       record.idNumber.c_str());
           for (const esubmission::LedgerFigure& figure : record.figures)

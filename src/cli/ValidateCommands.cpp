@@ -25,8 +25,7 @@ int Validate(CommandContext& context) {
   } else {
     throw UsageError("validate knows the formats income-tax and crimson, not " + format + ".");
   }
-  std::vector<std::string> rest(all.begin() + 1, all.end());
-  ArgumentReader arguments(rest);
+  ArgumentReader arguments(context, std::vector<std::string>(all.begin() + 1, all.end()));
   const std::optional<std::string> batch = arguments.option("--batch");
   const std::optional<std::string> pdf = arguments.option("--pdf");
   const std::optional<std::string> files = arguments.option("--files");

@@ -105,6 +105,27 @@ TEST_F(ServerCompanyTest, CopiedToTheServerAndBackTheDemoGivesTheSameFiles) {
   EXPECT_EQ(RunYearend({"--base", base(), "copy-company", "DEMO", "SRV", "--to", back.string()}).status, 1);
 }
 
+// A copy killed after the server committed it, before the list named it: the retry finds its own copy in
+// the database, replaces it and lists the company.
+TEST_F(ServerCompanyTest, ARetriedCopyReplacesTheCopyAKillLeftUnlisted) {
+  const auto settings = ReadInstallationSettings(folder.path());
+  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 30, .seed = 3});
+  ServerDatabase server;
+  ASSERT_EQ(RunYearend({"--base", base(), "copy-company", "DEMO", "SRV", "--to", server.url()}).status, 0);
+  { OpenCompanyList(settings, true).execute("DELETE FROM MCOMPANY WHERE COMPANY_CODE = 'SRV'"); }
+  ASSERT_FALSE(FindCompany(settings, "SRV"));
+  const CommandResult retried =
+      RunYearend({"--base", base(), "copy-company", "DEMO", "SRV", "--to", server.url()});
+  ASSERT_EQ(retried.status, 0) << retried.err;
+  ASSERT_TRUE(FindCompany(settings, "SRV"));
+  data::Database first = OpenCompany(settings, "DEMO");
+  data::Database copied = OpenCompany(settings, "SRV");
+  for (const char* table : {"EMPLOYEE", "YTDEMPL", "PASS"})
+    EXPECT_EQ(first.scalar(std::string("SELECT COUNT(*) FROM ") + table).asInteger(),
+              copied.scalar(std::string("SELECT COUNT(*) FROM ") + table).asInteger())
+        << table;
+}
+
 TEST_F(ServerCompanyTest, TwoOfficersGeneratingAtOnceEachGetTheirWholeFiles) {
   const auto settings = ReadInstallationSettings(folder.path());
   const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 40, .seed = 5});

@@ -25,22 +25,61 @@ std::string PasswordOf(const demo::DemoSummary& demo, const std::string& user) {
   return {};
 }
 
-// Every table's rows as text, so a change anywhere shows.
-std::string Snapshot(const InstallationSettings& settings, const std::string& code) {
+// Every table's rows as text, so a change anywhere shows; but for the rows a user owns (USERID) and the
+// last run's diagnostic log when he is named.
+std::string Snapshot(const InstallationSettings& settings, const std::string& code,
+                     const std::string& ownRowsOf = {}) {
   data::Database db = OpenCompany(settings, code);
   std::string all;
   data::Statement tables = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
   std::vector<std::string> names;
   while (tables.step()) names.push_back(tables.column(0).asText());
   for (const std::string& table : names) {
+    // The residence value diagnostic is the log of the last preparation, whoever ran it.
+    if (!ownRowsOf.empty() && table == "IRASDIAGNOSTIC") continue;
     data::Statement rows = db.prepare("SELECT * FROM \"" + table + "\" ORDER BY rowid");
     all += "[" + table + "]\n";
     while (rows.step()) {
-      for (int c = 0; c < rows.columnCount(); ++c) all += rows.column(c).asText() + "|";
-      all += "\n";
+      std::string row;
+      bool own = false;
+      for (int c = 0; c < rows.columnCount(); ++c) {
+        row += rows.column(c).asText() + "|";
+        own = own ||
+              (!ownRowsOf.empty() && rows.columnName(c) == "USERID" && rows.column(c).asText() == ownRowsOf);
+      }
+      if (!own) all += row + "\n";
     }
   }
   return all;
+}
+
+// A command that changes shared data, as a user may type it: the leading words the command reads in
+// place, the words it reads wherever they stand (in this order), and its options with their values.
+struct ChangingCommand {
+  std::vector<std::string> head, words;
+  std::vector<std::vector<std::string>> options;
+  std::string what;
+};
+
+// Every order of the command's words that its reading accepts: each option before, between or after the
+// words.
+std::vector<std::vector<std::string>> WordOrders(const ChangingCommand& c) {
+  std::vector<std::vector<std::string>> orders;
+  const std::size_t slots = c.words.size() + 1;
+  std::vector<std::size_t> at(c.options.size(), 0);
+  for (;;) {
+    std::vector<std::string> line = c.head;
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      for (std::size_t o = 0; o < c.options.size(); ++o)
+        if (at[o] == slot) line.insert(line.end(), c.options[o].begin(), c.options[o].end());
+      if (slot < c.words.size()) line.push_back(c.words[slot]);
+    }
+    orders.push_back(line);
+    std::size_t o = 0;
+    while (o < at.size() && ++at[o] == slots) at[o++] = 0;
+    if (o == at.size()) break;
+  }
+  return orders;
 }
 
 std::set<std::string> CodesIn(const std::string& text) {
@@ -170,39 +209,81 @@ TEST_F(UserRights, OfficersWithoutAProfileQueryStillReachEveryEmployee) {
   }
 }
 
-TEST_F(UserRights, AViewOnlyUserIsRefusedEveryChangeAndNothingChanges) {
+TEST_F(UserRights, AViewOnlyUserIsRefusedEveryChangeInEveryWordOrderAndNothingChanges) {
   // His first login prepares his own service rows; after it, a refusal must leave every row as it was.
   ASSERT_EQ(Run("SALESHR", {"session"}).status, 0);
   const std::string before = Snapshot(*settings_, demo_->companyCode);
   const std::string out = (base_->path() / "refused").string();
   const std::string csv = (base_->path() / "shares.csv").string();
   std::ofstream(csv) << "E00012,,,,01/01/2009,01/06/2009,1,1,2,100,,,,\n";
-  const std::vector<std::pair<std::vector<std::string>, std::string>> writing{
-      {{"recalc-cpf"}, "recomputing the CPF"},
-      {{"eiras", "passwords"}, "replacing the mail passwords"},
-      {{"eiras", "clear"}, "deleting the stored E-IRAS documents"},
-      {{"eiras", "generate", "ir8a", "--zero", "--from", "E00002", "--to", "E00002"},
-       "storing E-IRAS documents"},
-      {{"eiras", "mail", "--all"}, "mailing E-IRAS documents"},
-      {{"links", "clear"}, "clearing links"},
-      {{"links", "generate"}, "generating links"},
-      {{"profile", "set", "IP=mail.example.com"}, "changing the mail profile"},
-      {{"global-remark", "--field", "REMARK", "changed"}, "changing the remarks of every employee"},
-      {{"global-allowance", "set", "ALLW=1"}, "changing the global allowance"},
-      {{"bonus", "set", "E00012", "200912", "BONUSP=1"}, "changing the bonus columns"},
-      {{"ir8s", "new", "E00012"}, "creating IR8S months"},
-      {{"shares", "recalc"}, "recomputing the stock option gains"},
-      {{"import-shares", csv}, "importing stock options"},
-      {{"mosq"}, "regenerating the MOSQ/MENDAKI split"},
-      {{"params", "--set", "PAYER_ID=A"}, "changing the IRAS parameters"},
-      {{"nationality", "delete", "SG"}, "deleting nationality codes"},
-      {{"query", "delete", "SALES"}, "deleting a saved query"},
-      {{"generate", "income-tax", "--out", out}, "writing the e-Submission files"},
+  const std::vector<ChangingCommand> changing{
+      {{"recalc-cpf"}, {}, {{"--recalc-wages"}, {"--exclude-bonusp"}}, "recomputing the CPF"},
+      {{"eiras", "generate"}, {"ir8a"}, {{"--zero"}, {"--from", "E00002"}}, "storing E-IRAS documents"},
+      {{"eiras", "mail"}, {}, {{"--all"}, {"--unsent"}}, "mailing E-IRAS documents"},
+      {{"eiras", "passwords"}, {}, {}, "replacing the mail passwords"},
+      {{"eiras", "clear"}, {}, {}, "deleting the stored E-IRAS documents"},
+      {{"profile", "set"}, {"IP=mail.example.com"}, {}, "changing the mail profile"},
+      {{"generate", "income-tax"}, {}, {{"--out", out}, {"--zero"}}, "writing the e-Submission files"},
+      {{"ir8s"}, {"new", "E00012"}, {{"--refunds"}}, "creating IR8S months"},
+      {{"ir8s"}, {"delete", "E00012"}, {{"--refunds"}}, "deleting IR8S months"},
+      {{"ir8s"}, {"set", "E00012", "200901", "SALARY=1"}, {{"--refunds"}}, "changing IR8S months"},
+      {{"ir8s"}, {"refund", "add", "E00012"}, {{"--refunds"}}, "changing IR8S refunds"},
+      {{"ir8s"}, {"refund", "delete", "E00012", "1"}, {}, "changing IR8S refunds"},
+      {{"shares"}, {"new", "E00012"}, {{"--group", "1"}, {"--no-rcb"}}, "adding stock options"},
+      {{"shares"}, {"delete", "E00012"}, {{"--group", "1"}}, "deleting stock options"},
+      {{"shares"},
+       {"set", "E00012", "PRICE_SO=1"},
+       {{"--group", "1"}, {"--type", "A_ESOP"}, {"--row", "1"}},
+       "changing stock options"},
+      {{"shares"}, {"recalc"}, {{"--group", "1"}}, "recomputing the stock option gains"},
+      {{"bonus"}, {"set", "E00012", "200901", "BONUSP=1"}, {{"--cycle", "E"}}, "changing the bonus columns"},
+      {{"import-shares"}, {csv}, {}, "importing stock options"},
+      {{"import-benefits"}, {csv}, {}, "importing Appendix 8A values"},
+      {{"import-furniture"}, {csv}, {}, "importing furniture values"},
+      {{"links"}, {"generate"}, {}, "generating links"},
+      {{"links"}, {"clear"}, {}, "clearing links"},
+      {{"links"}, {"add", "E00001", "E00002"}, {}, "adding a link"},
+      {{"links"}, {"delete", "E00001"}, {}, "deleting a link"},
+      {{"global-allowance"}, {"set", "ALLW=1"}, {}, "changing the global allowance"},
+      {{"global-remark"}, {"changed"}, {{"--field", "REMARK"}}, "changing the remarks of every employee"},
+      {{"nationality"}, {"set", "SG", "301"}, {}, "changing nationality codes"},
+      {{"nationality"}, {"delete", "SG"}, {}, "deleting nationality codes"},
+      {{"query"}, {"new", "VOQ", "x"}, {{"--open"}}, "adding a saved query"},
+      {{"query"}, {"describe", "HIGHPAY", "x"}, {{"--close"}}, "changing a saved query"},
+      {{"query"},
+       {"add-line", "HIGHPAY", "1", "=", "X"},
+       {{"--open"}, {"--rel", "AND"}},
+       "changing a saved query"},
+      {{"query"}, {"delete-line", "HIGHPAY", "1"}, {{"--open"}}, "changing a saved query"},
+      {{"query"}, {"delete", "HIGHPAY"}, {{"--open"}, {"--pdf", out + ".pdf"}}, "deleting a saved query"},
+      {{"params"}, {}, {{"--set", "PAYER_ID=A"}}, "changing the IRAS parameters"},
+      {{"mosq"}, {}, {}, "regenerating the MOSQ/MENDAKI split"},
+      {{"submission"}, {"mark-submitted", "6"}, {{"--reference", "X"}}, "marking a submission as submitted"},
+      {{"submission"}, {"withdraw", "6"}, {}, "withdrawing a submission"},
   };
-  for (const auto& [arguments, what] : writing) {
-    const CommandResult run = Run("SALESHR", arguments);
-    EXPECT_EQ(run.status, 1) << arguments[0];
-    EXPECT_EQ(run.err, "User SALESHR may view only: " + what + " is not allowed.\n") << arguments[0];
+  // Every command of the help is either here or only reads (or works outside a company's data).
+  const std::set<std::string> reading{"help",   "companies", "init",       "copy-company",
+                                      "demo",   "check",     "prepare",    "diagnostic",
+                                      "report", "session",   "cpf-excess", "validate"};
+  std::set<std::string> covered;
+  for (const ChangingCommand& c : changing) covered.insert(c.head.front());
+  const std::string help = testing::RunYearend({"--help"}).out;
+  static const std::regex commandLine("\n  ([a-z0-9-]+) ");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), commandLine); it != std::sregex_iterator();
+       ++it) {
+    const std::string name = (*it)[1];
+    EXPECT_TRUE(covered.count(name) || reading.count(name))
+        << name << " is neither tried nor known to only read";
+  }
+
+  for (const ChangingCommand& c : changing) {
+    for (const std::vector<std::string>& arguments : WordOrders(c)) {
+      const CommandResult run = Run("SALESHR", arguments);
+      std::string line;
+      for (const std::string& word : arguments) line += word + " ";
+      EXPECT_EQ(run.status, 1) << line;
+      EXPECT_EQ(run.err, "User SALESHR may view only: " + c.what + " is not allowed.\n") << line;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_TRUE(Snapshot(*settings_, demo_->companyCode) == before);
@@ -210,6 +291,64 @@ TEST_F(UserRights, AViewOnlyUserIsRefusedEveryChangeAndNothingChanges) {
   // Looking, printing and validating stay open to him.
   EXPECT_EQ(Run("SALESHR", {"eiras", "list"}).status, 0);
   EXPECT_EQ(Run("SALESHR", {"links", "list"}).status, 0);
+  EXPECT_EQ(Run("SALESHR", {"query", "--open", "list"}).status, 0);
+}
+
+TEST_F(UserRights, AViewOnlyPreparationChangesHisOwnWorkRowsOnly) {
+  ASSERT_EQ(Run("SALESHR", {"session"}).status, 0);
+  const std::string before = Snapshot(*settings_, demo_->companyCode, "SALESHR");
+  const CommandResult prepared = Run("SALESHR", {"prepare"});
+  ASSERT_EQ(prepared.status, 0) << prepared.err;
+  EXPECT_FALSE(Ir8arEmployees("SALESHR").empty());
+  EXPECT_TRUE(Snapshot(*settings_, demo_->companyCode, "SALESHR") == before);
+  data::Database db = OpenCompany(*settings_, demo_->companyCode);
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CONTR_FUND WHERE MODIFIED_BY = 'SALESHR'").asInteger(), 0);
+}
+
+TEST_F(UserRights, TheLedgerShowsAUserTheFiguresOfHisOwnEmployeesOnly) {
+  const std::string folder = (base_->path() / "ledger").string();
+  const CommandResult generated = Run("MASTER", {"generate", "income-tax", "--out", folder});
+  ASSERT_EQ(generated.status, 0) << generated.err;
+  const CommandResult listed = Run("MASTER", {"submission", "list"});
+  ASSERT_FALSE(listed.out.empty());
+  // The newest run is the last line; its number comes first.
+  const std::string id =
+      std::to_string(std::atoi(listed.out.c_str() + listed.out.rfind('\n', listed.out.size() - 2) + 1));
+  data::Database db = OpenCompany(*settings_, demo_->companyCode);
+  std::string outsider, insider;
+  data::Statement employees = db.prepare("SELECT DISTINCT EMPCODE FROM SUBMISSIONRECORD ORDER BY EMPCODE");
+  while (employees.step()) {
+    const std::string code = employees.column(0).asText();
+    (sales_->count(code) ? insider : outsider) = code;
+  }
+  ASSERT_FALSE(outsider.empty());
+  ASSERT_FALSE(insider.empty());
+  const std::string nric =
+      db.scalar("SELECT ID_NOS FROM SUBMISSIONRECORD WHERE EMPCODE = :E", {{"E", outsider}}).asText();
+  ASSERT_FALSE(nric.empty());
+
+  const CommandResult refused = Run("SALESHR", {"submission", "show", id, "--employee", outsider});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "Error: Employee " + outsider + " is not among the employees of user SALESHR.\n");
+  EXPECT_EQ(refused.out.find(nric), std::string::npos);
+  const CommandResult own = Run("SALESHR", {"submission", "show", id, "--employee", insider});
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_NE(own.out.find(" " + insider + " "), std::string::npos) << own.out;
+  // His officer sees the other department's figures.
+  EXPECT_NE(Run("MASTER", {"submission", "show", id, "--employee", outsider}).out.find(nric),
+            std::string::npos);
+}
+
+// The MOSQ split the preparation regenerates lands with the report it was prepared for, or not at all.
+TEST_F(UserRights, AReportThatCannotBeWrittenLeavesWhatItsPreparationChangedAsItWas) {
+  { OpenCompany(*settings_, demo_->companyCode).execute("DELETE FROM CONTR_FUND"); }
+  const std::string missing = (base_->path() / "no-such-folder" / "ir8a.pdf").string();
+  const CommandResult failed = Run("MASTER", {"report", "ir8a", "--out", missing});
+  EXPECT_EQ(failed.status, 1);
+  data::Database db = OpenCompany(*settings_, demo_->companyCode);
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM CONTR_FUND").asInteger(), 0);
+  ASSERT_EQ(Run("MASTER", {"report", "ir8a", "--out", (base_->path() / "ir8a.pdf").string()}).status, 0);
+  EXPECT_GT(db.scalar("SELECT COUNT(*) FROM CONTR_FUND").asInteger(), 0);
 }
 
 TEST_F(UserRights, AStoredDocumentIsReplacedOnlyForAnEmployeeTheUserSeesAndNamesItsMaker) {
@@ -218,6 +357,18 @@ TEST_F(UserRights, AStoredDocumentIsReplacedOnlyForAnEmployeeTheUserSeesAndNames
   data::Database db = OpenCompany(*settings_, demo_->companyCode);
   EXPECT_EQ(db.scalar("SELECT USERID FROM E_IRAS WHERE EMPNO = 'E00001' AND TYPE = '1'").asText(), "PAYROLL");
   EXPECT_EQ(db.scalar("SELECT USERID FROM E_IRAS WHERE EMPNO = 'E00002' AND TYPE = '1'").asText(), "MASTER");
+}
+
+TEST(CompanyFiles, AnEmptyCompanyFileIsRefusedAndStaysEmpty) {
+  testing::TempFolder base;
+  ASSERT_EQ(RunYearend({"--base", base.path().string(), "init", "ABC", "ABC PTE LTD"}).status, 0);
+  const auto file = CompanyDbPath(base.path(), "ABC", false);
+  std::filesystem::resize_file(file, 0);
+  const CommandResult opened = RunYearend({"--base", base.path().string(), "--company", "ABC", "session"},
+                                          {"YEAREND_PASSWORD=master"});
+  EXPECT_EQ(opened.status, 1);
+  EXPECT_NE(opened.err.find("is an empty file: it holds no company"), std::string::npos) << opened.err;
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
 }
 
 TEST(CompanyFiles, ANewCompanyItsFolderAndTheListAreTheOwnersOnly) {

@@ -1,13 +1,14 @@
 // Output files appear complete or not at all, whatever happens to the writer.
-#include "common/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "common/AtomicFile.h"
 
 namespace yearend {
 namespace {
@@ -82,6 +83,25 @@ TEST(AtomicFile, AWriterKilledMidFileLeavesThePreviousFileAndTheNextRunClearsIts
   WriteFileAtomically(target, "next run\r\n");
   EXPECT_EQ(Read(target), "next run\r\n");
   EXPECT_EQ(Names(folder.path), std::vector<std::string>{"ABC_IR8A.txt"});
+}
+
+// Outputs hold pay and identity numbers: a new one is the owner's alone whatever the umask; one the
+// office made readable to others keeps the mode it was given.
+TEST(AtomicFile, ANewOutputIsPrivateAndAReplacedOneKeepsItsMode) {
+  Folder folder;
+  const mode_t previous = ::umask(022);
+  auto mode = [](const fs::path& path) {
+    struct stat s {};
+    EXPECT_EQ(::stat(path.c_str(), &s), 0) << path;
+    return s.st_mode & 07777;
+  };
+  WriteFileAtomically(folder.path / "new.txt", "pay");
+  EXPECT_EQ(mode(folder.path / "new.txt"), 0600u);
+  std::ofstream(folder.path / "shared.txt") << "old";
+  fs::permissions(folder.path / "shared.txt", fs::perms(0644));
+  WriteFileAtomically(folder.path / "shared.txt", "pay");
+  EXPECT_EQ(mode(folder.path / "shared.txt"), 0644u);
+  ::umask(previous);
 }
 
 TEST(AtomicFile, AFolderThatCannotBeWrittenIsNamedInTheError) {

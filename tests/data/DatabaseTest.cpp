@@ -216,6 +216,32 @@ TEST_P(DatabaseTest, TransactionsRollBackUnlessCommitted) {
   EXPECT_EQ(q.field("MSG").asText(), "kept");
 }
 
+// The server ends a transaction in which a statement failed by a rollback it answers COMMIT with: the
+// commit must say so rather than report rows saved that are not.
+TEST_P(DatabaseTest, ACommitThatTheServerRollsBackFails) {
+  CompanyBuilder company(GetParam());
+  company.insert("ERRORLOG", {{"USERID", "MASTER"}, {"MSG", "before"}});
+  Transaction t(company.db());
+  company.db().execute("INSERT INTO ERRORLOG (USERID, MSG) VALUES ('MASTER', 'in the run')");
+  // The key of the row already there: refused by the engine itself.
+  const data::Value taken = company.db().scalar("SELECT ID FROM ERRORLOG WHERE MSG = 'before'");
+  EXPECT_THROW(company.db().execute("INSERT INTO ERRORLOG (ID, USERID, MSG) VALUES (:ID, 'MASTER', 'twice')",
+                                    {{"ID", taken}}),
+               DatabaseError);
+  bool committed = true;
+  try {
+    t.commit();
+  } catch (const DatabaseError&) {
+    committed = false;
+  }
+  EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM ERRORLOG WHERE MSG = 'in the run'").asInteger(),
+            committed ? 1 : 0);
+  if (GetParam() == Engine::Postgres) {
+    EXPECT_FALSE(committed);
+  }
+  EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM ERRORLOG").asInteger(), committed ? 2 : 1);
+}
+
 TEST_P(DatabaseTest, MoneyIsExactDatesAreDatesAndNullsSortFirst) {
   CompanyBuilder company(GetParam());
   company.employee("E3", "2009-03-01", {{"MID_MTH_AMT", Money::FromText("123456789012.3456")}});

@@ -79,6 +79,24 @@ TEST_P(RunLockTest, SharedRunsGoTogetherAndARunAloneIsNamedToWhoeverMeetsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, RunLockTest, BothEngines(), EngineLabel);
 
+// A second writer meeting a run's open transaction on SQLite is told whose run holds the company, not that
+// "the database is locked".
+TEST(RunLockTest, AWriterThatWaitedInVainForARunIsToldWhoseItIs) {
+  CompanyBuilder company;
+  company.db().setUser("PAYROLL");
+  RunLock preparation(company.db(), RunLock::kYearFigures, RunLock::Mode::Shared, "IR8A preparation");
+  Transaction writing(company.db());
+  Database other = OtherConnection(company, "MASTER");
+  try {
+    Transaction second(other);
+    ADD_FAILURE() << "the second writer got in";
+  } catch (const DatabaseError& busy) {
+    EXPECT_NE(std::string(busy.what()).find("The company is busy: IR8A preparation by PAYROLL since "),
+              std::string::npos)
+        << busy.what();
+  }
+}
+
 TEST(RunStopTest, APendingStopRefusesTheCommitAndTheFileAndAPartIsUndoneAlone) {
   CompanyBuilder company;
   Database& db = company.db();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include "eiras/EirasCompany.h"
 #include "eiras/EirasError.h"
 #include "support/RunCommand.h"
@@ -94,6 +96,42 @@ TEST_F(EirasCommandTest, ListMailAndClear) {
 
   EXPECT_EQ(Run({"--yes", "eiras", "clear"}).status, 0);
   EXPECT_NE(Run({"eiras", "list"}).out.find("Documents: 0"), std::string::npos);
+}
+
+// A mail run stopped half-way says what it did: the summary with who was not mailed, then how many went out,
+// and every mail the server took is logged.
+TEST_F(EirasCommandTest, AStoppedMailRunSaysWhatWasSent) {
+  std::string why;
+  auto sink = testing::SmtpSink::Start({}, &why);
+  ASSERT_TRUE(sink) << why;
+  Profile(sink->server());
+  DocumentStore store(company.db());
+  for (int i = 100; i < 250; ++i) {
+    const std::string code = "M0" + std::to_string(i);
+    company.employee(
+        code, "2001-01-01",
+        {{"EMP_NAME", "Staff " + code}, {"EMAIL_AC_NO", code + "@example.com"}, {"E_PASS", "12345678"}});
+    store.Put(code, "2009", DocumentKind::Ir8a, "MASTER", StatementPdf("IR8A of " + code));
+  }
+  app::PrepareServiceRecords(company.db(), session, ui);
+  std::vector<std::string> all{"--base",    company.base().string(),
+                               "--company", company.code(),
+                               "--user",    "MASTER",
+                               "--yes",     "eiras",
+                               "mail",      "--all"};
+  testing::RunningYearend run(all, {"YEAREND_PASSWORD=master", "XDG_CONFIG_HOME=" + config.string()});
+  ASSERT_TRUE(run.WaitFor([&] { return sink->Messages().size() >= 2; }));
+  run.Signal(SIGTERM);
+  const testing::CommandResult stopped = run.Wait();
+  ASSERT_EQ(stopped.status, 4) << stopped.err;
+  const std::size_t sent = sink->Messages().size();
+  EXPECT_NE(stopped.err.find("Sent: " + std::to_string(sent) + "\n"), std::string::npos) << stopped.err;
+  EXPECT_NE(stopped.err.find("Not mailed: "), std::string::npos) << stopped.err;
+  EXPECT_NE(stopped.err.find("The mail run was stopped: " + std::to_string(sent) + " sent and logged"),
+            std::string::npos)
+      << stopped.err;
+  EXPECT_EQ(stopped.err.find("nothing was changed"), std::string::npos) << stopped.err;
+  EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM EIRASSENT").asInteger(), static_cast<long long>(sent));
 }
 
 }  // namespace

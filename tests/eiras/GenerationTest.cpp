@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <tuple>
 
 #include "app/CompanySession.h"
 #include "app/Installation.h"
+#include "app/ServiceRecords.h"
 #include "demo/DemoInstallation.h"
 #include "eiras/EirasCompany.h"
+#include "support/EngineTest.h"
 #include "support/RunCommand.h"
 #include "support/ScriptedUi.h"
 #include "yearend/YearEndError.h"
@@ -18,46 +21,101 @@ namespace {
 using testing::RunProgram;
 using testing::RunYearend;
 
-// Prints "E002" under no code and fails to draw it, fails to read "E/003", and stores the others.
+// Prints "E002" under no code and stores the others; told to, fails to draw E002's document or to read
+// E/003's rows.
 class FakeProducer : public DocumentProducer {
  public:
   DocumentKind kind() const override { return DocumentKind::Ir8s; }
   std::vector<std::string> Employees(const GenerationOptions&) override { return {"E001", "E002", "E/003", "E004"}; }
   std::optional<PendingDocument> Prepare(const std::string& code, const GenerationOptions&) override {
-    if (code == "E/003") throw std::runtime_error("no YTDEMPL rows");
+    if (code == "E/003" && failRead) throw std::runtime_error("no YTDEMPL rows");
     const std::string text = "%PDF-1.4 " + code + " " + std::to_string(++printed);
-    return PendingDocument{code == "E002" ? "" : code, [code, text]() -> std::string {
-                             if (code == "E002") throw std::runtime_error("no font");
+    const bool noFont = failDraw;
+    return PendingDocument{code == "E002" ? "" : code, [code, text, noFont]() -> std::string {
+                             if (code == "E002" && noFont) throw std::runtime_error("no font");
                              return text;
                            }};
   }
   int printed = 0;
+  bool failDraw = false, failRead = false;
 };
 
 class GenerationTest : public EirasCompany {};
 
-TEST_F(GenerationTest, StoresOneDocumentPerEmployeeAndNamesTheFailures) {
+TEST_F(GenerationTest, StoresOneDocumentPerEmployeeOrNoneAndNamesWhoStoppedIt) {
   FakeProducer producer;
   GenerationResult first = RunGeneration(company.db(), session, ui, producer, {});
   EXPECT_EQ(first.visited, 4);
-  EXPECT_EQ(first.stored, 2);
-  // In the employees' order, whether his rows could not be read or his document not be drawn.
-  EXPECT_EQ(first.failed, (std::vector<std::string>{"E002: no font", "E/003: no YTDEMPL rows"}));
-  EXPECT_EQ(SummaryText(first), "Employees: 4\nStored: 2\n");
+  EXPECT_EQ(first.stored, 3);
+  EXPECT_EQ(SummaryText(first), "Employees: 4\nStored: 3\n");
   EXPECT_EQ(ui.progressCaptions.back(), "Generating PDF file for: ");
   // A second run replaces the documents; nothing is stored without a code.
   RunGeneration(company.db(), session, ui, producer, {});
   auto documents = DocumentStore(company.db()).Documents("E001", "2009");
   ASSERT_EQ(documents.size(), 4u);  // IR8A, IR8S, pay history, Appendix 8B
-  EXPECT_EQ(documents[1].bytes, "%PDF-1.4 E001 4");
-  EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM E_IRAS WHERE TYPE='2'").asInteger(), 2);
+  EXPECT_EQ(documents[1].bytes, "%PDF-1.4 E001 5");
+  EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM E_IRAS WHERE TYPE='2'").asInteger(), 3);
   EXPECT_EQ(company.db().scalar("SELECT COUNT(*) FROM E_IRAS WHERE EMPNO=''").asInteger(), 0);
+
+  // An employee whose document cannot be drawn, or whose rows cannot be read, stops the run: what it had
+  // stored is taken back, and the message names him.
+  for (auto [draw, read, who] :
+       {std::tuple{true, false, "E002: no font"}, {false, true, "E/003: no YTDEMPL rows"}}) {
+    producer.failDraw = draw;
+    producer.failRead = read;
+    try {
+      RunGeneration(company.db(), session, ui, producer, {});
+      ADD_FAILURE() << who;
+    } catch (const YearEndError& stopped) {
+      EXPECT_EQ(std::string(stopped.what()),
+                std::string("No document was stored: the run stopped at employee ") + who);
+    }
+    EXPECT_EQ(DocumentStore(company.db()).Documents("E001", "2009")[1].bytes, "%PDF-1.4 E001 5") << who;
+  }
 
   GenerationOptions reversed;
   reversed.from = "E2";
   reversed.to = "E1";
   EXPECT_THROW(RunGeneration(company.db(), session, ui, producer, reversed), YearEndError);
 }
+
+// The store refusing one employee (a trigger of the office's) leaves the store as it was on both engines,
+// however the engine ends the transaction the refusal spoiled.
+class GenerationOnEngine : public testing::EngineTest {};
+
+TEST_P(GenerationOnEngine, AStoreThatRefusesOneEmployeeStoresNoneAndNamesHim) {
+  testing::UserCompany c(GetParam());
+  for (const char* code : {"E001", "E002", "E/003", "E004"}) c.company.employee(code, "2001-01-01");
+  app::PrepareServiceRecords(c.company.db(), c.session, c.ui);
+  DocumentStore(c.company.db()).Put("E004", "2009", DocumentKind::Ir8s, "MASTER", "%PDF-1.4 before");
+  if (GetParam() == testing::Engine::Postgres) {
+    c.company.db().execute(
+        "CREATE FUNCTION refuse_e001() RETURNS trigger AS $$ BEGIN IF NEW.empno = 'E001' THEN "
+        "RAISE EXCEPTION 'documents of E001 are kept elsewhere'; END IF; RETURN NEW; END $$ LANGUAGE "
+        "plpgsql");
+    c.company.db().execute(
+        "CREATE TRIGGER refuse_e001 BEFORE INSERT OR UPDATE ON e_iras FOR EACH ROW EXECUTE FUNCTION "
+        "refuse_e001()");
+  } else {
+    c.company.db().execute(
+        "CREATE TRIGGER refuse_e001 BEFORE INSERT ON E_IRAS WHEN NEW.EMPNO = 'E001' BEGIN "
+        "SELECT RAISE(ABORT, 'documents of E001 are kept elsewhere'); END");
+  }
+  FakeProducer producer;
+  GenerationOptions options;
+  options.prepared = true;
+  try {
+    RunGeneration(c.company.db(), c.session, c.ui, producer, options);
+    ADD_FAILURE() << "the refusal went unnoticed";
+  } catch (const YearEndError& stopped) {
+    EXPECT_NE(std::string(stopped.what()).find("the run stopped at employee E001: "), std::string::npos)
+        << stopped.what();
+  }
+  EXPECT_EQ(c.company.db().scalar("SELECT COUNT(*) FROM E_IRAS").asInteger(), 1);
+  EXPECT_EQ(DocumentStore(c.company.db()).Documents("E004", "2009")[0].bytes, "%PDF-1.4 before");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, GenerationOnEngine, testing::BothEngines(), testing::EngineLabel);
 
 TEST_F(GenerationTest, AStopLeavesTheStoreAsItWas) {
   FakeProducer producer;
@@ -87,8 +145,7 @@ TEST(EirasDemoTest, DocumentsDrawnInParallelAreTheSerialRunsBytes) {
     auto producer = MakeDocumentProducer(kind, company.db(), company.session(), ui);
     GenerationOptions options;
     options.workers = workers;
-    const GenerationResult result = RunGeneration(company.db(), company.session(), ui, *producer, options);
-    EXPECT_TRUE(result.failed.empty()) << result.failed.front();
+    RunGeneration(company.db(), company.session(), ui, *producer, options);
     std::vector<std::string> documents;
     data::Statement s =
         company.db().prepare("SELECT EMPNO, REPORT FROM E_IRAS WHERE TYPE=:TYPE ORDER BY rowid");

@@ -366,6 +366,24 @@ TEST_P(AmendmentOnEngine, CrimsonLogicIr8sAndAppendix8bTakeTheirDifferencesPerLi
   EXPECT_EQ(Segments(c.options.paths.appendix8b), expected);
 }
 
+// An officer kept to some employees amends his own: what other employees were submitted is neither
+// listed nor taken back by his batch.
+TEST_P(AmendmentOnEngine, ARestrictedOfficerAmendsHisOwnEmployeesOnly) {
+  LedgerCompany c(GetParam());
+  c.employee("E00001", {{"NEW_IC", "S0000001A"}}, {{"GROSSWAGE", 30000.0}, {"BONUS", 5000.0}});
+  c.employee("E00002", {{"NEW_IC", "S0000002B"}}, {{"GROSSWAGE", 40000.0}});
+  ASSERT_TRUE(c.RunInto("original", "O").completed);
+  c.MarkSubmitted(1);
+  c.Execute("UPDATE IR8AR SET BONUS = 6000 WHERE EMPCODE = 'E00001'");
+  c.session.ProfileCondition = "AND EMPLOYEE.EMP_NO = 'E00001'";
+  const RunResult amendment = c.RunInto("amendment", "A");
+  ASSERT_TRUE(amendment.completed);
+  EXPECT_EQ(c.ui.texts("question"), std::vector<std::string>{});
+  ASSERT_FALSE(amendment.differences.empty());
+  for (const AmendmentLine& line : amendment.differences) EXPECT_EQ(line.empCode, "E00001") << line.field;
+  EXPECT_EQ(Lines(c.options.paths.ir8a).size(), 3u);  // header, E00001, trailer
+}
+
 TEST_P(AmendmentOnEngine, WithoutASubmittedBatchIsRefused) {
   for (const char* format : {"INCOMETAX", "CRIMSON"}) {
     SCOPED_TRACE(format);
@@ -457,7 +475,7 @@ TEST_P(AmendmentOnEngine, LedgerHoldsTheRunsFilesFiguresAndNothingOfAStoppedRun)
   EXPECT_EQ(files[0].sha256.size(), 64u);
   EXPECT_EQ(files[0].records, 2);
 
-  const std::vector<LedgerRecord> records = SubmissionRecords(c.company.db(), id, "E00001");
+  const std::vector<LedgerRecord> records = SubmissionRecords(c.company.db(), c.session, id, "E00001");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].file, "IR8A");
   EXPECT_EQ(records[0].idNumber, "S1234567D");

@@ -1,8 +1,11 @@
 // The generate and check commands on the demo company, as a user runs them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/Installation.h"
 #include "demo/DemoInstallation.h"
+#include "esubmission/SubmissionLedger.h"
 #include "support/CompanyBuilder.h"
 #include "support/RunCommand.h"
 
@@ -39,6 +42,81 @@ TEST(EsubmissionCommands, GenerateOnTheDemoCompanyThenCheckItsFiles) {
   EXPECT_EQ(RunYearend({"check"}).status, 2);
   EXPECT_EQ(RunYearend({"--company", "DEMO", "generate", "income-tax", "--batch", "X", "--out", out}).status,
             2);
+}
+
+// A run killed at any rename of its file set: the next command that opens the company completes the set,
+// so the folder holds the new set whole and the ledger's newest submission names exactly its bytes.
+TEST(EsubmissionCommands, AKillAtEachRenameOfTheSetLeavesOneWholeSetThatTheLedgerNames) {
+  yearend::testing::TempFolder base;
+  const auto settings = app::ReadInstallationSettings(base.path());
+  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 40, .seed = 7});
+  const std::filesystem::path out = base.path() / "out";
+  const std::vector<std::string> env{"YEAREND_PASSWORD=" + demo.masterPassword};
+  auto generate = [&](const std::string& printDate, const std::vector<std::string>& extra) {
+    std::vector<std::string> all = env;
+    all.insert(all.end(), extra.begin(), extra.end());
+    return RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "--print-date",
+                       printDate, "generate", "income-tax", "--out", out.string(), "--supplement"},
+                      all);
+  };
+  ASSERT_EQ(generate("15/02/2010", {}).status, 0);
+  // What the folder holds against what the newest submission recorded.
+  auto agrees = [&]() -> std::string {
+    data::Database db = app::OpenCompany(settings, demo.companyCode);
+    const long long newest = db.scalar("SELECT MAX(ID) FROM SUBMISSION").asInteger();
+    data::Statement files = db.prepare("SELECT PATH, SHA256 FROM SUBMISSIONFILE WHERE SUBMISSION = :ID");
+    files.bind("ID", newest);
+    std::string wrong;
+    int count = 0;
+    while (files.step()) {
+      ++count;
+      if (FileSha256(files.column(0).asText()) != files.column(1).asText())
+        wrong += files.column(0).asText() + " ";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+      if (entry.path().filename().string().front() == '.') wrong += entry.path().filename().string() + " ";
+    return count == 0 ? "no files recorded" : wrong;
+  };
+  const std::size_t files = [&] {
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) n += entry.is_regular_file();
+    return n;
+  }();
+  ASSERT_GE(files, 3u);
+  for (std::size_t rename = 1; rename <= files; ++rename) {
+    SCOPED_TRACE("killed at rename " + std::to_string(rename));
+    const std::string day = std::to_string(15 + rename) + "/02/2010";
+    const auto killed = generate(day, {"YEAREND_KILL_AT_RENAME=" + std::to_string(rename)});
+    EXPECT_NE(killed.status, 0);
+    ASSERT_EQ(
+        RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "session"}, env).status,
+        0);
+    EXPECT_EQ(agrees(), "");
+  }
+}
+
+// A listing that cannot be written is found out before the run changes anything.
+TEST(EsubmissionCommands, AnAmendmentListingIntoAMissingFolderIsRefusedFirst) {
+  yearend::testing::TempFolder base;
+  const auto settings = app::ReadInstallationSettings(base.path());
+  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 30, .seed = 7});
+  const std::string out = (base.path() / "out").string();
+  const std::vector<std::string> env{"YEAREND_PASSWORD=" + demo.masterPassword};
+  const std::vector<std::string> company{"--base", base.path().string(), "--company", demo.companyCode};
+  auto run = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), company.begin(), company.end());
+    return RunYearend(arguments, env);
+  };
+  ASSERT_EQ(run({"generate", "income-tax", "--out", out}).status, 0);
+  ASSERT_EQ(run({"submission", "mark-submitted", "1"}).status, 0);
+  const auto refused = run({"generate", "income-tax", "--out", out + "2", "--batch", "A", "--listing",
+                            (base.path() / "missing" / "listing.txt").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("does not exist or cannot be written to. Nothing was run."), std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(out + "2"));
+  data::Database db = app::OpenCompany(settings, demo.companyCode);
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SUBMISSION").asInteger(), 1);
 }
 
 TEST(EsubmissionCommands, GenerateCrimsonOnTheDemoCompany) {

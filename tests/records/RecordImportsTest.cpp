@@ -3,8 +3,11 @@
 // that are not what they should be refused without a change.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "records/RecordImports.h"
 #include "records/RecordsCompany.h"
+#include "support/CompanyBuilder.h"
 
 namespace yearend::records::testing {
 namespace {
@@ -54,6 +57,36 @@ TEST(RecordImportsTest, BenefitsCsvStoresGoodLinesAndNamesTheBadOnes) {
             (std::vector<std::string>{"Occp From & Occp To & Day & Employer AV rent cannot be zero !",
                                       "Occp From & Occp To & Day & Employer AV rent cannot be zero !"}));
   EXPECT_EQ(company.ui.progressCaptions[1], "Update Value In Kind record :E1");
+}
+
+// A comma typed inside a value, a quote left open or a line break inside quotes would put values into the
+// wrong fields or cut one short: each such line is refused whole and the others are read as they stand.
+TEST(RecordImportsTest, BenefitsCsvRefusesALineItWouldMisread) {
+  RecordsCompany company;
+  AdditionalEmployeeRecord& record = company.open();
+  const yearend::testing::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "benefits.csv";
+  std::ofstream(file, std::ios::binary) << "E1,1500,1 Orchard Road\n"
+                                           "E2,1,500,2 Bishan Street\n"
+                                           "E3,\"450,Blk 5\n"
+                                           "E4,\"1,200\",\"Blk 5, Jalan Besar\"\n"
+                                           "E3,100,\"2 Bishan\nStreet\"\n"
+                                           "E2,abc,2 Bishan Street\n";
+  const ImportResult result = ImportBenefitsCsv(record, file);
+  EXPECT_EQ(result.lines, 6);
+  EXPECT_EQ(result.stored, 2);
+  EXPECT_EQ(
+      company.ui.texts("error"),
+      (std::vector<std::string>{
+          "Line 2 (E2): line 2 has 4 fields, the others 3: a comma inside a value?",
+          "Line 3: a quote is opened and not closed, or a quote stands inside a value: the line is not read",
+          "Line 5 (E3): field 3 (ADDR1): ADDR1: a line break or control character is not allowed in this "
+          "field.",
+          "Line 7 (E2): field 2 (RESIDENCE_VALUE): \"abc\" is not an amount"}));
+  EXPECT_EQ(company.appendix("E1", "RESIDENCE_VALUE").asMoney(), M(1500));
+  EXPECT_EQ(company.appendix("E4", "RESIDENCE_VALUE").asMoney(), M(1200));
+  EXPECT_EQ(company.appendix("E4", "ADDR1").asText(), "Blk 5, Jalan Besar");
+  EXPECT_EQ(company.count("SELECT COUNT(*) FROM IRDX8A WHERE EMPCODE IN ('E2', 'E3')"), 0);
 }
 
 TEST(RecordImportsTest, FurnitureWorkbookOfEitherKind) {

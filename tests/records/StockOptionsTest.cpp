@@ -183,12 +183,12 @@ TEST(StockOptionsTest, ImportReplacesTheYearsRowsByTheGoodLines) {
       "E1,x,x,x,01/03/2006,20/08/2009,1.2,1.25,2.05,10000,0,0,\"GRANT 2006, TRANCHE 1\",SECOND\r\n"
       "E1,,,,01/03/2007,21/08/2009,1.5,1.5,2.05,100,,,,\r\n"
       "\r\n"
-      "E1,,,,01/03/2008,22/08/2009,1.5,1.5,2.05,200\r\n"
-      "E1,,,,01/03/2008,23/08/2009,\"1,000.5\",1.5,2.05,1\r\n"
-      "E9,,,,01/03/2008,22/08/2009,1.5,1.5,2.05,200\r\n"
-      "E3,,,,,22/08/2009,1.5,1.5,2.05,200\r\n"
-      "E3,,,,31/02/2008,22/08/2009,1.5,1.5,2.05,200\r\n"
-      "E3,,,,01/03/2008,22/08/2009,1.5,abc,2.05,200\r\n"
+      "E1,,,,01/03/2008,22/08/2009,1.5,1.5,2.05,200,,,,\r\n"
+      "E1,,,,01/03/2008,23/08/2009,\"1,000.5\",1.5,2.05,1,,,,\r\n"
+      "E9,,,,01/03/2008,22/08/2009,1.5,1.5,2.05,200,,,,\r\n"
+      "E3,,,,,22/08/2009,1.5,1.5,2.05,200,,,,\r\n"
+      "E3,,,,31/02/2008,22/08/2009,1.5,1.5,2.05,200,,,,\r\n"
+      "E3,,,,01/03/2008,22/08/2009,1.5,abc,2.05,200,,,,\r\n"
       "E3,,,,01/03/2008,22/08/2009,1.5,1.5,2.05,200,0,0,A,B,C\r\n";
   const ImportResult result = ImportSharesCsv(*c.entry, c.file(text));
   EXPECT_EQ(result.lines, 9);
@@ -196,11 +196,11 @@ TEST(StockOptionsTest, ImportReplacesTheYearsRowsByTheGoodLines) {
   EXPECT_EQ(result.failed, 5);
   EXPECT_EQ(
       c.ui.texts("error"),
-      (std::vector<std::string>{"Line 6 (E9): no employee E9 in the list of the year",
-                                "Line 7 (E3): field 5 (DATE_SOG) is empty",
-                                "Line 8 (E3): field 5 (DATE_SOG) \"31/02/2008\" is not a date (DD/MM/YYYY)",
-                                "Line 9 (E3): field 8 (MKT_VAL_SOG) \"abc\" is not a number",
-                                "Line 10 (E3): 15 fields, at most 14 expected (a comma inside a value?)"}));
+      (std::vector<std::string>{
+          "Line 6 (E9): no employee E9 in the list of the year", "Line 7 (E3): field 5 (DATE_SOG) is empty",
+          "Line 8 (E3): field 5 (DATE_SOG) \"31/02/2008\" is not a date (DD/MM/YYYY)",
+          "Line 9 (E3): field 8 (MKT_VAL_SOG) \"abc\" is not a number",
+          "Line 10 (E3): line 10 has 15 fields, the others 14: a comma inside a value?"}));
 
   EXPECT_EQ(c.count("SELECT COUNT(*) FROM APPD8B WHERE EMP_NO = 'E2'"), 0);
   EXPECT_EQ(c.count("SELECT COUNT(*) FROM APPD8B WHERE EMP_NO = 'OUTSIDE'"), 1);
@@ -218,6 +218,30 @@ TEST(StockOptionsTest, ImportReplacesTheYearsRowsByTheGoodLines) {
   EXPECT_DOUBLE_EQ(c.row("E1", 2, OptionKind::Esop).price, 1000.5);
   EXPECT_EQ(c.row("E1", 1, OptionKind::Remark).remark1, "GRANT 2006, TRANCHE 1");
   EXPECT_EQ(c.row("E1", 1, OptionKind::Remark).remark2, "SECOND");
+}
+
+// A comma typed inside a number, or a quote left open, shifts or swallows the fields after it: such a line
+// is refused whole, however well its values would read, and its employee keeps his rows.
+TEST(StockOptionsTest, ImportRefusesALineItWouldMisread) {
+  OptionsCompany c;
+  const std::string text =
+      "E1,,,,01/03/2008,22/08/2009,1,1.5,2,100\n"
+      "E2,,,,01/03/2008,22/08/2009,1,500,2,3,100\n"
+      "E3,,,,01/03/2008,22/08/2009,\"1,1.5,2,100\n"
+      "E4,,,,01/03/2008,22/08/2009,\"1,500\",2,3,100\n"
+      "E3,,,,01/03/2008,\"22/08\n/2009\",1,1.5,2,100\n";
+  const ImportResult result = ImportSharesCsv(*c.entry, c.file(text));
+  EXPECT_EQ(result.stored, 2);
+  EXPECT_EQ(
+      c.ui.texts("error"),
+      (std::vector<std::string>{
+          "Line 2 (E2): line 2 has 11 fields, the others 10: a comma inside a value?",
+          "Line 3: a quote is opened and not closed, or a quote stands inside a value: the line is not read",
+          "Line 5 (E3): field 6 (DATE_ESO) \"22/08\n/2009\" is not a date (DD/MM/YYYY)"}));
+  EXPECT_EQ(c.count("SELECT COUNT(*) FROM APPD8B WHERE EMP_NO IN ('E2', 'E3')"), 0);
+  // A quoted number keeps its thousands comma.
+  EXPECT_DOUBLE_EQ(c.row("E4", 1, OptionKind::Esop).price, 1500);
+  EXPECT_DOUBLE_EQ(c.row("E4", 1, OptionKind::Esop).shares, 100);
 }
 
 TEST(StockOptionsTest, ImportChangesNothingWhenItCannotFinish) {

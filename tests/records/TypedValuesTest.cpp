@@ -93,6 +93,20 @@ TEST_F(TypedValues, BadValuesAreRefusedByTheSetCommandsWithTheFieldNamedAndNothi
       {{"profile", "set", "PROTOCAL=9"}, "PROTOCAL"},
       {{"profile", "set", "SMTP_SECURITY=MAYBE"}, "SMTP_SECURITY"},
       {{"eiras", "generate", "ir8a", "--year", "99999"}, "YEAR"},
+      // Longer than the field, never cut; a line break or a control character where one line is stored.
+      {{"profile", "set", "IP=" + std::string(300, 'm')}, "IP"},
+      {{"profile", "set", "NAME=Pay\\nroll"}, "NAME"},
+      {{"profile", "set", "NAME=Pay\troll"}, "NAME"},
+      {{"params", "--set", "AUTHORISED_PERSON=" + std::string(200, 'a')}, "AUTHORISED_PERSON"},
+      {{"params", "--set", "AUTHORISED_PERSON=Tan\nAh Kow"}, "AUTHORISED_PERSON"},
+      {{"params", "--set", "EMAIL_ADDR=pay@example.com\r\nBcc: x@y"}, "EMAIL_ADDR"},
+      {{"global-remark", "--field", "REMARK", "one\ntwo"}, "REMARK"},
+      {{"global-remark", "--field", "REMARK", "bell\a"}, "REMARK"},
+      {{"profile", "set", "SMTP_CONNECT_TIMEOUT=-1"}, "SMTP_CONNECT_TIMEOUT"},
+      {{"profile", "set", "SMTP_CONNECT_TIMEOUT=abc"}, "SMTP_CONNECT_TIMEOUT"},
+      {{"profile", "set", "SMTP_COMMAND_TIMEOUT=inf"}, "SMTP_COMMAND_TIMEOUT"},
+      {{"profile", "set", "SMTP_COMMAND_TIMEOUT=nan"}, "SMTP_COMMAND_TIMEOUT"},
+      {{"profile", "set", "SMTP_COMMAND_TIMEOUT=1e15"}, "SMTP_COMMAND_TIMEOUT"},
   };
   for (const auto& [arguments, field] : cases) {
     const CommandResult run = Run(arguments);
@@ -134,6 +148,15 @@ TEST_F(TypedValues, BadValuesAreRefusedByTheImportsLineByLine) {
   EXPECT_EQ(imported.status, 1);
   EXPECT_NE(imported.err.find("NO_OF_DAY"), std::string::npos) << imported.err;
   EXPECT_NE(imported.out.find("Failed: 2"), std::string::npos) << imported.out;
+
+  // Bytes of another character set are refused, not stored as they came.
+  const std::string latin1 = WriteFile("latin1.csv", "E00001,100,Jalan B\xe9sar\nE00002,100,Jalan Besar\n");
+  const CommandResult encoded = Run({"import-benefits", latin1});
+  EXPECT_EQ(encoded.status, 1);
+  EXPECT_NE(encoded.err.find("Line 1 (E00001): field 3 (ADDR1): ADDR1: the text is not valid UTF-8"),
+            std::string::npos)
+      << encoded.err;
+  EXPECT_NE(encoded.out.find("Stored: 1"), std::string::npos) << encoded.out;
 }
 
 TEST_F(TypedValues, TheEntryFormsRecordsRefuseWhatTheCommandsRefuse) {

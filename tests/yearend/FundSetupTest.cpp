@@ -115,6 +115,28 @@ TEST(FundSetupTest, RegenerationKeepsHandKeptRowsAndChecksEveryEmployee) {
   EXPECT_EQ(split.rows().front().empNo, "E2");
 }
 
+// An officer kept to some employees regenerates their rows only: another department's split stays as its
+// officer left it.
+TEST(FundSetupTest, ARestrictedOfficerRegeneratesTheSplitOfHisEmployeesOnly) {
+  Company s;
+  s.mosq("E1", "200903", "11.00").mosq("E2", "200903", "5.00");
+  s.company.servedEmployee("SALES", "E1", "2000-01-01", {{"DEPARTMENT_CODE", "SAL"}});
+  s.company.servedEmployee("SALES", "E2", "2000-01-01", {{"DEPARTMENT_CODE", "OPS"}});
+  s.company.insert("CONTR_FUND", {{"YEAR", "2009"},
+                                  {"EMP_NO", "E2"},
+                                  {"CATEGORY", "MOSQ"},
+                                  {"CODE1_AMT", 1.0},
+                                  {"CODE2_AMT", 1.0},
+                                  {"TOTAL_AMT", 2.0},
+                                  {"MODIFIED_BY", "MASTER"}});
+  s.session.UserId = "SALES";
+  s.session.ProfileCondition = "AND EMPLOYEE.DEPARTMENT_CODE = 'SAL'";
+  MosqSplit(s.company.db(), s.session, s.ui).Regenerate();
+  EXPECT_EQ(s.company.db().scalar("SELECT MODIFIED_BY FROM CONTR_FUND WHERE EMP_NO = 'E1'").asText(), "SALES");
+  EXPECT_EQ(s.company.db().scalar("SELECT MODIFIED_BY FROM CONTR_FUND WHERE EMP_NO = 'E2'").asText(), "MASTER");
+  EXPECT_EQ(s.company.db().scalar("SELECT TOTAL_AMT FROM CONTR_FUND WHERE EMP_NO = 'E2'").asMoney(), Amount("2"));
+}
+
 TEST(FundSetupTest, VoluntaryMonthsAreAddedWithTheEmployeesRates) {
   Company s;
   s.company.employee("E1", "2005-01-01", {{"EE_VOLNTRY_FUND", 2.0}, {"ER_VOLNTRY_FUND", 1.5}});

@@ -94,6 +94,32 @@ CopyResult CopyTables(data::Database& source, data::Database& target) {
   return result;
 }
 
+// A copy killed after its commit and before the list named it left the whole company in the database: every
+// table with as many rows as the source's, in a database no company of the list uses. A retry recognises
+// that copy as its own and replaces it; any other filled database stays refused.
+bool UnlistedCopyOf(const InstallationSettings& settings, data::Database& source, data::Database& target,
+                    const data::ServerAddress& server) {
+  for (const auto& layout : data::CompanyTableLayouts()) {
+    if (!target.hasTable(layout.name)) return false;
+    if (CountRows(target, target.tableInfo(layout.name).name) !=
+        CountRows(source, source.tableInfo(layout.name).name))
+      return false;
+  }
+  const CompanyList list(settings);
+  for (const CompanyEntry& listed : list.companies())
+    if (listed.onServer() && listed.server.database == server.database && listed.server.host == server.host &&
+        listed.server.port == server.port)
+      return false;
+  return true;
+}
+
+void DropCompanyTables(data::Database& target) {
+  data::Transaction transaction(target);
+  for (const auto& layout : data::CompanyTableLayouts())
+    target.execute("DROP TABLE " + data::QuoteIdentifier(target.tableInfo(layout.name).name));
+  transaction.commit();
+}
+
 }  // namespace
 
 CopyResult CopyCompany(const InstallationSettings& settings, const std::string& code, const std::string& newCode,
@@ -114,6 +140,10 @@ CopyResult CopyCompany(const InstallationSettings& settings, const std::string& 
   CopyResult result;
   if (const auto* server = std::get_if<data::ServerAddress>(&target)) {
     data::Database db = data::Database::Connect(*server, settings.connection);
+    if (UnlistedCopyOf(settings, source, db, *server)) {
+      DropCompanyTables(db);
+      db = data::Database::Connect(*server, settings.connection);  // a catalogue without the dropped tables
+    }
     result = CopyTables(source, db);  // one transaction: a failure leaves the database empty
     // The planner sees the filled tables as empty until statistics are taken: the first run on a fresh copy
     // would otherwise take its plans from nothing.

@@ -1,6 +1,7 @@
 // Company opening sequence.
 #include "app/CompanySession.h"
 
+#include "app/SubmissionLandings.h"
 #include "data/Query.h"
 
 namespace yearend::app {
@@ -33,6 +34,14 @@ ServiceRecordResult CompanySession::AfterLogin() {
     throw LoginRefused(kNoAccessMessage);
   }
   db_.setUser(session_.UserId);
+  // A generation run killed while its files were put in place left a journal: its set is completed (or
+  // rolled back) before anyone reads or writes those files.
+  try {
+    RecoverSubmissionLandings(db_);
+  } catch (const std::exception& e) {
+    ui_.Warning(std::string("The files of an interrupted generation run could not be put in place: ") +
+                e.what());
+  }
   return PrepareServiceRecords(db_, session_, ui_);
 }
 

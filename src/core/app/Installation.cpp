@@ -180,6 +180,12 @@ data::Database OpenCompany(const InstallationSettings& settings, const std::stri
                               "), but KAVOS.ini sets SERVERTYPE=REMOTE: only companies on a database server open "
                               "here. Move it with: yearend copy-company " + code + " NEWCODE --to URL");
   if (!fs::exists(path)) throw data::DatabaseError("Company database not found: " + path.string());
+  // An empty file is no company: writing the tables into it would make one out of a truncated copy.
+  std::error_code unreadable;
+  if (fs::file_size(path, unreadable) == 0 && !unreadable)
+    throw data::DatabaseError(
+        "The company database " + path.string() +
+        " is an empty file: it holds no company (a copy cut short?). Nothing was written to it.");
   data::Database db = data::Database::Open(path, data::Database::Mode::ReadWrite, settings.connection);
   for (const auto& layout : data::CompanyTableLayouts()) db.createTable(layout);
   return db;

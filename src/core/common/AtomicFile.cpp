@@ -1,7 +1,5 @@
 #include "common/AtomicFile.h"
 
-#include "common/RunStop.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+
+#include "common/PrivateFiles.h"
+#include "common/RunStop.h"
 
 namespace yearend {
 namespace fs = std::filesystem;
@@ -68,13 +69,24 @@ bool IsTemporaryName(const std::string& fileName) {
 AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
   RemoveStale(target_);
   temporary_ = TemporaryFor(target_);
-  // Keep the mode an existing output has; a new one gets the usual mode under the umask.
-  mode_t mode = 0666;
+  // Keep the mode an existing output has; a new one is private as the company files are (its pay and
+  // identity numbers are theirs).
+  mode_t mode = 0600;
   struct stat existing {};
-  if (::stat(target_.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+  const bool replaces = ::stat(target_.c_str(), &existing) == 0;
+  if (replaces) mode = existing.st_mode & 07777;
   descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (descriptor_ < 0) Fail("cannot create it");
-  if (::stat(target_.c_str(), &existing) == 0) ::fchmod(descriptor_, mode);
+  if (replaces) {
+    ::fchmod(descriptor_, mode);
+  } else {
+    try {
+      MakeFilePrivate(temporary_);
+    } catch (const std::runtime_error& refused) {
+      errno = 0;
+      Fail(refused.what());
+    }
+  }
   buffer_.reserve(kBufferSize);
 }
 

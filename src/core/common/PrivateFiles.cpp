@@ -56,6 +56,8 @@ void CreatePrivateFolders(const fs::path& folder) {
   }
 }
 
+void MakeFilePrivate(const fs::path& file) { Share(file, 0600, 0660); }
+
 void CreatePrivateFile(const fs::path& file) {
   const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {

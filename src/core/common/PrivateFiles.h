@@ -18,5 +18,8 @@ void CreatePrivateFolders(const std::filesystem::path& folder);
 
 // Creates an empty file when none is there, under the mode; an existing file keeps its mode.
 void CreatePrivateFile(const std::filesystem::path& file);
+// Gives a file just made the mode (and group) of the company files: outputs hold pay and identity numbers
+// as the company files do, whatever the umask.
+void MakeFilePrivate(const std::filesystem::path& file);
 
 }  // namespace yearend

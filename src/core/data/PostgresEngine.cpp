@@ -242,7 +242,21 @@ class PgConnection : public ConnectionEngine {
   }
 
   void begin() override { RunAndClear("BEGIN"); }
-  void commit() override { RunAndClear("COMMIT"); }
+  void commit() override {
+    // A transaction in which a statement failed ends on COMMIT as a rollback that the server reports as a
+    // success ("ROLLBACK"): taking it for a commit would report work as done that never landed.
+    const bool failed = PQtransactionStatus(conn_) == PQTRANS_INERROR;
+    PGresult* result = Run("COMMIT");
+    const std::string tag = PQcmdStatus(result);
+    PQclear(result);
+    if (failed || tag == "ROLLBACK") {
+      appendersDropped();
+      loaded_ = false;
+      throw DatabaseError(
+          "The " + server_ +
+          " rolled the transaction back, as a statement in it had failed: nothing of it was saved.");
+    }
+  }
   void rollback() override {
     appendersDropped();
     loaded_ = false;

@@ -62,6 +62,9 @@ FieldInfo FieldFromDeclared(std::string name, std::string declared, bool primary
 
 class SqliteAppender;
 
+constexpr std::string_view kInUse =
+    "The company database is in use by another user; please try again later.\n";
+
 // The connection's appenders: the rows they hold are inserted before any other statement of the
 // connection runs, so whatever is read or committed next sees them, and a rollback drops them.
 class PendingAppends {
@@ -137,8 +140,7 @@ class SqliteStatement : public StatementEngine {
     }
     std::string message = sqlite3_errmsg(db_);
     sqlite3_reset(stmt_);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-      throw DatabaseError("The company database is in use by another user; please try again later.\n" + message);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) throw DatabaseError(std::string(kInUse) + message);
     throw DatabaseError(message + "\n" + sql_);
   }
 
@@ -280,7 +282,20 @@ class SqliteConnection : public ConnectionEngine {
     }
   }
 
-  void begin() override { run("BEGIN IMMEDIATE"); }
+  void begin() override {
+    try {
+      run("BEGIN IMMEDIATE");
+    } catch (const DatabaseError& busy) {
+      // Busy past the wait: the writer is almost always a run, and the user is told whose.
+      if (std::string_view(busy.what()).rfind(kInUse, 0) != 0) throw;
+      std::string holders;
+      for (const char* lock : {"runs", "mail"})
+        for (const std::string& holder : runLocks_.Holders(lock))
+          holders += (holders.empty() ? "" : "; ") + holder;
+      if (holders.empty()) throw;
+      throw DatabaseError("The company is busy: " + holders + ". Please try again when it has finished.");
+    }
+  }
   void commit() override { run("COMMIT"); }
   void rollback() override {
     pending_.Drop();

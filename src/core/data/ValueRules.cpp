@@ -1,6 +1,7 @@
 // Typed value rules.
 #include "data/ValueRules.h"
 
+#include <QUtf8StringView>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -61,14 +62,15 @@ void CheckNumber(std::string_view field, double value) {
 }
 
 void CheckText(std::string_view field, std::string_view text, int width) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F)
+      throw ValueRefused(UpperCase(field) +
+                         ": a line break or control character is not allowed in this field.");
+  if (!QUtf8StringView(text).isValidUtf8())
+    throw ValueRefused(UpperCase(field) + ": the text is not valid UTF-8 (saved in another character set?).");
   if (width > 0 && static_cast<int>(text.size()) > width)
     throw ValueRefused(UpperCase(field) + " holds at most " + std::to_string(width) + " characters, not " +
                        std::to_string(text.size()) + ".");
-}
-
-void CheckOneLine(std::string_view field, std::string_view text) {
-  if (text.find_first_of("\r\n") != std::string_view::npos)
-    throw ValueRefused(UpperCase(field) + ": a line break is not allowed in this field.");
 }
 
 void CheckValue(Database& db, std::string_view table, std::string_view field, const Value& value) {

@@ -26,10 +26,9 @@ bool MayBeNegative(std::string_view field);
 
 // A number must be finite, fit its field and not be negative where that makes no sense.
 void CheckNumber(std::string_view field, double value);
-// Text longer than its field is refused with the field's width named (0: no width).
+// Text of a field goes on one line of a form or a file: a line break or another control character is
+// refused, and so are bytes that are not UTF-8 and text longer than its field's width (0: no width).
 void CheckText(std::string_view field, std::string_view text, int width);
-// Text that goes on one line of a form or a file: no line breaks.
-void CheckOneLine(std::string_view field, std::string_view text);
 
 // A value about to be stored in a field of a table: numbers by CheckNumber, text by the field's width.
 void CheckValue(Database& db, std::string_view table, std::string_view field, const Value& value);

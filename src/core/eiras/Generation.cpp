@@ -88,10 +88,11 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
       std::optional<std::string> failure;
     };
     std::deque<Drawing> drawing;
+    // Every document is stored or none: the first employee whose document cannot be read, drawn or stored
+    // stops the run, and the transaction takes back what it had stored.
     auto storeNext = [&] {
       Drawing next = std::move(drawing.front());
       drawing.pop_front();
-      // One employee's failure is named at the end and never stops the others.
       try {
         if (next.failure) throw std::runtime_error(*next.failure);
         if (!next.pdf.valid()) return;
@@ -99,8 +100,11 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
         if (next.empNo.empty() || pdf.empty()) return;
         store.Put(next.empNo, year, producer.kind(), session.UserId, pdf);
         ++result.stored;
+      } catch (const RunStopped&) {
+        throw;
       } catch (const std::exception& e) {
-        result.failed.push_back(next.code + ": " + e.what());
+        throw yearend::YearEndError("No document was stored: the run stopped at employee " + next.code +
+                                    ": " + e.what());
       }
     };
     // Declared after the queue: a stop drops the jobs not started and waits for the running ones before
@@ -128,11 +132,6 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
     while (!drawing.empty()) storeNext();
   }
   transaction.commit();
-  if (!result.failed.empty()) {
-    std::string text = "No document was stored for these employees:";
-    for (const std::string& failure : result.failed) text += "\n" + failure;
-    ui.Warning(text);
-  }
   return result;
 }
 

@@ -77,14 +77,14 @@ std::string RenderPdfBytes(const reports::Report& report);
 struct GenerationResult {
   int visited = 0;
   int stored = 0;
-  std::vector<std::string> failed;  // "E00012: <reason>"
 };
 
 // The whole run: preparation, the employees with progress ("Generating PDF file..." + code, or
 // "Generating PDF file for: " + code), store, removal of rows without a code. The employees' rows
 // are read and stored on the calling thread in code order while their documents are drawn on the workers,
-// so the store ends as after a serial run. A stop throws RunStopped and stores nothing. The caller says
-// "Done" with the summary.
+// so the store ends as after a serial run. A stop throws RunStopped and stores nothing; an employee whose
+// document cannot be read, drawn or stored throws YearEndError naming him, and nothing is stored either.
+// The caller says "Done" with the summary.
 GenerationResult RunGeneration(data::Database& db, const app::Session& session, Ui& ui, DocumentProducer& producer,
                                const GenerationOptions& options);
 // "Employees: 200\nStored: 198\n": what a finished run visited and stored, as both programs show it.

@@ -1,9 +1,12 @@
 // The mail profile.
 #include "eiras/MailProfile.h"
 
+#include <charconv>
 #include <set>
 
 #include "common/TextUtils.h"
+#include "data/TableLayout.h"
+#include "data/ValueRules.h"
 #include "eiras/EirasError.h"
 
 namespace yearend::eiras {
@@ -128,9 +131,26 @@ void CheckProfileValue(std::string_view field, const std::string& value) {
     }
     throw EirasError(name + " is one of " + list + ", not " + value + ".");
   };
-  if (name != "MEMO" && name != "MEMO2" && name != "MEMO3" &&
-      value.find_first_of("\r\n") != std::string::npos)
-    throw EirasError(name + ": a line break is not allowed in this field.");
+  // The templates are text of many lines; every other field is one line of its field's width.
+  if (name != "MEMO" && name != "MEMO2" && name != "MEMO3") {
+    const data::TableLayout* layout = data::FindTableLayout("EMAILPROFILE");
+    int width = 0;
+    for (const data::FieldLayout& f : layout ? layout->fields : std::vector<data::FieldLayout>{})
+      if (f.name == name) width = f.size;
+    try {
+      data::CheckText(name, value, width);
+    } catch (const data::ValueRefused& refused) {
+      throw EirasError(refused.what());
+    }
+  }
+  if (name == "SMTP_CONNECT_TIMEOUT" || name == "SMTP_COMMAND_TIMEOUT") {
+    // Whole seconds from 1 to an hour: a wait a mail server may be given, nothing a typo makes endless.
+    const std::string t = TrimSpaces(value);
+    int seconds = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), seconds);
+    if (!t.empty() && (error != std::errc() || end != t.data() + t.size() || seconds < 1 || seconds > 3600))
+      throw EirasError(name + " is a whole number of seconds from 1 to 3600, not " + value + ".");
+  }
   if (name == "EMAIL") {
     const std::string address = TrimSpaces(value);
     const size_t at = address.find('@');

@@ -1,6 +1,9 @@
 // The generation run shared by both formats.
 #include "esubmission/GenerationRun.h"
 
+#include "app/SubmissionLandings.h"
+#include "common/AtomicFile.h"
+#include "common/FileSetLanding.h"
 #include "esubmission/GenerationParameters.h"
 #include "esubmission/RecordWriter.h"
 #include "esubmission/SubmissionFile.h"
@@ -9,11 +12,6 @@
 #include "yearend/ir8a/Ir8aPreparation.h"
 
 namespace yearend::esubmission {
-
-void RemoveFile(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
 
 Preparation StandardPreparation() {
   return [](data::Database& db, const app::Session& session, Ui& ui, const PreparationOptions& options) {
@@ -53,6 +51,9 @@ std::vector<std::filesystem::path> TouchedFiles(const GenerationOptions& options
 
 RunResult GenerationRun::Run(const GenerationOptions& options) {
   RunResult result;
+  // A set an earlier run left half in place in this folder is completed or rolled back before this run
+  // writes beside it.
+  if (!options.paths.ir8a.empty()) app::RecoverSubmissionLandings(db_, options.paths.ir8a.parent_path());
   // Before anything is prepared: a run refused here has changed nothing.
   if (!options.listingOnly) RefuseSubmittedFiles(db_, TouchedFiles(options));
   monitor_.Status("Prepare for writing........please wait");
@@ -120,11 +121,34 @@ RunResult GenerationRun::Run(const GenerationOptions& options) {
     ledger.AddFile(LedgerFileName(pending.kinds[i]), pending.written[i]->path(), pending.written[i]->Sha256(),
                    pending.counts[i]);
   result.submission = ledger.Finish();
-  // The database first: a disk that is full or a stop that came late refuses it, and then no file has
-  // moved. Renames need no space, so the set lands whole once the logs have.
-  transaction.commit();
-  for (const std::filesystem::path& path : pending.removed) RemoveFile(path);
-  for (const std::unique_ptr<RecordFile>& file : pending.written) file->Place();
+  // The journal names every rename and removal of the set before the database commits: a kill among
+  // the renames is completed by the next program that opens the company (the ledger then holds the
+  // submission), and a kill before the commit is rolled back. A disk that is full or a stop that came
+  // late refuses the journal or the commit, and then no file has moved.
+  std::filesystem::path folder = options.paths.ir8a.parent_path();
+  if (!pending.written.empty()) folder = pending.written.front()->path().parent_path();
+  FileSetLanding landing(folder, app::SubmissionLandingKey(db_, result.submission));
+  try {
+    for (const std::unique_ptr<RecordFile>& file : pending.written) {
+      file->Close();
+      landing.Rename(file->temporaryPath(), file->path());
+    }
+    for (const std::filesystem::path& path : pending.removed) landing.Remove(path);
+    landing.Prepare();
+    transaction.commit();
+  } catch (const FileWriteError& refused) {
+    landing.Abandon();
+    throw EsubmissionError(refused.what());
+  } catch (...) {
+    landing.Abandon();
+    throw;
+  }
+  try {
+    landing.Land();
+  } catch (const FileWriteError& refused) {
+    throw EsubmissionError(std::string(refused.what()) + " The run is recorded as submission " +
+                           std::to_string(result.submission) + ".");
+  }
   for (const std::unique_ptr<RecordFile>& file : pending.written) result.files.push_back(file->path());
 
   result.completed = true;

@@ -159,6 +159,4 @@ class GenerationRun {
   PendingFiles* pending_ = nullptr;
 };
 
-void RemoveFile(const std::filesystem::path& path);
-
 }  // namespace yearend::esubmission

@@ -160,6 +160,8 @@ class RecordFile {
   // Drops what was written and removes the previous file too (a file that has no details).
   void Remove();
   const std::filesystem::path& path() const { return file_->target(); }
+  // Where the file is written until it is put in place.
+  const std::filesystem::path& temporaryPath() const { return file_->temporaryPath(); }
   // The SHA-256 of the bytes written, in lower-case hexadecimal.
   std::string Sha256() const;
 

@@ -6,7 +6,9 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <set>
 
+#include "app/EmployeeScope.h"
 #include "esubmission/RecordWriter.h"
 
 namespace yearend::esubmission {
@@ -105,15 +107,32 @@ std::vector<SubmissionFileEntry> SubmissionFiles(data::Database& db, int id) {
   return files;
 }
 
-std::vector<LedgerRecord> SubmissionRecords(data::Database& db, int id, const std::string& empCode) {
-  if (empCode.empty()) return ReadRecords(db, "S.ID = :ID", {{"ID", id}});
-  return ReadRecords(db, "S.ID = :ID AND R.EMPCODE = :EMPCODE", {{"ID", id}, {"EMPCODE", empCode}});
+namespace {
+
+std::vector<LedgerRecord> InScope(data::Database& db, const app::Session& session,
+                                  std::vector<LedgerRecord> records) {
+  // An officer who may see every employee sees every record, those of staff gone since included.
+  const app::EmployeeScope user(session);
+  if (!user.Restricted()) return records;
+  const std::set<std::string> scope = user.EmployeeNumbers(db);
+  std::erase_if(records, [&](const LedgerRecord& r) { return !scope.count(r.empCode); });
+  return records;
 }
 
-std::vector<LedgerRecord> SubmittedRecords(data::Database& db, const std::string& year,
-                                           const std::string& format) {
-  return ReadRecords(db, "S.YEAR = :YEAR AND S.FORMAT = :FORMAT AND S.STATUS = :STATUS",
-                     {{"YEAR", year}, {"FORMAT", format}, {"STATUS", std::string(kSubmitted)}});
+}  // namespace
+
+std::vector<LedgerRecord> SubmissionRecords(data::Database& db, const app::Session& session, int id,
+                                            const std::string& empCode) {
+  if (empCode.empty()) return InScope(db, session, ReadRecords(db, "S.ID = :ID", {{"ID", id}}));
+  return InScope(db, session,
+                 ReadRecords(db, "S.ID = :ID AND R.EMPCODE = :EMPCODE", {{"ID", id}, {"EMPCODE", empCode}}));
+}
+
+std::vector<LedgerRecord> SubmittedRecords(data::Database& db, const app::Session& session,
+                                           const std::string& year, const std::string& format) {
+  return InScope(db, session,
+                 ReadRecords(db, "S.YEAR = :YEAR AND S.FORMAT = :FORMAT AND S.STATUS = :STATUS",
+                             {{"YEAR", year}, {"FORMAT", format}, {"STATUS", std::string(kSubmitted)}}));
 }
 
 bool AnySubmitted(data::Database& db, const std::string& year, const std::string& format) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Session.h"
 #include "common/Ui.h"
 #include "data/Database.h"
 
@@ -51,11 +52,14 @@ std::vector<Submission> ListSubmissions(data::Database& db);
 // Throws EsubmissionError naming the number when there is no such submission.
 Submission FindSubmission(data::Database& db, int id);
 std::vector<SubmissionFileEntry> SubmissionFiles(data::Database& db, int id);
-// The submission's records in the order written; of one employee when empCode is not empty.
-std::vector<LedgerRecord> SubmissionRecords(data::Database& db, int id, const std::string& empCode = {});
-// The records of every submission of the year and format marked submitted, oldest first.
-std::vector<LedgerRecord> SubmittedRecords(data::Database& db, const std::string& year,
-                                           const std::string& format);
+// The submission's records in the order written, of the employees the user may see (the ledger holds
+// every officer's runs, with identity numbers and pay); of one employee when empCode is not empty.
+std::vector<LedgerRecord> SubmissionRecords(data::Database& db, const app::Session& session, int id,
+                                            const std::string& empCode = {});
+// The records of every submission of the year and format marked submitted, oldest first, of the
+// employees the user may see: an amendment takes back nothing of employees outside his scope.
+std::vector<LedgerRecord> SubmittedRecords(data::Database& db, const app::Session& session,
+                                           const std::string& year, const std::string& format);
 bool AnySubmitted(data::Database& db, const std::string& year, const std::string& format);
 
 // The files of a submission that are missing or hold other bytes than the run wrote.

@@ -105,7 +105,7 @@ SubmissionRecorder::SubmissionRecorder(data::Database& db, const app::Session& s
     if (!AnySubmitted(db_, session_.PayYear, format_))
       throw EsubmissionError("No submission of " + session_.PayYear +
                              " is marked as submitted; an amendment is worked out against one.");
-    for (const LedgerRecord& record : SubmittedRecords(db_, session_.PayYear, format_)) {
+    for (const LedgerRecord& record : SubmittedRecords(db_, session_, session_.PayYear, format_)) {
       Submitted& submitted = submitted_[{record.file, record.empCode}];
       for (const LedgerFigure& figure : record.figures) {
         FieldSum& sum = submitted.fields[figure.field];

@@ -199,20 +199,26 @@ struct WholeImport {
 std::filesystem::path ImportFileName(const std::string& chosen) { return RemoveChars(chosen, "\""); }
 
 ImportResult ImportBenefitsCsv(AdditionalEmployeeRecord& record, const std::filesystem::path& file) {
-  const std::vector<std::string> lines = TextLines(ReadTextFile(file));
+  const std::vector<CsvLine> lines = ReadCsvLines(ReadTextFile(file));
   if (record.employees().empty()) record.RebuildEmployeeList(false);
   ImportResult result;
   Ui& ui = record.ui();
   WholeImport whole(record.db());
   {
     ProgressScope progress(ui, static_cast<int>(lines.size()), "Update Value In Kind record :");
-    for (size_t i = 0; i < lines.size(); ++i) {
-      if (TrimSpaces(lines[i]).empty()) continue;
-      const std::vector<std::string> fields = SplitCsvFields(lines[i]);
+    for (const CsvLine& line : lines) {
       ++result.lines;
-      ui.ProgressStart(static_cast<int>(lines.size()), "Update Value In Kind record :" + fields[0]);
-      const std::string where = "Line " + std::to_string(i + 1) + " (" + TrimSpaces(fields[0]) + ")";
-      Tally(result, ImportLine(record, where, [&] { StoreBenefitLine(record, fields); }), progress);
+      const std::string code = line.fields.empty() ? std::string() : TrimSpaces(line.fields[0]);
+      ui.ProgressStart(static_cast<int>(lines.size()), "Update Value In Kind record :" + code);
+      const std::string where =
+          "Line " + std::to_string(line.number) + (code.empty() ? "" : " (" + code + ")");
+      Tally(result,
+            ImportLine(record, where,
+                       [&] {
+                         if (!line.fault.empty()) throw LineFault(line.fault);
+                         StoreBenefitLine(record, line.fields);
+                       }),
+            progress);
     }
   }
   whole.transaction.commit();

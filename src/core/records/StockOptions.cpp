@@ -290,7 +290,10 @@ int StockOptionEntry::Recalculate() {
         for (OptionRow& row : Rows(e.empNo, group, page.kind)) {
           ++position;
           try {
+            // A refused row takes back only its own writes; the recalculation goes on with the others.
+            data::Savepoint part(db_);
             Save(row, page.kind);
+            part.release();
             ++saved;
           } catch (const RecordError& refused) {
             ui_.Warning("Employee# " + e.empNo + " group item " + std::to_string(group) + " " + page.type +
@@ -404,25 +407,26 @@ ImportResult ImportSharesCsv(StockOptionEntry& entry, const std::filesystem::pat
     result.declined = true;
     return result;
   }
-  const std::vector<std::string> lines = TextLines(ReadTextFile(file));
+  const std::vector<CsvLine> lines = ReadCsvLines(ReadTextFile(file));
   if (entry.employees().empty()) entry.RebuildEmployeeList(false);
 
   std::vector<ImportedExercise> exercises;
   // An employee named by a refused line keeps his rows exactly as they were: replacing them by his other
   // lines would file part of his exercises.
   std::set<std::string> refused;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (TrimSpaces(lines[i]).empty()) continue;
-    const std::vector<std::string> fields = SplitCsvFields(lines[i]);
+  for (const CsvLine& line : lines) {
     ++result.lines;
+    const std::string code = line.fields.empty() ? std::string() : TrimSpaces(line.fields[0]);
     try {
-      ImportedExercise e = ReadExercise(fields, entry.employees());
-      e.lineNumber = i + 1;
+      if (!line.fault.empty()) throw LineFault(line.fault);
+      ImportedExercise e = ReadExercise(line.fields, entry.employees());
+      e.lineNumber = line.number;
       exercises.push_back(std::move(e));
     } catch (const LineFault& fault) {
       ++result.failed;
-      refused.insert(TrimSpaces(fields[0]));
-      ui.Error("Line " + std::to_string(i + 1) + " (" + TrimSpaces(fields[0]) + "): " + fault.what());
+      if (!code.empty()) refused.insert(code);
+      ui.Error("Line " + std::to_string(line.number) + (code.empty() ? "" : " (" + code + ")") + ": " +
+               fault.what());
     }
   }
   for (const ImportedExercise& e : exercises)

@@ -27,7 +27,8 @@ EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session
                                  const std::function<Report(const std::string& empNo)>& build) {
   EmployeePdfRun run;
   data::RunLock lock(db, data::RunLock::kYearFigures, data::RunLock::Mode::Shared, "E-IRAS generation");
-  // One transaction: a stopped run leaves every stored document as it was.
+  // One transaction: a stopped run leaves every stored document as it was, and so does one employee whose
+  // document cannot be drawn or stored (every document is stored, or none).
   data::Transaction transaction(db);
   ProgressScope progress(ui, static_cast<int>(employees.size()), "Preparing");
   for (const std::string& empNo : employees) {
@@ -46,18 +47,11 @@ EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session
     } catch (const RunStopped&) {
       throw;
     } catch (const std::exception& e) {
-      run.failed.push_back(empNo + ": " + e.what());
+      throw ReportError("No document was stored: the run stopped at employee " + empNo + ": " + e.what());
     }
   }
   transaction.commit();
   return run;
-}
-
-std::string EmployeePdfSummary(const EmployeePdfRun& run) {
-  if (run.failed.empty()) return "Done";
-  std::string text = std::to_string(run.stored) + " document(s) stored; these employees have none:";
-  for (const std::string& failure : run.failed) text += "\n" + failure;
-  return text;
 }
 
 }  // namespace yearend::reports

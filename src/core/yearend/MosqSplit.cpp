@@ -3,7 +3,10 @@
 
 #include <ctime>
 #include <map>
+#include <optional>
+#include <set>
 
+#include "app/EmployeeScope.h"
 #include "data/Query.h"
 #include "data/Table.h"
 
@@ -55,11 +58,25 @@ void MosqSplit::Regenerate() {
   data::Transaction transaction(db_);
   // Another officer's regeneration of the same rows waits for this one (on a server).
   db_.holdTable("CONTR_FUND");
+  // A user kept to some employees rebuilds their rows only; the others' are another officer's.
+  const app::EmployeeScope scope(session_);
+  std::optional<std::set<std::string>> only;
+  if (scope.Restricted()) only = scope.EmployeeNumbers(db_);
+  auto reached = [&](const std::string& empNo) { return !only || only->count(empNo) > 0; };
   // Only the MOSQ rows are this split's; rows marked "Overwrite?" are the user's and stay.
-  db_.execute(
+  const std::string removal =
       "DELETE FROM CONTR_FUND WHERE \"YEAR\" = :YEAR AND CATEGORY = 'MOSQ' AND (ADJUST IS NULL OR ADJUST <> "
-      "'T')",
-      {{"YEAR", year}});
+      "'T')";
+  if (!only) {
+    db_.execute(removal, {{"YEAR", year}});
+  } else {
+    data::Statement& one = db_.cached(removal + " AND EMP_NO = :EMP_NO");
+    for (const std::string& empNo : *only) {
+      one.reset();
+      one.bind("YEAR", year).bind("EMP_NO", empNo);
+      one.execute();
+    }
+  }
 
   data::Query deductions(db_,
                          "select empcode, period, sum(amount) as amount from p_dtrxaw\n"
@@ -78,7 +95,9 @@ void MosqSplit::Regenerate() {
     const Money amount = deductions.field("amount").asMoney();
     const Money c = amount < Money() ? -amount : amount;
     const MosqShare share = SplitMosq(deductions.field("period").asText(), c);
-    Sums& sums = employees[deductions.field("empcode").asText()];
+    const std::string empNo = deductions.field("empcode").asText();
+    if (!reached(empNo)) continue;
+    Sums& sums = employees[empNo];
     sums.total += c;
     sums.mosque += share.mosque;
     sums.mendaki += share.mendaki;

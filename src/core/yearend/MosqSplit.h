@@ -34,8 +34,8 @@ class MosqSplit {
 
   MosqSplit(data::Database& db, const app::Session& session, Ui& ui);
 
-  // Rebuilds the pay year's split; rows marked "Overwrite?" keep their amounts. Throws YearEndError when
-  // an employee's parts do not add up to the total.
+  // Rebuilds the pay year's split, of the user's employees when his scope is restricted; rows marked
+  // "Overwrite?" keep their amounts. Throws YearEndError when an employee's parts do not add up to the total.
   void Regenerate();
 
   std::vector<Row> rows() const;

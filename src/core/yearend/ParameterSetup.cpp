@@ -5,6 +5,7 @@
 
 #include "common/TextUtils.h"
 #include "data/Query.h"
+#include "data/ValueRules.h"
 
 namespace yearend {
 
@@ -148,6 +149,12 @@ void ParameterSetup::Show() {
 data::Value ParameterSetup::value(std::string_view field) const { return para_->field(field); }
 
 void ParameterSetup::set(std::string_view field, const data::Value& value) {
+  // Refused as typed, never cut to the field's width nor stored with a line break in it.
+  try {
+    data::CheckValue(db_, "IR8APARA", field, value);
+  } catch (const data::ValueRefused& refused) {
+    throw YearEndError(refused.what());
+  }
   // A value that stays as it was leaves the row unchanged: closing asks "Save Record ?" only after a change.
   if (para_->state() == data::Table::State::Browse && para_->field(field) == value) return;
   para_->edit();

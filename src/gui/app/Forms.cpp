@@ -113,7 +113,7 @@ void FileChecker(FormContext& context) {
 }
 
 void Submissions(FormContext& context) {
-  SubmissionsForm form(context.company.db(), context.ui, context.company.session().UserId,
+  SubmissionsForm form(context.company.db(), context.ui, context.company.session(),
                        app::IsViewOnly(context.company.session()), context.parent);
   form.exec();
 }

@@ -24,9 +24,9 @@ const char* const kColumns[] = {"No.", "Year", "Format", "Batch", "Status", "Gen
 
 }  // namespace
 
-SubmissionsForm::SubmissionsForm(data::Database& db, Ui& ui, std::string userId, bool viewOnly,
+SubmissionsForm::SubmissionsForm(data::Database& db, Ui& ui, const app::Session& session, bool viewOnly,
                                  QWidget* parent)
-    : QDialog(parent), db_(db), ui_(ui), userId_(std::move(userId)), viewOnly_(viewOnly) {
+    : QDialog(parent), db_(db), ui_(ui), session_(session), userId_(session.UserId), viewOnly_(viewOnly) {
   setObjectName("Submissions");
   setWindowTitle("Submissions");
   submissionGrid = new QTableWidget(0, static_cast<int>(std::size(kColumns)), this);
@@ -114,7 +114,7 @@ void SubmissionsForm::ShowDetails() {
                  (same ? "" : "  changed on disk") + "\n";
     }
     std::map<std::string, int> employees;
-    for (const esubmission::LedgerRecord& record : esubmission::SubmissionRecords(db_, id))
+    for (const esubmission::LedgerRecord& record : esubmission::SubmissionRecords(db_, session_, id))
       ++employees[record.file];
     for (const auto& [file, count] : employees)
       details += file + ": " + std::to_string(count) + " employee records\n";

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "app/Session.h"
 #include "common/Ui.h"
 #include "data/Database.h"
 
@@ -19,8 +20,9 @@ class SubmissionsForm : public QDialog {
   Q_OBJECT
 
  public:
-  // viewOnly: the two actions stay disabled.
-  SubmissionsForm(data::Database& db, Ui& ui, std::string userId, bool viewOnly, QWidget* parent = nullptr);
+  // viewOnly: the two actions stay disabled. The records counted are those of the session's employees.
+  SubmissionsForm(data::Database& db, Ui& ui, const app::Session& session, bool viewOnly,
+                  QWidget* parent = nullptr);
 
  public slots:
   void Reload();
@@ -40,6 +42,7 @@ class SubmissionsForm : public QDialog {
 
   data::Database& db_;
   Ui& ui_;
+  const app::Session& session_;
   std::string userId_;
   bool viewOnly_;
 };

@@ -42,13 +42,13 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Sessi
         options.cpfWagesOrVoluntaryOnly = box->isChecked();
         options.everyEmployee = every->isChecked();
         if (device == reports::ReportDevice::File) {
-          const auto run = reports::StoreEmployeePdfs(
-              db, session, ui, "2", reports::Ir8sEmployees(db, session, options), [&](const std::string& empNo) {
-                reports::Ir8sFormOptions one = options;
-                one.selection.employeeFrom = one.selection.employeeTo = empNo;
-                return reports::Report{reports::Ir8sForms(db, session, ui, one)};
-              });
-          ui.Information(reports::EmployeePdfSummary(run));
+          reports::StoreEmployeePdfs(db, session, ui, "2", reports::Ir8sEmployees(db, session, options),
+                                     [&](const std::string& empNo) {
+                                       reports::Ir8sFormOptions one = options;
+                                       one.selection.employeeFrom = one.selection.employeeTo = empNo;
+                                       return reports::Report{reports::Ir8sForms(db, session, ui, one)};
+                                     });
+          ui.Information("Done");
           return;
         }
         Send(ui, session, device, reports::Report{reports::Ir8sForms(db, session, ui, options)});
@@ -64,14 +64,13 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Sessi
         options.postalCodeWording = dialog.PostalCodeWording();
         if (device == reports::ReportDevice::File) {
           options.forPdf = true;
-          const auto run = reports::StoreEmployeePdfs(
-              db, session, ui, "3", reports::Appendix8aEmployees(db, session, options),
-              [&](const std::string& empNo) {
-                reports::Appendix8aFormOptions one = options;
-                one.selection.employeeFrom = one.selection.employeeTo = empNo;
-                return reports::Report{reports::Appendix8aForms(db, session, ui, one)};
-              });
-          ui.Information(reports::EmployeePdfSummary(run));
+          reports::StoreEmployeePdfs(db, session, ui, "3", reports::Appendix8aEmployees(db, session, options),
+                                     [&](const std::string& empNo) {
+                                       reports::Appendix8aFormOptions one = options;
+                                       one.selection.employeeFrom = one.selection.employeeTo = empNo;
+                                       return reports::Report{reports::Appendix8aForms(db, session, ui, one)};
+                                     });
+          ui.Information("Done");
           return;
         }
         Send(ui, session, device, reports::Report{reports::Appendix8aForms(db, session, ui, options)});

@@ -73,14 +73,13 @@ void Appendix8bReportDialog::BitBtnPreviewClick() {
 void Appendix8bReportDialog::BitBtnPdfClick() {
   try {
     const reports::Appendix8bOptions options = Options();
-    const auto run = reports::StoreEmployeePdfs(
-        db_, session_, ui_, "5", reports::Appendix8bEmployees(db_, session_, options),
-        [&](const std::string& empNo) {
-          reports::Appendix8bOptions one = options;
-          one.fromEmployee = one.toEmployee = empNo;
-          return reports::Report{reports::Appendix8bReport(db_, session_, one)};
-        });
-    ui_.Information(reports::EmployeePdfSummary(run));
+    reports::StoreEmployeePdfs(db_, session_, ui_, "5", reports::Appendix8bEmployees(db_, session_, options),
+                               [&](const std::string& empNo) {
+                                 reports::Appendix8bOptions one = options;
+                                 one.fromEmployee = one.toEmployee = empNo;
+                                 return reports::Report{reports::Appendix8bReport(db_, session_, one)};
+                               });
+    ui_.Information("Done");
   } catch (const std::exception& e) {
     ui_.Error(e.what());
   }

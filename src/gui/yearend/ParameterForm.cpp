@@ -214,6 +214,18 @@ void ParameterForm::Guard(const std::function<void()>& action) {
   Load();
 }
 
+void ParameterForm::SetText(const char* field, const QString& text) {
+  if (loading_) return;
+  // A value the field refuses (a control character pasted in) is said and the stored one shown again:
+  // nothing is let through a slot, and typing is not reloaded key by key.
+  try {
+    setup_.set(field, text.toStdString());
+  } catch (const std::exception& e) {
+    ui_.Error(e.what());
+    Load();
+  }
+}
+
 void ParameterForm::BindChoice(QComboBox* combo, const char* field, const std::vector<Choice>& choices) {
   for (const Choice& c : choices) combo->addItem(Q(c.text), Q(c.value));
   choiceFields_[combo] = field;
@@ -256,9 +268,7 @@ void ParameterForm::BindDate(QLineEdit* edit, const char* field) {
 void ParameterForm::BindText(QLineEdit* edit, const char* field, int maxLength) {
   textFields_[edit] = field;
   edit->setMaxLength(maxLength);
-  connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-    if (!loading_) setup_.set(field, text.toStdString());
-  });
+  connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) { SetText(field, text); });
 }
 
 void ParameterForm::BindLookup(QComboBox* combo, const char* field) {
@@ -275,9 +285,8 @@ void ParameterForm::BindLookup(QComboBox* combo, const char* field) {
   connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
     Guard([&] { setup_.set(field, combo->itemText(index).toStdString()); });
   });
-  connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, field](const QString& text) {
-    if (!loading_) setup_.set(field, text.toStdString());
-  });
+  connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+          [this, field](const QString& text) { SetText(field, text); });
 }
 
 bool ParameterForm::CommitDates() {

@@ -79,6 +79,8 @@ class ParameterForm : public QDialog {
   void BindDate(QLineEdit* edit, const char* field);
   void BindText(QLineEdit* edit, const char* field, int maxLength);
   void BindLookup(QComboBox* combo, const char* field);
+  // A typed text into its field, refused with a message when the field cannot hold it.
+  void SetText(const char* field, const QString& text);
   void Guard(const std::function<void()>& action);
 
   ParameterSetup setup_;

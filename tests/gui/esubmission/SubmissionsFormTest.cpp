@@ -27,7 +27,7 @@ class SubmissionsFormTest : public QObject {
     QVERIFY(c.Run().completed);
     // A file touched after the runs: marking names it.
     std::ofstream(c.options.paths.ir8a, std::ios::app) << "X";
-    SubmissionsForm form(c.company.db(), c.ui, "MASTER", false);
+    SubmissionsForm form(c.company.db(), c.ui, c.session, false);
     QCOMPARE(form.objectName(), QString("Submissions"));
     QCOMPARE(form.windowTitle(), QString("Submissions"));
     QCOMPARE(Control<QTableWidget>(form, "submissionGrid")->rowCount(), 2);
@@ -58,11 +58,25 @@ class SubmissionsFormTest : public QObject {
     QCOMPARE(esubmission::FindSubmission(c.company.db(), 2).status, std::string("withdrawn"));
   }
 
+  // An officer kept to some employees counts the records of his own employees only.
+  void aRestrictedUserSeesHisOwnEmployeesRecords() {
+    EsubmissionCompany c;
+    c.employee("E00001", {}, {{"GROSSWAGE", 30000.0}});
+    c.employee("E00002", {}, {{"GROSSWAGE", 40000.0}});
+    QVERIFY(c.Run().completed);
+    SubmissionsForm all(c.company.db(), c.ui, c.session, false);
+    QVERIFY(Control<QPlainTextEdit>(all, "detailsText")->toPlainText().contains("IR8A: 2 employee records"));
+    app::Session sales = c.session;
+    sales.ProfileCondition = "AND EMPLOYEE.EMP_NO = 'E00001'";
+    SubmissionsForm restricted(c.company.db(), c.ui, sales, true);
+    QVERIFY(Control<QPlainTextEdit>(restricted, "detailsText")->toPlainText().contains("IR8A: 1 employee records"));
+  }
+
   void aViewOnlyUserOnlyLooks() {
     EsubmissionCompany c;
     c.employee("E00001", {}, {{"GROSSWAGE", 30000.0}});
     QVERIFY(c.Run().completed);
-    SubmissionsForm form(c.company.db(), c.ui, "SALES", true);
+    SubmissionsForm form(c.company.db(), c.ui, c.session, true);
     Control<QTableWidget>(form, "submissionGrid")->selectRow(0);
     QVERIFY(!Control<QPushButton>(form, "markSubmittedButton")->isEnabled());
     QVERIFY(!Control<QPushButton>(form, "withdrawButton")->isEnabled());

@@ -3,15 +3,20 @@
 
 #include <memory>
 
-#include "yearend/MosqSplit.h"
+#include "app/AccessRights.h"
 #include "yearend/CpfExcess.h"
+#include "yearend/MosqSplit.h"
 
 namespace yearend::ir8a {
 
 Ir8aHooks StandardIr8aHooks(data::Database& db, const app::Session& session, Ui& ui) {
   Ir8aHooks hooks;
   // An inconsistent split stops the run before it starts, with the setup's own message.
-  hooks.RegenerateMosqSplit = [&db, &session, &ui] { MosqSplit(db, session, ui).Regenerate(); };
+  // A view-only user's preparation changes his own work rows only: it reads the split as the office last
+  // made it.
+  hooks.RegenerateMosqSplit = [&db, &session, &ui] {
+    if (!app::IsViewOnly(session)) MosqSplit(db, session, ui).Regenerate();
+  };
   // The CPF check is made before the run, as the dialog makes it: it computes every employee under
   // its own progress window, which must not close the run's.
   auto cpf = std::make_shared<CpfExcess>(db, session, ui);
