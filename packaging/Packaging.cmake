@@ -44,6 +44,7 @@ set(YEAREND_DEB_DEPENDS
     "libzip4"
     "libpq5"
     "libcups2"
+    "libxml2"
     "fonts-dejavu-core")
 list(JOIN YEAREND_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

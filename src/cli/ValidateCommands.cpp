@@ -1,11 +1,14 @@
 // The validate command: what a generation run would write, checked against the upload rules before any
 // file is written.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "cli/CommandRegistry.h"
 #include "common/TextUtils.h"
 #include "esubmission/Validation.h"
+#include "esubmission/XmlRun.h"
+#include "esubmission/XmlValidation.h"
 #include "reports/ReportRenderer.h"
 
 namespace yearend::cli {
@@ -14,20 +17,22 @@ namespace {
 int Validate(CommandContext& context) {
   const std::vector<std::string>& all = context.line.arguments;
   if (all.empty() || all.front().starts_with("--"))
-    throw UsageError("validate needs the format: income-tax or crimson.");
+    throw UsageError("validate needs the format: income-tax, crimson or xml.");
   esubmission::ValidationOptions options;
   const std::string format = all.front();
-  if (format == "income-tax") {
+  if (format == "income-tax" || format == "xml") {
+    // The XML documents carry the Income Tax Format's fields: the same rules hold.
     options.format = esubmission::ValidationFormat::IncomeTax;
   } else if (format == "crimson") {
     options.format = esubmission::ValidationFormat::Crimson;
   } else {
-    throw UsageError("validate knows the formats income-tax and crimson, not " + format + ".");
+    throw UsageError("validate knows the formats income-tax, crimson and xml, not " + format + ".");
   }
   std::vector<std::string> rest(all.begin() + 1, all.end());
   ArgumentReader arguments(rest);
   const std::optional<std::string> batch = arguments.option("--batch");
   const std::optional<std::string> pdf = arguments.option("--pdf");
+  const std::optional<std::string> dir = format == "xml" ? arguments.option("--dir") : std::nullopt;
   arguments.finish();
   if (batch) {
     const std::string upper = UpperCase(*batch);
@@ -38,8 +43,15 @@ int Validate(CommandContext& context) {
   app::CompanySession company = context.OpenCompany();
   const app::Session& session = company.session();
   options.today = session.PrintDate;
-  const std::vector<esubmission::Finding> findings =
-      esubmission::Validate(company.db(), session, context.ui, options);
+  std::vector<esubmission::Finding> findings;
+  if (format == "xml") {
+    // The documents as written first: each against its schema.
+    findings = esubmission::ValidateXmlDocuments(
+        esubmission::XmlPaths(dir ? std::filesystem::path(*dir) : esubmission::XmlFolder(session),
+                              session.CompanyCode));
+  }
+  const std::vector<esubmission::Finding> rules = esubmission::Validate(company.db(), session, context.ui, options);
+  findings.insert(findings.end(), rules.begin(), rules.end());
   if (pdf) {
     reports::WritePdf(reports::Report{esubmission::FindingsListing(findings, session.CompanyName, session.PrintDate)},
                       *pdf);
@@ -54,8 +66,10 @@ int Validate(CommandContext& context) {
 
 const bool registeredValidate = RegisterCommand(
     {"validate",
-     "validate income-tax|crimson [--batch O|A] [--pdf FILE]   list every fault the e-Submission files would "
-     "carry, with its fix, before they are written (exit 1 when any error)",
+     "validate income-tax|crimson|xml [--batch O|A] [--pdf FILE] [--dir DIR]   list every fault the "
+     "e-Submission files would carry, with its fix, before they are written (exit 1 when any error); xml "
+     "first reads the XML documents written into DIR (by default the program folder's XML) and checks each "
+     "against its schema",
      Validate});
 
 }  // namespace

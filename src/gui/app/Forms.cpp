@@ -14,6 +14,7 @@
 #include "gui/common/ViewOnlyLock.h"
 #include "gui/eiras/MailScreen.h"
 #include "gui/esubmission/CrimsonGeneratorDialog.h"
+#include "gui/esubmission/XmlGeneratorDialog.h"
 #include "gui/esubmission/IncomeTaxGeneratorDialog.h"
 #include "gui/esubmission/SubmissionFileChecker.h"
 #include "gui/esubmission/SubmissionsForm.h"
@@ -249,6 +250,7 @@ const std::map<std::string, FormAction>& Forms() {
       {"CpfExcessReport", CpfExcessReport},
       {"TFormIRMenu", GenerationDialog<IncomeTaxGeneratorDialog>},
       {"TFormGenerate", GenerationDialog<CrimsonGeneratorDialog>},
+      {"TFormXmlMenu", GenerationDialog<XmlGeneratorDialog>},
       {"TFormCheckIRAS", FileChecker},
       {"Submissions", Submissions},
       {"TFormVolRpt", OpenForm<VoluntaryReportDialog>},
