@@ -403,7 +403,7 @@ TEST(XmlSchema, RepositorySchemasAreTheOnesTheRunChecksWith) {
   const std::filesystem::path folder = std::filesystem::path(YEAREND_SOURCE_DIR) / "schemas";
   for (const XmlDocumentLayout* document : XmlDocuments())
     for (const auto& [name, text] : XmlSchemaFiles(*document))
-      EXPECT_EQ(ReadAll(folder / name), text) << name << ": run `yearend xml-schemas --out schemas`";
+      EXPECT_TRUE(ReadAll(folder / name) == text) << name << " differs: run `yearend xml-schemas --out schemas`";
 }
 
 }  // namespace

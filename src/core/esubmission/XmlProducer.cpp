@@ -1,8 +1,10 @@
 // XML documents from the Income Tax Format records.
 #include "esubmission/XmlProducer.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "common/TextUtils.h"
-#include "esubmission/XmlSchema.h"
 
 namespace yearend::esubmission {
 
@@ -70,59 +72,83 @@ std::string TextSink::Take() {
 
 qint64 TextSink::writeData(const char* data, qint64 size) {
   text_.append(data, static_cast<std::size_t>(size));
+  newlines_ += std::count(data, data + size, '\n');
   return size;
 }
 
 XmlProducer::XmlProducer(const XmlDocumentLayout& document, SubmissionFile& file, data::Database& db,
                          SubmissionRecorder* ledger, std::string ledgerName)
-    : document_(document), log_(db, false), records_(file, log_, ledger, std::move(ledgerName)), writer_(&sink_) {
-  auto places = [&document](XmlPart part) {
-    Places out;
-    if (part == XmlPart::Trailer && !document.hasTrailer()) return out;
-    for (const FieldPosition& field : document.positions(part)) out[field.name] = {field.position, field.width};
-    return out;
-  };
-  header_ = places(XmlPart::Header);
-  detail_ = places(XmlPart::Detail);
-  trailer_ = places(XmlPart::Trailer);
+    : document_(document),
+      log_(db, false),
+      records_(file, log_, ledger, std::move(ledgerName)),
+      header_(Compile(XmlPart::Header, document.headerElements)),
+      detail_(Compile(XmlPart::Detail, document.detailElements)),
+      trailer_(Compile(XmlPart::Trailer, document.trailerElements)),
+      fieldsNamespace_(Name(document.fieldsNamespace)),
+      typesNamespace_(Name(document.typesNamespace)),
+      writer_(&sink_) {
   writer_.setAutoFormatting(true);
   writer_.setAutoFormattingIndent(1);
 }
 
-void XmlProducer::Elements(const std::vector<XmlElement>& elements, const Places& places,
-                           const std::string& record, const std::string& fieldsNamespace) {
+std::vector<XmlProducer::Node> XmlProducer::Compile(XmlPart part, const std::vector<XmlElement>& elements) const {
+  if (elements.empty()) return {};
+  return Compile(elements, document_.positions(part));
+}
+
+std::vector<XmlProducer::Node> XmlProducer::Compile(const std::vector<XmlElement>& elements,
+                                                    const std::vector<FieldPosition>& fields) const {
+  std::vector<Node> nodes;
   for (const XmlElement& element : elements) {
-    writer_.writeStartElement(QString::fromStdString(element.name));
-    if (!fieldsNamespace.empty()) writer_.writeDefaultNamespace(QString::fromStdString(fieldsNamespace));
-    if (!element.children.empty()) {
-      Elements(element.children, places, record, document_.typesNamespace);
-    } else if (element.value != XmlValue::Empty) {
-      const auto place = places.find(element.field);
-      std::string_view field;
-      if (place != places.end() && record.size() >= static_cast<std::size_t>(place->second.position - 1 + place->second.width))
-        field = std::string_view(record).substr(static_cast<std::size_t>(place->second.position - 1),
-                                                static_cast<std::size_t>(place->second.width));
-      writer_.writeCharacters(QString::fromUtf8(XmlText(element.value, field)));
+    Node node{Name(element.name), element.value, 0, 0, Compile(element.children, fields)};
+    if (element.children.empty() && element.value != XmlValue::Empty) {
+      const auto field = std::find_if(fields.begin(), fields.end(),
+                                      [&element](const FieldPosition& f) { return f.name == element.field; });
+      if (field == fields.end())
+        throw std::logic_error("XML element " + element.name + " reads the field " + element.field +
+                               ", which its text layout does not have");
+      node.position = static_cast<std::size_t>(field->position - 1);
+      node.width = static_cast<std::size_t>(field->width);
+    }
+    nodes.push_back(std::move(node));
+  }
+  return nodes;
+}
+
+void XmlProducer::Elements(const std::vector<Node>& nodes, const std::string& record,
+                           const QString& fieldsNamespace) {
+  for (const Node& node : nodes) {
+    writer_.writeStartElement(node.name);
+    if (!fieldsNamespace.isEmpty()) writer_.writeDefaultNamespace(fieldsNamespace);
+    if (!node.children.empty()) {
+      Elements(node.children, record, typesNamespace_);
+    } else if (node.value != XmlValue::Empty) {
+      const std::string_view field = node.position + node.width <= record.size()
+                                         ? std::string_view(record).substr(node.position, node.width)
+                                         : std::string_view();
+      writer_.writeCharacters(QString::fromStdString(XmlText(node.value, field)));
     }
     writer_.writeEndElement();
   }
 }
 
-void XmlProducer::Envelope(const std::string& type, const std::vector<XmlElement>& elements, const Places& places,
-                           const std::string& record, const std::string& fieldsNamespace) {
+void XmlProducer::Envelope(const QString& type, const std::vector<Node>& nodes, const std::string& record,
+                           const QString& fieldsNamespace) {
   writer_.writeStartElement(kEnvelope);
   writer_.writeDefaultNamespace(kEnvelopeNamespace);
-  writer_.writeStartElement(QString::fromStdString(type));
+  writer_.writeStartElement(type);
   // The file as the text file has it: its records are in capitals.
-  Elements(elements, places, UpperCase(record), fieldsNamespace);
+  Elements(nodes, UpperCase(record), fieldsNamespace);
   writer_.writeEndElement();
   writer_.writeEndElement();
 }
 
 void XmlProducer::Record(const std::string& record, std::string_view employee) {
-  employees_.emplace_back(employee);
-  writer_.writeStartElement(QString::fromStdString(document_.record));
-  Envelope(document_.detail, document_.detailElements, detail_, record, document_.fieldsNamespace);
+  writer_.writeStartElement(Name(document_.record));
+  std::string name = "record " + std::to_string(marks_.size());  // the header's mark comes first
+  if (!employee.empty()) name += " (employee " + std::string(employee) + ")";
+  marks_.push_back({static_cast<int>(sink_.newlines() + 1), std::move(name)});
+  Envelope(Name(document_.detail), detail_, record, fieldsNamespace_);
   writer_.writeEndElement();
 }
 
@@ -130,10 +156,11 @@ void XmlProducer::Header(std::vector<std::string>& lines) {
   std::vector<std::string> records;
   records_.Header(records);
   writer_.writeStartDocument();
-  writer_.writeStartElement(QString::fromStdString(document_.root));
-  writer_.writeDefaultNamespace(QString::fromStdString(document_.rootNamespace));
-  writer_.writeStartElement(QString::fromStdString(document_.header));
-  Envelope("FileHeaderST", document_.headerElements, header_, records.front(), "");
+  marks_.push_back({1, "header"});
+  writer_.writeStartElement(Name(document_.root));
+  writer_.writeDefaultNamespace(Name(document_.rootNamespace));
+  writer_.writeStartElement(Name(document_.header));
+  Envelope("FileHeaderST", header_, records.front(), none_);
   writer_.writeEndElement();
   writer_.writeStartElement("Details");
   lines.push_back(sink_.Take());
@@ -156,8 +183,9 @@ void XmlProducer::Trailer(std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < details; ++i) Record(records[i], "");
   writer_.writeEndElement();  // Details
   if (document_.hasTrailer() && details < records.size()) {
-    writer_.writeStartElement(QString::fromStdString(document_.trailer));
-    Envelope(document_.trailerDetail, document_.trailerElements, trailer_, records.back(), "");
+    writer_.writeStartElement(Name(document_.trailer));
+    marks_.push_back({static_cast<int>(sink_.newlines() + 1), "trailer"});
+    Envelope(Name(document_.trailerDetail), trailer_, records.back(), none_);
     writer_.writeEndElement();
   }
   writer_.writeEndElement();  // the root
@@ -166,7 +194,7 @@ void XmlProducer::Trailer(std::vector<std::string>& lines) {
 }
 
 void XmlProducer::Check(const std::filesystem::path& written, const std::filesystem::path& target) {
-  const std::vector<XmlFault> faults = ValidateXmlFile(document_, written, employees_);
+  const std::vector<XmlFault> faults = ValidateXmlFile(document_, written, marks_);
   if (!faults.empty())
     throw EsubmissionError(XmlFaultsMessage(target, faults) + "\nNo file of the run was written.");
 }

@@ -15,6 +15,7 @@
 #include "esubmission/GenerationRun.h"
 #include "esubmission/SubmissionFile.h"
 #include "esubmission/XmlLayout.h"
+#include "esubmission/XmlSchema.h"
 
 namespace yearend::esubmission {
 
@@ -28,6 +29,8 @@ class TextSink : public QIODevice {
  public:
   TextSink() { open(QIODevice::WriteOnly); }
   std::string Take();
+  // Lines begun so far: the line being written is this plus one.
+  long newlines() const { return newlines_; }
 
  protected:
   qint64 readData(char*, qint64) override { return -1; }
@@ -35,6 +38,7 @@ class TextSink : public QIODevice {
 
  private:
   std::string text_;
+  long newlines_ = 0;
 };
 
 class XmlProducer : public FileProducer {
@@ -51,24 +55,30 @@ class XmlProducer : public FileProducer {
   void Check(const std::filesystem::path& written, const std::filesystem::path& target) override;
 
  private:
-  struct Place {
-    int position, width;
+  // An element as written: its name and where its value lies in the text record, resolved once.
+  struct Node {
+    QString name;
+    XmlValue value = XmlValue::Empty;
+    std::size_t position = 0, width = 0;  // of the text field, from 0
+    std::vector<Node> children;
   };
-  using Places = std::map<std::string, Place, std::less<>>;
 
-  void Elements(const std::vector<XmlElement>& elements, const Places& places, const std::string& record,
-                const std::string& fieldsNamespace);
+  std::vector<Node> Compile(XmlPart part, const std::vector<XmlElement>& elements) const;
+  std::vector<Node> Compile(const std::vector<XmlElement>& elements, const std::vector<FieldPosition>& fields) const;
+  void Elements(const std::vector<Node>& nodes, const std::string& record, const QString& fieldsNamespace);
+  void Envelope(const QString& type, const std::vector<Node>& nodes, const std::string& record,
+                const QString& fieldsNamespace);
   void Record(const std::string& record, std::string_view employee);
-  void Envelope(const std::string& type, const std::vector<XmlElement>& elements, const Places& places,
-                const std::string& record, const std::string& fieldsNamespace);
+  QString Name(const std::string& name) const { return QString::fromStdString(name); }
 
   const XmlDocumentLayout& document_;
   FormatLog log_;  // the text records' items are counted, not logged
   RecordProducer records_;
-  Places header_, detail_, trailer_;
+  std::vector<Node> header_, detail_, trailer_;
+  QString fieldsNamespace_, typesNamespace_, none_;
   TextSink sink_;
   QXmlStreamWriter writer_;
-  std::vector<std::string> employees_;  // of each record, in order
+  std::vector<XmlRecordMark> marks_;  // where each part begins, for the schema's faults
 };
 
 }  // namespace yearend::esubmission

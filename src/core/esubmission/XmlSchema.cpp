@@ -6,6 +6,9 @@
 #include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -272,26 +275,22 @@ xmlSchemaPtr CompiledSchema(const XmlDocumentLayout& document) {
 }
 
 struct ReadingState {
-  const XmlDocumentLayout& document;
-  const std::vector<std::string>& employees;
-  std::string part = "document";
-  int record = 0;
-  std::string element, idNumber;
+  const std::vector<XmlRecordMark>& marks;
   std::vector<XmlFault> faults;
 
-  std::string RecordName() const {
-    if (part != "record") return part;
-    std::string name = "record " + std::to_string(record);
-    const auto index = static_cast<std::size_t>(record - 1);
-    if (index < employees.size() && !employees[index].empty()) return name + " (employee " + employees[index] + ")";
-    if (!idNumber.empty()) return name + " (ID " + idNumber + ")";
+  // The part of the document a line is in: the last mark at or before it.
+  std::string PartAt(int line) const {
+    std::string name = "document";
+    const auto after = std::upper_bound(marks.begin(), marks.end(), line,
+                                        [](int l, const XmlRecordMark& mark) { return l < mark.line; });
+    if (line > 0 && after != marks.begin()) name = std::prev(after)->name;
     return name;
   }
 };
 
-// "{http://...}Amount" as "Amount", everywhere in a text.
+// "{http://...}Amount" as "Amount", everywhere in a text (a set of values in braces stays).
 std::string WithoutNamespaces(std::string text) {
-  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open)) {
+  for (std::size_t open = text.find("{http"); open != std::string::npos; open = text.find("{http", open)) {
     const std::size_t close = text.find('}', open);
     if (close == std::string::npos) break;
     text.erase(open, close - open + 1);
@@ -303,7 +302,7 @@ void Collect(void* data, xmlErrorPtr error) {
   auto& state = *static_cast<ReadingState*>(data);
   std::string message = error && error->message ? error->message : "unknown fault";
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  XmlFault fault{state.RecordName(), "", "", error ? error->line : 0};
+  XmlFault fault{state.PartAt(error ? error->line : 0), "", "", error ? error->line : 0};
   // libxml2's schema messages begin "Element '{namespace}Name': ".
   const std::string lead = "Element '";
   if (message.starts_with(lead)) {
@@ -322,42 +321,56 @@ void Collect(void* data, xmlErrorPtr error) {
 
 }  // namespace
 
-std::vector<XmlFault> ValidateXmlFile(const XmlDocumentLayout& document, const std::filesystem::path& file,
-                                      const std::vector<std::string>& employees) {
-  xmlSchemaPtr schema = CompiledSchema(document);
-  ReadingState state{document, employees, "document", 0, "", "", {}};
-  // Made first, so that it outlives the reader, which uses it while it is freed.
-  const std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> valid(xmlSchemaNewValidCtxt(schema),
-                                                                                    xmlSchemaFreeValidCtxt);
-  const std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
-      xmlReaderForFile(file.c_str(), nullptr, XML_PARSE_NONET), xmlFreeTextReader);
-  if (!reader) return {{"document", "", "cannot be read", 0}};
-  xmlSchemaSetValidStructuredErrors(valid.get(), Collect, &state);
-  xmlTextReaderSetStructuredErrorHandler(reader.get(), Collect, &state);
-  if (xmlTextReaderSchemaValidateCtxt(reader.get(), valid.get(), 0) != 0)
-    return {{"document", "", "the schema cannot be applied", 0}};
-  int read = 0;
-  while ((read = xmlTextReaderRead(reader.get())) == 1) {
-    const int type = xmlTextReaderNodeType(reader.get());
-    if (type == XML_READER_TYPE_ELEMENT) {
-      const auto* local = reinterpret_cast<const char*>(xmlTextReaderConstLocalName(reader.get()));
-      state.element = local ? local : "";
-      if (state.element == document.header) {
-        state.part = "header";
-      } else if (state.element == document.record) {
-        state.part = "record";
-        ++state.record;
-        state.idNumber.clear();
-      } else if (document.hasTrailer() && state.element == document.trailer) {
-        state.part = "trailer";
-      }
-    } else if (type == XML_READER_TYPE_TEXT && state.part == "record" && state.element == "IDNo") {
-      const auto* value = reinterpret_cast<const char*>(xmlTextReaderConstValue(reader.get()));
-      state.idNumber = value ? value : "";
+std::vector<XmlRecordMark> XmlRecordMarks(const XmlDocumentLayout& document, const std::filesystem::path& file) {
+  std::vector<XmlRecordMark> marks;
+  std::ifstream in(file, std::ios::binary);
+  const std::string header = "<" + document.header;
+  const std::string record = "<" + document.record;
+  const std::string trailer = document.hasTrailer() ? "<" + document.trailer : std::string();
+  int records = 0;
+  bool named = true;
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    auto opens = [&text](const std::string& tag) {
+      const std::size_t at = text.find(tag);
+      return at != std::string::npos && at + tag.size() < text.size() &&
+             (text[at + tag.size()] == '>' || text[at + tag.size()] == ' ');
+    };
+    if (opens(header)) {
+      marks.push_back({line, "header"});
+    } else if (opens(record)) {
+      marks.push_back({line, "record " + std::to_string(++records)});
+      named = false;
+    } else if (!trailer.empty() && opens(trailer)) {
+      marks.push_back({line, "trailer"});
+    }
+    // A record is known by its ID number, the first of its IDNo elements.
+    if (const std::size_t id = text.find("<IDNo"); !named && id != std::string::npos) {
+      const std::size_t start = text.find('>', id);
+      const std::size_t end = start == std::string::npos ? start : text.find('<', start);
+      if (end != std::string::npos && end > start + 1)
+        marks.back().name += " (ID " + text.substr(start + 1, end - start - 1) + ")";
+      named = true;
     }
   }
-  if ((read != 0 || xmlTextReaderIsValid(reader.get()) != 1) && state.faults.empty())
-    state.faults.push_back({state.RecordName(), "", "the document is not well formed", 0});
+  return marks;
+}
+
+std::vector<XmlFault> ValidateXmlFile(const XmlDocumentLayout& document, const std::filesystem::path& file,
+                                      std::vector<XmlRecordMark> marks) {
+  xmlSchemaPtr schema = CompiledSchema(document);
+  if (marks.empty()) marks = XmlRecordMarks(document, file);
+  ReadingState state{marks, {}};
+  const std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> valid(xmlSchemaNewValidCtxt(schema),
+                                                                                    xmlSchemaFreeValidCtxt);
+  xmlSchemaSetValidStructuredErrors(valid.get(), Collect, &state);
+  // The parser's own faults (a document that is not well formed) are collected the same way, not printed.
+  xmlSetStructuredErrorFunc(&state, Collect);
+  // Streamed: the document is never held whole, and a line number places every fault.
+  const int result = xmlSchemaValidateFile(valid.get(), file.c_str(), 0);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  if (result != 0 && state.faults.empty())
+    state.faults.push_back({"document", "", result < 0 ? "cannot be read" : "is not well formed", 0});
   return state.faults;
 }
 
@@ -366,17 +379,21 @@ std::vector<XmlFault> ValidateXmlFile(const XmlDocumentLayout& document, const s
 namespace yearend::esubmission {
 
 long XmlRecordCount(const std::filesystem::path& file) {
-  xmlInitParser();
-  const std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
-      xmlReaderForFile(file.c_str(), nullptr, XML_PARSE_NONET), xmlFreeTextReader);
-  if (!reader) return 0;
-  xmlTextReaderSetStructuredErrorHandler(reader.get(), IgnoreError, nullptr);
+  // A plain scan for the record tags: a count needs no parse, and a document of 9,999 records is large.
+  std::vector<std::string> tags;
+  for (const XmlDocumentLayout* document : XmlDocuments()) tags.push_back("<" + document->record + ">");
+  std::ifstream in(file, std::ios::binary);
+  std::string buffer(1 << 20, '\0'), carry;
   long records = 0;
-  while (xmlTextReaderRead(reader.get()) == 1) {
-    if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT || xmlTextReaderDepth(reader.get()) != 2)
-      continue;
-    const auto* local = reinterpret_cast<const char*>(xmlTextReaderConstLocalName(reader.get()));
-    if (local && std::string_view(local).ends_with("Record")) ++records;
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    std::string text = carry + buffer.substr(0, static_cast<std::size_t>(in.gcount()));
+    for (const std::string& tag : tags)
+      for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + tag.size())) ++records;
+    // A tag cut by the end of the piece is found in the next: the longest tag less one character stays.
+    carry = text.size() > 11 ? text.substr(text.size() - 11) : text;
+    for (const std::string& tag : tags)
+      if (carry.find(tag) != std::string::npos) carry.clear();
   }
   return records;
 }

@@ -24,10 +24,19 @@ struct XmlFault {
   std::string text() const;
 };
 
-// Reads the document as written and checks it against its schema. employees: the employee of each
-// record in order, where the writer knows it; a record is otherwise named by its ID number.
+// Where a part of a document begins (its line, from 1) and how a fault in it names it: "header",
+// "record 3 (employee E00003)", "trailer".
+struct XmlRecordMark {
+  int line;
+  std::string name;
+};
+// The parts of a written document, found by reading it: records named by their ID number.
+std::vector<XmlRecordMark> XmlRecordMarks(const XmlDocumentLayout& document, const std::filesystem::path& file);
+
+// Reads the document as written and checks it against its schema. marks: where the writer put each part,
+// in order; without them the document is read for them first.
 std::vector<XmlFault> ValidateXmlFile(const XmlDocumentLayout& document, const std::filesystem::path& file,
-                                      const std::vector<std::string>& employees = {});
+                                      std::vector<XmlRecordMark> marks = {});
 
 // The employees' records of a written document (its IR8ARecord, IR8SRecord ... elements).
 long XmlRecordCount(const std::filesystem::path& file);
