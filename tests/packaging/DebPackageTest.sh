@@ -28,7 +28,7 @@ echo "package: $(basename "$deb")"
 # The runtime packages an office's apt must bring in.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6core6 libqt6widgets6 qt6-qpa-plugins libsqlite3-0 libqpdf29 libcurl4 libfreexl1 libzip4 \
-  libpq5 libcups2; do
+  libpq5 libcups2 libxml2; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 
