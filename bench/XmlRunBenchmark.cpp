@@ -39,7 +39,8 @@ Seconds Timed(app::CompanySession& company, Ui& ui, const esubmission::OutputPat
   Run run(company.db(), company.session(), ui, monitor);
   const esubmission::RunResult result = run.Run(options);
   benchmark::DoNotOptimize(result.files.size());
-  return {ProcessorSeconds() - processor, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count()};
+  return {ProcessorSeconds() - processor,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count()};
 }
 
 void XmlRun(benchmark::State& state) {
@@ -54,7 +55,8 @@ void XmlRun(benchmark::State& state) {
   Seconds incomeTax, xmlRun;
   for (auto _ : state) {
     state.PauseTiming();
-    const Seconds t = Timed<esubmission::IncomeTaxRun>(company, ui, esubmission::ChosenFolderPaths("INCOMETAX", text, code));
+    const Seconds t = Timed<esubmission::IncomeTaxRun>(
+        company, ui, esubmission::ChosenFolderPaths("INCOMETAX", text, code));
     state.ResumeTiming();
     const Seconds x = Timed<esubmission::XmlRun>(company, ui, esubmission::XmlPaths(xml, code));
     if (incomeTax.processor == 0 || t.processor < incomeTax.processor) incomeTax = t;
@@ -64,7 +66,8 @@ void XmlRun(benchmark::State& state) {
   state.counters["income_tax_cpu_s"] = incomeTax.processor;
   state.counters["cpu_xml_over_income_tax"] = xmlRun.processor / incomeTax.processor;
   state.counters["wall_xml_over_income_tax"] = xmlRun.wall / incomeTax.wall;
-  state.counters["ir8a_xml_mb"] = static_cast<double>(fs::file_size(esubmission::XmlPaths(xml, code).ir8a)) / 1e6;
+  state.counters["ir8a_xml_mb"] =
+      static_cast<double>(fs::file_size(esubmission::XmlPaths(xml, code).ir8a)) / 1e6;
 }
 
 BENCHMARK(XmlRun)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(bench::kRounds);

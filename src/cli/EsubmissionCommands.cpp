@@ -161,7 +161,8 @@ int GenerateSubmission(CommandContext& context) {
   const std::string format = all.front();
   std::vector<std::string> rest(all.begin() + 1, all.end());
   ArgumentReader options(rest);
-  if (format == "income-tax" || format == "crimson" || format == "xml") return GenerateFiles(context, options, format);
+  if (format == "income-tax" || format == "crimson" || format == "xml")
+    return GenerateFiles(context, options, format);
   throw UsageError("generate knows the formats income-tax, crimson and xml, not " + format + ".");
 }
 

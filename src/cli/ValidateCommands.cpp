@@ -46,11 +46,11 @@ int Validate(CommandContext& context) {
   std::vector<esubmission::Finding> findings;
   if (format == "xml") {
     // The documents as written first: each against its schema.
-    findings = esubmission::ValidateXmlDocuments(
-        esubmission::XmlPaths(dir ? std::filesystem::path(*dir) : esubmission::XmlFolder(session),
-                              session.CompanyCode));
+    findings = esubmission::ValidateXmlDocuments(esubmission::XmlPaths(
+        dir ? std::filesystem::path(*dir) : esubmission::XmlFolder(session), session.CompanyCode));
   }
-  const std::vector<esubmission::Finding> rules = esubmission::Validate(company.db(), session, context.ui, options);
+  const std::vector<esubmission::Finding> rules =
+      esubmission::Validate(company.db(), session, context.ui, options);
   findings.insert(findings.end(), rules.begin(), rules.end());
   if (pdf) {
     reports::WritePdf(reports::Report{esubmission::FindingsListing(findings, session.CompanyName, session.PrintDate)},

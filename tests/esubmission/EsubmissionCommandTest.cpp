@@ -50,15 +50,16 @@ TEST(EsubmissionCommands, GenerateOnTheDemoCompanyThenCheckItsFiles) {
 // The XML documents of the demo company pass libxml2's own checker with the repository's schemas, and
 // their counts and totals are the Income Tax files'; the validator reads them as written.
 TEST(EsubmissionCommands, GenerateXmlOnTheDemoCompanyThenValidateIt) {
-  if (std::system("command -v xmllint >/dev/null 2>&1") != 0) YEAREND_SKIP_WHEN_MISSING("xmllint is not installed");
+  if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+    YEAREND_SKIP_WHEN_MISSING("xmllint is not installed");
   yearend::testing::TempFolder base;
   const auto settings = app::ReadInstallationSettings(base.path());
   const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 60, .seed = 7});
   const std::vector<std::string> env{"YEAREND_PASSWORD=" + demo.masterPassword};
   const std::string text = (base.path() / "IRAS").string(), xml = (base.path() / "XML").string();
   auto generate = [&](const char* format, const std::string& out) {
-    return RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "--print-date", "15/02/2010",
-                       "generate", format, "--out", out},
+    return RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "--print-date",
+                       "15/02/2010", "generate", format, "--out", out},
                       env);
   };
   ASSERT_EQ(generate("income-tax", text).status, 0);
@@ -70,8 +71,10 @@ TEST(EsubmissionCommands, GenerateXmlOnTheDemoCompanyThenValidateIt) {
   for (const char* document : {"IR8A", "IR8S", "A8A", "A8B"}) {
     const std::string file = xml + "/DEMO_" + document + ".xml";
     if (!std::filesystem::exists(file)) continue;
-    EXPECT_EQ(std::system(("xmllint --noout --schema '" + schemas + document + ".xsd' '" + file + "' 2>/dev/null").c_str()),
-              0)
+    EXPECT_EQ(
+        std::system(
+            ("xmllint --noout --schema '" + schemas + document + ".xsd' '" + file + "' 2>/dev/null").c_str()),
+        0)
         << document;
   }
   // The trailers: count and total payment of the text file's last record, and of the document.
@@ -90,11 +93,13 @@ TEST(EsubmissionCommands, GenerateXmlOnTheDemoCompanyThenValidateIt) {
   EXPECT_EQ(element("TotalPayment"), std::to_string(std::stol(trailer.substr(7, 12))));
 
   auto validate = [&] {
-    return RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "validate", "xml", "--dir", xml},
-                      env);
+    return RunYearend(
+        {"--base", base.path().string(), "--company", demo.companyCode, "validate", "xml", "--dir", xml},
+        env);
   };
   EXPECT_EQ(validate().out.find("xml-schema"), std::string::npos);
-  std::ofstream(xml + "/DEMO_IR8S.xml", std::ios::binary) << "<IR8S xmlns=\"http://www.iras.gov.sg/IR8SDef\"/>";
+  std::ofstream(xml + "/DEMO_IR8S.xml", std::ios::binary)
+      << "<IR8S xmlns=\"http://www.iras.gov.sg/IR8SDef\"/>";
   const auto broken = validate();
   EXPECT_EQ(broken.status, 1);
   EXPECT_NE(broken.out.find("ERROR IR8S"), std::string::npos) << broken.out;

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -66,7 +65,7 @@ XmlDocument ReadXml(const std::filesystem::path& path) {
       if (leaf && stack.size() > start) {
         std::string key;
         for (std::size_t i = start; i < stack.size(); ++i) key += (key.empty() ? "" : "/") + stack[i];
-        XmlRecord& target = details ? document.records.back()
+        XmlRecord& target = details                        ? document.records.back()
                             : stack[1].ends_with("Header") ? document.header
                                                            : document.trailer;
         target[key] = {text, reader.namespaceUri().toString().toStdString()};
@@ -109,9 +108,11 @@ void ExpectSameFigures(const std::vector<XmlElement>& elements, const std::vecto
     const auto field = std::find_if(positions.begin(), positions.end(),
                                     [&](const FieldPosition& f) { return f.name == element.field; });
     ASSERT_NE(field, positions.end()) << element.field;
-    const std::string text = line.substr(static_cast<std::size_t>(field->position - 1),
-                                         static_cast<std::size_t>(field->width));
-    const int expectedDecimals = element.value == XmlValue::Cents ? 2 : element.value == XmlValue::Decimals5 ? 5 : 0;
+    const std::string text =
+        line.substr(static_cast<std::size_t>(field->position - 1), static_cast<std::size_t>(field->width));
+    const int expectedDecimals = element.value == XmlValue::Cents       ? 2
+                                 : element.value == XmlValue::Decimals5 ? 5
+                                                                        : 0;
     switch (element.value) {
       case XmlValue::Dollars:
       case XmlValue::Cents:
@@ -132,7 +133,8 @@ void ExpectSameFigures(const std::vector<XmlElement>& elements, const std::vecto
 }
 
 // The whole document against the text file of the same run: header, each record, trailer.
-void ExpectSameAsTextFile(OutputFile file, const std::filesystem::path& text, const std::filesystem::path& xml) {
+void ExpectSameAsTextFile(OutputFile file, const std::filesystem::path& text,
+                          const std::filesystem::path& xml) {
   const XmlDocumentLayout& layout = XmlLayoutOf(file);
   const std::vector<std::string> lines = Lines(text);
   const XmlDocument document = ReadXml(xml);
@@ -142,12 +144,12 @@ void ExpectSameAsTextFile(OutputFile file, const std::filesystem::path& text, co
   ExpectSameFigures(layout.headerElements, layout.positions(XmlPart::Header), lines.front(), document.header,
                     xml.filename().string() + " header");
   for (std::size_t i = 0; i < document.records.size(); ++i)
-    ExpectSameFigures(layout.detailElements, layout.positions(XmlPart::Detail), lines[i + 1], document.records[i],
-                      xml.filename().string() + " record " + std::to_string(i + 1));
+    ExpectSameFigures(layout.detailElements, layout.positions(XmlPart::Detail), lines[i + 1],
+                      document.records[i], xml.filename().string() + " record " + std::to_string(i + 1));
   EXPECT_EQ(document.hasTrailer, layout.hasTrailer());
   if (layout.hasTrailer())
-    ExpectSameFigures(layout.trailerElements, layout.positions(XmlPart::Trailer), lines.back(), document.trailer,
-                      xml.filename().string() + " trailer");
+    ExpectSameFigures(layout.trailerElements, layout.positions(XmlPart::Trailer), lines.back(),
+                      document.trailer, xml.filename().string() + " trailer");
 }
 
 struct XmlCompany : EsubmissionCompany {
@@ -170,8 +172,13 @@ struct XmlCompany : EsubmissionCompany {
   // an employee with benefits in kind, one with share options and one with a CPF refund.
   void Staff() {
     employee("E01", {{"NEW_IC", "S1234567D"}, {"ADDR1", "10 Nassim Road"}, {"POSTAL_CODE", "258370"}},
-             {{"GROSSWAGE", 36000.99}, {"BONUS", 5000.0}, {"CPFEE", 7200.0}, {"MOSQ", 2.0}, {"FUNDAMT", 12.5},
-              {"COMMISSIONAMT", 1234.56}, {"TRANSAMT", 600.25}});
+             {{"GROSSWAGE", 36000.99},
+              {"BONUS", 5000.0},
+              {"CPFEE", 7200.0},
+              {"MOSQ", 2.0},
+              {"FUNDAMT", 12.5},
+              {"COMMISSIONAMT", 1234.56},
+              {"TRANSAMT", 600.25}});
     employee("E02", {{"NEW_IC", "S7654321A"}, {"FUND_LEVY", "PR"}, {"NATIONAL_CODE", "MY"}, {"SEX", "F"}},
              {{"GROSSWAGE", 24000.0}, {"CPFEE", 4800.0}});
     employee("E03", {{"NEW_IC", ""}, {"INCOME_TAX_AC_NO", "G1234567X"}, {"NATIONAL_CODE", "MY"}},
@@ -203,8 +210,12 @@ struct XmlCompany : EsubmissionCompany {
                  {"MKT_VAL_ESO", 2.0},
                  {"GROSS_NQTE", 500.0},
                  {"GROSS_SOG", 500.0}});
-    shareOption("E07", "D_ERIS", {{"SHARE_TYPE", "ERIS"}, {"DATE_SOG", IsoDate("2005-01-10")}, {"ERIS", 250.0},
-                                  {"GROSS_SOG", 1000.0}, {"MKT_VAL_SOG", 1.25}});
+    shareOption("E07", "D_ERIS",
+                {{"SHARE_TYPE", "ERIS"},
+                 {"DATE_SOG", IsoDate("2005-01-10")},
+                 {"ERIS", 250.0},
+                 {"GROSS_SOG", 1000.0},
+                 {"MKT_VAL_SOG", 1.25}});
     employee("E08", {}, {{"GROSSWAGE", 30000.0}, {"VARIANCE", 350.5}, {"PAYMENT_IN_LIEU", 350.0}});
     company.insert("IRREFUND", {{"EMPCODE", "E08"},
                                 {"YEAR1", "2009"},
@@ -243,7 +254,8 @@ TEST_P(XmlFormatOnEngine, EveryElementSaysWhatTheIncomeTaxFieldSays) {
 
   // What each kind of employee is known by, and the namespaces the reference gives each level.
   const XmlDocument ir8a = ReadXml(xml.ir8a);
-  for (const XmlRecord& record : ir8a.records) EXPECT_EQ(record.at("Amount").ns, "http://www.iras.gov.sg/IR8A");
+  for (const XmlRecord& record : ir8a.records)
+    EXPECT_EQ(record.at("Amount").ns, "http://www.iras.gov.sg/IR8A");
   EXPECT_EQ(ir8a.records[0].at("Amount").text, "41000");
   EXPECT_EQ(ir8a.records[0].at("GrossCommissionAmount").text, "1234.56");
   EXPECT_EQ(ir8a.records[1].at("Nationality").text, "300");
@@ -271,10 +283,15 @@ TEST_P(XmlFormatOnEngine, TrailersTotalTheDetails) {
   c.Staff();
   ASSERT_TRUE(c.RunXml().completed);
   const XmlDocument ir8a = ReadXml(c.xmlPaths().ir8a);
-  const std::pair<const char*, const char*> totals[] = {
-      {"TotalPayment", "Amount"},     {"TotalSalary", "Salary"},      {"TotalBonus", "Bonus"},
-      {"TotalDirectorsFees", "DirectorsFees"}, {"TotalOthers", "Others"}, {"TotalCPF", "CPF"},
-      {"TotalDonation", "Donation"},  {"TotalMBF", "MBF"},            {"TotalExemptIncome", "ExemptIncome"}};
+  const std::pair<const char*, const char*> totals[] = {{"TotalPayment", "Amount"},
+                                                        {"TotalSalary", "Salary"},
+                                                        {"TotalBonus", "Bonus"},
+                                                        {"TotalDirectorsFees", "DirectorsFees"},
+                                                        {"TotalOthers", "Others"},
+                                                        {"TotalCPF", "CPF"},
+                                                        {"TotalDonation", "Donation"},
+                                                        {"TotalMBF", "MBF"},
+                                                        {"TotalExemptIncome", "ExemptIncome"}};
   EXPECT_EQ(ir8a.trailer.at("NoOfRecords").text, std::to_string(ir8a.records.size()));
   for (const auto& [total, detail] : totals) {
     long long sum = 0;
@@ -302,8 +319,9 @@ TEST_P(XmlFormatOnEngine, ADocumentItsSchemaRefusesLandsNothing) {
   } catch (const EsubmissionError& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("ABC_IR8A.xml does not pass its schema"), std::string::npos) << message;
-    EXPECT_NE(message.find("record 1 (employee E01): element S45Applicable: [facet 'enumeration'] The value 'X'"),
-              std::string::npos)
+    EXPECT_NE(
+        message.find("record 1 (employee E01): element S45Applicable: [facet 'enumeration'] The value 'X'"),
+        std::string::npos)
         << message;
   }
   std::ifstream in(xml.ir8a);
@@ -338,11 +356,13 @@ TEST(XmlSchema, RefusesABrokenDocumentNamingTheElement) {
     const char* reason;
   };
   const Case cases[] = {
-      {"missing element", "<Amount xmlns=\"http://www.iras.gov.sg/IR8A\">41000</Amount>", "", "PaymentPeriodFromDate",
-       "This element is not expected. Expected is ( Amount )."},
-      {"ten-digit amount", ">41000</Amount>", ">1234567890</Amount>", "Amount", "more digits than are allowed ('9')"},
+      {"missing element", "<Amount xmlns=\"http://www.iras.gov.sg/IR8A\">41000</Amount>", "",
+       "PaymentPeriodFromDate", "This element is not expected. Expected is ( Amount )."},
+      {"ten-digit amount", ">41000</Amount>", ">1234567890</Amount>", "Amount",
+       "more digits than are allowed ('9')"},
       {"unknown indicator", ">M</Sex>", ">X</Sex>", "Sex", "The value 'X' is not an element of the set"},
-      {"date that is no date", ">19700506</DateOfBirth>", ">19701306</DateOfBirth>", "DateOfBirth", "pattern"},
+      {"date that is no date", ">19700506</DateOfBirth>", ">19701306</DateOfBirth>", "DateOfBirth",
+       "pattern"},
   };
   for (const Case& broken : cases) {
     SCOPED_TRACE(broken.what);
@@ -403,7 +423,8 @@ TEST(XmlSchema, RepositorySchemasAreTheOnesTheRunChecksWith) {
   const std::filesystem::path folder = std::filesystem::path(YEAREND_SOURCE_DIR) / "schemas";
   for (const XmlDocumentLayout* document : XmlDocuments())
     for (const auto& [name, text] : XmlSchemaFiles(*document))
-      EXPECT_TRUE(ReadAll(folder / name) == text) << name << " differs: run `yearend xml-schemas --out schemas`";
+      EXPECT_TRUE(ReadAll(folder / name) == text)
+          << name << " differs: run `yearend xml-schemas --out schemas`";
 }
 
 }  // namespace

@@ -12,15 +12,17 @@ namespace yearend::esubmission {
 void IncomeTaxRun::WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) {
   FormatLog log(db_);
   log.Empty();
-  WriteEachFile(context, options, [&](SubmissionFile& file, const std::filesystem::path& path, const FileTexts& texts) {
-    RecordProducer records(file, log, context.ledger, LedgerFileName(texts.file));
-    WriteFile(context, records, path, texts, result);
-  });
+  WriteEachFile(context, options,
+                [&](SubmissionFile& file, const std::filesystem::path& path, const FileTexts& texts) {
+                  RecordProducer records(file, log, context.ledger, LedgerFileName(texts.file));
+                  WriteFile(context, records, path, texts, result);
+                });
   log.Finish();
   result.formatLogRows = log.rowsWritten();
 }
 
-void IncomeTaxRun::WriteEachFile(RunContext& context, const GenerationOptions& options, const FileWriter& write) {
+void IncomeTaxRun::WriteEachFile(RunContext& context, const GenerationOptions& options,
+                                 const FileWriter& write) {
   Ir8aFile ir8a(context);
   write(ir8a, options.paths.ir8a,
         {OutputFile::Ir8a, "Ready for writing..........", "IR8A Process Employee ",

@@ -12,19 +12,27 @@ namespace {
 
 using V = XmlValue;
 
-XmlElement Text(std::string name, std::string field) { return {std::move(name), std::move(field), V::Text, {}, false, {}}; }
+XmlElement Text(std::string name, std::string field) {
+  return {std::move(name), std::move(field), V::Text, {}, false, {}};
+}
 XmlElement Code(std::string name, std::string field, std::vector<std::string> codes) {
   return {std::move(name), std::move(field), V::Code, std::move(codes), false, {}};
 }
-XmlElement Date(std::string name, std::string field) { return {std::move(name), std::move(field), V::Date, {}, false, {}}; }
+XmlElement Date(std::string name, std::string field) {
+  return {std::move(name), std::move(field), V::Date, {}, false, {}};
+}
 XmlElement Dollars(std::string name, std::string field) {
   return {std::move(name), std::move(field), V::Dollars, {}, false, {}};
 }
-XmlElement Cents(std::string name, std::string field) { return {std::move(name), std::move(field), V::Cents, {}, false, {}}; }
+XmlElement Cents(std::string name, std::string field) {
+  return {std::move(name), std::move(field), V::Cents, {}, false, {}};
+}
 XmlElement Decimals5(std::string name, std::string field) {
   return {std::move(name), std::move(field), V::Decimals5, {}, false, {}};
 }
-XmlElement Count(std::string name, std::string field) { return {std::move(name), std::move(field), V::Count, {}, false, {}}; }
+XmlElement Count(std::string name, std::string field) {
+  return {std::move(name), std::move(field), V::Count, {}, false, {}};
+}
 XmlElement Empty(std::string name) { return {std::move(name), "", V::Empty, {}, false, {}}; }
 XmlElement Group(std::string name, std::vector<XmlElement> children) {
   return {std::move(name), "", V::Empty, {}, false, std::move(children)};
@@ -41,7 +49,8 @@ const std::vector<std::string> kSexes{"M", "F", ""};
 // The file header every document starts with; withPaymentType: the text header's fixed code.
 std::vector<XmlElement> FileHeader(const std::string& paymentType, bool withIncorporationDate) {
   std::vector<XmlElement> header{Code("RecordType", "Record type", {"0"}),
-                                 Code("Source", "Company type", kCompanyTypes), Text("BasisYear", "Pay year")};
+                                 Code("Source", "Company type", kCompanyTypes),
+                                 Text("BasisYear", "Pay year")};
   if (!paymentType.empty()) header.push_back(Code("PaymentType", "Fixed code", {paymentType}));
   const std::vector<XmlElement> rest{Code("OrganizationID", "Payer ID type", kPayerIdTypes),
                                      Text("OrganizationIDNo", "Company registration number"),
@@ -60,8 +69,8 @@ std::vector<XmlElement> FileHeader(const std::string& paymentType, bool withInco
 
 // The employee's identification and name, first in every record.
 std::vector<XmlElement> Person() {
-  return {Code("RecordType", "Record type", {"1"}), Code("IDType", "ID Type", kIdTypes), Text("IDNo", "ID Nos."),
-          Text("NameLine1", "Name"), Text("NameLine2", "Name Line 2")};
+  return {Code("RecordType", "Record type", {"1"}), Code("IDType", "ID Type", kIdTypes),
+          Text("IDNo", "ID Nos."), Text("NameLine1", "Name"), Text("NameLine2", "Name Line 2")};
 }
 
 std::vector<XmlElement> Join(std::vector<XmlElement> first, const std::vector<XmlElement>& second) {
@@ -114,7 +123,8 @@ XmlDocumentLayout Ir8aDocument() {
           Dollars("Others", "Others"),
           Dollars("ShareOptionGainsS101g", "Gains & Profit from share options for S10(1)(g)"),
           Dollars("ExemptIncome", "Exempt Income/ Income subject to Tax Remission"),
-          Dollars("IncomeForTaxBorneByEmployer", "Amount of employment income for which tax is borne by employer"),
+          Dollars("IncomeForTaxBorneByEmployer",
+                  "Amount of employment income for which tax is borne by employer"),
           Dollars("IncomeForTaxBorneByEmployee",
                   "Fixed Amount of income tax liability for which tax borne by employee"),
           Code("BenefitsInKind", "Benefit in kind", kYesNo),
@@ -141,21 +151,24 @@ XmlDocumentLayout Ir8aDocument() {
           Cents("RetrenchmentBenefits", "Compensation/Retrenchment Benefits"),
           Cents("RetrenchmentBenefitsUpto311292", "Retirement benefits accrued up to 31.12.92"),
           Cents("RetrenchmentBenefitsFrom1993", "Retirement benefits accrued from 1993"),
-          Cents("EmployerContributionToPensionOrPFOutsideSg",
-                "Contributions made by employer to any pension / provident fund constituted outside singapore"),
+          Cents(
+              "EmployerContributionToPensionOrPFOutsideSg",
+              "Contributions made by employer to any pension / provident fund constituted outside singapore"),
           Cents("ExcessEmployerContributionToCPF", "Excess/Voluntary contribution to CPF by employer"),
           Cents("ShareOptionGainsS101b", "Gains and profits from share options for S10(1)(b)"),
           Cents("BenefitsInKindValue", "Value of benefits in kind"),
           Dollars("EmployeesVoluntaryContributionToCPF",
-                  "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)"),
+                  "Employee voluntary contribution to CPF obligatory by contract of employment (overseas "
+                  "posting)"),
           Text("Designation", "Designation"),
           Date("CommencementDate", "Date of commencement"),
           Date("CessationDate", "Date of cessation"),
           Date("BonusDecalrationDate", "Date of declaration of bonus"),
           Date("DirectorsFeesApprovalDate", "Date of approval of director fee"),
           Text("RetirementBenefitsFundName", "Name of fund for retirement benefits"),
-          Text("DesignatedPensionOrProvidentFundName",
-               "Name of Designated Pension or Provident Fund for which employee made compulsory contribution"),
+          Text(
+              "DesignatedPensionOrProvidentFundName",
+              "Name of Designated Pension or Provident Fund for which employee made compulsory contribution"),
           Code("BankName", "Name of Bank", {"1", "2", "3", "4", ""}),
           Date("PayrollDate", "Date of Payroll"),
           Text("Filler", "Fillers - 393"),
@@ -186,23 +199,14 @@ XmlDocumentLayout Ir8aDocument() {
 }
 
 XmlDocumentLayout Ir8sDocument() {
-  XmlDocumentLayout d{OutputFile::Ir8s,
-                      "IR8S",
-                      "IR8S",
-                      "http://www.iras.gov.sg/IR8SDef",
-                      "IR8SHeader",
-                      "IR8SRecord",
-                      "IR8SST",
-                      "",
-                      "",
-                      "http://www.iras.gov.sg/IR8S",
-                      "",
-                      FileHeader("", false),
-                      Person(),
-                      {}};
+  XmlDocumentLayout d{
+      OutputFile::Ir8s, "IR8S", "IR8S", "http://www.iras.gov.sg/IR8SDef", "IR8SHeader", "IR8SRecord",
+      "IR8SST",         "",     "",     "http://www.iras.gov.sg/IR8S",    "",           FileHeader("", false),
+      Person(),         {}};
   const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
                                 "July",    "August",   "September", "October", "November", "December"};
-  const char* const texts[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const char* const texts[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   // The six values of a month group, by their element endings and the text layout's captions.
   const std::pair<const char*, const char*> kinds[] = {
       {"OrdinaryWages", "Ordinary wages"},
@@ -322,10 +326,11 @@ XmlDocumentLayout Appendix8aDocument() {
       Cents("OtherBenefitsInKindValue", "Value for other benefits-in-kind"),
       Cents("HotelAccommodationValue", "Value of hotel accommodation provided"),
   };
-  const std::pair<const char*, const char*> stays[] = {{"SelfWifeChildAbove20", "Self/wife/child > 20 years old"},
-                                                       {"ChildBetween8And20", "Child age 8 - 20"},
-                                                       {"ChildBetween3And7", "Child age 3 to 7"},
-                                                       {"ChildBelow3", "Child age < 3 years old"}};
+  const std::pair<const char*, const char*> stays[] = {
+      {"SelfWifeChildAbove20", "Self/wife/child > 20 years old"},
+      {"ChildBetween8And20", "Child age 8 - 20"},
+      {"ChildBetween3And7", "Child age 3 to 7"},
+      {"ChildBelow3", "Child age < 3 years old"}};
   for (const auto& [element, caption] : stays) {
     record.push_back(Count(std::string(element) + "NoOfPersons", std::string(caption) + ": persons"));
     record.push_back(Count(std::string(element) + "NoOfDays", std::string(caption) + ": days"));
@@ -362,16 +367,17 @@ XmlDocumentLayout Appendix8aDocument() {
 // One plan row: the slot of the section's text layout (ESOP slots have no exempt amount).
 XmlElement PlanRow(int number, const std::string& section, int slot) {
   const std::string field = section + " " + std::to_string(slot) + " ";
-  std::vector<XmlElement> row{Text("CompanyIDType", field + "Blank"),
-                              Text("CompanyIDNo", field + "RCB No"),
-                              Text("CompanyName", field + "Company name"),
-                              Text("PlanType", field + "Plan type"),
-                              Date("DateOfGrant", field + "Date of grant"),
-                              Date("DateOfExercise", field + "Date of exercise"),
-                              Decimals5("Price", field + "Exercise price"),
-                              Decimals5("OpenMarketValueAtDateOfGrant", field + "Market value at grant"),
-                              Decimals5("OpenMarketValueAtDateOfExercise", field + "Market value at exercise"),
-                              Decimals5("NoOfShares", field + "Shares acquired")};
+  std::vector<XmlElement> row{
+      Text("CompanyIDType", field + "Blank"),
+      Text("CompanyIDNo", field + "RCB No"),
+      Text("CompanyName", field + "Company name"),
+      Text("PlanType", field + "Plan type"),
+      Date("DateOfGrant", field + "Date of grant"),
+      Date("DateOfExercise", field + "Date of exercise"),
+      Decimals5("Price", field + "Exercise price"),
+      Decimals5("OpenMarketValueAtDateOfGrant", field + "Market value at grant"),
+      Decimals5("OpenMarketValueAtDateOfExercise", field + "Market value at exercise"),
+      Decimals5("NoOfShares", field + "Shares acquired")};
   if (section != "ESOP") row.push_back(Cents("ExemptGrossAmountUnderERIS", field + "Exempt amount"));
   row.push_back(Cents("NonExemptGrossAmount", field + "Gross not qualifying"));
   row.push_back(Cents("GrossAmountGains", field + "Gross gain"));
@@ -405,7 +411,8 @@ XmlDocumentLayout Appendix8bDocument() {
   const char* const letters[] = {"A", "B", "C", "D"};
   int number = 1;
   for (int section = 0; section < 4; ++section) {
-    for (int slot = 1; slot <= kOptionSlots; ++slot) d.detailElements.push_back(PlanRow(number++, sections[section], slot));
+    for (int slot = 1; slot <= kOptionSlots; ++slot)
+      d.detailElements.push_back(PlanRow(number++, sections[section], slot));
     const std::string total = std::string(sections[section]) + " total ";
     std::vector<XmlElement> totals;
     int i = 1;
@@ -417,16 +424,19 @@ XmlDocumentLayout Appendix8bDocument() {
     totals.push_back(Cents("TotalGrossAmountNonExemptBefore2003", total + std::to_string(i++)));
     totals.push_back(Cents("TotalGrossAmountGainsAfter2003", total + std::to_string(i++)));
     totals.push_back(Cents("TotalGrossAmountGainsBefore2003", total + std::to_string(i++)));
-    d.detailElements.push_back(Group(std::string("Section") + letters[section] + "Totals", std::move(totals)));
+    d.detailElements.push_back(
+        Group(std::string("Section") + letters[section] + "Totals", std::move(totals)));
   }
-  d.detailElements.push_back(
-      Group("SectionE", {Cents("NonExemptGrandTotalGrossAmountAfter2003", "Not qualifying, 2003 and later or other plans"),
-                         Cents("NonExemptGrandTotalGrossAmountBefore2003", "Not qualifying, before 2003"),
-                         Cents("GainsGrandTotalGrossAmountAfter2003", "Gains, 2003 and later or other plans"),
-                         Cents("GainsGrandTotalGrossAmountBefore2003", "Gains, before 2003"),
-                         Text("Remarks", "Filler 9251"), Text("Filler", "Filler 9116")}));
+  d.detailElements.push_back(Group(
+      "SectionE",
+      {Cents("NonExemptGrandTotalGrossAmountAfter2003", "Not qualifying, 2003 and later or other plans"),
+       Cents("NonExemptGrandTotalGrossAmountBefore2003", "Not qualifying, before 2003"),
+       Cents("GainsGrandTotalGrossAmountAfter2003", "Gains, 2003 and later or other plans"),
+       Cents("GainsGrandTotalGrossAmountBefore2003", "Gains, before 2003"), Text("Remarks", "Filler 9251"),
+       Text("Filler", "Filler 9116")}));
 
-  d.trailerElements = {Code("RecordType", "Record type", {"2"}), Count("NoOfRecords", "Number of detail records")};
+  d.trailerElements = {Code("RecordType", "Record type", {"2"}),
+                       Count("NoOfRecords", "Number of detail records")};
   for (int section = 0; section < 4; ++section) {
     const std::string prefix = std::string("Section") + letters[section] + "Trailer";
     const std::string total = std::string(sections[section]) + " file total ";
@@ -441,8 +451,9 @@ XmlDocumentLayout Appendix8bDocument() {
   int grand = 1;
   for (const char* kind : {"NonExempt", "Gains"})
     for (const char* when : {"After2003", "Before2003"})
-      d.trailerElements.push_back(Cents(std::string("SectionETrailer") + kind + "GrandTotalGrossAmount" + when,
-                                        "Grand file total " + std::to_string(grand++)));
+      d.trailerElements.push_back(
+          Cents(std::string("SectionETrailer") + kind + "GrandTotalGrossAmount" + when,
+                "Grand file total " + std::to_string(grand++)));
   d.trailerElements.push_back(Text("Filler", "Filler"));
   return d;
 }
@@ -480,8 +491,8 @@ std::vector<FieldPosition> XmlDocumentLayout::positions(XmlPart part) const {
 }
 
 const XmlDocumentLayout& XmlLayoutOf(OutputFile file) {
-  static const XmlDocumentLayout ir8a = Ir8aDocument(), ir8s = Ir8sDocument(), appendix8a = Appendix8aDocument(),
-                                 appendix8b = Appendix8bDocument();
+  static const XmlDocumentLayout ir8a = Ir8aDocument(), ir8s = Ir8sDocument(),
+                                 appendix8a = Appendix8aDocument(), appendix8b = Appendix8bDocument();
   switch (file) {
     case OutputFile::Ir8a:
     case OutputFile::Supplement:

@@ -27,21 +27,21 @@ struct XmlElement {
   std::string name;
   std::string field;  // of the Income Tax layout; empty for Empty and for groups
   XmlValue value = XmlValue::Empty;
-  std::vector<std::string> codes;     // Code: the values it may take, "" when it may be blank
-  bool blank = false;                 // Dollars: the field may be written blank
-  std::vector<XmlElement> children;   // a group: its elements, in the document's types namespace
+  std::vector<std::string> codes;    // Code: the values it may take, "" when it may be blank
+  bool blank = false;                // Dollars: the field may be written blank
+  std::vector<XmlElement> children;  // a group: its elements, in the document's types namespace
 };
 
 enum class XmlPart { Header, Detail, Trailer };
 
 struct XmlDocumentLayout {
-  OutputFile file;       // the Income Tax file it mirrors
-  std::string schema;    // the schema's file name without ".xsd": "IR8A", "IR8S", "A8A", "A8B"
-  std::string root;      // root element, in rootNamespace
+  OutputFile file;     // the Income Tax file it mirrors
+  std::string schema;  // the schema's file name without ".xsd": "IR8A", "IR8S", "A8A", "A8B"
+  std::string root;    // root element, in rootNamespace
   std::string rootNamespace;
   std::string header, record, detail, trailer, trailerDetail;  // wrappers: IR8AHeader, IR8ARecord, IR8AST ...
-  std::string fieldsNamespace;  // the detail elements'
-  std::string typesNamespace;   // the children of groups (Appendix 8B); empty when none
+  std::string fieldsNamespace;                                 // the detail elements'
+  std::string typesNamespace;  // the children of groups (Appendix 8B); empty when none
   std::vector<XmlElement> headerElements, detailElements, trailerElements;  // trailer empty: none
 
   bool hasTrailer() const { return !trailerElements.empty(); }

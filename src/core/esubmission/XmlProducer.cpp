@@ -20,7 +20,8 @@ bool ReadZoned(std::string_view field, std::int64_t& units) {
     const char c = field[i];
     if (c >= '0' && c <= '9') {
       units = units * 10 + (c - '0');
-    } else if (const std::size_t digit = kNegative.find(c); digit != std::string_view::npos && i + 1 == field.size()) {
+    } else if (const std::size_t digit = kNegative.find(c);
+               digit != std::string_view::npos && i + 1 == field.size()) {
       units = units * 10 + static_cast<std::int64_t>(digit);
       negative = true;
     } else {
@@ -91,7 +92,8 @@ XmlProducer::XmlProducer(const XmlDocumentLayout& document, SubmissionFile& file
   writer_.setAutoFormattingIndent(1);
 }
 
-std::vector<XmlProducer::Node> XmlProducer::Compile(XmlPart part, const std::vector<XmlElement>& elements) const {
+std::vector<XmlProducer::Node> XmlProducer::Compile(XmlPart part,
+                                                    const std::vector<XmlElement>& elements) const {
   if (elements.empty()) return {};
   return Compile(elements, document_.positions(part));
 }
@@ -179,7 +181,8 @@ void XmlProducer::Trailer(std::vector<std::string>& lines) {
   std::vector<std::string> records;
   records_.Trailer(records);
   // Withdrawals of an amendment come first; the file's trailer, where it has one, last.
-  const std::size_t details = document_.hasTrailer() && !records.empty() ? records.size() - 1 : records.size();
+  const std::size_t details =
+      document_.hasTrailer() && !records.empty() ? records.size() - 1 : records.size();
   for (std::size_t i = 0; i < details; ++i) Record(records[i], "");
   writer_.writeEndElement();  // Details
   if (document_.hasTrailer() && details < records.size()) {

@@ -5,7 +5,6 @@
 
 #include <QIODevice>
 #include <QXmlStreamWriter>
-
 #include <filesystem>
 #include <map>
 #include <string>
@@ -64,7 +63,8 @@ class XmlProducer : public FileProducer {
   };
 
   std::vector<Node> Compile(XmlPart part, const std::vector<XmlElement>& elements) const;
-  std::vector<Node> Compile(const std::vector<XmlElement>& elements, const std::vector<FieldPosition>& fields) const;
+  std::vector<Node> Compile(const std::vector<XmlElement>& elements,
+                            const std::vector<FieldPosition>& fields) const;
   void Elements(const std::vector<Node>& nodes, const std::string& record, const QString& fieldsNamespace);
   void Envelope(const QString& type, const std::vector<Node>& nodes, const std::string& record,
                 const QString& fieldsNamespace);

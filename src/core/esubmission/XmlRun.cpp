@@ -7,10 +7,11 @@
 namespace yearend::esubmission {
 
 void XmlRun::WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) {
-  WriteEachFile(context, options, [&](SubmissionFile& file, const std::filesystem::path& path, const FileTexts& texts) {
-    XmlProducer document(XmlLayoutOf(texts.file), file, db_, context.ledger, LedgerFileName(texts.file));
-    WriteFile(context, document, path, texts, result);
-  });
+  WriteEachFile(
+      context, options, [&](SubmissionFile& file, const std::filesystem::path& path, const FileTexts& texts) {
+        XmlProducer document(XmlLayoutOf(texts.file), file, db_, context.ledger, LedgerFileName(texts.file));
+        WriteFile(context, document, path, texts, result);
+      });
 }
 
 std::filesystem::path XmlFolder(const app::Session& session) { return session.BaseDir / "XML"; }

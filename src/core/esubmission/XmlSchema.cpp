@@ -39,7 +39,8 @@ const FieldPosition& FieldOf(const Fields& fields, const XmlElement& element) {
 }
 
 std::string Restriction(const std::string& base, const std::string& facets) {
-  return "<xs:simpleType><xs:restriction base=\"xs:" + base + "\">" + facets + "</xs:restriction></xs:simpleType>";
+  return "<xs:simpleType><xs:restriction base=\"xs:" + base + "\">" + facets +
+         "</xs:restriction></xs:simpleType>";
 }
 
 std::string Facet(const std::string& name, const std::string& value) {
@@ -49,10 +50,14 @@ std::string Facet(const std::string& name, const std::string& value) {
 std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -92,17 +97,18 @@ std::string SimpleType(const XmlElement& element, int width) {
 std::string Documentation(const XmlElement& element, const Fields& fields) {
   if (element.value == XmlValue::Empty) return "No Income Tax Format field: always empty.";
   const FieldPosition& field = FieldOf(fields, element);
-  return "Income Tax Format field \"" + Escaped(field.name) + "\", positions " + std::to_string(field.position) + "-" +
-         std::to_string(field.position + field.width - 1) + ".";
+  return "Income Tax Format field \"" + Escaped(field.name) + "\", positions " +
+         std::to_string(field.position) + "-" + std::to_string(field.position + field.width - 1) + ".";
 }
 
 std::string Leaf(const XmlElement& element, const Fields& fields, const std::string& indent,
                  const std::string& documentation = "") {
   const int width = element.value == XmlValue::Empty ? 0 : FieldOf(fields, element).width;
-  return indent + "<xs:element name=\"" + element.name + "\">\n" + indent + "  <xs:annotation><xs:documentation>" +
+  return indent + "<xs:element name=\"" + element.name + "\">\n" + indent +
+         "  <xs:annotation><xs:documentation>" +
          (documentation.empty() ? Documentation(element, fields) : documentation) +
-         "</xs:documentation></xs:annotation>\n" + indent + "  " + SimpleType(element, width) + "\n" + indent +
-         "</xs:element>\n";
+         "</xs:documentation></xs:annotation>\n" + indent + "  " + SimpleType(element, width) + "\n" +
+         indent + "</xs:element>\n";
 }
 
 // The children of the plan rows and section totals stand in every row or section alike: said once for all.
@@ -118,13 +124,17 @@ std::string SharedDocumentation(const XmlElement& group, const XmlElement& child
   return "";
 }
 
-std::string Header(const std::string& targetNamespace, const std::string& prefixes, const std::string& about) {
+std::string Header(const std::string& targetNamespace, const std::string& prefixes,
+                   const std::string& about) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!-- " + about +
-         "\n     Written by this program's developers, not the authority's: element names, order and namespaces\n"
+         "<!-- " +
+         about +
+         "\n     Written by this program's developers, not the authority's: element names, order and "
+         "namespaces\n"
          "     as public generators write them; types and lengths from the Income Tax Format layouts. -->\n"
-         "<xs:schema xmlns:xs=\"" + std::string(kSchemaNamespace) + "\" targetNamespace=\"" + targetNamespace +
-         "\"" + prefixes + " elementFormDefault=\"qualified\">\n";
+         "<xs:schema xmlns:xs=\"" +
+         std::string(kSchemaNamespace) + "\" targetNamespace=\"" + targetNamespace + "\"" + prefixes +
+         " elementFormDefault=\"qualified\">\n";
 }
 
 std::string Import(const std::string& ns, const std::string& file) {
@@ -149,31 +159,37 @@ std::vector<std::pair<std::string, std::string>> XmlSchemaFiles(const XmlDocumen
   std::string body = "      <xs:element name=\"" + d.header + "\">\n" +
                      Sequence("        ", "          <xs:element ref=\"e:ESubmissionSDSC\"/>\n") +
                      "      </xs:element>\n";
-  body += "      <xs:element name=\"Details\">\n" +
-          Sequence("        ", "          <xs:element name=\"" + d.record +
-                                     "\" minOccurs=\"0\" maxOccurs=\"unbounded\">\n" +
-                                     Sequence("            ", "              <xs:element ref=\"e:ESubmissionSDSC\"/>\n") +
-                                     "          </xs:element>\n") +
-          "      </xs:element>\n";
+  body +=
+      "      <xs:element name=\"Details\">\n" +
+      Sequence("        ",
+               "          <xs:element name=\"" + d.record + "\" minOccurs=\"0\" maxOccurs=\"unbounded\">\n" +
+                   Sequence("            ", "              <xs:element ref=\"e:ESubmissionSDSC\"/>\n") +
+                   "          </xs:element>\n") +
+      "      </xs:element>\n";
   if (d.hasTrailer())
     body += "      <xs:element name=\"" + d.trailer + "\">\n" +
-            Sequence("        ", "          <xs:element ref=\"e:ESubmissionSDSC\"/>\n") + "      </xs:element>\n";
-  root += "  <xs:element name=\"" + d.root + "\">\n" + Sequence("    ", body) + "  </xs:element>\n</xs:schema>\n";
+            Sequence("        ", "          <xs:element ref=\"e:ESubmissionSDSC\"/>\n") +
+            "      </xs:element>\n";
+  root +=
+      "  <xs:element name=\"" + d.root + "\">\n" + Sequence("    ", body) + "  </xs:element>\n</xs:schema>\n";
 
   // The envelope: the file header and the trailer with their own elements, the record referring to the
   // detail elements of the fields namespace.
-  std::string envelope = Header(kEnvelopeNamespace, " xmlns:f=\"" + d.fieldsNamespace + "\"",
-                                "The envelope of the " + d.root + " document: file header, record and trailer.");
+  std::string envelope =
+      Header(kEnvelopeNamespace, " xmlns:f=\"" + d.fieldsNamespace + "\"",
+             "The envelope of the " + d.root + " document: file header, record and trailer.");
   envelope += Import(d.fieldsNamespace, fieldsFile);
   std::string choice;
   std::string header;
   const auto headerWidths = Widths(d, XmlPart::Header);
   for (const XmlElement& element : d.headerElements) header += Leaf(element, headerWidths, "          ");
-  choice += "      <xs:element name=\"FileHeaderST\">\n" + Sequence("        ", header) + "      </xs:element>\n";
+  choice +=
+      "      <xs:element name=\"FileHeaderST\">\n" + Sequence("        ", header) + "      </xs:element>\n";
   std::string detail;
   for (const XmlElement& element : d.detailElements)
     detail += "          <xs:element ref=\"f:" + element.name + "\"/>\n";
-  choice += "      <xs:element name=\"" + d.detail + "\">\n" + Sequence("        ", detail) + "      </xs:element>\n";
+  choice += "      <xs:element name=\"" + d.detail + "\">\n" + Sequence("        ", detail) +
+            "      </xs:element>\n";
   if (d.hasTrailer()) {
     std::string trailer;
     const auto trailerWidths = Widths(d, XmlPart::Trailer);
@@ -181,8 +197,8 @@ std::vector<std::pair<std::string, std::string>> XmlSchemaFiles(const XmlDocumen
     choice += "      <xs:element name=\"" + d.trailerDetail + "\">\n" + Sequence("        ", trailer) +
               "      </xs:element>\n";
   }
-  envelope += "  <xs:element name=\"" + std::string(kEnvelope) + "\">\n    <xs:complexType><xs:choice>\n" + choice +
-              "    </xs:choice></xs:complexType>\n  </xs:element>\n</xs:schema>\n";
+  envelope += "  <xs:element name=\"" + std::string(kEnvelope) + "\">\n    <xs:complexType><xs:choice>\n" +
+              choice + "    </xs:choice></xs:complexType>\n  </xs:element>\n</xs:schema>\n";
 
   // The detail elements; the children of groups are in the types namespace, each declared once.
   const auto detailWidths = Widths(d, XmlPart::Detail);
@@ -215,9 +231,10 @@ std::vector<std::pair<std::string, std::string>> XmlSchemaFiles(const XmlDocumen
   std::vector<std::pair<std::string, std::string>> files{
       {d.schema + ".xsd", root}, {envelopeFile, envelope}, {fieldsFile, fields}};
   if (typed)
-    files.emplace_back(typesFile, Header(d.typesNamespace, "", "The elements of the plan rows and totals of the " +
-                                                                   d.root + " document.") +
-                                      types + "</xs:schema>\n");
+    files.emplace_back(typesFile,
+                       Header(d.typesNamespace, "",
+                              "The elements of the plan rows and totals of the " + d.root + " document.") +
+                           types + "</xs:schema>\n");
   return files;
 }
 
@@ -241,7 +258,8 @@ const std::map<std::string, std::string>* servedSchemas = nullptr;
 
 xmlParserInputPtr ServeSchema(const char* url, const char*, xmlParserCtxtPtr context) {
   std::string name = url ? url : "";
-  if (const std::size_t slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+  if (const std::size_t slash = name.find_last_of('/'); slash != std::string::npos)
+    name = name.substr(slash + 1);
   if (servedSchemas)
     if (const auto found = servedSchemas->find(name); found != servedSchemas->end())
       return xmlNewStringInputStream(context, reinterpret_cast<const xmlChar*>(found->second.c_str()));
@@ -321,7 +339,8 @@ void Collect(void* data, xmlErrorPtr error) {
 
 }  // namespace
 
-std::vector<XmlRecordMark> XmlRecordMarks(const XmlDocumentLayout& document, const std::filesystem::path& file) {
+std::vector<XmlRecordMark> XmlRecordMarks(const XmlDocumentLayout& document,
+                                          const std::filesystem::path& file) {
   std::vector<XmlRecordMark> marks;
   std::ifstream in(file, std::ios::binary);
   const std::string header = "<" + document.header;
@@ -361,8 +380,8 @@ std::vector<XmlFault> ValidateXmlFile(const XmlDocumentLayout& document, const s
   xmlSchemaPtr schema = CompiledSchema(document);
   if (marks.empty()) marks = XmlRecordMarks(document, file);
   ReadingState state{marks, {}};
-  const std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> valid(xmlSchemaNewValidCtxt(schema),
-                                                                                    xmlSchemaFreeValidCtxt);
+  const std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> valid(
+      xmlSchemaNewValidCtxt(schema), xmlSchemaFreeValidCtxt);
   xmlSchemaSetValidStructuredErrors(valid.get(), Collect, &state);
   // The parser's own faults (a document that is not well formed) are collected the same way, not printed.
   xmlSetStructuredErrorFunc(&state, Collect);
@@ -389,7 +408,8 @@ long XmlRecordCount(const std::filesystem::path& file) {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     std::string text = carry + buffer.substr(0, static_cast<std::size_t>(in.gcount()));
     for (const std::string& tag : tags)
-      for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + tag.size())) ++records;
+      for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + tag.size()))
+        ++records;
     // A tag cut by the end of the piece is found in the next: the longest tag less one character stays.
     carry = text.size() > 11 ? text.substr(text.size() - 11) : text;
     for (const std::string& tag : tags)

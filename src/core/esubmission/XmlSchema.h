@@ -31,7 +31,8 @@ struct XmlRecordMark {
   std::string name;
 };
 // The parts of a written document, found by reading it: records named by their ID number.
-std::vector<XmlRecordMark> XmlRecordMarks(const XmlDocumentLayout& document, const std::filesystem::path& file);
+std::vector<XmlRecordMark> XmlRecordMarks(const XmlDocumentLayout& document,
+                                          const std::filesystem::path& file);
 
 // Reads the document as written and checks it against its schema. marks: where the writer put each part,
 // in order; without them the document is read for them first.

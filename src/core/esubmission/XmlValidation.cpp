@@ -21,7 +21,8 @@ std::vector<Finding> ValidateXmlDocuments(const OutputPaths& paths) {
       continue;
     }
     for (const XmlFault& fault : ValidateXmlFile(XmlLayoutOf(file), path))
-      findings.push_back({Severity::Error, name, fault.record, fault.element, path.filename().string(), "xml-schema",
+      findings.push_back({Severity::Error, name, fault.record, fault.element, path.filename().string(),
+                          "xml-schema",
                           fault.reason + " Correct the figures and generate the XML format again."});
   }
   return findings;

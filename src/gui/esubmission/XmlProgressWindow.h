@@ -11,8 +11,8 @@ class XmlProgressWindow : public GeneratorProgressForm {
 
  public:
   // Creating the form creates the generator: its year checks, and the user's error rows are cleared.
-  XmlProgressWindow(data::Database& db, const app::Session& session, Ui& ui, esubmission::Preparation preparation,
-                    CountSink counts, QWidget* parent = nullptr);
+  XmlProgressWindow(data::Database& db, const app::Session& session, Ui& ui,
+                    esubmission::Preparation preparation, CountSink counts, QWidget* parent = nullptr);
 };
 
 }  // namespace yearend::gui

@@ -30,8 +30,10 @@ class XmlGeneratorDialogTest : public QObject {
     QVERIFY(Control<QPushButton>(form, "BitBtnValidate") != nullptr);
     const std::filesystem::path folder = c.company.base() / "XML";
     QVERIFY(std::filesystem::is_directory(folder));
-    QCOMPARE(Control<QLineEdit>(form, "Edit1")->text(), QString::fromStdString((folder / "ABC_IR8A.xml").string()));
-    QCOMPARE(Control<QLineEdit>(form, "edt8a")->text(), QString::fromStdString((folder / "ABC_A8A.xml").string()));
+    QCOMPARE(Control<QLineEdit>(form, "Edit1")->text(),
+             QString::fromStdString((folder / "ABC_IR8A.xml").string()));
+    QCOMPARE(Control<QLineEdit>(form, "edt8a")->text(),
+             QString::fromStdString((folder / "ABC_A8A.xml").string()));
     QCOMPARE(Control<QLineEdit>(form, "EditIR8AB")->text(),
              QString::fromStdString((folder / "ABC_A8B.xml").string()));
   }
