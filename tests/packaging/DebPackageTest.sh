@@ -34,7 +34,7 @@ done
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/yearend usr/share/doc/yearend/README.md; do
+for file in usr/bin/yearend usr/share/doc/yearend/README.md usr/share/yearend/schemas/IR8A.xsd; do
   [ -f "$root/$file" ] || fail "the package has no $file"
 done
 if [ "$gui" = ON ]; then
