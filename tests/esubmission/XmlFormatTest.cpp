@@ -24,11 +24,11 @@ using testing::EsubmissionCompany;
 using testing::Lines;
 using yearend::testing::IsoDate;
 
-struct XmlValue_ {
+struct ElementValue {
   std::string text, ns;
 };
 // The elements of one header, record or trailer by their path under its envelope ("Amount", "Record3/Price").
-using XmlRecord = std::map<std::string, XmlValue_>;
+using XmlRecord = std::map<std::string, ElementValue>;
 
 struct XmlDocument {
   std::string root, rootNs;
