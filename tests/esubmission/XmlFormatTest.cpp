@@ -306,6 +306,22 @@ TEST_P(XmlFormatOnEngine, TrailersTotalTheDetails) {
             appendix8b.records[0].at("SectionE/GainsGrandTotalGrossAmountAfter2003").text);
 }
 
+// The XML run writes no format log: the Income Tax run's stays for inspection.
+TEST_P(XmlFormatOnEngine, LeavesTheFormatLogOfTheIncomeTaxRun) {
+  XmlCompany c(GetParam());
+  c.employee("E1", {}, {{"GROSSWAGE", 1000.0}});
+  const RunResult text = c.Run();
+  ASSERT_GT(text.formatLogRows, 0);
+  auto rows = [&c] {
+    data::Statement count = c.company.db().prepare("SELECT COUNT(*) FROM IRASTXT");
+    count.step();
+    return count.column(0).asInteger();
+  };
+  const auto before = rows();
+  ASSERT_TRUE(c.RunXml().completed);
+  EXPECT_EQ(rows(), before);
+}
+
 // A value the schema does not take stops the run: no document lands, every previous file stays.
 TEST_P(XmlFormatOnEngine, ADocumentItsSchemaRefusesLandsNothing) {
   XmlCompany c(GetParam());
