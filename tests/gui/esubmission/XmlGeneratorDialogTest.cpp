@@ -54,6 +54,27 @@ class XmlGeneratorDialogTest : public QObject {
     QVERIFY(!std::filesystem::exists(folder / "ABC_IR8S.xml"));
   }
 
+  // A document its schema refuses: the message names it, and nothing lands.
+  void aRefusedDocumentIsShownAndNothingLands() {
+    EsubmissionCompany c;
+    c.employee("E1", {}, {{"GROSSWAGE", 1000.0}});
+    c.appendix("E1", {{"S45", "X"}});
+    XmlGeneratorDialog form(c.company.db(), c.session, c.ui);
+    form.preparation = {};
+    const std::filesystem::path folder = c.company.base() / "xml-out";
+    std::filesystem::create_directories(folder);
+    form.SetPaths(esubmission::ChosenFolderPaths("XML", folder, "ABC"));
+    c.ui.answers = {Answer::Yes};  // generate although the validation found errors
+    form.show();
+    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
+    QVERIFY(!c.ui.texts("error").empty());
+    const std::string message = c.ui.texts("error").back();
+    QVERIFY2(message.find("ABC_IR8A.xml does not pass its schema") != std::string::npos, message.c_str());
+    QVERIFY2(message.find("element S45Applicable") != std::string::npos, message.c_str());
+    QVERIFY(!std::filesystem::exists(folder / "ABC_IR8A.xml"));
+    QVERIFY(Control<QPushButton>(form, "BitBtnGenerate")->isEnabled());
+  }
+
   void pathDialogNamesTheXmlDocuments() {
     yearend::testing::TempFolder folder;
     FolderPicker form("XML", "ABC", QString::fromStdString(folder.path().string()));
