@@ -9,6 +9,9 @@ if(YEAREND_GUI)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The XML documents' schemas, for an office that checks a document itself (xmllint --schema); the program
+# carries its own copy.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/schemas/ DESTINATION ${CMAKE_INSTALL_DATADIR}/yearend/schemas)
 
 set(CPACK_PACKAGE_NAME yearend)
 set(CPACK_PACKAGE_VENDOR "Year-end module team")
@@ -47,6 +50,7 @@ set(YEAREND_DEB_DEPENDS
     "libcups2"
     "libfreetype6"
     "libssl3"
+    "libxml2"
     "fonts-dejavu-core")
 list(JOIN YEAREND_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

@@ -9,12 +9,15 @@
 
 #include "cli/CommandRegistry.h"
 #include "common/RunStop.h"
+#include "common/AtomicFile.h"
 #include "common/TextUtils.h"
 #include "data/Table.h"
 #include "esubmission/AmendmentListing.h"
 #include "esubmission/CrimsonRun.h"
 #include "esubmission/FileChecker.h"
 #include "esubmission/IncomeTaxRun.h"
+#include "esubmission/XmlRun.h"
+#include "esubmission/XmlSchema.h"
 #include "reports/ReportRenderer.h"
 
 namespace yearend::cli {
@@ -51,8 +54,9 @@ class ConsoleMonitor : public esubmission::RunMonitor {
   std::map<OutputFile, std::string> counts_;
 };
 
-// Records of a written file: one a CR LF.
+// Records of a written file: one a CR LF, or one an employee's record element of an XML document.
 long RecordCount(const fs::path& file) {
+  if (file.extension() == ".xml") return esubmission::XmlRecordCount(file);
   std::FILE* in = std::fopen(file.c_str(), "rb");
   if (!in) return 0;
   long records = 0;
@@ -81,9 +85,10 @@ bool SupplementByDefault(data::Database& db, const app::Session& session) {
   return ir8apara.findKey({session.PayYear}) && ir8apara.field("PAID_1997_1998").asText() == "T";
 }
 
-// Both formats: the same options and output; the Crimson Logic Format also reads the fund name.
-int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crimson) {
-  const char* command = crimson ? "generate crimson" : "generate income-tax";
+// Every format: the same options and output; the Crimson Logic Format also reads the fund name.
+int GenerateFiles(CommandContext& context, ArgumentReader& arguments, const std::string& format) {
+  const bool crimson = format == "crimson";
+  const std::string command = "generate " + format;
   const std::optional<std::string> out = arguments.option("--out");
   const bool supplementOn = arguments.flag("--supplement");
   const bool supplementOff = arguments.flag("--no-supplement");
@@ -100,7 +105,7 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
     throw UsageError("--listing goes with --batch A: it lists an amendment's differences.");
   if (options.listingOnly && !listing)
     throw UsageError("--listing-only goes with --batch A --listing FILE: it writes the listing alone.");
-  if (!out) throw UsageError(std::string(command) + " needs --out DIR, the folder for the five files.");
+  if (!out) throw UsageError(command + " needs --out DIR, the folder for the five files.");
   if (supplementOn && supplementOff) throw UsageError("Choose one of --supplement and --no-supplement.");
 
   // A listing that could not be written after the run would leave the files and the ledger changed and the
@@ -117,7 +122,9 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   app::CompanySession company = context.OpenCompany();
   const app::Session& session = company.session();
   options.supplement = supplementOn || (!supplementOff && SupplementByDefault(company.db(), session));
-  options.paths = esubmission::ChosenFolderPaths(crimson ? "CRIMSON" : "INCOMETAX", *out, session.CompanyCode);
+  options.paths = format == "xml" ? esubmission::XmlPaths(*out, session.CompanyCode)
+                                  : esubmission::ChosenFolderPaths(crimson ? "CRIMSON" : "INCOMETAX", *out,
+                                                                   session.CompanyCode);
   // An amendment never lands on the original's files: its own folder inside DIR unless DIR is one.
   if (options.batchIndicator == "A") options.paths = esubmission::AmendmentPaths(options.paths);
   fs::create_directories(options.paths.ir8a.parent_path());
@@ -127,6 +134,8 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
   std::unique_ptr<esubmission::GenerationRun> run;
   if (crimson) {
     run = std::make_unique<esubmission::CrimsonRun>(company.db(), session, context.ui, monitor);
+  } else if (format == "xml") {
+    run = std::make_unique<esubmission::XmlRun>(company.db(), session, context.ui, monitor);
   } else {
     run = std::make_unique<esubmission::IncomeTaxRun>(company.db(), session, context.ui, monitor);
   }
@@ -185,12 +194,12 @@ int GenerateFiles(CommandContext& context, ArgumentReader& arguments, bool crims
 int GenerateSubmission(CommandContext& context) {
   const std::vector<std::string>& all = context.line.arguments;
   if (all.empty() || all.front().starts_with("--"))
-    throw UsageError("generate needs the format: income-tax or crimson.");
+    throw UsageError("generate needs the format: income-tax, crimson or xml.");
   const std::string format = all.front();
   ArgumentReader options(context, std::vector<std::string>(all.begin() + 1, all.end()));
-  if (format == "income-tax") return GenerateFiles(context, options, false);
-  if (format == "crimson") return GenerateFiles(context, options, true);
-  throw UsageError("generate knows the formats income-tax and crimson, not " + format + ".");
+  if (format == "income-tax" || format == "crimson" || format == "xml")
+    return GenerateFiles(context, options, format);
+  throw UsageError("generate knows the formats income-tax, crimson and xml, not " + format + ".");
 }
 
 int Check(CommandContext& context) {
@@ -221,12 +230,35 @@ int Check(CommandContext& context) {
   return 0;
 }
 
+// The schemas the XML format checks its documents with, as files (for xmllint, or to read them).
+int WriteSchemas(CommandContext& context) {
+  ArgumentReader arguments(context.line.arguments);
+  const std::optional<std::string> out = arguments.option("--out");
+  arguments.finish();
+  if (!out) throw UsageError("xml-schemas needs --out DIR, the folder for the schema files.");
+  fs::create_directories(*out);
+  for (const esubmission::XmlDocumentLayout* document : esubmission::XmlDocuments())
+    for (const auto& [name, text] : esubmission::XmlSchemaFiles(*document)) {
+      WriteFileAtomically(fs::path(*out) / name, text);
+      std::printf("Written: %s\n", (fs::path(*out) / name).string().c_str());
+    }
+  return 0;
+}
+
+const bool registeredSchemas = RegisterCommand(
+    {"xml-schemas",
+     "xml-schemas --out DIR   write the schemas the XML documents are checked against (IR8A.xsd, IR8S.xsd, "
+     "A8A.xsd, A8B.xsd and the files they import) into DIR",
+     WriteSchemas});
+
 const bool registeredGenerate = RegisterCommand(
     {"generate",
-     "generate income-tax|crimson --out DIR [--supplement|--no-supplement] [--zero] [--no-residence] "
+     "generate income-tax|crimson|xml --out DIR [--supplement|--no-supplement] [--zero] [--no-residence] "
      "[--batch O|A] [--cpf-fund 0|1] [--listing FILE [--listing-only]]   prepare the IR8A figures and write "
      "the five e-Submission files into DIR (income-tax: DIR/<code>_IR8A.txt, ...; crimson: "
-     "DIR/<code>_IRAS_IR8A.txt, ...), then print the counts and the error listing. Each run is recorded in "
+     "DIR/<code>_IRAS_IR8A.txt, ...; xml: DIR/<code>_IR8A.xml, _IR8S.xml, _A8A.xml, _A8B.xml, "
+     "_IR8ASUP.xml, each checked against its schema before any file lands), then print the counts and the "
+     "error listing. Each run is recorded in "
      "the submission ledger; an amendment (--batch A) holds only the differences from the submitted "
      "batches, written into DIR/amendment (DIR itself when its name is amendment) and listed in FILE (PDF "
      "for .pdf, else text); with --listing-only the listing alone is written, no e-Submission file and no "

@@ -1,12 +1,16 @@
 // The generate and check commands on the demo company, as a user runs them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/Installation.h"
 #include "demo/DemoInstallation.h"
 #include "esubmission/SubmissionLedger.h"
 #include "support/CompanyBuilder.h"
+#include "support/MissingTool.h"
 #include "support/RunCommand.h"
 
 namespace yearend::esubmission {
@@ -117,6 +121,65 @@ TEST(EsubmissionCommands, AnAmendmentListingIntoAMissingFolderIsRefusedFirst) {
   EXPECT_FALSE(std::filesystem::exists(out + "2"));
   data::Database db = app::OpenCompany(settings, demo.companyCode);
   EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM SUBMISSION").asInteger(), 1);
+}
+
+// The XML documents of the demo company pass libxml2's own checker with the repository's schemas, and
+// their counts and totals are the Income Tax files'; the validator reads them as written.
+TEST(EsubmissionCommands, GenerateXmlOnTheDemoCompanyThenValidateIt) {
+  if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+    YEAREND_SKIP_WHEN_MISSING("xmllint is not installed");
+  yearend::testing::TempFolder base;
+  const auto settings = app::ReadInstallationSettings(base.path());
+  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 60, .seed = 7});
+  const std::vector<std::string> env{"YEAREND_PASSWORD=" + demo.masterPassword};
+  const std::string text = (base.path() / "IRAS").string(), xml = (base.path() / "XML").string();
+  auto generate = [&](const char* format, const std::string& out) {
+    return RunYearend({"--base", base.path().string(), "--company", demo.companyCode, "--print-date",
+                       "15/02/2010", "generate", format, "--out", out},
+                      env);
+  };
+  ASSERT_EQ(generate("income-tax", text).status, 0);
+  const auto run = generate("xml", xml);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Written: " + xml + "/DEMO_IR8A.xml"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Sex cannot be blank !"), std::string::npos);
+  const std::string schemas = std::string(YEAREND_SOURCE_DIR) + "/schemas/";
+  for (const char* document : {"IR8A", "IR8S", "A8A", "A8B"}) {
+    const std::string file = xml + "/DEMO_" + document + ".xml";
+    if (!std::filesystem::exists(file)) continue;
+    EXPECT_EQ(
+        std::system(
+            ("xmllint --noout --schema '" + schemas + document + ".xsd' '" + file + "' 2>/dev/null").c_str()),
+        0)
+        << document;
+  }
+  // The trailers: count and total payment of the text file's last record, and of the document.
+  std::ifstream in(text + "/DEMO_IR8A.txt", std::ios::binary);
+  std::string line, trailer;
+  while (std::getline(in, line)) trailer = line;
+  std::ifstream document(xml + "/DEMO_IR8A.xml");
+  std::stringstream content;
+  content << document.rdbuf();
+  auto element = [&content](const std::string& name) {
+    const std::string all = content.str();
+    const std::size_t at = all.find("<" + name + ">");
+    return all.substr(at + name.size() + 2, all.find('<', at + 1) - at - name.size() - 2);
+  };
+  EXPECT_EQ(element("NoOfRecords"), std::to_string(std::stol(trailer.substr(1, 6))));
+  EXPECT_EQ(element("TotalPayment"), std::to_string(std::stol(trailer.substr(7, 12))));
+
+  auto validate = [&] {
+    return RunYearend(
+        {"--base", base.path().string(), "--company", demo.companyCode, "validate", "xml", "--dir", xml},
+        env);
+  };
+  EXPECT_EQ(validate().out.find("xml-schema"), std::string::npos);
+  std::ofstream(xml + "/DEMO_IR8S.xml", std::ios::binary)
+      << "<IR8S xmlns=\"http://www.iras.gov.sg/IR8SDef\"/>";
+  const auto broken = validate();
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.out.find("ERROR IR8S"), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find("xml-schema"), std::string::npos) << broken.out;
 }
 
 TEST(EsubmissionCommands, GenerateCrimsonOnTheDemoCompany) {

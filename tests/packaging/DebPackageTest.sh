@@ -28,7 +28,7 @@ echo "package: $(basename "$deb")"
 # The runtime packages an office's apt must bring in.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6core6 libqt6widgets6 qt6-qpa-plugins libsqlite3-0 libqpdf29 libcurl4 libfreexl1 libzip4 libcsv3 \
-  libpq5 libcups2; do
+  libpq5 libcups2 libxml2; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 
@@ -50,7 +50,7 @@ for program in "$root"/usr/bin/*; do
       fail "$(basename "$program") links $soname of $package, which Depends does not name: $depends"
   done
 done
-for file in usr/bin/yearend usr/share/doc/yearend/README.md; do
+for file in usr/bin/yearend usr/share/doc/yearend/README.md usr/share/yearend/schemas/IR8A.xsd; do
   [ -f "$root/$file" ] || fail "the package has no $file"
 done
 if [ "$gui" = ON ]; then

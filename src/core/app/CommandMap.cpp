@@ -73,6 +73,7 @@ std::vector<Command> Build() {
            {Entry("VUVUVERA Country Code Setup", "TFormCodeSetup", "Nationality Code Setup"),
             Entry("Income Tax Format", "TFormIRMenu", "IRAS Generator - Income Tax Format"),
             Entry("Crimson Logic Format", "TFormGenerate", "IRAS Generator - Crimson Logic Format"),
+            Entry("XML Format", "TFormXmlMenu", "IRAS Generator - XML Format"),
             Entry("IRAS File Checker", "TFormCheckIRAS", "IRAS Checker Dialog"),
             Entry("Submissions", "Submissions", "Submissions"),
             Hidden(Entry("Linked Employee Setup", "TFormEmpLink", "Linked Employee data record")),

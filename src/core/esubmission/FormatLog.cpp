@@ -22,6 +22,7 @@ void FormatLog::Empty() { db_.emptyTable("IRASTXT"); }
 
 void FormatLog::Append(FormatLogContext& context, std::string_view value, std::string_view result) {
   ++context.ITEM;
+  if (!keep_) return;
   // The hot path of a run: several hundred rows per employee, appended in bulk (COPY on a server).
   if (!appender_)
     appender_.emplace(db_.appender(

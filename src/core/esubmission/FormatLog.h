@@ -24,7 +24,8 @@ struct FormatLogContext {
 
 class FormatLog {
  public:
-  explicit FormatLog(data::Database& db) : db_(db) {}
+  // keep false: the items are counted but no row is written (a format whose fields are not these records').
+  explicit FormatLog(data::Database& db, bool keep = true) : db_(db), keep_(keep) {}
 
   // Deletes every row, so that the table holds the last run only.
   void Empty();
@@ -36,6 +37,7 @@ class FormatLog {
 
  private:
   data::Database& db_;
+  bool keep_;
   std::optional<data::Appender> appender_;
   std::vector<data::Value> row_;  // reused from row to row
   long rows_ = 0;

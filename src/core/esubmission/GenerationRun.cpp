@@ -175,7 +175,7 @@ void GenerationRun::RemoveAtEnd(const std::filesystem::path& path) { pending_->r
 
 void GenerationRun::WriteFile(RunContext& context, FileProducer& file, const std::filesystem::path& path,
                               const FileTexts& texts, RunResult& result) {
-  auto out = std::make_unique<RecordFile>(path);
+  auto out = std::make_unique<RecordFile>(path, file.WritesRecords());
   std::vector<std::string> lines;
   auto flush = [&] {
     for (const std::string& line : lines) out->Write(line);
@@ -210,6 +210,7 @@ void GenerationRun::WriteFile(RunContext& context, FileProducer& file, const std
   flush();
   if (!texts.completion.empty()) monitor_.Status(texts.completion);
   out->Close();
+  file.Check(out->temporaryPath(), path);
   monitor_.Count(texts.file, texts.countLabel + std::to_string(file.count()));
   result.counts[texts.file] = file.count();
   // An amendment batch sends no file without a difference in it.

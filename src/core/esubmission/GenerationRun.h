@@ -98,6 +98,12 @@ class FileProducer {
   // After the last employee or a confirmed cancel; a file without trailer adds nothing.
   virtual void Trailer(std::vector<std::string>& lines) = 0;
   virtual int count() const = 0;
+  // Lines are records: written in capitals, each followed by CR LF. A document of another kind is written
+  // as the producer gives it.
+  virtual bool WritesRecords() const { return true; }
+  // The file for target is complete under its temporary name written, before anything of the run lands:
+  // a producer that checks what it wrote throws here to refuse the run.
+  virtual void Check(const std::filesystem::path& /*written*/, const std::filesystem::path& /*target*/) {}
 };
 
 // The texts and fate of one file of a run.

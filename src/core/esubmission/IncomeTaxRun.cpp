@@ -12,11 +12,17 @@ namespace yearend::esubmission {
 void IncomeTaxRun::WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) {
   FormatLog log(db_);
   log.Empty();
-  auto write = [&](SubmissionFile& file, const std::filesystem::path& path, const FileTexts& texts) {
-    RecordProducer records(file, log, context.ledger, LedgerFileName(texts.file));
-    WriteFile(context, records, path, texts, result);
-  };
+  WriteEachFile(context, options,
+                [&](SubmissionFile& file, const std::filesystem::path& path, const FileTexts& texts) {
+                  RecordProducer records(file, log, context.ledger, LedgerFileName(texts.file));
+                  WriteFile(context, records, path, texts, result);
+                });
+  log.Finish();
+  result.formatLogRows = log.rowsWritten();
+}
 
+void IncomeTaxRun::WriteEachFile(RunContext& context, const GenerationOptions& options,
+                                 const FileWriter& write) {
   Ir8aFile ir8a(context);
   write(ir8a, options.paths.ir8a,
         {OutputFile::Ir8a, "Ready for writing..........", "IR8A Process Employee ",
@@ -50,8 +56,6 @@ void IncomeTaxRun::WriteFiles(RunContext& context, const GenerationOptions& opti
           {OutputFile::Supplement, "Ready for writing.......... ", "IR8A Process Employee ",
            "File(IR8A) Supplement have been generated.", "Total IR8A Supplement Employee Count : ", true});
   }
-  log.Finish();
-  result.formatLogRows = log.rowsWritten();
 }
 
 }  // namespace yearend::esubmission

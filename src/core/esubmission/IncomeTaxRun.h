@@ -2,9 +2,13 @@
 // 8A, Appendix 8B and (when asked) IR8A supplement files as fixed-width records, with the format log.
 #pragma once
 
+#include <functional>
+
 #include "esubmission/GenerationRun.h"
 
 namespace yearend::esubmission {
+
+class SubmissionFile;
 
 class IncomeTaxRun : public GenerationRun {
  public:
@@ -16,6 +20,12 @@ class IncomeTaxRun : public GenerationRun {
  protected:
   std::string LedgerFormat() const override { return "INCOMETAX"; }
   void WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) override;
+
+  // Writes one file of the format's records to its path.
+  using FileWriter =
+      std::function<void(SubmissionFile& file, const std::filesystem::path& path, const FileTexts& texts)>;
+  // The files of the run in their order, each when the run has it, through write.
+  void WriteEachFile(RunContext& context, const GenerationOptions& options, const FileWriter& write);
 };
 
 }  // namespace yearend::esubmission

@@ -74,6 +74,8 @@ OutputPaths AmendmentPaths(const OutputPaths& original) {
 OutputPaths ChosenFolderPaths(std::string_view mode, const std::filesystem::path& folder,
                               const std::string& companyCode) {
   const std::string code = FileNamePart(companyCode);
+  if (UpperCase(mode) == "XML")
+    return Join(folder, code, {"_IR8A.xml", "_IR8S.xml", "_A8A.xml", "_IR8ASUP.xml", "_A8B.xml"});
   if (UpperCase(mode) != "CRIMSON")
     return Join(folder, code, {"_IR8A.txt", "_IR8S.txt", "_App8A.txt", "_IR8ASUP.txt", "_APP8B.txt"});
   const bool driveRoot = !folder.empty() && folder == folder.root_path();

@@ -27,7 +27,8 @@ std::filesystem::path IncomeTaxFolder(const app::Session& session);
 OutputPaths DefaultIncomeTaxPaths(const app::Session& session);
 
 // The path dialog: folder/<code>_IR8A.txt ... for "INCOMETAX"; for "CRIMSON", folder/<code>_CS_IR8A.txt
-// ... on a drive root and folder/<code>_IRAS_IR8A.txt ... elsewhere.
+// ... on a drive root and folder/<code>_IRAS_IR8A.txt ... elsewhere; for "XML", folder/<code>_IR8A.xml,
+// _IR8S.xml, _A8A.xml, _A8B.xml and _IR8ASUP.xml.
 OutputPaths ChosenFolderPaths(std::string_view mode, const std::filesystem::path& folder,
                               const std::string& companyCode);
 

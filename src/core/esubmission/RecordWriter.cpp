@@ -89,7 +89,7 @@ void WriteField(RecordBuilder& record, int position, int width, WriterSpec write
 
 }  // namespace detail
 
-RecordFile::RecordFile(std::filesystem::path path) {
+RecordFile::RecordFile(std::filesystem::path path, bool records) : records_(records) {
   try {
     file_ = std::make_unique<AtomicFile>(std::move(path));
   } catch (const FileWriteError& error) {
@@ -104,8 +104,12 @@ RecordFile::RecordFile(std::filesystem::path path) {
 void RecordFile::DigestFree::operator()(evp_md_ctx_st* digest) const { EVP_MD_CTX_free(digest); }
 
 void RecordFile::Write(std::string_view record) {
-  buffer_ = UpperCase(record);
-  buffer_ += "\r\n";
+  if (records_) {
+    buffer_ = UpperCase(record);
+    buffer_ += "\r\n";
+  } else {
+    buffer_ = record;
+  }
   if (EVP_DigestUpdate(digest_.get(), buffer_.data(), buffer_.size()) != 1)
     throw EsubmissionError("Cannot compute the SHA-256 of " + file_->target().string());
   try {

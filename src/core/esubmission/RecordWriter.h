@@ -146,8 +146,9 @@ void Override(Layout<Source>& layout, std::string_view name, std::function<std::
 // file as it was.
 class RecordFile {
  public:
-  // Throws EsubmissionError when the file cannot be created.
-  explicit RecordFile(std::filesystem::path path);
+  // Throws EsubmissionError when the file cannot be created. records false: each text is written as it is
+  // (a document of another kind than fixed-width records).
+  explicit RecordFile(std::filesystem::path path, bool records = true);
 
   void Write(std::string_view record);
   // Completes the file under its temporary name (synced); throws EsubmissionError when it could not be
@@ -160,7 +161,7 @@ class RecordFile {
   // Drops what was written and removes the previous file too (a file that has no details).
   void Remove();
   const std::filesystem::path& path() const { return file_->target(); }
-  // Where the file is written until it is put in place.
+  // Where the bytes are until the file is put in place.
   const std::filesystem::path& temporaryPath() const { return file_->temporaryPath(); }
   // The SHA-256 of the bytes written, in lower-case hexadecimal.
   std::string Sha256() const;
@@ -172,6 +173,7 @@ class RecordFile {
   using Digest = std::unique_ptr<evp_md_ctx_st, DigestFree>;
 
   std::unique_ptr<AtomicFile> file_;
+  bool records_;
   std::string buffer_;
   Digest digest_;
 };

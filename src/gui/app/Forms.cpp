@@ -17,6 +17,7 @@
 #include "gui/esubmission/IncomeTaxGeneratorDialog.h"
 #include "gui/esubmission/SubmissionFileChecker.h"
 #include "gui/esubmission/SubmissionsForm.h"
+#include "gui/esubmission/XmlGeneratorDialog.h"
 #include "gui/records/AdditionalRecordForm.h"
 #include "gui/records/BonusRecordForm.h"
 #include "gui/records/EmployeeLinkForm.h"
@@ -249,6 +250,7 @@ const std::map<std::string, FormAction>& Forms() {
       {"CpfExcessReport", CpfExcessReport},
       {"TFormIRMenu", GenerationDialog<IncomeTaxGeneratorDialog>},
       {"TFormGenerate", GenerationDialog<CrimsonGeneratorDialog>},
+      {"TFormXmlMenu", GenerationDialog<XmlGeneratorDialog>},
       {"TFormCheckIRAS", FileChecker},
       {"Submissions", Submissions},
       {"TFormVolRpt", OpenForm<VoluntaryReportDialog>},
