@@ -232,7 +232,7 @@ int Check(CommandContext& context) {
 
 // The schemas the XML format checks its documents with, as files (for xmllint, or to read them).
 int WriteSchemas(CommandContext& context) {
-  ArgumentReader arguments(context.line.arguments);
+  ArgumentReader arguments(context);
   const std::optional<std::string> out = arguments.option("--out");
   arguments.finish();
   if (!out) throw UsageError("xml-schemas needs --out DIR, the folder for the schema files.");

@@ -224,6 +224,7 @@ TEST_F(UserRights, AViewOnlyUserIsRefusedEveryChangeInEveryWordOrderAndNothingCh
       {{"eiras", "clear"}, {}, {}, "deleting the stored E-IRAS documents"},
       {{"profile", "set"}, {"IP=mail.example.com"}, {}, "changing the mail profile"},
       {{"generate", "income-tax"}, {}, {{"--out", out}, {"--zero"}}, "writing the e-Submission files"},
+      {{"generate", "xml"}, {}, {{"--out", out}, {"--zero"}}, "writing the e-Submission files"},
       {{"ir8s"}, {"new", "E00012"}, {{"--refunds"}}, "creating IR8S months"},
       {{"ir8s"}, {"delete", "E00012"}, {{"--refunds"}}, "deleting IR8S months"},
       {{"ir8s"}, {"set", "E00012", "200901", "SALARY=1"}, {{"--refunds"}}, "changing IR8S months"},
@@ -264,7 +265,8 @@ TEST_F(UserRights, AViewOnlyUserIsRefusedEveryChangeInEveryWordOrderAndNothingCh
   // Every command of the help is either here or only reads (or works outside a company's data).
   const std::set<std::string> reading{"help",   "companies", "init",       "copy-company",
                                       "demo",   "check",     "prepare",    "diagnostic",
-                                      "report", "session",   "cpf-excess", "validate"};
+                                      "report", "session",   "cpf-excess", "validate",
+                                      "xml-schemas"};
   std::set<std::string> covered;
   for (const ChangingCommand& c : changing) covered.insert(c.head.front());
   const std::string help = testing::RunYearend({"--help"}).out;
