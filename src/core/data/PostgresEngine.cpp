@@ -339,13 +339,31 @@ class PgConnection : public ConnectionEngine {
     const bool granted = PQntuples(result) == 1 && std::string(PQgetvalue(result, 0, 0)) == "t";
     PQclear(result);
     if (!granted) return false;
-    RunAndClear("CREATE TABLE IF NOT EXISTS yearend_run_holders (pid INTEGER, lock TEXT, holder TEXT)");
+    CreateRunHolders();
     RunAndClear("DELETE FROM yearend_run_holders WHERE pid = pg_backend_pid() OR pid NOT IN (SELECT pid FROM "
                 "pg_stat_activity)");
     RunAndClear("INSERT INTO yearend_run_holders VALUES (pg_backend_pid(), " + Literal(name) + ", " +
                 Literal(holder) + ")");
     exclusiveRunLocks_[name] = exclusive;
     return true;
+  }
+
+  // The table of run holders, made by the first run on the company. Two officers' first runs would both
+  // create it, and PostgreSQL's IF NOT EXISTS does not keep two creations apart: they take turns.
+  void CreateRunHolders() {
+    PGresult* exists = Run("SELECT to_regclass('yearend_run_holders') IS NOT NULL", PGRES_TUPLES_OK);
+    const bool there = PQntuples(exists) == 1 && std::string(PQgetvalue(exists, 0, 0)) == "t";
+    PQclear(exists);
+    if (there) return;
+    const std::string creation = RunLockKey("yearend_run_holders table");
+    PQclear(Run("SELECT pg_advisory_lock(" + creation + ")", PGRES_TUPLES_OK));
+    try {
+      RunAndClear("CREATE TABLE IF NOT EXISTS yearend_run_holders (pid INTEGER, lock TEXT, holder TEXT)");
+    } catch (...) {
+      PQclear(PQexec(conn_, ("SELECT pg_advisory_unlock(" + creation + ")").c_str()));
+      throw;
+    }
+    PQclear(Run("SELECT pg_advisory_unlock(" + creation + ")", PGRES_TUPLES_OK));
   }
 
   void unlockRuns(const std::string& name) override {
