@@ -9,6 +9,21 @@
 
 namespace yearend::esubmission {
 
+std::vector<FieldPosition> IncomeTaxPositions(OutputFile file, RecordKind kind) {
+  switch (file) {
+    case OutputFile::Ir8a:
+    case OutputFile::Supplement:
+      return Ir8aPositions(kind);
+    case OutputFile::Ir8s:
+      return Ir8sPositions(kind);
+    case OutputFile::Appendix8a:
+      return Appendix8aPositions(kind);
+    case OutputFile::Appendix8b:
+      break;
+  }
+  return Appendix8bPositions(kind);
+}
+
 void IncomeTaxRun::WriteFiles(RunContext& context, const GenerationOptions& options, RunResult& result) {
   FormatLog log(db_);
   log.Empty();

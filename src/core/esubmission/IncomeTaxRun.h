@@ -5,10 +5,15 @@
 #include <functional>
 
 #include "esubmission/GenerationRun.h"
+#include "esubmission/SubmissionFile.h"
 
 namespace yearend::esubmission {
 
 class SubmissionFile;
+
+// Where each field of a record of an Income Tax Format file is (the supplement's are the IR8A's): for
+// whatever reads the files back by the layouts' names.
+std::vector<FieldPosition> IncomeTaxPositions(OutputFile file, RecordKind kind);
 
 class IncomeTaxRun : public GenerationRun {
  public:

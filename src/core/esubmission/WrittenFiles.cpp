@@ -12,6 +12,7 @@
 #include "esubmission/Appendix8aFile.h"
 #include "esubmission/Appendix8bFile.h"
 #include "esubmission/FieldWriter.h"
+#include "esubmission/IncomeTaxRun.h"
 #include "esubmission/Ir8aFile.h"
 #include "esubmission/Ir8sFile.h"
 #include "esubmission/SegmentWriter.h"
@@ -99,20 +100,6 @@ class FixedFields {
   std::map<std::string, FieldPosition> byName_;
 };
 
-std::vector<FieldPosition> PositionsOf(OutputFile file, RecordKind kind) {
-  switch (file) {
-    case OutputFile::Ir8a:
-    case OutputFile::Supplement:
-      return Ir8aPositions(kind);
-    case OutputFile::Ir8s:
-      return Ir8sPositions(kind);
-    case OutputFile::Appendix8a:
-      return Appendix8aPositions(kind);
-    case OutputFile::Appendix8b:
-      break;
-  }
-  return Appendix8bPositions(kind);
-}
 
 // What both formats say of an employee's IR8A, in whole dollars and "YYYYMMDD" dates.
 struct Ir8aAsWritten {
@@ -248,9 +235,9 @@ class Checker {
 
   void IncomeTaxFile(OutputFile kind, const FixedWidthFile& file) {
     const std::string name = FileName(kind);
-    const FixedFields header(PositionsOf(kind, RecordKind::Header));
+    const FixedFields header(IncomeTaxPositions(kind, RecordKind::Header));
     Batch(false, name, header.trimmed(file.header, "Batch Indicator"));
-    const FixedFields detail(PositionsOf(kind, RecordKind::Detail));
+    const FixedFields detail(IncomeTaxPositions(kind, RecordKind::Detail));
     for (const std::string& record : file.details) {
       const std::string id = detail.trimmed(record, "ID Nos.");
       incomeTaxIds_[kind].insert(id);
@@ -265,7 +252,7 @@ class Checker {
       Add(false, name, "", "Trailer", "", "trailer", "The file ends without its trailer record: generate it again.");
       return;
     }
-    const FixedFields trailer(PositionsOf(kind, RecordKind::Trailer));
+    const FixedFields trailer(IncomeTaxPositions(kind, RecordKind::Trailer));
     const std::string count = trailer.trimmed(*file.trailer, "Number of detail records");
     if (count != std::to_string(file.details.size()))
       Add(false, name, "", "Number of detail records", count, "trailer",

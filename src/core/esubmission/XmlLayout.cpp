@@ -3,6 +3,7 @@
 
 #include "esubmission/Appendix8aFile.h"
 #include "esubmission/Appendix8bFile.h"
+#include "esubmission/IncomeTaxRun.h"
 #include "esubmission/Ir8aFile.h"
 #include "esubmission/Ir8sFile.h"
 
@@ -476,18 +477,7 @@ std::vector<FieldPosition> XmlDocumentLayout::positions(XmlPart part) const {
   const RecordKind kind = part == XmlPart::Header   ? RecordKind::Header
                           : part == XmlPart::Detail ? RecordKind::Detail
                                                     : RecordKind::Trailer;
-  switch (file) {
-    case OutputFile::Ir8a:
-    case OutputFile::Supplement:
-      return Ir8aPositions(kind);
-    case OutputFile::Ir8s:
-      return Ir8sPositions(kind);
-    case OutputFile::Appendix8a:
-      return Appendix8aPositions(kind);
-    case OutputFile::Appendix8b:
-      break;
-  }
-  return Appendix8bPositions(kind);
+  return IncomeTaxPositions(file, kind);
 }
 
 const XmlDocumentLayout& XmlLayoutOf(OutputFile file) {
