@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "gui/reports/AfterRunForms.h"
 #include "gui/yearend/ir8a/Ir8aPrintDialog.h"
 #include "support/FormControls.h"
 #include "support/FormTests.h"
@@ -112,6 +113,24 @@ class Ir8aPrintDialogTest : public QObject {
     // A mode whose report is not here yet keeps its buttons disabled.
     Dialog ir8s(Ir8aPrintDialog::Mode::Ir8s);
     QVERIFY(!Control<QPushButton>(*ir8s.form, "BitBtnPreview")->isEnabled());
+  }
+
+  // The IR8S forms go to the employees the IR8S file holds (E1's refund), unless the box asks for all.
+  void ir8sFormsForThoseWhoNeedOneUnlessAskedForAll() {
+    Dialog dialog(Ir8aPrintDialog::Mode::Ir8s);
+    for (const char* empNo : {"E1", "E2", "E3"})
+      dialog.company.company.insert("YTDEMPL", {{"EMPCODE", empNo}, {"PERIOD", "200901"}, {"CYCLE", "E"},
+                                                {"CPFOWWAGE", 1000.0}});
+    dialog.company.company.insert("IRREFUND", {{"EMPCODE", "E1"}, {"YEAR1", "2009"}, {"EE_REFUND", 80.0}});
+    gui::AttachAfterRunForms(*dialog.form, dialog.company.company.db(), dialog.company.session, dialog.company.ui);
+    auto pages = [&] {
+      dialog.company.ui.shownReports.clear();
+      QTest::mouseClick(Control<QPushButton>(*dialog.form, "BitBtnPreview"), Qt::LeftButton);
+      return std::get<reports::FormDocument>(dialog.company.ui.shownReports.at(0).content).pages.size();
+    };
+    QCOMPARE(pages(), std::size_t(1));
+    Control<QCheckBox>(*dialog.form, "CheckBoxEveryEmployee")->setChecked(true);
+    QCOMPARE(pages(), std::size_t(3));
   }
 
   void dosModeHidesThePreview() {
