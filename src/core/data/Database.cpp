@@ -136,6 +136,20 @@ Appender::Appender(Appender&&) noexcept = default;
 void Appender::add(const std::vector<Value>& row) { engine_->add(row); }
 void Appender::finish() { engine_->flush(); }
 
+// ---- Updater
+
+Updater::Updater(std::unique_ptr<BulkUpdater> engine) : engine_(std::move(engine)) {}
+Updater::~Updater() {
+  // As an appender's rows: values not finished are sent now, a failure reported only by finish().
+  try {
+    if (engine_) engine_->flush();
+  } catch (const std::exception&) {
+  }
+}
+Updater::Updater(Updater&&) noexcept = default;
+void Updater::set(std::int64_t rowId, const std::vector<Value>& values) { engine_->set(rowId, values); }
+void Updater::finish() { engine_->flush(); }
+
 // ---- Database
 
 Database Database::Open(const std::filesystem::path& path, Mode mode, ConnectionSettings settings) {
@@ -358,6 +372,17 @@ Appender Database::appender(std::string_view table, const std::vector<std::strin
     names.push_back(f->name);
   }
   return Appender(engine_->appender(info.name, names));
+}
+
+Updater Database::updater(std::string_view table, const std::vector<std::string>& columns) {
+  const TableInfo& info = tableInfo(table);
+  std::vector<std::string> names;
+  for (const auto& c : columns) {
+    const FieldInfo* f = info.field(c);
+    if (!f) throw DatabaseError("Field not found: " + info.name + "." + c);
+    names.push_back(f->name);
+  }
+  return Updater(engine_->updater(info.name, names));
 }
 
 void Database::resetAutoincrement(std::string_view table) {
