@@ -18,7 +18,7 @@ std::string CanonicalTableName(std::string_view name) {
   std::string n = UpperCase(TrimSpaces(name));
   for (std::string_view ext : {".ADT", ".DB"}) {
     if (n.size() > ext.size() && n.compare(n.size() - ext.size(), ext.size(), ext) == 0) {
-      n.resize(n.size() - ext.size());
+      n.erase(n.size() - ext.size());  // resize here has GCC 12 warn of a huge memset once inlined
       break;
     }
   }
