@@ -313,6 +313,45 @@ TEST_P(DatabaseTest, BulkAppendsHeldAtARollbackAreDropped) {
   EXPECT_EQ(db.scalar("SELECT ITEM FROM IRASTXT").asInteger(), 141);
 }
 
+TEST_P(DatabaseTest, BulkUpdatesLandByRowIdInTheOrderGiven) {
+  CompanyBuilder company(GetParam());
+  for (const char* code : {"E1", "E2", "E3"}) company.employee(code, "2009-01-01");
+  Database& db = company.db();
+  auto rowOf = [&](const char* code) {
+    return db.scalar("SELECT rowid FROM EMPLOYEE WHERE EMP_NO = :E", {{"E", code}}).asInteger();
+  };
+  auto fieldOf = [&](const char* code, const char* field) {
+    return db.scalar(std::string("SELECT ") + field + " FROM EMPLOYEE WHERE EMP_NO = :E", {{"E", code}});
+  };
+  const std::int64_t e1 = rowOf("E1"), e2 = rowOf("E2"), e3 = rowOf("E3");
+  const std::string e3Name = fieldOf("E3", "EMP_NAME").asText();
+  Updater amounts = db.updater("employee", {"EMP_NAME", "MID_MTH_AMT"});
+  Updater names = db.updater("EMPLOYEE.ADT", {"EMP_NAME"});
+  {
+    Transaction transaction(db);
+    amounts.set(e1, {"tab\there \\ 'quote'", Money::FromText("1234.5678")});
+    amounts.set(e2, {"first", Money::FromText("-0.01")});
+    names.set(e1, {"renamed"});             // after that row's earlier values, whichever updater holds them
+    amounts.set(e2, {"second", Value()});  // a row given twice keeps its later values
+    EXPECT_EQ(fieldOf("E1", "EMP_NAME").asText(), "renamed");  // reading sends what is held
+    amounts.set(e1, {"again", Money::FromText("0.0001")});
+    transaction.commit();
+  }
+  EXPECT_EQ(fieldOf("E1", "EMP_NAME").asText(), "again");
+  EXPECT_EQ(fieldOf("E1", "MID_MTH_AMT").asMoney(), Money::FromText("0.0001"));
+  EXPECT_EQ(fieldOf("E2", "EMP_NAME").asText(), "second");
+  EXPECT_TRUE(fieldOf("E2", "MID_MTH_AMT").isNull());
+  {
+    Transaction transaction(db);
+    amounts.set(e3, {"dropped", 1});
+  }  // rolled back with the values it held
+  names.set(e1, {"tab\there \\ 'quote'"});  // outside a transaction, in one of its own
+  names.finish();
+  EXPECT_EQ(fieldOf("E3", "EMP_NAME").asText(), e3Name);
+  EXPECT_EQ(fieldOf("E1", "EMP_NAME").asText(), "tab\there \\ 'quote'");
+  EXPECT_EQ(fieldOf("E1", "MID_MTH_AMT").asMoney(), Money::FromText("0.0001"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, DatabaseTest, BothEngines(), EngineLabel);
 INSTANTIATE_TEST_SUITE_P(BothEngines, TableWalkTest, BothEngines(), EngineLabel);
 

@@ -18,7 +18,7 @@ std::string CanonicalTableName(std::string_view name) {
   std::string n = UpperCase(TrimSpaces(name));
   for (std::string_view ext : {".ADT", ".DB"}) {
     if (n.size() > ext.size() && n.compare(n.size() - ext.size(), ext.size(), ext) == 0) {
-      n.resize(n.size() - ext.size());
+      n.erase(n.size() - ext.size());  // resize here has GCC 12 warn of a huge memset once inlined
       break;
     }
   }
@@ -135,6 +135,20 @@ Appender::~Appender() {
 Appender::Appender(Appender&&) noexcept = default;
 void Appender::add(const std::vector<Value>& row) { engine_->add(row); }
 void Appender::finish() { engine_->flush(); }
+
+// ---- Updater
+
+Updater::Updater(std::unique_ptr<BulkUpdater> engine) : engine_(std::move(engine)) {}
+Updater::~Updater() {
+  // As an appender's rows: values not finished are sent now, a failure reported only by finish().
+  try {
+    if (engine_) engine_->flush();
+  } catch (const std::exception&) {
+  }
+}
+Updater::Updater(Updater&&) noexcept = default;
+void Updater::set(std::int64_t rowId, const std::vector<Value>& values) { engine_->set(rowId, values); }
+void Updater::finish() { engine_->flush(); }
 
 // ---- Database
 
@@ -358,6 +372,17 @@ Appender Database::appender(std::string_view table, const std::vector<std::strin
     names.push_back(f->name);
   }
   return Appender(engine_->appender(info.name, names));
+}
+
+Updater Database::updater(std::string_view table, const std::vector<std::string>& columns) {
+  const TableInfo& info = tableInfo(table);
+  std::vector<std::string> names;
+  for (const auto& c : columns) {
+    const FieldInfo* f = info.field(c);
+    if (!f) throw DatabaseError("Field not found: " + info.name + "." + c);
+    names.push_back(f->name);
+  }
+  return Updater(engine_->updater(info.name, names));
 }
 
 void Database::resetAutoincrement(std::string_view table) {

@@ -23,6 +23,7 @@ namespace yearend::data {
 class StatementEngine;
 class ConnectionEngine;
 class BulkAppender;
+class BulkUpdater;
 
 class DatabaseError : public yearend::Error {
  public:
@@ -136,6 +137,22 @@ class Appender {
   std::unique_ptr<BulkAppender> engine_;
 };
 
+// New values of some columns for rows found by rowid, sent in bulk on a server (the values of a whole
+// pay run in one COPY and one UPDATE); they reach the table before anything reads it or the transaction
+// commits, and a rollback drops those not yet sent.
+class Updater {
+ public:
+  explicit Updater(std::unique_ptr<BulkUpdater> engine);
+  ~Updater();
+  Updater(Updater&&) noexcept;
+  // values: one for each column, in their order.
+  void set(std::int64_t rowId, const std::vector<Value>& values);
+  void finish();
+
+ private:
+  std::unique_ptr<BulkUpdater> engine_;
+};
+
 class Database {
  public:
   enum class Mode { ReadWrite, ReadOnly, Create };
@@ -197,6 +214,8 @@ class Database {
 
   // Bulk appends of the given columns (field names of the table).
   Appender appender(std::string_view table, const std::vector<std::string>& columns);
+  // Bulk rewrites of the given columns (field names of the table) by rowid.
+  Updater updater(std::string_view table, const std::vector<std::string>& columns);
   // After rows were copied in with their own values of the autoincrement field.
   void resetAutoincrement(std::string_view table);
 

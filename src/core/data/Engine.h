@@ -39,6 +39,16 @@ class BulkAppender {
   virtual void flush() = 0;
 };
 
+// Rewrites some columns of rows found by their rowid, faster than a statement per row; the new values may
+// reach the table only at flush(), which runs before any statement that names the table and before a
+// commit. A row given twice gets its later values, as two statements in turn would leave it.
+class BulkUpdater {
+ public:
+  virtual ~BulkUpdater() = default;
+  virtual void set(std::int64_t rowId, const std::vector<Value>& values) = 0;
+  virtual void flush() = 0;
+};
+
 class ConnectionEngine {
  public:
   virtual ~ConnectionEngine() = default;
@@ -60,6 +70,7 @@ class ConnectionEngine {
   // holds it); starts a transaction when none is open.
   virtual void holdTable(const std::string& table) = 0;
   virtual std::unique_ptr<BulkAppender> appender(const std::string& table, const std::vector<std::string>& columns) = 0;
+  virtual std::unique_ptr<BulkUpdater> updater(const std::string& table, const std::vector<std::string>& columns) = 0;
   // After rows were copied in with their own autoincrement values.
   virtual void resetAutoincrement(const std::string& table, const std::string& field) = 0;
   virtual void setUser(const std::string& userId) = 0;

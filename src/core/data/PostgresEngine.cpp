@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "common/TextUtils.h"
@@ -186,7 +187,40 @@ class PgStatement : public StatementEngine {
   std::string preparedName_;
 };
 
-class PgAppender;
+// Rows held for one table until a statement needs them there: an appender's new rows, an updater's new
+// values. Registered with the connection for their life.
+class PgHeldRows {
+ public:
+  PgHeldRows(PgConnection& connection, std::string table);
+  virtual ~PgHeldRows();
+  PgHeldRows(const PgHeldRows&) = delete;
+  PgHeldRows& operator=(const PgHeldRows&) = delete;
+
+  virtual bool holding() const = 0;
+  virtual void flush() = 0;
+  virtual void drop() = 0;
+  // Whether it holds new values for that row of its table.
+  virtual bool holdsRow(std::int64_t) const { return false; }
+  const std::string& table() const { return table_; }
+
+  // The table's name as a word of the statement, in any case (quoted or not).
+  bool NamedIn(std::string_view sql) const {
+    auto wordCharacter = [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+    };
+    const std::size_t n = table_.size();
+    for (std::size_t at = 0; at + n <= sql.size(); ++at) {
+      if ((at > 0 && wordCharacter(sql[at - 1])) || (at + n < sql.size() && wordCharacter(sql[at + n])))
+        continue;
+      if (SameText(sql.substr(at, n), table_)) return true;
+    }
+    return false;
+  }
+
+ protected:
+  PgConnection& connection_;
+  std::string table_;
+};
 
 class PgConnection : public ConnectionEngine {
  public:
@@ -202,19 +236,21 @@ class PgConnection : public ConnectionEngine {
     return std::make_unique<PgStatement>(*this, sql);
   }
 
-  // Sends the rows appenders hold before a statement that names their table, and all of them before a
-  // statement that is not checked (sql empty): a COPY cut short by every unrelated statement would go out
-  // in many small pieces, a round trip each.
-  void FlushAppenders(std::string_view sql = {});
+  // Sends the rows appenders and updaters hold before a statement that names their table, and all of them
+  // before a statement that is not checked (sql empty): a COPY cut short by every unrelated statement
+  // would go out in many small pieces, a round trip each.
+  void FlushHeldRows(std::string_view sql = {});
   // Rows of one table reach it in the order they were added, whichever appender holds them.
-  void FlushOtherAppenders(const PgAppender& appender);
-  void Register(PgAppender* appender) { appenders_.insert(appender); }
-  void Unregister(PgAppender* appender) { appenders_.erase(appender); }
+  void FlushOthersOfTable(const PgHeldRows& rows);
+  // A row's new values reach it in the order they were given, whichever updater holds them.
+  void FlushOthersHoldingRow(const PgHeldRows& rows, std::int64_t rowId);
+  void Register(PgHeldRows* rows) { held_.insert(rows); }
+  void Unregister(PgHeldRows* rows) { held_.erase(rows); }
   std::string NextStatementName() { return "yearend_" + std::to_string(++statements_); }
 
   // Runs SQL without parameters; throws on failure.
   PGresult* Run(const std::string& sql, ExecStatusType expected = PGRES_COMMAND_OK) {
-    FlushAppenders();
+    FlushHeldRows();
     PGresult* result = PQexec(conn_, sql.c_str());
     Check(result, expected, sql);
     return result;
@@ -250,7 +286,7 @@ class PgConnection : public ConnectionEngine {
     const std::string tag = PQcmdStatus(result);
     PQclear(result);
     if (failed || tag == "ROLLBACK") {
-      appendersDropped();
+      heldRowsDropped();
       loaded_ = false;
       throw DatabaseError(
           "The " + server_ +
@@ -258,7 +294,7 @@ class PgConnection : public ConnectionEngine {
     }
   }
   void rollback() override {
-    appendersDropped();
+    heldRowsDropped();
     loaded_ = false;
     PQclear(PQexec(conn_, "ROLLBACK"));
   }
@@ -317,6 +353,7 @@ class PgConnection : public ConnectionEngine {
 
   void holdTable(const std::string& table) override;
   std::unique_ptr<BulkAppender> appender(const std::string& table, const std::vector<std::string>& columns) override;
+  std::unique_ptr<BulkUpdater> updater(const std::string& table, const std::vector<std::string>& columns) override;
 
   void resetAutoincrement(const std::string& table, const std::string& field) override {
     std::string sql = "SELECT setval(pg_get_serial_sequence(" + Literal(QuoteLower(table)) + ", " +
@@ -408,7 +445,7 @@ class PgConnection : public ConnectionEngine {
   }
 
  private:
-  void appendersDropped();
+  void heldRowsDropped();
 
   void EnsureLogicalType() {
     PGresult* r = Run("SELECT 1 FROM pg_type WHERE typname = 'logical' AND typnamespace = current_schema()::regnamespace",
@@ -504,61 +541,67 @@ class PgConnection : public ConnectionEngine {
   std::map<std::string, bool> exclusiveRunLocks_;  // by name: held exclusively
   bool loaded_ = false;
   std::map<std::string, TableInfo> catalogue_;
-  std::set<PgAppender*> appenders_;
+  std::set<PgHeldRows*> held_;
   bool flushing_ = false;
   long statements_ = 0;
 };
 
+PgHeldRows::PgHeldRows(PgConnection& connection, std::string table)
+    : connection_(connection), table_(std::move(table)) {
+  connection_.Register(this);
+}
+
+PgHeldRows::~PgHeldRows() { connection_.Unregister(this); }
+
+// A value as a field of COPY's text format.
+void AppendCopyField(PGconn* conn, std::string& buffer, const Value& value) {
+  auto escape = [&buffer](std::string_view text) {
+    for (char c : text) {
+      switch (c) {
+        case '\\': buffer += "\\\\"; break;
+        case '\t': buffer += "\\t"; break;
+        case '\n': buffer += "\\n"; break;
+        case '\r': buffer += "\\r"; break;
+        default: buffer += c;
+      }
+    }
+  };
+  TextParameter p = ParameterText(value);
+  if (p.null) {
+    buffer += "\\N";
+  } else if (p.binary) {
+    size_t length = 0;
+    unsigned char* escaped =
+        PQescapeByteaConn(conn, reinterpret_cast<const unsigned char*>(p.text.data()), p.text.size(), &length);
+    escape(std::string_view(reinterpret_cast<char*>(escaped), length ? length - 1 : 0));
+    PQfreemem(escaped);
+  } else {
+    escape(p.text);
+  }
+}
+
 // Rows in COPY's text format, sent when the buffer is large or before anything else runs.
-class PgAppender : public BulkAppender {
+class PgAppender : public PgHeldRows, public BulkAppender {
  public:
   PgAppender(PgConnection& connection, const std::string& table, const std::vector<std::string>& columns)
-      : connection_(connection), table_(table) {
+      : PgHeldRows(connection, table) {
     copy_ = "COPY " + QuoteLower(table) + " (";
     for (size_t i = 0; i < columns.size(); ++i) copy_ += (i ? ", " : "") + QuoteLower(columns[i]);
     copy_ += ") FROM STDIN";
-    connection_.Register(this);
   }
-  ~PgAppender() override { connection_.Unregister(this); }
 
   void add(const std::vector<Value>& row) override {
-    if (buffer_.empty()) connection_.FlushOtherAppenders(*this);
+    if (buffer_.empty()) connection_.FlushOthersOfTable(*this);
     for (size_t i = 0; i < row.size(); ++i) {
       if (i) buffer_ += '\t';
-      TextParameter p = ParameterText(row[i]);
-      if (p.null) {
-        buffer_ += "\\N";
-      } else if (p.binary) {
-        size_t length = 0;
-        unsigned char* escaped = PQescapeByteaConn(connection_.conn(), reinterpret_cast<const unsigned char*>(p.text.data()),
-                                                   p.text.size(), &length);
-        Escape(std::string_view(reinterpret_cast<char*>(escaped), length ? length - 1 : 0));
-        PQfreemem(escaped);
-      } else {
-        Escape(p.text);
-      }
+      AppendCopyField(connection_.conn(), buffer_, row[i]);
     }
     buffer_ += '\n';
     ++rows_;
     if (buffer_.size() > (1u << 20)) flush();
   }
 
-  bool holding() const { return !buffer_.empty(); }
-  const std::string& table() const { return table_; }
-
-  // The table's name as a word of the statement, in any case (quoted or not).
-  bool NamedIn(std::string_view sql) const {
-    auto wordCharacter = [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-    };
-    const std::size_t n = table_.size();
-    for (std::size_t at = 0; at + n <= sql.size(); ++at) {
-      if ((at > 0 && wordCharacter(sql[at - 1])) || (at + n < sql.size() && wordCharacter(sql[at + n])))
-        continue;
-      if (SameText(sql.substr(at, n), table_)) return true;
-    }
-    return false;
-  }
+  bool holding() const override { return !buffer_.empty(); }
 
   void flush() override {
     if (buffer_.empty()) return;
@@ -586,37 +629,131 @@ class PgAppender : public BulkAppender {
     while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
   }
 
-  void drop() {
+  void drop() override {
     buffer_.clear();
     rows_ = 0;
   }
 
  private:
-  void Escape(std::string_view text) {
-    for (char c : text) {
-      switch (c) {
-        case '\\': buffer_ += "\\\\"; break;
-        case '\t': buffer_ += "\\t"; break;
-        case '\n': buffer_ += "\\n"; break;
-        case '\r': buffer_ += "\\r"; break;
-        default: buffer_ += c;
-      }
-    }
-  }
-
-  PgConnection& connection_;
-  std::string table_;
   std::string copy_;
   std::string buffer_;
   long rows_ = 0;
 };
 
-void PgConnection::FlushAppenders(std::string_view sql) {
-  if (flushing_ || appenders_.empty()) return;
+// New values by rowid, sent with COPY into a temporary table of the same columns and applied with one
+// UPDATE ... FROM: a pay run's ten thousand rows in two round trips instead of ten thousand. The values
+// go in the text the parameters of an UPDATE would carry, into columns of the table's own types, so the
+// stored bytes are the same.
+class PgUpdater : public PgHeldRows, public BulkUpdater {
+ public:
+  PgUpdater(PgConnection& connection, const std::string& table, const std::vector<std::string>& columns)
+      : PgHeldRows(connection, table), columns_(columns.size()) {
+    const std::string scratch = connection.NextStatementName() + "_values";
+    std::string names, assignments;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const std::string column = QuoteLower(columns[i]);
+      names += ", " + column;
+      assignments += (i ? ", " : "") + column + " = s." + column;
+    }
+    // The scratch table lives as long as the connection, unless the transaction that made it rolls back.
+    copy_ = "CREATE TEMP TABLE IF NOT EXISTS " + scratch + " AS SELECT rowid" + names + " FROM " +
+            QuoteLower(table) + " WITH NO DATA; COPY " + scratch + " (rowid" + names + ") FROM STDIN";
+    apply_ = "UPDATE " + QuoteLower(table) + " AS t SET " + assignments + " FROM " + scratch +
+             " AS s WHERE t.rowid = s.rowid; TRUNCATE " + scratch;
+  }
+
+  void set(std::int64_t rowId, const std::vector<Value>& values) override {
+    if (values.size() != columns_)
+      throw DatabaseError("Cannot update " + table_ + ": " + std::to_string(values.size()) + " values for " +
+                          std::to_string(columns_) + " columns");
+    auto held = positions_.find(rowId);
+    if (held != positions_.end()) {
+      rows_[held->second].values = values;
+      return;
+    }
+    connection_.FlushOthersHoldingRow(*this, rowId);
+    positions_.emplace(rowId, rows_.size());
+    rows_.push_back({rowId, values});
+    if (rows_.size() >= kBatch) flush();
+  }
+
+  bool holding() const override { return !rows_.empty(); }
+  bool holdsRow(std::int64_t rowId) const override { return positions_.count(rowId) != 0; }
+
+  void flush() override {
+    if (rows_.empty()) return;
+    std::string data;
+    PGconn* conn = connection_.conn();
+    for (const HeldValues& row : rows_) {
+      data += std::to_string(row.rowId);
+      for (const Value& value : row.values) {
+        data += '\t';
+        AppendCopyField(conn, data, value);
+      }
+      data += '\n';
+    }
+    const std::string rows = std::to_string(rows_.size()) + " rows";
+    drop();
+    // Alone, the values and their update go in one transaction of their own.
+    const bool alone = !connection_.inTransaction();
+    try {
+      if (alone) Send("BEGIN");
+      PGresult* result = PQexec(conn, copy_.c_str());
+      if (PQresultStatus(result) != PGRES_COPY_IN) {
+        connection_.Check(result, PGRES_COPY_IN, copy_);
+        throw DatabaseError("The server took no values for " + table_ + "\n" + copy_);
+      }
+      PQclear(result);
+      if (PQputCopyData(conn, data.data(), static_cast<int>(data.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1)
+        throw DatabaseError("Cannot update rows of " + table_ + ": " + PQerrorMessage(conn));
+      result = PQgetResult(conn);
+      try {
+        connection_.Check(result, PGRES_COMMAND_OK, copy_ + " (" + rows + ")");
+      } catch (...) {
+        while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+        throw;
+      }
+      PQclear(result);
+      while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+      Send(apply_);
+      if (alone) Send("COMMIT");
+    } catch (...) {
+      if (alone && PQstatus(conn) == CONNECTION_OK) PQclear(PQexec(conn, "ROLLBACK"));
+      throw;
+    }
+  }
+
+  void drop() override {
+    rows_.clear();
+    positions_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 16384;
+
+  struct HeldValues {
+    std::int64_t rowId;
+    std::vector<Value> values;
+  };
+
+  void Send(const std::string& sql) {
+    PGresult* result = PQexec(connection_.conn(), sql.c_str());
+    connection_.Check(result, PGRES_COMMAND_OK, sql);
+    PQclear(result);
+  }
+
+  std::size_t columns_;
+  std::string copy_, apply_;
+  std::vector<HeldValues> rows_;  // in the order first given
+  std::unordered_map<std::int64_t, std::size_t> positions_;
+};
+
+void PgConnection::FlushHeldRows(std::string_view sql) {
+  if (flushing_ || held_.empty()) return;
   flushing_ = true;
   try {
-    for (PgAppender* appender : appenders_)
-      if (appender->holding() && (sql.empty() || appender->NamedIn(sql))) appender->flush();
+    for (PgHeldRows* rows : held_)
+      if (rows->holding() && (sql.empty() || rows->NamedIn(sql))) rows->flush();
   } catch (...) {
     flushing_ = false;
     throw;
@@ -624,17 +761,26 @@ void PgConnection::FlushAppenders(std::string_view sql) {
   flushing_ = false;
 }
 
-void PgConnection::FlushOtherAppenders(const PgAppender& appender) {
-  for (PgAppender* other : appenders_)
-    if (other != &appender && other->holding() && SameText(other->table(), appender.table())) other->flush();
+void PgConnection::FlushOthersOfTable(const PgHeldRows& rows) {
+  for (PgHeldRows* other : held_)
+    if (other != &rows && other->holding() && SameText(other->table(), rows.table())) other->flush();
 }
 
-void PgConnection::appendersDropped() {
-  for (PgAppender* appender : appenders_) appender->drop();
+void PgConnection::FlushOthersHoldingRow(const PgHeldRows& rows, std::int64_t rowId) {
+  for (PgHeldRows* other : held_)
+    if (other != &rows && other->holdsRow(rowId) && SameText(other->table(), rows.table())) other->flush();
+}
+
+void PgConnection::heldRowsDropped() {
+  for (PgHeldRows* rows : held_) rows->drop();
 }
 
 std::unique_ptr<BulkAppender> PgConnection::appender(const std::string& table, const std::vector<std::string>& columns) {
   return std::make_unique<PgAppender>(*this, table, columns);
+}
+
+std::unique_ptr<BulkUpdater> PgConnection::updater(const std::string& table, const std::vector<std::string>& columns) {
+  return std::make_unique<PgUpdater>(*this, table, columns);
 }
 
 void PgConnection::holdTable(const std::string& table) {
@@ -686,7 +832,7 @@ PgStatement::~PgStatement() {
 
 void PgStatement::Execute() {
   Clear();
-  connection_.FlushAppenders(sql_.text);
+  connection_.FlushHeldRows(sql_.text);
   PGconn* conn = connection_.conn();
   // A statement run a second time is worth preparing on the server (the hot loops use cached ones).
   if (executions_ == 1 && preparedName_.empty()) {

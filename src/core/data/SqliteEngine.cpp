@@ -249,6 +249,34 @@ class SqliteAppender : public BulkAppender {
   std::vector<std::unique_ptr<SqliteStatement>> byCount_;  // the insert of n rows, made when first needed
 };
 
+// SQLite writes a row as fast as it would copy it elsewhere first: each row's update runs at once.
+class SqliteUpdater : public BulkUpdater {
+ public:
+  SqliteUpdater(sqlite3* db, PendingAppends& pending, const std::string& table,
+                const std::vector<std::string>& columns)
+      : columns_(static_cast<int>(columns.size())), update_(db, UpdateOf(table, columns), &pending) {}
+
+  void set(std::int64_t rowId, const std::vector<Value>& values) override {
+    for (int i = 0; i < columns_; ++i) update_.bindInPlace(i + 1, values[static_cast<std::size_t>(i)]);
+    update_.bind(columns_ + 1, Value(static_cast<long long>(rowId)));
+    while (update_.step()) {
+    }
+    update_.rewind();
+  }
+  void flush() override {}
+
+ private:
+  static std::string UpdateOf(const std::string& table, const std::vector<std::string>& columns) {
+    std::string sql = "UPDATE " + QuoteIdentifier(table) + " SET ";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      sql += (i ? ", " : "") + QuoteIdentifier(columns[i]) + " = ?" + std::to_string(i + 1);
+    return sql + " WHERE rowid = ?" + std::to_string(columns.size() + 1);
+  }
+
+  int columns_;
+  SqliteStatement update_;
+};
+
 void PendingAppends::Flush() {
   if (flushing_) return;
   flushing_ = true;
@@ -374,6 +402,9 @@ class SqliteConnection : public ConnectionEngine {
 
   std::unique_ptr<BulkAppender> appender(const std::string& table, const std::vector<std::string>& columns) override {
     return std::make_unique<SqliteAppender>(db_, pending_, table, columns);
+  }
+  std::unique_ptr<BulkUpdater> updater(const std::string& table, const std::vector<std::string>& columns) override {
+    return std::make_unique<SqliteUpdater>(db_, pending_, table, columns);
   }
 
   void resetAutoincrement(const std::string&, const std::string&) override {}  // AUTOINCREMENT follows max

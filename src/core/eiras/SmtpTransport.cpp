@@ -61,7 +61,7 @@ bool IsAscii(const std::string& text) {
   return true;
 }
 
-std::string Base64(const std::string& bytes) {
+std::string MimeBase64(const std::string& bytes) {
   static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   size_t i = 0;
@@ -184,7 +184,7 @@ std::string EncodeHeaderText(const std::string& text) {
     }
     if (end == i) end = std::min(text.size(), i + 1);
     if (!out.empty()) out += " ";
-    out += "=?UTF-8?B?" + Base64(text.substr(i, end - i)) + "?=";
+    out += "=?UTF-8?B?" + MimeBase64(text.substr(i, end - i)) + "?=";
     i = end;
   }
   return out;

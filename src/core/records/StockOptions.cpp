@@ -83,7 +83,7 @@ const char* const kInsert =
     ":REMARK2)";
 
 // A fault of one import line; the text says which field and what is wrong.
-class LineFault : public yearend::Error {
+class OptionLineFault : public yearend::Error {
  public:
   using yearend::Error::Error;
 };
@@ -323,15 +323,15 @@ struct ImportedExercise {
 };
 
 // The line's fault, without the field's name the line's message puts in front already.
-LineFault Fault(const char* field, const data::ValueRefused& refused) {
+OptionLineFault Fault(const char* field, const data::ValueRefused& refused) {
   std::string what = refused.what();
   const std::string named = std::string(field) + ": ";
   if (what.rfind(named, 0) == 0) what.erase(0, named.size());
-  return LineFault(what);
+  return OptionLineFault(what);
 }
 
 double ParseNumber(const char* field, const std::string& text, bool required) {
-  if (required && TrimSpaces(RemoveChars(text, "$,")).empty()) throw LineFault("is empty");
+  if (required && TrimSpaces(RemoveChars(text, "$,")).empty()) throw OptionLineFault("is empty");
   try {
     return data::ReadNumber(field, text);
   } catch (const data::ValueRefused& refused) {
@@ -340,7 +340,7 @@ double ParseNumber(const char* field, const std::string& text, bool required) {
 }
 
 Date ParseDate(const char* field, const std::string& text, bool required) {
-  if (required && TrimSpaces(text).empty()) throw LineFault("is empty");
+  if (required && TrimSpaces(text).empty()) throw OptionLineFault("is empty");
   try {
     return data::ReadDate(field, text);
   } catch (const data::ValueRefused& refused) {
@@ -351,17 +351,17 @@ Date ParseDate(const char* field, const std::string& text, bool required) {
 ImportedExercise ReadExercise(const std::vector<std::string>& fields, const EmployeeList& employees) {
   for (size_t n = kImportFields + 1; n <= fields.size(); ++n)
     if (!TrimSpaces(fields[n - 1]).empty())
-      throw LineFault(std::to_string(fields.size()) + " fields, at most " + std::to_string(kImportFields) +
+      throw OptionLineFault(std::to_string(fields.size()) + " fields, at most " + std::to_string(kImportFields) +
                       " expected (a comma inside a value?)");
   auto field = [&](size_t n) { return n <= fields.size() ? fields[n - 1] : std::string(); };
   ImportedExercise e;
   e.empNo = TrimSpaces(field(1));
-  if (!employees.Contains(e.empNo)) throw LineFault("no employee " + e.empNo + " in the list of the year");
+  if (!employees.Contains(e.empNo)) throw OptionLineFault("no employee " + e.empNo + " in the list of the year");
   auto read = [&](size_t n, const char* name, auto parse) {
     try {
       return parse(field(n));
-    } catch (const LineFault& fault) {
-      throw LineFault("field " + std::to_string(n) + " (" + name + ") " + fault.what());
+    } catch (const OptionLineFault& fault) {
+      throw OptionLineFault("field " + std::to_string(n) + " (" + name + ") " + fault.what());
     }
   };
   e.granted = read(5, "DATE_SOG", [](const std::string& t) { return ParseDate("DATE_SOG", t, true); });
@@ -383,7 +383,7 @@ ImportedExercise ReadExercise(const std::vector<std::string>& fields, const Empl
     try {
       data::CheckText("REMARK1", TrimSpaces(t), 100);
     } catch (const data::ValueRefused& refused) {
-      throw LineFault(refused.what());
+      throw OptionLineFault(refused.what());
     }
     return 0;
   });
@@ -391,7 +391,7 @@ ImportedExercise ReadExercise(const std::vector<std::string>& fields, const Empl
     try {
       data::CheckText("REMARK2", TrimSpaces(t), 100);
     } catch (const data::ValueRefused& refused) {
-      throw LineFault(refused.what());
+      throw OptionLineFault(refused.what());
     }
     return 0;
   });
@@ -418,11 +418,11 @@ ImportResult ImportSharesCsv(StockOptionEntry& entry, const std::filesystem::pat
     ++result.lines;
     const std::string code = line.fields.empty() ? std::string() : TrimSpaces(line.fields[0]);
     try {
-      if (!line.fault.empty()) throw LineFault(line.fault);
+      if (!line.fault.empty()) throw OptionLineFault(line.fault);
       ImportedExercise e = ReadExercise(line.fields, entry.employees());
       e.lineNumber = line.number;
       exercises.push_back(std::move(e));
-    } catch (const LineFault& fault) {
+    } catch (const OptionLineFault& fault) {
       ++result.failed;
       if (!code.empty()) refused.insert(code);
       ui.Error("Line " + std::to_string(line.number) + (code.empty() ? "" : " (" + code + ")") + ": " +

@@ -185,7 +185,7 @@ constexpr TableColumn kColumns[] = {
     {"Gross Amount\nnot qualifying\nfor Exemption", 19}, {"Gross Amount\nof Gains", 19},
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
-constexpr double kLeft = 10, kTableTop = 66, kHeaderHeight = 11, kRowHeight = 4.6, kTableBottom = 160;
+constexpr double kLeftMargin = 10, kTableTop = 66, kHeaderHeight = 11, kRowHeight = 4.6, kTableBottom = 160;
 constexpr double kCellFont = 6.5;
 
 struct Particulars {
@@ -195,7 +195,7 @@ struct Particulars {
 void PageFrame(FormBuilder& page, const app::Session& session, const Appendix8bOptions& options,
                const EmployeeBlock& block, const Particulars& employer) {
   const std::string formYear = std::to_string(session.PayYearNumber + 1);
-  page.Text(kLeft, 8, options.form8e ? "Appendix 8E" : "Appendix 8B", true, Align::Left, 16);
+  page.Text(kLeftMargin, 8, options.form8e ? "Appendix 8E" : "Appendix 8B", true, Align::Left, 16);
   page.Box(232, 7, 55, 6, "YEAR OF ASSESSMENT", Align::Center, true, 7);
   page.Box(232, 13, 55, 7, formYear, Align::Center, true, 12);
   if (options.revised) page.Text(148.5, 9, "REVISED COPY", true, Align::Center, 12);
@@ -203,7 +203,7 @@ void PageFrame(FormBuilder& page, const app::Session& session, const Appendix8bO
               "DETAILS OF GAIN AND PROFITS FROM STOCK OPTIONS(ESOP)/OTHER FORMSOF EMPLOYEE SHARE OWNERSHIP(ESOW) "
               "PLANS FOR THE YEAR ENDED 31 DEC " + session.PayYear,
               true, Align::Center, 9);
-  page.TextIn(kLeft, 26, 277, 8,
+  page.TextIn(kLeftMargin, 26, 277, 8,
               options.form8e
                   ? "The Information printed on this statement is NOT REQUIRED to be reported in your tax form.It "
                     "will be automatically included in your Income Tax notice of Assesment. This statement is for "
@@ -214,21 +214,21 @@ void PageFrame(FormBuilder& page, const app::Session& session, const Appendix8bO
               false, Align::Center, 7.5);
 
   // The employee's particulars.
-  page.Box(kLeft, 36, 277, 26);
-  page.Text(kLeft + 2, 38, "Tax Ref.(NRIC/FIN) :", true, Align::Left, 8);
-  page.Field(kLeft + 38, 37.5, 60, 4.5, block.taxReference, Align::Left, false, 8);
-  page.Text(kLeft + 2, 44, "Name of employee  :  ", true, Align::Left, 8);
-  page.Field(kLeft + 38, 43.5, 150, 4.5, block.name, Align::Left, false, 8);
-  page.Text(kLeft + 2, 50, "Nationality :  ", true, Align::Left, 8);
-  page.Field(kLeft + 38, 49.5, 70, 4.5, block.nationality, Align::Left, false, 8);
-  page.Text(kLeft + 110, 50, "Date of Birth :  ", true, Align::Left, 8);
-  page.Field(kLeft + 135, 49.5, 30, 4.5, block.birth, Align::Left, false, 8);
-  page.Text(kLeft + 180, 50, "Sex :  ", true, Align::Left, 8);
-  page.Field(kLeft + 190, 49.5, 30, 4.5, block.sex, Align::Left, false, 8);
-  page.Text(kLeft + 2, 56, "Employee No. : " + block.empNo, false, Align::Left, 7);
+  page.Box(kLeftMargin, 36, 277, 26);
+  page.Text(kLeftMargin + 2, 38, "Tax Ref.(NRIC/FIN) :", true, Align::Left, 8);
+  page.Field(kLeftMargin + 38, 37.5, 60, 4.5, block.taxReference, Align::Left, false, 8);
+  page.Text(kLeftMargin + 2, 44, "Name of employee  :  ", true, Align::Left, 8);
+  page.Field(kLeftMargin + 38, 43.5, 150, 4.5, block.name, Align::Left, false, 8);
+  page.Text(kLeftMargin + 2, 50, "Nationality :  ", true, Align::Left, 8);
+  page.Field(kLeftMargin + 38, 49.5, 70, 4.5, block.nationality, Align::Left, false, 8);
+  page.Text(kLeftMargin + 110, 50, "Date of Birth :  ", true, Align::Left, 8);
+  page.Field(kLeftMargin + 135, 49.5, 30, 4.5, block.birth, Align::Left, false, 8);
+  page.Text(kLeftMargin + 180, 50, "Sex :  ", true, Align::Left, 8);
+  page.Field(kLeftMargin + 190, 49.5, 30, 4.5, block.sex, Align::Left, false, 8);
+  page.Text(kLeftMargin + 2, 56, "Employee No. : " + block.empNo, false, Align::Left, 7);
 
   // The table's column captions.
-  double x = kLeft;
+  double x = kLeftMargin;
   for (const TableColumn& column : kColumns) {
     page.Box(x, kTableTop, column.width, kHeaderHeight, column.caption, Align::Center, true, 5.8);
     x += column.width;
@@ -236,27 +236,27 @@ void PageFrame(FormBuilder& page, const app::Session& session, const Appendix8bO
 
   // Declaration.
   const double y = 166;
-  page.Box(kLeft, y, 277, 34);
-  page.Text(kLeft + 2, y + 2, "DECLARATION", true, Align::Left, 8);
-  page.Text(kLeft + 2, y + 8, "Tax Ref. (Company Registration No.) : " + employer.registration, false, Align::Left, 8);
-  page.Text(kLeft + 140, y + 8, "Name of Employer : " + employer.company, false, Align::Left, 8);
-  page.Text(kLeft + 2, y + 14,
+  page.Box(kLeftMargin, y, 277, 34);
+  page.Text(kLeftMargin + 2, y + 2, "DECLARATION", true, Align::Left, 8);
+  page.Text(kLeftMargin + 2, y + 8, "Tax Ref. (Company Registration No.) : " + employer.registration, false, Align::Left, 8);
+  page.Text(kLeftMargin + 140, y + 8, "Name of Employer : " + employer.company, false, Align::Left, 8);
+  page.Text(kLeftMargin + 2, y + 14,
             "Date of Incorporation ( For ERIS (Start-ups only): " + employer.incorporation, false, Align::Left, 8);
-  page.Text(kLeft + 2, y + 20, "Name of Authorised Person : " + employer.person, false, Align::Left, 8);
-  page.Text(kLeft + 140, y + 20, "Designation : " + employer.designation, false, Align::Left, 8);
-  page.Text(kLeft + 2, y + 26, "Tel : " + employer.telephone, false, Align::Left, 8);
-  page.Text(kLeft + 140, y + 26, "Date : " + session.PrintDate.dmy(), false, Align::Left, 8);
+  page.Text(kLeftMargin + 2, y + 20, "Name of Authorised Person : " + employer.person, false, Align::Left, 8);
+  page.Text(kLeftMargin + 140, y + 20, "Designation : " + employer.designation, false, Align::Left, 8);
+  page.Text(kLeftMargin + 2, y + 26, "Tel : " + employer.telephone, false, Align::Left, 8);
+  page.Text(kLeftMargin + 140, y + 26, "Date : " + session.PrintDate.dmy(), false, Align::Left, 8);
   page.Text(148.5, 203, "This is a computer generated document, no signature is required.", false, Align::Center, 7);
 }
 
 void PaintLine(FormBuilder& page, const TableLine& line, double y) {
   auto cell = [&](int column, const std::string& text, Align align = Align::Right, bool bold = false) {
-    double x = kLeft;
+    double x = kLeftMargin;
     for (int c = 0; c < column; ++c) x += kColumns[c].width;
     page.Box(x, y, kColumns[column].width, kRowHeight, text, align, bold, kCellFont);
   };
   auto span = [&](int from, int to, const std::string& text, bool bold) {
-    double x = kLeft, width = 0;
+    double x = kLeftMargin, width = 0;
     for (int c = 0; c < from; ++c) x += kColumns[c].width;
     for (int c = from; c <= to; ++c) width += kColumns[c].width;
     page.Box(x, y, width, kRowHeight, text, Align::Left, bold, kCellFont);

@@ -18,7 +18,7 @@ Ir8sLine ReadLine(const data::Statement& s) {
   return line;
 }
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string MonthDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // Every column but the additional wages prints without its sign.
 void SignRule(Ir8sLine& line) {
@@ -100,7 +100,7 @@ std::array<Ir8sLine, 12> Ir8sSources::Months(const std::string& empNo, bool& fro
   auto entries = entries_.find(empNo);
   fromEntries = entries != entries_.end() && entries->second.count(session_.PayYear + "01") > 0;
   for (int m = 0; m < 12; ++m) {
-    const std::string period = session_.PayYear + Two(m + 1);
+    const std::string period = session_.PayYear + MonthDigits(m + 1);
     Ir8sLine& line = months[static_cast<std::size_t>(m)];
     if (fromEntries) {
       if (auto row = entries->second.find(period); row != entries->second.end()) line = row->second;

@@ -13,7 +13,7 @@ namespace yearend::reports {
 
 namespace {
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 std::map<std::string, std::string> Codes(data::Database& db, const char* category) {
   std::map<std::string, std::string> codes;
@@ -83,8 +83,8 @@ Listing PayHistoryListing(data::Database& db, const app::Session& session, const
       "EMPLOYEE.\"EMP_NAME\", EMPLOYEE.\"DOB\", EMPLOYEE.\"TERMINATION_DATE\", EMPLOYEE.\"FUND_LEVY\", "
       "EMPSERV.\"DEPARTMENT\" AS \"DEPARTMENT_CODE\", EMPSERV.\"COST_CENTRE\" AS \"COST_CENTRE_CODE\", "
       "EMPLOYEE.\"OCCUPATION_CODE\", EMPLOYEE.\"HIRED_DATE\", P_hist1.\"ALW_DESC\"";
-  for (int i = 1; i <= 12; ++i) sql += ", P_hist1.\"YTD" + Two(i) + "\"";
-  for (int i = 1; i <= 7; ++i) sql += ", P_hist1.\"DESC" + Two(i) + "\"";
+  for (int i = 1; i <= 12; ++i) sql += ", P_hist1.\"YTD" + TwoDigits(i) + "\"";
+  for (int i = 1; i <= 7; ++i) sql += ", P_hist1.\"DESC" + TwoDigits(i) + "\"";
   sql +=
       ", P_hist1.\"DEC\" as TOTAL FROM \"P_HIST1.ADT\" P_HIST1, \"EMPSERV.ADT\" EMPSERV, \"EMPLOYEE.ADT\" EMPLOYEE "
       "WHERE ( P_hist1.EMPCODE = EMPLOYEE.EMP_NO ) AND ( P_hist1.EMPCODE = EMPSERV.EMP_NO ) AND "
@@ -152,7 +152,7 @@ Listing PayHistoryListing(data::Database& db, const app::Session& session, const
     line.cells.push_back(cls == classes.end() ? "" : cls->second.second);
     const int shown = landscape ? 12 : 6, first = (!landscape && id == "2") ? 6 : 0;
     for (int m = 0; m < shown; ++m)
-      line.cells.push_back(first + m < monthCount ? FormatAmount(rows.field("YTD" + Two(m + 1)).asMoney()) : "");
+      line.cells.push_back(first + m < monthCount ? FormatAmount(rows.field("YTD" + TwoDigits(m + 1)).asMoney()) : "");
     line.cells.push_back(FormatAmount(rows.field(landscape ? "TOTAL" : "YTD07").asMoney()));
     listing.lines.push_back(std::move(line));
   }

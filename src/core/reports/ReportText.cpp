@@ -14,7 +14,7 @@ namespace {
 constexpr double kFormMmPerChar = 2.0;   // a character of a 9 pt form text, roughly
 constexpr double kFormSameLineMm = 2.0;  // form texts this close in height share a text line
 
-QString Q(const std::string& text) {
+QString QStringOf(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -62,9 +62,9 @@ std::string ListingText(const Listing& listing) {
   tableWidth = std::max(tableWidth - 1, 0);  // every column keeps one blank after it but the last
 
   QString date;
-  if (!listing.printDate.isNull()) date = "Date : " + Q(listing.printDate.dmy());
-  if (!listing.printTime.empty()) date += (date.isEmpty() ? "Time : " : " ") + Q(listing.printTime);
-  const QString company = Q(listing.companyName);
+  if (!listing.printDate.isNull()) date = "Date : " + QStringOf(listing.printDate.dmy());
+  if (!listing.printTime.empty()) date += (date.isEmpty() ? "Time : " : " ") + QStringOf(listing.printTime);
+  const QString company = QStringOf(listing.companyName);
   const int lineWidth = std::max<int>(tableWidth, static_cast<int>(company.size() + 2 + date.size()));
   const QString rule(lineWidth, '-');
 
@@ -76,25 +76,25 @@ std::string ListingText(const Listing& listing) {
   };
   auto textRow = [&](const std::vector<std::string>& cells) {
     std::vector<QString> texts;
-    for (const std::string& cell : cells) texts.push_back(Q(cell));
+    for (const std::string& cell : cells) texts.push_back(QStringOf(cell));
     return row(texts);
   };
 
   TextPage page;
   if (!company.isEmpty() || !date.isEmpty())
     page.Add(company + date.rightJustified(lineWidth - company.size()));
-  if (!listing.title.empty()) page.Add(Q(listing.title));
-  for (const std::string& subtitle : listing.subtitles) page.Add(Q(subtitle));
+  if (!listing.title.empty()) page.Add(QStringOf(listing.title));
+  for (const std::string& subtitle : listing.subtitles) page.Add(QStringOf(subtitle));
   page.Add(rule);
   int captionLines = 0;
   for (const Column& column : listing.columns)
     if (!column.caption.empty())
-      captionLines = std::max<int>(captionLines, static_cast<int>(Q(column.caption).count('\n') + 1));
+      captionLines = std::max<int>(captionLines, static_cast<int>(QStringOf(column.caption).count('\n') + 1));
   if (captionLines > 0) {
     for (int line = 0; line < captionLines; ++line) {
       std::vector<QString> cells;
       for (const Column& column : listing.columns) {
-        QStringList parts = Q(column.caption).split('\n');
+        QStringList parts = QStringOf(column.caption).split('\n');
         qsizetype index = line - (captionLines - parts.size());  // one-line captions sit on the lower line
         cells.push_back(index >= 0 ? parts[index] : QString());
       }
@@ -105,7 +105,7 @@ std::string ListingText(const Listing& listing) {
 
   bool first = true;
   for (const ListingLine& line : listing.lines) {
-    const QString lead = line.cells.empty() ? QString() : Q(line.cells[0]);
+    const QString lead = line.cells.empty() ? QString() : QStringOf(line.cells[0]);
     switch (line.kind) {
       case Kind::Detail:
         page.Add(textRow(line.cells));
@@ -135,7 +135,7 @@ std::string ListingText(const Listing& listing) {
   }
   if (!listing.closingLines.empty()) {
     page.Add({});
-    for (const std::string& closing : listing.closingLines) page.Add(Q(closing));
+    for (const std::string& closing : listing.closingLines) page.Add(QStringOf(closing));
   }
   return page.Text();
 }
@@ -150,7 +150,7 @@ std::string FormPageText(const FormPage& formPage) {
   std::vector<Piece> pieces;
   for (const FormItem& item : formPage.items) {
     if (item.kind == FormItem::Kind::Line || item.text.empty()) continue;
-    QStringList parts = Q(item.text).split('\n');
+    QStringList parts = QStringOf(item.text).split('\n');
     const double lineHeight = layout::LineHeightMm(item.fontPt);
     double y = item.yMm;
     if (item.kind == FormItem::Kind::Box || item.heightMm > 0)

@@ -40,7 +40,7 @@ Fields RateRow(const std::string& year, const std::string& category, const std::
 
 }  // namespace
 
-CpfCompany::CpfCompany() {
+CpfCompany::CpfCompany(yearend::testing::Engine engine) : builder(engine) {
   session.UserId = "MASTER";
   session.CompanyName = "ABC PTE LTD";
   session.QueryCondition = " ";

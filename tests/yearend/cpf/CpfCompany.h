@@ -64,7 +64,7 @@ class ReportUi : public ScriptedUi {
 
 class CpfCompany {
  public:
-  CpfCompany();
+  explicit CpfCompany(yearend::testing::Engine engine = yearend::testing::Engine::Sqlite);
 
   yearend::testing::CompanyBuilder builder;
   app::Session session;

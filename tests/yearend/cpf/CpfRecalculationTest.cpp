@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "CpfCompany.h"
+#include "support/EngineTest.h"
 #include "reports/CpfCheckingReport.h"
 
 namespace yearend::cpf::testing {
 namespace {
 
 using yearend::testing::IsoDate;
+
+// The runs whose writes a server sends in bulk, on both engines.
+class CpfRecalculationOnEngine : public yearend::testing::EngineTest {};
 
 struct KindCase {
   const char* code;
@@ -25,7 +29,7 @@ struct KindCase {
   const char* awEmployer;
 };
 
-TEST(CpfRecalculationTest, EachKindOfEmployeeKeepsOnlyItsVoluntaryOrExcessCpf) {
+TEST_P(CpfRecalculationOnEngine, EachKindOfEmployeeKeepsOnlyItsVoluntaryOrExcessCpf) {
   const std::string june = "200906";
   // clang-format off
   const std::vector<KindCase> cases = {
@@ -64,7 +68,7 @@ TEST(CpfRecalculationTest, EachKindOfEmployeeKeepsOnlyItsVoluntaryOrExcessCpf) {
   };
   // clang-format on
 
-  CpfCompany company;
+  CpfCompany company(GetParam());
   company.builder.insert("PGRP_TRX", {{"PAY_GROUP", "MTH"},
                                       {"YEAR", 2009},
                                       {"PERIOD", june},
@@ -122,8 +126,8 @@ TEST(CpfRecalculationTest, PayYearBonusProvisionFillsTheBonusFields) {
 }
 
 // A 2009 bonus paid in January 2010 at voluntary rates: its voluntary part joins December's.
-TEST(CpfRecalculationTest, FollowingYearBonusProvisionCarriesItsVoluntaryPartToDecember) {
-  CpfCompany company;
+TEST_P(CpfRecalculationOnEngine, FollowingYearBonusProvisionCarriesItsVoluntaryPartToDecember) {
+  CpfCompany company(GetParam());
   company.db().execute("UPDATE IR8APARA SET BONUS_PAID_1999 = 'T'");
   company.builder.insert("PAYPARA1", {{"YEAR", "2010"}});
   company.Rates("2010");
@@ -209,10 +213,10 @@ TEST(CpfRecalculationTest, ExcessOfOneDollarIsRoundingAndTheOptionClearsTheRest)
 }
 
 // Overtime 300 (OW), shift 200 (AW), rest day 100 (OW), a meal allowance outside CPF and 100 no-pay leave.
-TEST(CpfRecalculationTest, RecalculatedWagesClassEveryPayItem) {
+TEST_P(CpfRecalculationOnEngine, RecalculatedWagesClassEveryPayItem) {
   for (const bool converted : {false, true}) {
     SCOPED_TRACE(converted ? "converted month" : "detail lines");
-    CpfCompany company;
+    CpfCompany company(GetParam());
     company.db().execute("UPDATE PAYPARA1 SET RESTDAY_FUND = 'O'");
     company.db().execute("UPDATE IR8APARA SET IS_CONVERTED = :C, CONVERTPERIOD = '200912'",
                          {{"C", converted ? "T" : "F"}});
@@ -354,8 +358,8 @@ TEST(CpfRecalculationTest, ClearingBonusesAsksFirst) {
   }
 }
 
-TEST(CpfRecalculationTest, StoppingKeepsTheFinishedCycles) {
-  CpfCompany company;
+TEST_P(CpfRecalculationOnEngine, StoppingKeepsTheFinishedCycles) {
+  CpfCompany company(GetParam());
   company.Employee("E1", "1980-01-01");
   company.Employee("E2", "1980-01-01");
   for (const char* code : {"E1", "E2"}) {
@@ -376,8 +380,8 @@ TEST(CpfRecalculationTest, StoppingKeepsTheFinishedCycles) {
             "recomputed; it and those after it are as they were.");
 }
 
-TEST(CpfRecalculationTest, AStopInsideAPayRunKeepsNoneOfItsEmployees) {
-  CpfCompany company;
+TEST_P(CpfRecalculationOnEngine, AStopInsideAPayRunKeepsNoneOfItsEmployees) {
+  CpfCompany company(GetParam());
   company.Employee("E1", "1980-01-01");
   company.Employee("E2", "1980-01-01");
   for (const char* code : {"E1", "E2"}) company.Pay(code, {"200901", "E", "3000", "-700", "435"});
@@ -388,6 +392,9 @@ TEST(CpfRecalculationTest, AStopInsideAPayRunKeepsNoneOfItsEmployees) {
   EXPECT_EQ(result.stoppedAt, "200901 E");
   EXPECT_EQ(company.YtdOf("E1", "200901").employeeExcess, before);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, CpfRecalculationOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
 
 }  // namespace
 }  // namespace yearend::cpf::testing

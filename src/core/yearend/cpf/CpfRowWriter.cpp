@@ -1,9 +1,27 @@
 // The CPF recomputation's writes.
 #include "yearend/cpf/CpfRowWriter.h"
 
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace yearend::cpf {
+
+namespace {
+
+std::vector<std::string> CycleRowColumns(bool withWages) {
+  std::vector<std::string> columns{"AWCPFEMPEE", "OWCPFEMPEE", "AWCPFEMPER", "OWCPFEMPER", "NSPRATE",
+                                   "NSPDAILY",   "BONUSP",     "BONUSPEE",   "BONUSPER"};
+  if (withWages) columns.insert(columns.end(), {"CPFOWWAGE", "CPFAWWAGE", "EMPLOYEECPF", "EMPLOYERCPF"});
+  return columns;
+}
+
+}  // namespace
+
+CpfRowWriter::CpfRowWriter(data::Database& db, bool withWages)
+    : db_(db),
+      withWages_(withWages),
+      cycleRows_(db.updater("YTDEMPL", CycleRowColumns(withWages))),
+      excess_(db.updater("YTDEMPL", {"NSPRATE", "NSPDAILY"})) {}
 
 void CpfRowWriter::Memo(const std::string& employee, const std::string& text) {
   data::Statement& s = db_.cached("INSERT INTO MEMO (EMPCODE, MEMO) VALUES (:EMPCODE, :MEMO)");
@@ -51,28 +69,12 @@ void CpfRowWriter::SetCpfWage(const CycleKey& key, Money wage) {
 void CpfRowWriter::WriteCycleRow(const CycleKey& key, YtdRow& row, const CycleSplit& split) {
   if (row.rowId == 0) row.rowId = InsertRow(key.code, key.period, key.cycle);
   const auto cents = [](Money m) { return m.rounded(2, RoundType::HalfAwayFromZero); };
-  // Numbered parameters: binding by name costs more than the update itself on a large company.
-  static constexpr std::string_view kSplit =
-      "AWCPFEMPEE = ?1, OWCPFEMPEE = ?2, AWCPFEMPER = ?3, OWCPFEMPER = ?4, NSPRATE = ?5, NSPDAILY = ?6, "
-      "BONUSP = ?7, BONUSPEE = ?8, BONUSPER = ?9 WHERE rowid = ?10";
-  static const std::string kWithWages =
-      "UPDATE YTDEMPL SET CPFOWWAGE = ?11, CPFAWWAGE = ?12, EMPLOYEECPF = ?13, EMPLOYERCPF = ?14, " +
-      std::string(kSplit);
-  static const std::string kSplitOnly = "UPDATE YTDEMPL SET " + std::string(kSplit);
-  data::Statement& s = db_.cached(withWages_ ? kWithWages : kSplitOnly);
-  if (withWages_)
-    s.bind(11, row.owWage).bind(12, row.awWage).bind(13, row.employeeCpf).bind(14, row.employerCpf);
-  s.bind(1, cents(split.awEmployee))
-      .bind(2, cents(row.employeeCpf - split.awEmployee))
-      .bind(3, cents(split.awEmployer))
-      .bind(4, cents(row.employerCpf - split.awEmployer))
-      .bind(5, row.employerExcess)
-      .bind(6, row.employeeExcess)
-      .bind(7, split.bonusP)
-      .bind(8, split.bonusPEmployee)
-      .bind(9, split.bonusPEmployer)
-      .bind(10, data::Value(static_cast<long long>(row.rowId)))
-      .execute();
+  std::vector<data::Value>& values = cycleValues_;
+  values.assign({cents(split.awEmployee), cents(row.employeeCpf - split.awEmployee), cents(split.awEmployer),
+                 cents(row.employerCpf - split.awEmployer), row.employerExcess, row.employeeExcess, split.bonusP,
+                 split.bonusPEmployee, split.bonusPEmployer});
+  if (withWages_) values.insert(values.end(), {row.owWage, row.awWage, row.employeeCpf, row.employerCpf});
+  cycleRows_.set(row.rowId, values);
 }
 
 std::int64_t CpfRowWriter::InsertRow(const std::string& code, const std::string& period,
@@ -95,11 +97,7 @@ void CpfRowWriter::WriteExcess(const std::string& code, const std::string& perio
 }
 
 void CpfRowWriter::SetExcess(const YtdRow& row) {
-  db_.cached("UPDATE YTDEMPL SET NSPRATE = :RATE, NSPDAILY = :DAILY WHERE rowid = :ROWID")
-      .bind("RATE", row.employerExcess)
-      .bind("DAILY", row.employeeExcess)
-      .bind("ROWID", data::Value(static_cast<long long>(row.rowId)))
-      .execute();
+  excess_.set(row.rowId, {row.employerExcess, row.employeeExcess});
 }
 
 }  // namespace yearend::cpf

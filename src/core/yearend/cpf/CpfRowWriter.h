@@ -1,9 +1,11 @@
 // The CPF recomputation's writes: the cycle's YTDEMPL row with its split and excess, the EMPBONUS row of
-// its bonuses, P_HTRX.CPF_WAGE and the checking report's MEMO lines. Every statement is prepared once.
+// its bonuses, P_HTRX.CPF_WAGE and the checking report's MEMO lines. Every statement is prepared once; the
+// YTDEMPL rows' new values go in bulk, since there is one for every paid employee of every pay run.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Money.h"
 #include "data/Database.h"
@@ -28,7 +30,7 @@ struct BonusRow {
 class CpfRowWriter {
  public:
   // withWages: the rows' wages and paid CPF are rewritten too.
-  CpfRowWriter(data::Database& db, bool withWages) : db_(db), withWages_(withWages) {}
+  CpfRowWriter(data::Database& db, bool withWages);
 
   void Memo(const std::string& employee, const std::string& text);
   void DeleteBonus(const CycleKey& key);
@@ -47,6 +49,9 @@ class CpfRowWriter {
 
   data::Database& db_;
   bool withWages_;
+  data::Updater cycleRows_;  // the split, and with withWages_ the wages and paid CPF
+  data::Updater excess_;     // NSPRATE and NSPDAILY
+  std::vector<data::Value> cycleValues_;  // reused row after row
 };
 
 }  // namespace yearend::cpf
