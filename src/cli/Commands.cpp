@@ -102,7 +102,7 @@ int Init(CommandContext& context) {
   if (names.size() != 2) throw UsageError("The command init takes CODE and NAME.");
   try {
     app::CheckCompanyCode(names[0]);
-  } catch (const std::invalid_argument& e) {
+  } catch (const app::InstallationError& e) {
     throw UsageError(e.what());
   }
   if (server) {

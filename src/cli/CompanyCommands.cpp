@@ -18,7 +18,7 @@ int CopyCompanyCommand(CommandContext& context) {
   for (const auto& code : codes) {
     try {
       app::CheckCompanyCode(code);
-    } catch (const std::invalid_argument& e) {
+    } catch (const app::InstallationError& e) {
       throw UsageError(e.what());
     }
   }

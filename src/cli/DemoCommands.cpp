@@ -27,7 +27,7 @@ int Demo(CommandContext& context) {
                      std::to_string(options.employees) + ".");
   try {
     app::CheckCompanyCode(options.companyCode);
-  } catch (const std::invalid_argument& e) {
+  } catch (const app::InstallationError& e) {
     throw UsageError(e.what());
   }
 

@@ -2,13 +2,11 @@
 #include <QCoreApplication>
 #include <iostream>
 
-#include "app/AccessRights.h"
-#include "app/CompanySession.h"
 #include "app/ProgramFolder.h"
 #include "cli/CommandRegistry.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleUi.h"
-#include "data/Database.h"
+#include "cli/Failure.h"
 
 int main(int argc, char** argv) {
   using namespace yearend;
@@ -29,20 +27,7 @@ int main(int argc, char** argv) {
   } catch (const cli::UsageError& e) {
     std::cerr << e.what() << "\n\n" << cli::UsageText();
     return 2;
-  } catch (const app::LoginRefused& e) {
-    std::cerr << e.what() << '\n';
-    return 3;
-  } catch (const data::ServerLoginRefused& e) {
-    std::cerr << "Error: " << e.what() << '\n';
-    return 3;
-  } catch (const RunStopped& e) {
-    std::cerr << "Stopped: " << e.what() << '\n';
-    return 4;
-  } catch (const app::ViewOnlyRefused& e) {
-    std::cerr << e.what() << '\n';
-    return 1;
-  } catch (const std::exception& e) {
-    std::cerr << "Error: " << e.what() << '\n';
-    return 1;
+  } catch (...) {
+    return cli::ReportFailure(std::current_exception(), std::cerr);
   }
 }

@@ -23,7 +23,7 @@ void CheckOptions(const app::InstallationSettings& settings, const DemoOptions& 
                     std::to_string(options.employees) + ".");
   try {
     app::CheckCompanyCode(options.companyCode);
-  } catch (const std::invalid_argument& e) {
+  } catch (const app::InstallationError& e) {
     throw DemoError(e.what());
   }
   // Never mix demo data into a company that exists, and never replace one.

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     form.show();
     return app.exec();
   } catch (const std::exception& e) {
-    ui.Error(e.what());
+    ui.Error(FailureText(e));
     return 1;
   }
 }

@@ -43,7 +43,7 @@ TEST(InstallationTest, CompanyPaths) {
   EXPECT_EQ(CompanyDbPath(base, "ABC", true), std::filesystem::path("/base/COMPANY/ABC/ABC.ADD"));
   EXPECT_EQ(CompanyDbPath(base, "ABC", false), std::filesystem::path("/base/COMPANY/ABC/company.db"));
   for (const char* bad : {"", "../X", "A/B", "TOOLONGCODE", "A B"})
-    EXPECT_THROW(CheckCompanyCode(bad), std::invalid_argument) << bad;
+    EXPECT_THROW(CheckCompanyCode(bad), InstallationError) << bad;
 }
 
 TEST(InstallationTest, InitCreatesEveryTableAndListsTheCompany) {

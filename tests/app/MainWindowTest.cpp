@@ -4,6 +4,7 @@
 
 #include "app/CommandMap.h"
 #include "app/MainWindow.h"
+#include "app/QueryCondition.h"
 #include "app/ReportSelection.h"
 #include "app/ServiceRecords.h"
 #include "support/ScriptedUi.h"
@@ -63,7 +64,7 @@ TEST_F(MainWindowTest, QuerySelectionNarrowsTheCount) {
   session.ProfileCondition = " ";
   window.SelectQuery("WOMEN");
   EXPECT_EQ(window.QueryPanel(), "Query : WOMEN (AR)");
-  EXPECT_THROW(window.SelectQuery("NOPE"), std::invalid_argument);
+  EXPECT_THROW(window.SelectQuery("NOPE"), QueryConditionError);
   EXPECT_EQ(session.QueryName, "WOMEN");
 }
 

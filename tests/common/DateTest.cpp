@@ -22,7 +22,7 @@ TEST(DateTest, FromYmdChecksTheCalendar) {
   } bad[] = {{2009, 2, 29}, {1900, 2, 29}, {2009, 2, 31}, {2009, 4, 31}, {2009, 13, 1},
              {2009, 0, 1},  {2009, 1, 0},  {2009, 1, 32}, {2009, -1, 1}, {0, 1, 1}};
   for (const auto& b : bad) {
-    EXPECT_THROW(Date::FromYmd(b.y, b.m, b.d), std::invalid_argument) << b.y << "-" << b.m << "-" << b.d;
+    EXPECT_THROW(Date::FromYmd(b.y, b.m, b.d), InvalidValue) << b.y << "-" << b.m << "-" << b.d;
   }
 }
 
@@ -121,10 +121,10 @@ TEST(DateTest, EmptyDateSortsFirstAndEqualsOnlyItself) {
 
 TEST(DateTest, EmptyDateHasNoParts) {
   const Date empty;
-  EXPECT_THROW(empty.year(), std::logic_error);
-  EXPECT_THROW(empty.month(), std::logic_error);
-  EXPECT_THROW(empty.day(), std::logic_error);
-  EXPECT_THROW(empty.addDays(1), std::logic_error);
+  EXPECT_THROW(empty.year(), InternalFault);
+  EXPECT_THROW(empty.month(), InternalFault);
+  EXPECT_THROW(empty.day(), InternalFault);
+  EXPECT_THROW(empty.addDays(1), InternalFault);
 }
 
 TEST(DateTest, TodayIsASetDate) {

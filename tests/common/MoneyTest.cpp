@@ -79,7 +79,7 @@ TEST(MoneyTest, FromTextRejectsMalformedTextNamingIt) {
     try {
       Money::FromText(text);
       ADD_FAILURE() << "accepted \"" << text << "\"";
-    } catch (const std::invalid_argument& e) {
+    } catch (const InvalidValue& e) {
       EXPECT_NE(std::string(e.what()).find(std::string("\"") + text + "\""), std::string::npos) << e.what();
     }
   }
@@ -115,8 +115,8 @@ TEST(MoneyTest, ToTextRoundsHalfAwayFromZero) {
     EXPECT_EQ(Money::FromUnits(c.units).toText(c.decimals), c.text) << c.units << " to " << c.decimals;
   }
   EXPECT_EQ(Money::FromUnits(12345).toText(), "1.23");
-  EXPECT_THROW(Money().toText(5), std::invalid_argument);
-  EXPECT_THROW(Money().toText(-1), std::invalid_argument);
+  EXPECT_THROW(Money().toText(5), InternalFault);
+  EXPECT_THROW(Money().toText(-1), InternalFault);
 }
 
 TEST(MoneyTest, RoundedFollowsTheNamedRule) {
@@ -142,7 +142,7 @@ TEST(MoneyTest, RoundedFollowsTheNamedRule) {
   }
   EXPECT_THROW(Money::FromUnits(kMax).rounded(0, R::Ceiling), MoneyOverflow);
   EXPECT_THROW(Money::FromUnits(kMin).rounded(2, R::Floor), MoneyOverflow);
-  EXPECT_THROW(Money().rounded(5, R::Floor), std::invalid_argument);
+  EXPECT_THROW(Money().rounded(5, R::Floor), InternalFault);
 }
 
 TEST(MoneyTest, ArithmeticDetectsOverflow) {

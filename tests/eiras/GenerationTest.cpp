@@ -10,6 +10,7 @@
 #include "app/ServiceRecords.h"
 #include "demo/DemoInstallation.h"
 #include "eiras/EirasCompany.h"
+#include "eiras/EirasError.h"
 #include "support/EngineTest.h"
 #include "support/RunCommand.h"
 #include "support/ScriptedUi.h"
@@ -22,22 +23,23 @@ using testing::RunProgram;
 using testing::RunYearend;
 
 // Prints "E002" under no code and stores the others; told to, fails to draw E002's document or to read
-// E/003's rows.
+// E/003's rows (refusals), or meets a fault of the program drawing E004's.
 class FakeProducer : public DocumentProducer {
  public:
   DocumentKind kind() const override { return DocumentKind::Ir8s; }
   std::vector<std::string> Employees(const GenerationOptions&) override { return {"E001", "E002", "E/003", "E004"}; }
   std::optional<PendingDocument> Prepare(const std::string& code, const GenerationOptions&) override {
-    if (code == "E/003" && failRead) throw std::runtime_error("no YTDEMPL rows");
+    if (code == "E/003" && failRead) throw data::DatabaseError("no YTDEMPL rows");
     const std::string text = "%PDF-1.4 " + code + " " + std::to_string(++printed);
-    const bool noFont = failDraw;
-    return PendingDocument{code == "E002" ? "" : code, [code, text, noFont]() -> std::string {
-                             if (code == "E002" && noFont) throw std::runtime_error("no font");
+    const bool noFont = failDraw, bug = drawBug;
+    return PendingDocument{code == "E002" ? "" : code, [code, text, noFont, bug]() -> std::string {
+                             if (code == "E002" && noFont) throw EirasError("no font");
+                             if (code == "E004" && bug) throw std::out_of_range("vector::at");
                              return text;
                            }};
   }
   int printed = 0;
-  bool failDraw = false, failRead = false;
+  bool failDraw = false, failRead = false, drawBug = false;
 };
 
 class GenerationTest : public EirasCompany {};
@@ -72,6 +74,17 @@ TEST_F(GenerationTest, StoresOneDocumentPerEmployeeOrNoneAndNamesWhoStoppedIt) {
     }
     EXPECT_EQ(DocumentStore(company.db()).Documents("E001", "2009")[1].bytes, "%PDF-1.4 E001 5") << who;
   }
+  // A fault of the program stops the run the same way but is not passed off as a refusal.
+  producer.failDraw = producer.failRead = false;
+  producer.drawBug = true;
+  try {
+    RunGeneration(company.db(), session, ui, producer, {});
+    ADD_FAILURE() << "a fault drawing E004";
+  } catch (const InternalFault& fault) {
+    EXPECT_EQ(std::string(fault.what()), "No document was stored: the run stopped at employee E004: vector::at");
+  }
+  EXPECT_EQ(DocumentStore(company.db()).Documents("E001", "2009")[1].bytes, "%PDF-1.4 E001 5");
+  producer.drawBug = false;
 
   GenerationOptions reversed;
   reversed.from = "E2";

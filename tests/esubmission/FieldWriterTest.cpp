@@ -137,7 +137,7 @@ TEST_F(FieldWriters, LayoutsWriteWideFillersInPiecesAndReportNumbersThatDoNotFit
       {606, 4, kLeft, "Name", [](Source&) { return std::string("LONGER TEXT"); }},
   };
   CheckLayout(layout, 609);
-  EXPECT_THROW(CheckLayout(layout, 610), std::logic_error);
+  EXPECT_THROW(CheckLayout(layout, 610), InternalFault);
   std::vector<std::string> overflows;
   Source source;
   WriteLayout(layout, source, record,

@@ -41,10 +41,10 @@ TEST(Ir8aLayouts, FillTheirRecordsWithoutGaps) {
 TEST(Ir8aLayouts, DerivedLayoutsChangeFieldsByAnUnambiguousName) {
   Layout<Ir8aDetailSource> layout = Ir8aDetailLayout();
   EXPECT_THROW(Override<Ir8aDetailSource>(layout, "Bonus amount", Constant<Ir8aDetailSource>("")),
-               std::logic_error);
+               InternalFault);
   layout.push_back(layout.back());
   EXPECT_THROW(Override<Ir8aDetailSource>(layout, layout.back().name, Constant<Ir8aDetailSource>("")),
-               std::logic_error);
+               InternalFault);
   EXPECT_NO_THROW(Override<Ir8aDetailSource>(layout, "Bonus", Constant<Ir8aDetailSource>("")));
 }
 

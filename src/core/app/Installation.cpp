@@ -65,8 +65,8 @@ void CheckCompanyCode(const std::string& code) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
   });
   if (!plain)
-    throw std::invalid_argument("Invalid company code \"" + code +
-                                "\": use up to 8 letters, digits, '-' or '_'.");
+    throw InstallationError("Invalid company code \"" + code +
+                           "\": use up to 8 letters, digits, '-' or '_'.");
 }
 
 data::Database OpenCompanyList(const InstallationSettings& settings, bool create) {

@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "common/Error.h"
 #include "data/Database.h"
 
 namespace yearend::app {
+
+// An installation the program cannot use: a company code that is no name, no folder for the user's data.
+class InstallationError : public yearend::Error {
+ public:
+  using yearend::Error::Error;
+};
 
 // What "KAVOS.ini" in the program folder says, with the engine credentials kept as settings.
 struct InstallationSettings {
@@ -72,7 +79,7 @@ data::Database OpenCompanyList(const InstallationSettings& settings, bool create
 // Opens the company database of a code; creates missing tables of the layout (older files stay usable).
 data::Database OpenCompany(const InstallationSettings& settings, const std::string& code);
 
-// Refuses codes that could leave the COMPANY folder or are not valid names; throws std::invalid_argument.
+// Refuses codes that could leave the COMPANY folder or are not valid names; throws InstallationError.
 void CheckCompanyCode(const std::string& code);
 
 }  // namespace yearend::app

@@ -41,7 +41,6 @@ class LoginDialog {
   Outcome Logout();
 
   Focus focus() const { return focus_; }
-  int attempts() const { return attempts_; }
   Date printDate;
 
  private:

@@ -59,7 +59,7 @@ void MainWindow::SelectQuery(const std::string& code) {
       description = q.description;
     }
   }
-  if (!found) throw std::invalid_argument("Invalid Query Code");
+  if (!found) throw QueryConditionError("Invalid Query Code");
   // Build first: a query that cannot be built leaves the selection as it was.
   std::string condition = BuildQueryCondition(db_, "QUERY", code, session_.EditPeriod());
   session_.QueryCondition = condition;

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/Installation.h"
+
 namespace yearend::app {
 
 namespace fs = std::filesystem;
@@ -38,7 +40,7 @@ fs::path UserDataDirectory() {
   // Without the name the location would be the bare data folder shared by every program.
   if (QCoreApplication::applicationName().isEmpty()) QCoreApplication::setApplicationName(kApplicationName);
   QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (dir.isEmpty()) throw std::runtime_error("No user data folder: set HOME or use --base DIR.");
+  if (dir.isEmpty()) throw InstallationError("No user data folder: set HOME or use --base DIR.");
   return fs::path(dir.toStdString());
 }
 

@@ -82,7 +82,7 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
   } else {
     try {
       MakeFilePrivate(temporary_);
-    } catch (const std::runtime_error& refused) {
+    } catch (const PrivateFileError& refused) {
       errno = 0;
       Fail(refused.what());
     }

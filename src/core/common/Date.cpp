@@ -59,7 +59,7 @@ std::string Zeros(int value, int width) {
 
 Date Date::FromYmd(int y, int m, int d) {
   if (!Valid(y, m, d)) {
-    throw std::invalid_argument("Impossible date: " + std::to_string(y) + "-" + std::to_string(m) + "-" +
+    throw InvalidValue("Impossible date: " + std::to_string(y) + "-" + std::to_string(m) + "-" +
                                 std::to_string(d));
   }
   Date date;
@@ -118,22 +118,22 @@ Date Date::Today() {
 }
 
 int Date::year() const {
-  if (!set_) throw std::logic_error("Year of an empty date");
+  if (!set_) throw InternalFault("Year of an empty date");
   return static_cast<int>(Ymd(days_).year());
 }
 
 int Date::month() const {
-  if (!set_) throw std::logic_error("Month of an empty date");
+  if (!set_) throw InternalFault("Month of an empty date");
   return static_cast<int>(static_cast<unsigned>(Ymd(days_).month()));
 }
 
 int Date::day() const {
-  if (!set_) throw std::logic_error("Day of an empty date");
+  if (!set_) throw InternalFault("Day of an empty date");
   return static_cast<int>(static_cast<unsigned>(Ymd(days_).day()));
 }
 
 Date Date::addDays(long days) const {
-  if (!set_) throw std::logic_error("Adding days to an empty date");
+  if (!set_) throw InternalFault("Adding days to an empty date");
   Date date = *this;
   date.days_ += days;
   return date;

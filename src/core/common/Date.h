@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/Error.h"
+
 namespace yearend {
 
 class Date {
  public:
   Date() = default;  // the empty date
-  // Throws std::invalid_argument for an impossible date.
+  // Throws InvalidValue for an impossible date.
   static Date FromYmd(int year, int month, int day);
   // "YYYY-MM-DD" (the database form); empty text gives the empty date; nullopt when malformed.
   static std::optional<Date> ParseIso(std::string_view text);

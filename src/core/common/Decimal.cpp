@@ -14,7 +14,7 @@ constexpr int kPlaces = 5;
 
 void CheckDecimals(int decimals) {
   if (decimals < 0 || decimals > kPlaces)
-    throw std::invalid_argument("Decimal places must be 0 to 5, not " + std::to_string(decimals));
+    throw InternalFault("Decimal places must be 0 to 5, not " + std::to_string(decimals));
 }
 
 }  // namespace
@@ -41,13 +41,13 @@ Decimal Decimal::FromText(std::string_view text) {
       continue;
     }
     if (c < '0' || c > '9' || decimals == kPlaces)
-      throw std::invalid_argument("Not a number with at most five decimals: \"" + trimmed + "\"");
+      throw InvalidValue("Not a number with at most five decimals: \"" + trimmed + "\"");
     if (__builtin_mul_overflow(units, 10, &units) || __builtin_add_overflow(units, c - '0', &units))
       throw MoneyOverflow("Decimal overflow: \"" + trimmed + "\"");
     digits = true;
     if (decimals >= 0) ++decimals;
   }
-  if (!digits) throw std::invalid_argument("Not a number with at most five decimals: \"" + trimmed + "\"");
+  if (!digits) throw InvalidValue("Not a number with at most five decimals: \"" + trimmed + "\"");
   const int places = decimals < 0 ? 0 : decimals;
   if (__builtin_mul_overflow(units, kPowersOfTen[kPlaces - places], &units))
     throw MoneyOverflow("Decimal overflow: \"" + trimmed + "\"");

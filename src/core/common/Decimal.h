@@ -21,7 +21,7 @@ class Decimal {
   // fit. A double read back from the database differs from its decimal by far less than half a unit.
   static Decimal FromDouble(double value);
   // Parses "123", "-0.03125", "1,234.5"; more than five decimals or anything else throws
-  // std::invalid_argument.
+  // InvalidValue.
   static Decimal FromText(std::string_view text);
   static Decimal FromMoney(Money m) { return Decimal(m.units() * (Scale / Money::Scale)); }
 

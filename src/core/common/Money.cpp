@@ -21,7 +21,7 @@ constexpr long double kPastHighest = 9223372036854775808.0L;
 
 void CheckMoneyDecimals(int decimals) {
   if (decimals < 0 || decimals > 4) {
-    throw std::invalid_argument("Money decimals must be 0 to 4, not " + std::to_string(decimals));
+    throw InternalFault("Money decimals must be 0 to 4, not " + std::to_string(decimals));
   }
 }
 
@@ -113,13 +113,13 @@ Money Money::FromText(std::string_view text) {
     const char c = s[i];
     if (c == ',') {
       if (!anyDigit || (sawComma && groupDigits != 3) || (!sawComma && groupDigits > 3)) {
-        throw std::invalid_argument(BadText(text));
+        throw InvalidValue(BadText(text));
       }
       sawComma = true;
       groupDigits = 0;
       continue;
     }
-    if (!IsDecimalDigit(c)) throw std::invalid_argument(BadText(text));
+    if (!IsDecimalDigit(c)) throw InvalidValue(BadText(text));
     if (__builtin_mul_overflow(whole, 10u, &whole) ||
         __builtin_add_overflow(whole, unsigned(c - '0'), &whole)) {
       ThrowOverflow(std::string(text).c_str());
@@ -127,7 +127,7 @@ Money Money::FromText(std::string_view text) {
     anyDigit = true;
     ++groupDigits;
   }
-  if (!anyDigit || (sawComma && groupDigits != 3)) throw std::invalid_argument(BadText(text));
+  if (!anyDigit || (sawComma && groupDigits != 3)) throw InvalidValue(BadText(text));
 
   // Fraction: the first four decimals are exact; any further ones only decide the rounding.
   std::uint64_t fraction = 0;
@@ -136,10 +136,10 @@ Money Money::FromText(std::string_view text) {
   bool stickyBelow = false;
   if (i < s.size()) {
     ++i;  // the '.'
-    if (i == s.size()) throw std::invalid_argument(BadText(text));
+    if (i == s.size()) throw InvalidValue(BadText(text));
     for (; i < s.size(); ++i) {
       const char c = s[i];
-      if (!IsDecimalDigit(c)) throw std::invalid_argument(BadText(text));
+      if (!IsDecimalDigit(c)) throw InvalidValue(BadText(text));
       if (decimals < 4) {
         fraction = fraction * 10 + unsigned(c - '0');
         ++decimals;

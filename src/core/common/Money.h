@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/Error.h"
+
 namespace yearend {
 
-class MoneyOverflow : public std::overflow_error {
+class MoneyOverflow : public Error {
  public:
-  using std::overflow_error::overflow_error;
+  using Error::Error;
 };
 
 enum class RoundType {
@@ -31,7 +33,7 @@ class Money {
   static Money Whole(std::int64_t dollars);
   // Nearest 1/10000, ties to even; throws MoneyOverflow when the value does not fit.
   static Money FromDouble(double value);
-  // Parses "123", "-12.5", "1,234.56"; throws std::invalid_argument on anything else.
+  // Parses "123", "-12.5", "1,234.56"; throws InvalidValue on anything else.
   static Money FromText(std::string_view text);
 
   constexpr std::int64_t units() const { return units_; }

@@ -25,7 +25,7 @@ std::string& Group() {
 gid_t GroupId(const std::string& group) {
   const struct group* found = getgrnam(group.c_str());
   if (!found)
-    throw std::runtime_error("The group " + group + " named by SHAREGROUP does not exist on this machine.");
+    throw PrivateFileError("The group " + group + " named by SHAREGROUP does not exist on this machine.");
   return found->gr_gid;
 }
 
@@ -33,10 +33,10 @@ gid_t GroupId(const std::string& group) {
 void Share(const fs::path& path, mode_t ownerMode, mode_t groupMode) {
   const std::string& group = Group();
   if (!group.empty() && chown(path.c_str(), static_cast<uid_t>(-1), GroupId(group)) != 0)
-    throw std::runtime_error("Cannot give " + path.string() + " to the group " + group + ": " +
+    throw PrivateFileError("Cannot give " + path.string() + " to the group " + group + ": " +
                              std::strerror(errno));
   if (chmod(path.c_str(), group.empty() ? ownerMode : groupMode) != 0)
-    throw std::runtime_error("Cannot set the mode of " + path.string() + ": " + std::strerror(errno));
+    throw PrivateFileError("Cannot set the mode of " + path.string() + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void CreatePrivateFolders(const fs::path& folder) {
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     if (mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-      throw std::runtime_error("Cannot create the folder " + it->string() + ": " + std::strerror(errno));
+      throw PrivateFileError("Cannot create the folder " + it->string() + ": " + std::strerror(errno));
     Share(*it, 0700, 02770);
   }
 }
@@ -62,7 +62,7 @@ void CreatePrivateFile(const fs::path& file) {
   const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (errno == EEXIST) return;
-    throw std::runtime_error("Cannot create " + file.string() + ": " + std::strerror(errno));
+    throw PrivateFileError("Cannot create " + file.string() + ": " + std::strerror(errno));
   }
   close(fd);
   Share(file, 0600, 0660);

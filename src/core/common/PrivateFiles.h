@@ -6,14 +6,22 @@
 #include <filesystem>
 #include <string>
 
+#include "common/Error.h"
+
 namespace yearend {
+
+// A private file or folder the machine does not let the program make: no such group, no right, no room.
+class PrivateFileError : public Error {
+ public:
+  using Error::Error;
+};
 
 // The group of KAVOS.ini [SETTING] SHAREGROUP, for every file the process creates from then on, as a
 // umask is; empty: owner only.
 void SetCompanyFileGroup(std::string group);
 
 // Creates the folder and any missing parent folders under the mode; folders that exist keep theirs.
-// Throws std::runtime_error when a folder cannot be made or the group is unknown.
+// Throws PrivateFileError when a folder cannot be made or the group is unknown.
 void CreatePrivateFolders(const std::filesystem::path& folder);
 
 // Creates an empty file when none is there, under the mode; an existing file keeps its mode.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/RunStop.h"
+#include "common/Error.h"
 #include "common/TextUtils.h"
 #include "data/Engine.h"
 #include "data/PostgresEngine.h"
@@ -290,7 +291,7 @@ void Database::lockRuns(const std::string& name, bool exclusive, const std::stri
   if (held != runLocks_.end()) {
     // Inside a run that holds it: a shared hold nests in either, an exclusive one only in its like.
     if (exclusive && !held->second.exclusive)
-      throw std::logic_error("A run that shares the run lock cannot take it alone: " + run);
+      throw InternalFault("A run that shares the run lock cannot take it alone: " + run);
     ++held->second.depth;
     return;
   }
@@ -321,7 +322,7 @@ void Database::unlockRuns(const std::string& name) {
 }
 
 Savepoint::Savepoint(Database& db) : db_(db) {
-  if (!db_.inTransaction()) throw std::logic_error("A savepoint needs an open transaction.");
+  if (!db_.inTransaction()) throw InternalFault("A savepoint needs an open transaction.");
   db_.execute("SAVEPOINT yearend_part");
 }
 

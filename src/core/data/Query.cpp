@@ -5,11 +5,6 @@
 
 namespace yearend::data {
 
-void Query::setSql(std::string sql) {
-  close();
-  sql_ = std::move(sql);
-}
-
 Query& Query::param(std::string_view name, const Value& value) {
   for (auto& [n, v] : params_) {
     if (SameText(n, name)) {

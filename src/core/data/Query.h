@@ -17,7 +17,6 @@ class Query {
 
   explicit Query(Database& db, std::string sql = {}) : db_(db), sql_(std::move(sql)) {}
 
-  void setSql(std::string sql);
   const std::string& sql() const { return sql_; }
   Query& param(std::string_view name, const Value& value);
   void setFilter(Filter filter) { filter_ = std::move(filter); }

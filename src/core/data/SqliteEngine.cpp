@@ -436,7 +436,7 @@ std::unique_ptr<ConnectionEngine> OpenSqlite(const std::filesystem::path& path, 
   if (mode == Database::Mode::Create) {
     try {
       CreatePrivateFile(path);
-    } catch (const std::runtime_error& e) {
+    } catch (const PrivateFileError& e) {
       throw DatabaseError(e.what());
     }
   }

@@ -41,7 +41,6 @@ class Table {
   void next();
   void prior();
   bool eof() const { return eof_; }
-  bool bof() const { return bof_; }
   bool isEmpty() const;
   int recordCount() const;  // rows in the range, before the record filter
 

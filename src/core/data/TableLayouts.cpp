@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Error.h"
 #include "core/data/TableLayout.h"
 
 namespace yearend::data {
@@ -343,7 +344,7 @@ std::string Upper(std::string_view s) {
 }
 
 [[noreturn]] void Fail(std::string_view table, std::string_view what) {
-  throw std::logic_error("table layout " + std::string(table) + ": " + std::string(what));
+  throw InternalFault("table layout " + std::string(table) + ": " + std::string(what));
 }
 
 FieldLayout ParseField(std::string_view table, std::string_view def) {

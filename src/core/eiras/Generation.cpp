@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <exception>
 #include <future>
 #include <set>
 #include <stdexcept>
@@ -85,7 +86,7 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
     struct Drawing {
       std::string code, empNo;
       std::future<std::string> pdf;  // not valid: nothing to print, or his rows could not be read
-      std::optional<std::string> failure;
+      std::exception_ptr failure;  // his rows could not be read
     };
     std::deque<Drawing> drawing;
     // Every document is stored or none: the first employee whose document cannot be read, drawn or stored
@@ -94,7 +95,7 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
       Drawing next = std::move(drawing.front());
       drawing.pop_front();
       try {
-        if (next.failure) throw std::runtime_error(*next.failure);
+        if (next.failure) std::rethrow_exception(next.failure);
         if (!next.pdf.valid()) return;
         const std::string pdf = next.pdf.get();
         if (next.empNo.empty() || pdf.empty()) return;
@@ -103,8 +104,10 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
       } catch (const RunStopped&) {
         throw;
       } catch (const std::exception& e) {
-        throw yearend::YearEndError("No document was stored: the run stopped at employee " + next.code +
-                                    ": " + e.what());
+        // A refusal names the employee for the user; a fault of the program stays one, named the same way.
+        const std::string text = "No document was stored: the run stopped at employee " + next.code + ": " + e.what();
+        if (IsRefusal(e)) throw yearend::YearEndError(text);
+        throw InternalFault(text);
       }
     };
     // Declared after the queue: a stop drops the jobs not started and waits for the running ones before
@@ -123,8 +126,8 @@ GenerationResult RunGeneration(data::Database& db, const app::Session& session, 
         }
       } catch (const RunStopped&) {
         throw;
-      } catch (const std::exception& e) {
-        next.failure = e.what();
+      } catch (const std::exception&) {
+        next.failure = std::current_exception();
       }
       drawing.push_back(std::move(next));
       while (drawing.size() > ahead) storeNext();

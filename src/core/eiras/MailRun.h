@@ -69,7 +69,6 @@ class EirasMailer {
 
   // "Refresh Query": the saved query's condition for the list (empty code or "ALL": none).
   void RefreshQuery(const std::string& code);
-  const std::string& savedCondition() const { return savedCondition_; }
   // The user's employees with a stored document of the year and an e-mail address; sort is one of the
   // grid's columns (EMP_NO, EMP_NAME, EMAIL_AC_NO, DEPARTMENT_CODE). Throws EirasError for a bad query.
   std::vector<Recipient> Recipients(const std::string& sort = "EMP_NO");

@@ -24,7 +24,6 @@ class ExchangeTransport : public MailTransport {
   SendResult Send() override;
 
   bool hasSession() const { return session_; }
-  bool hasStore() const { return store_; }
   const std::string& status() const { return status_; }
 
   // For tests: a logon that got its session but not its store.

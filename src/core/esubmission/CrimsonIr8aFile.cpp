@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/Error.h"
 #include "common/TextUtils.h"
 #include "esubmission/FieldWriter.h"
 #include "yearend/ir8a/Ir8aItems.h"
@@ -112,7 +113,7 @@ Line EmployeeLine() {
 void Replace(SegmentLayout<S>& layout, Line line) {
   const auto it =
       std::find_if(layout.begin(), layout.end(), [&](const Line& l) { return l.name == line.name; });
-  if (it == layout.end()) throw std::logic_error("No line " + line.name + " to replace");
+  if (it == layout.end()) throw InternalFault("No line " + line.name + " to replace");
   *it = std::move(line);
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "common/Error.h"
 #include "common/TextUtils.h"
 #include "esubmission/FieldWriter.h"
 
@@ -61,14 +62,14 @@ void WriteField(RecordBuilder& record, int position, int width, WriterSpec write
   if (BlankLineBreaks(value) && lineBreak) lineBreak(name);
   if (writer.pad == '\0') writer.pad = value.empty() ? ' ' : '0';
   if (static_cast<int>(record.record().size()) + 1 != position)
-    throw std::logic_error("Field " + name + " does not start at column " + std::to_string(position));
+    throw InternalFault("Field " + name + " does not start at column " + std::to_string(position));
   if (writer.writer == Writer::Direct) {
     record.Note({name, position, width, false});
     record.AppendDirect(PadRight(value, width, ' '));
     return;
   }
   if (width > kWriterLimit) {
-    if (!value.empty()) throw std::logic_error("Field " + name + " is too wide for a writer");
+    if (!value.empty()) throw InternalFault("Field " + name + " is too wide for a writer");
     for (int left = width; left > 0; left -= kFillerPiece) {
       const int piece = std::min(left, kFillerPiece);
       record.Append(writer.writer == Writer::Left ? record.FormatLeft("", piece, writer.pad)

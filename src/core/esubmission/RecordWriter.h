@@ -120,10 +120,10 @@ void CheckLayout(const Layout<Source>& layout, int length) {
   int next = 1;
   for (const Field<Source>& field : layout) {
     if (field.position != next || field.width <= 0)
-      throw std::logic_error("Layout field " + field.name + " is not at column " + std::to_string(next));
+      throw InternalFault("Layout field " + field.name + " is not at column " + std::to_string(next));
     next += field.width;
   }
-  if (next != length + 1) throw std::logic_error("Layout ends at column " + std::to_string(next - 1));
+  if (next != length + 1) throw InternalFault("Layout ends at column " + std::to_string(next - 1));
 }
 
 // Gives the field called name a new content. A layout derived from another names the fields it changes,
@@ -134,10 +134,10 @@ void Override(Layout<Source>& layout, std::string_view name, std::function<std::
   Field<Source>* found = nullptr;
   for (Field<Source>& field : layout) {
     if (field.name != name) continue;
-    if (found) throw std::logic_error("Layout has two fields named " + field.name);
+    if (found) throw InternalFault("Layout has two fields named " + field.name);
     found = &field;
   }
-  if (!found) throw std::logic_error("Layout has no field named " + std::string(name));
+  if (!found) throw InternalFault("Layout has no field named " + std::string(name));
   found->content = std::move(content);
 }
 

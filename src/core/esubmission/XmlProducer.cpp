@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/Error.h"
 #include "common/TextUtils.h"
 
 namespace yearend::esubmission {
@@ -107,7 +108,7 @@ std::vector<XmlProducer::Node> XmlProducer::Compile(const std::vector<XmlElement
       const auto field = std::find_if(fields.begin(), fields.end(),
                                       [&element](const FieldPosition& f) { return f.name == element.field; });
       if (field == fields.end())
-        throw std::logic_error("XML element " + element.name + " reads the field " + element.field +
+        throw InternalFault("XML element " + element.name + " reads the field " + element.field +
                                ", which its text layout does not have");
       node.position = static_cast<std::size_t>(field->position - 1);
       node.width = static_cast<std::size_t>(field->width);

@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/Error.h"
 #include "common/TextUtils.h"
 
 namespace yearend::esubmission {
@@ -33,7 +34,7 @@ Fields Widths(const XmlDocumentLayout& document, XmlPart part) {
 const FieldPosition& FieldOf(const Fields& fields, const XmlElement& element) {
   const auto found = fields.find(element.field);
   if (found == fields.end())
-    throw std::logic_error("XML element " + element.name + " reads the field " + element.field +
+    throw InternalFault("XML element " + element.name + " reads the field " + element.field +
                            ", which its text layout does not have");
   return found->second;
 }
@@ -221,7 +222,7 @@ std::vector<std::pair<std::string, std::string>> XmlSchemaFiles(const XmlDocumen
       if (added) {
         types += declaration;
       } else if (at->second != declaration) {
-        throw std::logic_error("XML element " + child.name + " has two types");
+        throw InternalFault("XML element " + child.name + " has two types");
       }
     }
     fields += "  <xs:element name=\"" + element.name + "\">\n" + Sequence("    ", refs) + "  </xs:element>\n";
@@ -287,7 +288,7 @@ xmlSchemaPtr CompiledSchema(const XmlDocumentLayout& document) {
   if (parser) xmlSchemaFreeParserCtxt(parser);
   xmlSetExternalEntityLoader(previous);
   servedSchemas = nullptr;
-  if (!schema) throw std::logic_error("The schema " + list.front().first + " does not compile");
+  if (!schema) throw InternalFault("The schema " + list.front().first + " does not compile");
   compiled[document.schema] = schema;
   return schema;
 }

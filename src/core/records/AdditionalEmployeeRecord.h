@@ -70,7 +70,6 @@ class AdditionalEmployeeRecord {
   data::Table& Appendix() { return appendix_; }
   data::Table& Furniture() { return furniture_; }
   data::Table& Adjustments() { return adjustments_; }
-  const std::vector<ItemCode>& itemCodes() const { return itemCodes_; }
   const ItemCode* itemCode(const std::string& code) const;
   bool HasAppendix();
 

@@ -57,14 +57,6 @@ std::vector<IrasNationality> NationalityCodes::IrasCodes() {
   return rows;
 }
 
-std::vector<PayrollNationality> NationalityCodes::PayrollCodes() {
-  data::Query q(db_, "SELECT CODE, \"DESC\" FROM CODE WHERE CATEGORY='NAT' ORDER BY CODE");
-  q.open();
-  std::vector<PayrollNationality> rows;
-  for (; !q.eof(); q.next()) rows.push_back({q.field("CODE").asText(), q.field("DESC").asText()});
-  return rows;
-}
-
 void NationalityCodes::Set(const std::string& payrollCode, const std::string& irasCode) {
   const bool known =
       db_.scalar("SELECT COUNT(*) FROM CODE WHERE CATEGORY = 'NAT' AND CODE = :C", {{"C", payrollCode}})

@@ -21,10 +21,6 @@ struct IrasNationality {
   std::string code, nationality, country;
 };
 
-struct PayrollNationality {
-  std::string code, description;
-};
-
 class NationalityCodes {
  public:
   // The default IRAS code and description of a payroll code without a map row (empty for unknown ones).
@@ -37,7 +33,6 @@ class NationalityCodes {
   int AddMissingCodes();
   std::vector<NationalityMapping> List();
   std::vector<IrasNationality> IrasCodes();
-  std::vector<PayrollNationality> PayrollCodes();
 
   // Picks an IRAS code for a payroll code: its COUNTRY becomes the description. Throws RecordError for a
   // code that is not in either list.

@@ -47,7 +47,10 @@ EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session
     } catch (const RunStopped&) {
       throw;
     } catch (const std::exception& e) {
-      throw ReportError("No document was stored: the run stopped at employee " + empNo + ": " + e.what());
+      // A refusal names the employee for the user; a fault of the program stays one, named the same way.
+      const std::string text = "No document was stored: the run stopped at employee " + empNo + ": " + e.what();
+      if (IsRefusal(e)) throw ReportError(text);
+      throw InternalFault(text);
     }
   }
   transaction.commit();

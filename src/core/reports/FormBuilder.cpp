@@ -62,12 +62,6 @@ void FormBuilder::TextIn(double x, double y, double width, double height, const 
   Add(SizedItem(FormItem::Kind::Text, x, y, width, height, text, align, bold, fontPt));
 }
 
-void FormBuilder::Struck(double x, double y, const std::string& text, bool struck, double fontPt) {
-  if (text.empty() || valuesOnly_) return;
-  Text(x, y, text, false, Align::Left, fontPt);
-  page_.items.back().strikeOut = struck;
-}
-
 double FormBuilder::Flow(double x, double y, const std::vector<CaptionPiece>& pieces, double fontPt,
                          double rightEdge) {
   double size = Size(fontPt);

@@ -20,7 +20,6 @@ class FormBuilder {
  public:
   explicit FormBuilder(double fontPt) : fontPt_(fontPt) {}
 
-  void SetFont(double fontPt) { fontPt_ = fontPt; }
   // Values only, for stationery that has the form printed on it already: captions and rules are left out,
   // boxes keep their text without their rule, and Value texts are kept.
   void SetValuesOnly(bool on) { valuesOnly_ = on; }
@@ -36,7 +35,6 @@ class FormBuilder {
   // A text that is a value of the form: kept when only values are printed.
   void Value(double x, double y, const std::string& text, bool bold = false, Align align = Align::Left,
              double fontPt = 0);
-  void Struck(double x, double y, const std::string& text, bool struck, double fontPt = 0);
   // Sets the pieces one after another from x; returns where the last one ends. With a right edge, pieces
   // that would run past it are set smaller, together, until they end before it.
   double Flow(double x, double y, const std::vector<CaptionPiece>& pieces, double fontPt = 0,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/Error.h"
 #include "common/TextUtils.h"
 #include "data/Query.h"
 #include "data/Table.h"
@@ -142,7 +143,7 @@ int AllowanceCodeMaintenance::find(std::string_view text) const {
 int AllowanceCodeMaintenance::FieldIndex(std::string_view field) const {
   for (size_t i = 0; i < fields_.size(); ++i)
     if (SameText(fields_[i], field)) return static_cast<int>(i);
-  throw std::logic_error("ALLOWNCE has no field " + std::string(field));
+  throw InternalFault("ALLOWNCE has no field " + std::string(field));
 }
 
 int AllowanceCodeMaintenance::rowCount() const {
@@ -164,7 +165,7 @@ bool AllowanceCodeMaintenance::isLocked(int row, std::string_view field) const {
 }
 
 void AllowanceCodeMaintenance::Insert() {
-  if (readOnly_) throw std::logic_error("the code table is read-only");
+  if (readOnly_) throw InternalFault("the code table is read-only");
   if (editing()) Post();
   const auto& info = db_.tableInfo("ALLOWNCE");
   buffer_.clear();
@@ -178,18 +179,18 @@ void AllowanceCodeMaintenance::Insert() {
 }
 
 void AllowanceCodeMaintenance::Edit(int row) {
-  if (readOnly_) throw std::logic_error("the code table is read-only");
+  if (readOnly_) throw InternalFault("the code table is read-only");
   if (row == editRow_) return;
   if (editing()) Post();
-  if (row < 0 || row >= static_cast<int>(rows_.size())) throw std::out_of_range("no such code row");
+  if (row < 0 || row >= static_cast<int>(rows_.size())) throw InternalFault("no such code row");
   buffer_ = rows_[static_cast<size_t>(row)];
   editRow_ = row;
   changed_ = false;
 }
 
 void AllowanceCodeMaintenance::set(std::string_view field, const data::Value& value) {
-  if (!editing()) throw std::logic_error("no code row in edit");
-  if (isLocked(editRow_, field)) throw std::logic_error(std::string(field) + " is locked");
+  if (!editing()) throw InternalFault("no code row in edit");
+  if (isLocked(editRow_, field)) throw InternalFault(std::string(field) + " is locked");
   const data::FieldInfo* info = db_.tableInfo("ALLOWNCE").field(field);
   data::Value stored = value;
   if (info && info->type == data::FieldType::Character) {
@@ -312,7 +313,7 @@ void AllowanceCodeMaintenance::Cancel() {
 }
 
 bool AllowanceCodeMaintenance::Delete(int row) {
-  if (readOnly_) throw std::logic_error("the code table is read-only");
+  if (readOnly_) throw InternalFault("the code table is read-only");
   if (inserting_ && row == editRow_) {
     Cancel();
     return true;

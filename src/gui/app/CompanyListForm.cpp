@@ -129,7 +129,7 @@ void CompanyListForm::BitBtnOKClick() {
     company = std::make_unique<app::CompanySession>(settings_, code, ui_);
   } catch (const std::exception& e) {
     // A company that cannot be connected leaves the user on the list to choose again.
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
     return;
   }
 
@@ -148,7 +148,7 @@ void CompanyListForm::BitBtnOKClick() {
     QCoreApplication::exit(kLoginRefusedStatus);
     return;
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
   show();
 }

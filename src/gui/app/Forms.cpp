@@ -171,7 +171,7 @@ void EIrasGenerate(FormContext& context) {
         const eiras::GenerationResult result = eiras::RunGeneration(db, session, context.ui, *producer, options);
         context.ui.Information("Done\n" + eiras::SummaryText(result));
       } catch (const std::exception& e) {
-        context.ui.Error(e.what());
+        context.ui.Error(FailureText(e));
       }
     });
   }
@@ -189,7 +189,7 @@ void EIrasPayHistory(FormContext& context) {
     prepare.residenceAutoCompute = true;
     ir8a::RunIr8aPreparation(db, session, context.ui, prepare);
   } catch (const std::exception& e) {
-    context.ui.Error(e.what());
+    context.ui.Error(FailureText(e));
     return;
   }
   PayHistoryDialog form(db, session, context.ui, context.parent);
@@ -213,7 +213,7 @@ void EIrasPayHistory(FormContext& context) {
       const eiras::GenerationResult result = eiras::RunGeneration(db, session, context.ui, *producer, options);
       context.ui.Information("Done\n" + eiras::SummaryText(result));
     } catch (const std::exception& e) {
-      context.ui.Error(e.what());
+      context.ui.Error(FailureText(e));
     }
   });
   form.exec();

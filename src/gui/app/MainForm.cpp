@@ -134,7 +134,7 @@ void MainForm::Prepare(app::CompanySession& company, const Date& printDate) {
     window_->Show(printDate);
   } catch (const std::exception& e) {
     // The window still opens; the user sees why the count is missing.
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
   // Entries that F9 showed are hidden again for the next company.
   for (const char* caption : app::kF9Entries)
@@ -179,7 +179,7 @@ void MainForm::RunCommand(const app::Command& command) {
   try {
     it->second(context);
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
   if (command.action == "TFormQuery") window_->Recount();
   RefreshPanels();

@@ -410,7 +410,7 @@ void QueryGeneratorForm::Guarded(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 

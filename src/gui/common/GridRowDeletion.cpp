@@ -17,7 +17,7 @@ bool DeleteRowOnF4(QObject* watched, QEvent* event, QTableWidget* grid, int keyC
     try {
       removeKey(grid->item(row, keyColumn)->text().toStdString());
     } catch (const std::exception& e) {
-      ui.Error(e.what());
+      ui.Error(FailureText(e));
     }
     refresh();
   }

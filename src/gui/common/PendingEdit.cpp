@@ -15,7 +15,7 @@ bool SettlePendingEdit(Ui& ui, const std::string& record, const std::function<bo
       try {
         return save();
       } catch (const std::exception& refused) {
-        ui.Error(refused.what());
+        ui.Error(FailureText(refused));
         return false;
       }
     case Answer::No:

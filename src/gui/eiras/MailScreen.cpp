@@ -184,7 +184,7 @@ void MailScreen::BuildMenus() {
                              try {
                                e->Login(exchangeSettings(), ui_);
                              } catch (const std::exception& error) {
-                               ui_.Error(error.what());
+                               ui_.Error(FailureText(error));
                              }
                              StatusSend->setText(QString::fromStdString(e->status()));
                            }
@@ -260,7 +260,7 @@ void MailScreen::SetSmtpServer(const std::string& server) {
     profile->set("IP", server);
     eiras::MailProfileStore(db_).Save(*profile);
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
     return;
   }
   settings_.smtpServer = server;
@@ -298,7 +298,7 @@ void MailScreen::RefreshList(const std::string& sort, bool keepChoice) {
   try {
     lastMailed = mailer_->LastMailed(false);
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
   const std::vector<std::string> kept = keepChoice ? chosenOrder_ : std::vector<std::string>{};
   chosenOrder_.clear();
@@ -348,7 +348,7 @@ void MailScreen::RefreshQueryClick() {
   try {
     mailer_->RefreshQuery(cbQuery->currentData().toString().toStdString());
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
     return;
   }
   RefreshList(sort_);
@@ -359,7 +359,7 @@ void MailScreen::SelectByQueryClick() {
   try {
     codes = mailer_->SelectByQuery(cbQuery->currentData().toString().toStdString(), listed_);
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
     return;
   }
   std::set<std::string> wanted(codes.begin(), codes.end());
@@ -375,7 +375,7 @@ void MailScreen::Send(bool passwords) {
     summary =
         passwords ? mailer_->SendPasswords(*transport_, chosen) : mailer_->SendDocuments(*transport_, chosen);
   } catch (const std::exception& e) {
-    ui_.Error(e.what());  // another officer's mail run of the company, or the database
+    ui_.Error(FailureText(e));  // another officer's mail run of the company, or the database
     return;
   }
   if (!summary.completed && !chosen.empty())
@@ -414,7 +414,7 @@ void MailScreen::PreviewClick() {
       preview.exec();
     }
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 
@@ -424,7 +424,7 @@ void MailScreen::SaveOnClose() {
       WriteFileAtomically(settings_.tempDir / "MPysMemo.txt", memoText_);
     settings_.Save(settingsFile_);
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
   previewFolder_.reset();
 }

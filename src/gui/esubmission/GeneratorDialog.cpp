@@ -241,7 +241,7 @@ void GeneratorDialog::BitBtnValidateClick() {
       showFindings(findings);
     }
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 
@@ -302,7 +302,7 @@ void GeneratorDialog::BitBtnGenerateClick() {
   } catch (const RunStopped& stopped) {
     ui_.Information(stopped.what());
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
   BitBtnGenerate->setEnabled(true);
 }

@@ -680,7 +680,7 @@ void AdditionalRecordForm::Guarded(const std::function<void()>& action) {
   } catch (const records::RecordError& refused) {
     ui_.Error(refused.what());
   } catch (const std::exception& failed) {
-    ui_.Error(failed.what());
+    ui_.Error(FailureText(failed));
   }
   Refresh();
 }
@@ -743,7 +743,7 @@ void AdditionalRecordForm::Commit(const Binding& binding) {
       record_.SetAppendixField(binding.field, value);
     }
   } catch (const std::exception& refused) {
-    return Refuse(binding, refused.what());
+    return Refuse(binding, FailureText(refused));
   }
   Refresh();
 }

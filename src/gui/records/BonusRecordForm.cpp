@@ -79,10 +79,10 @@ void BonusRecordForm::CellEdited(int row, int column) {
                monthsGrid->item(row, 1)->text().toStdString(),
                records::BonusRecord::Fields()[static_cast<size_t>(column - 2)].field,
                text.empty() ? Money() : Money::FromText(text));
-  } catch (const std::invalid_argument&) {
+  } catch (const InvalidValue&) {
     return Refuse(row, column, "'" + text + "' is not a valid amount");
   } catch (const std::exception& e) {
-    return Refuse(row, column, e.what());
+    return Refuse(row, column, FailureText(e));
   }
   ShowEmployee(employeeCombo->currentIndex());
 }

@@ -79,7 +79,7 @@ EmployeeLinkForm::EmployeeLinkForm(data::Database& db, const app::Session& sessi
       links_.Add(ComboFrom->currentData().toString().toStdString(),
                  ComboTo->currentData().toString().toStdString());
     } catch (const std::exception& e) {
-      ui_.Error(e.what());
+      ui_.Error(FailureText(e));
     }
     Refresh();
   });

@@ -116,10 +116,10 @@ bool GlobalUpdateForm::SaveAllowance() {
                                ComboMethod->currentText().toStdString()) +
                     ".");
     return true;
-  } catch (const std::invalid_argument&) {
+  } catch (const InvalidValue&) {
     ui_.Error("'" + EditAllw->text().toStdString() + "' is not a valid amount");
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
   return false;
 }
@@ -129,7 +129,7 @@ void GlobalUpdateForm::Process() {
     update_.UpdateRemark(ComboRemarkField->currentText().toStdString(), EditLine1->text().toStdString(),
                          EditLine2->text().toStdString(), EditLine3->text().toStdString());
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 

@@ -213,7 +213,7 @@ void Ir8sRecordForm::CellEdited(QTableWidget* grid, int row, int column, const s
     if (refused_.grid == grid && refused_.row == row && refused_.column == column) refused_ = {};
   } catch (const std::exception& e) {
     refused_ = {grid, row, column};
-    ui_.Error(ColumnCaption(grid, column).toStdString() + ": " + e.what());
+    ui_.Error(ColumnCaption(grid, column).toStdString() + ": " + FailureText(e));
     KeepRefusedCell(grid, row, column);
   }
 }
@@ -340,7 +340,7 @@ void Ir8sRecordForm::Guarded(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 

@@ -61,7 +61,7 @@ NationalityCodeForm::NationalityCodeForm(data::Database& db, const app::Session&
     codeGrid->setItemDelegateForColumn(ColIras, new IrasCodeDelegate(irasCodes_, this));
     codes_.AddMissingCodes();
   } catch (const std::exception& e) {
-    ui_.Error(e.what());  // the screen goes on with what it could open
+    ui_.Error(FailureText(e));  // the screen goes on with what it could open
   }
   connect(codeGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (!refreshing_ && column == ColIras) PickIrasCode(row, codeGrid->item(row, column)->text());
@@ -116,7 +116,7 @@ bool NationalityCodeForm::PostRow() {
     codes_.Set(codeGrid->item(editedRow_, ColPayroll)->text().toStdString(),
                codeGrid->item(editedRow_, ColIras)->text().trimmed().toStdString());
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
     return false;
   }
   Refresh();

@@ -287,7 +287,7 @@ bool StockOptionForm::TakeCell(int row, int column) {
     return true;
   } catch (const std::exception& e) {
     refusedColumn_ = column;
-    ui_.Error(ColumnCaption(g, column).toStdString() + ": " + e.what());
+    ui_.Error(ColumnCaption(g, column).toStdString() + ": " + FailureText(e));
     KeepRefusedCell(g, row, column);
     return false;
   }
@@ -360,7 +360,7 @@ void StockOptionForm::Guarded(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 
@@ -391,7 +391,7 @@ void StockOptionImportDialog::BitBtnImportClick() {
     ui_.Information("Lines read: " + std::to_string(lastResult.lines) + "\nStored: " +
                     std::to_string(lastResult.stored) + "\nFailed: " + std::to_string(lastResult.failed));
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 

@@ -53,7 +53,7 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Sessi
         }
         Send(ui, session, device, reports::Report{reports::Ir8sForms(db, session, ui, options)});
       } catch (const std::exception& e) {
-        ui.Error(e.what());
+        ui.Error(FailureText(e));
       }
     });
   } else if (dialog.reportMode() == Ir8aPrintDialog::Mode::Appendix8a) {
@@ -75,7 +75,7 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Sessi
         }
         Send(ui, session, device, reports::Report{reports::Appendix8aForms(db, session, ui, options)});
       } catch (const std::exception& e) {
-        ui.Error(e.what());
+        ui.Error(FailureText(e));
       }
     });
   }

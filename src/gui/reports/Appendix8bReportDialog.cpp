@@ -66,7 +66,7 @@ void Appendix8bReportDialog::BitBtnPreviewClick() {
   try {
     ui_.ShowReport(reports::Report{reports::Appendix8bReport(db_, session_, Options())});
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 
@@ -81,7 +81,7 @@ void Appendix8bReportDialog::BitBtnPdfClick() {
                                });
     ui_.Information("Done");
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 

@@ -114,7 +114,7 @@ void PayHistoryDialog::BitBtnProcessClick() {
     reports::Report report{reports::PayHistoryReport(db_, session_, ui_, options)};
     ui_.ShowReport(report);
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 

@@ -180,7 +180,7 @@ void ReportPreview::Render() {
   try {
     image = PageImage(resolution);
   } catch (const std::exception& e) {
-    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(FailureText(e)));
     return;
   }
   image.setDevicePixelRatio(ratio);
@@ -282,7 +282,7 @@ void ReportPreview::PrintReport() {
       painter.end();
     }
   } catch (const std::exception& e) {
-    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(FailureText(e)));
   }
 }
 
@@ -303,7 +303,7 @@ bool ReportPreview::SaveAsPdf(const QString& file) {
                           std::string_view(pdf_.constData(), static_cast<size_t>(pdf_.size())));
     return true;
   } catch (const std::exception& e) {
-    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(FailureText(e)));
     return false;
   }
 }

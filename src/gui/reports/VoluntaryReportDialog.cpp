@@ -67,7 +67,7 @@ void VoluntaryReportDialog::BitBtnPreviewClick() {
   try {
     ui_.ShowReport(reports::Report{reports::VoluntaryReport(db_, session_, Options())});
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
 }
 

@@ -249,7 +249,7 @@ bool AllowanceCodeForm::Run(const std::function<void()>& action) {
     return true;
   } catch (const YearEndError& e) {
     ui_.Error(e.what());
-  } catch (const std::logic_error&) {
+  } catch (const InternalFault&) {
     // A locked field: the controls do not offer it, nothing to tell the user.
   }
   return false;

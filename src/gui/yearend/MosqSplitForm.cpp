@@ -100,7 +100,7 @@ void MosqSplitForm::CellChanged(int row, int column) {
         split_.SetMendaki(empNo, amount);
       }
     }
-  } catch (const std::invalid_argument&) {
+  } catch (const InvalidValue&) {
     const QString typed = splitGrid->item(row, column)->text();
     ui_.Error(ColumnCaption(splitGrid, column).toStdString() + ": '" + typed.toStdString() +
               "' is not a valid amount");

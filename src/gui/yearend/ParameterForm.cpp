@@ -209,7 +209,7 @@ void ParameterForm::Guard(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
   }
   Load();
 }
@@ -221,7 +221,7 @@ void ParameterForm::SetText(const char* field, const QString& text) {
   try {
     setup_.set(field, text.toStdString());
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
     Load();
   }
 }
@@ -378,7 +378,7 @@ void ParameterForm::showEvent(QShowEvent* event) {
   try {
     setup_.Show();
   } catch (const std::exception& e) {
-    ui_.Error(e.what());
+    ui_.Error(FailureText(e));
     return;
   }
   loading_ = true;

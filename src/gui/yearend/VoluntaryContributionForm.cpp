@@ -140,7 +140,7 @@ void VoluntaryContributionForm::CellChanged(int row, int column) {
     setup_.SetRates(currentEmployee(), monthsGrid->item(row, ColPeriod)->text().toStdString(),
                     Money::FromText(monthsGrid->item(row, ColEmployee)->text().trimmed().toStdString()),
                     Money::FromText(monthsGrid->item(row, ColEmployer)->text().trimmed().toStdString()));
-  } catch (const std::invalid_argument&) {
+  } catch (const InvalidValue&) {
     const QString typed = monthsGrid->item(row, column)->text();
     ui_.Error(ColumnCaption(monthsGrid, column).toStdString() + ": '" + typed.toStdString() +
               "' is not a valid amount");

@@ -20,6 +20,7 @@
 #include "gui/esubmission/IncomeTaxProgressWindow.h"
 #include "support/FormControls.h"
 #include "support/FormTests.h"
+#include "yearend/YearEndError.h"
 
 using namespace yearend;
 using yearend::esubmission::testing::EsubmissionCompany;
@@ -273,18 +274,25 @@ class IncomeTaxGeneratorDialogTest : public QObject {
     QCOMPARE(clicks, 1);
   }
 
+  // A refusal shows its own text; a fault of the program says that it is one.
   void aFailedRunShowsItsMessageAndComesBack() {
-    EsubmissionCompany c;
-    c.employee("E1");
-    IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
-    form.preparation = [](data::Database&, const app::Session&, Ui&, const esubmission::PreparationOptions&) {
-      throw std::runtime_error("Invalid Employee No# range !");
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[] { throw YearEndError("Invalid Employee No# range !"); }, "Invalid Employee No# range !"},
+        {[] { throw std::out_of_range("vector::at"); },
+         "Internal error: vector::at. Please report it with the log."},
     };
-    form.show();
-    QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
-    QVERIFY(form.isVisible());
-    QVERIFY(Control<QPushButton>(form, "BitBtnGenerate")->isEnabled());
-    QCOMPARE(c.ui.texts("error"), std::vector<std::string>{"Invalid Employee No# range !"});
+    for (const auto& [failure, shown] : cases) {
+      EsubmissionCompany c;
+      c.employee("E1");
+      IncomeTaxGeneratorDialog form(c.company.db(), c.session, c.ui);
+      form.preparation = [&failure](data::Database&, const app::Session&, Ui&,
+                                    const esubmission::PreparationOptions&) { failure(); };
+      form.show();
+      QTest::mouseClick(Control<QPushButton>(form, "BitBtnGenerate"), Qt::LeftButton);
+      QVERIFY(form.isVisible());
+      QVERIFY(Control<QPushButton>(form, "BitBtnGenerate")->isEnabled());
+      QCOMPARE(c.ui.texts("error"), std::vector<std::string>{shown});
+    }
   }
 
   void cancelButtonAsksAtTheNextEmployee() {

@@ -1,6 +1,7 @@
 // CPF rate arithmetic: bands, rounding of the shares, classes, ages and the statutory ceilings.
 #include <gtest/gtest.h>
 
+#include "yearend/YearEndError.h"
 #include "yearend/cpf/CpfRates.h"
 
 namespace yearend::cpf {
@@ -96,7 +97,12 @@ TEST(CpfRatesTest, YearsCountWholeMonthsToCents) {
   EXPECT_DOUBLE_EQ(YearsAt(Date::FromYmd(2008, 3, 1), "200906"), 1.25);
   EXPECT_GT(YearsAt(Date(), "200906"), 100);  // no date: counted from the engine's zero date
   EXPECT_DOUBLE_EQ(YearsAt(dob, "2009 3"), 29.0);  // each part read as std::stoi reads it
-  EXPECT_THROW(YearsAt(dob, "PER906"), std::invalid_argument);
+  try {
+    YearsAt(dob, "PER906");
+    ADD_FAILURE() << "PER906 read as a period";
+  } catch (const YearEndError& refused) {
+    EXPECT_STREQ(refused.what(), "Not a pay period (YYYYMM): \"PER906\"");
+  }
 }
 
 TEST(CpfRatesTest, StoredPercentagesBecomeFractions) {

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "common/TextUtils.h"
+#include "yearend/YearEndError.h"
 
 namespace yearend::cpf {
 
@@ -74,7 +75,7 @@ CpfPeriodLoader::CpfPeriodLoader(data::Database& db, const app::Session& session
   for (std::size_t i = 0; i < employees.size(); ++i) {
     // The period's rows belong to one employee each: a code listed twice would share them.
     if (!positionOf_.emplace(employees[i].code, i).second)
-      throw std::invalid_argument("Employee " + employees[i].code + " is listed twice");
+      throw YearEndError("Employee " + employees[i].code + " is listed twice");
     codes_.push_back(employees[i].code);
   }
   data::Statement q = db_.prepare(

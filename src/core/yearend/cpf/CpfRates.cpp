@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
 #include "common/TextUtils.h"
+#include "yearend/YearEndError.h"
 #include "yearend/cpf/StatutoryFigures.h"
 
 namespace yearend::cpf {
@@ -23,15 +25,14 @@ Money Times(Money m, double rate) { return m.times(rate, RoundType::HalfAwayFrom
 int MonthIndex(int year, int month) { return year * 12 + month; }
 
 // The number a text starts with, after blanks, as std::stoi reads it; called per employee and cycle, so
-// it makes no string. Throws std::invalid_argument when there is none.
-int LeadingInt(std::string_view text) {
+// it makes no string. None when the text does not start with one that fits.
+std::optional<int> LeadingInt(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
   if (at < text.size() && text[at] == '+') ++at;  // from_chars takes a minus sign but not a plus
   int value = 0;
   const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-  if (error == std::errc::invalid_argument) throw std::invalid_argument("stoi");
-  if (error == std::errc::result_out_of_range) throw std::out_of_range("stoi");
+  if (error != std::errc()) return std::nullopt;
   return value;
 }
 
@@ -47,10 +48,11 @@ double RateField(const data::Statement& s, std::string_view name) {
 double RateFraction(double stored) { return stored > 1.0 ? stored / 100.0 : stored; }
 
 double YearsAt(const Date& from, std::string_view period) {
-  const int year = LeadingInt(period.substr(0, 4));
-  const int month = LeadingInt(period.substr(4, 2));
+  const std::optional<int> year = LeadingInt(period.substr(0, 4));
+  const std::optional<int> month = LeadingInt(period.substr(4, 2));
+  if (!year || !month) throw YearEndError("Not a pay period (YYYYMM): \"" + std::string(period) + "\"");
   const int fromIndex = from.isNull() ? MonthIndex(1899, 12) : MonthIndex(from.year(), from.month());
-  return RoundToCents(static_cast<double>(MonthIndex(year, month) - fromIndex) / 12.0);
+  return RoundToCents(static_cast<double>(MonthIndex(*year, *month) - fromIndex) / 12.0);
 }
 
 std::string CpfCategory(std::string_view employeeClass, double prYears, std::string_view period) {

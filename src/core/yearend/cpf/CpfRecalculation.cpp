@@ -8,6 +8,7 @@
 #include "app/EmployeeScope.h"
 #include "common/TextUtils.h"
 #include "data/Query.h"
+#include "yearend/YearEndError.h"
 #include "yearend/cpf/CpfMonth.h"
 #include "yearend/cpf/CpfPeriodLoader.h"
 #include "yearend/cpf/CpfRates.h"
@@ -191,7 +192,7 @@ std::string CpfRecalculation::CycleCaption(char cycle, const std::string& previo
 void CpfRecalculation::ProcessPeriod(const std::string& period, char cycle) {
   Impl& d = *impl_;
   const int cycleSlot = CycleSlot(cycle);
-  if (cycleSlot < 0) throw std::invalid_argument(std::string("Not a pay cycle: ") + cycle);
+  if (cycleSlot < 0) throw YearEndError(std::string("Not a pay cycle: ") + cycle);
   d.captionBase = CycleCaption(cycle, d.captionBase);
   d.progress.StepCaption(d.captionBase + " Period : " + period, static_cast<int>(d.employees.size()));
   d.progress.MemoClear();
