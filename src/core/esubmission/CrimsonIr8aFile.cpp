@@ -20,10 +20,6 @@ using Line = SegmentLine<S>;
 const char* const kTrailerQualifiers[] = {"353", "354", "355", "356", "357", "358",
                                           "359", "360", "361", "362", "363", "364"};
 
-// The trailer totals and the amount lines they add up.
-const std::pair<const char*, const char*> kTrailerTotals[] = {
-    {"353", "128"}, {"354", "776"}, {"355", "369"}, {"356", "340"}, {"357", "275"}, {"358", "367"},
-    {"359", "368"}, {"360", "67 "}, {"361", "366"}, {"362", "370"}, {"363", "371"}, {"364", "372"}};
 
 Line Flag(const std::string& name, std::function<std::string(S&)> content) {
   return {"RFF", {Computed<S>(name, std::move(content))}, name};
@@ -359,6 +355,13 @@ SegmentLayout<CrimsonIr8aSource> CrimsonSupplementDetailLayout() {
   return layout;
 }
 
+const std::vector<std::pair<const char*, const char*>>& CrimsonIr8aTrailerTotals() {
+  static const std::vector<std::pair<const char*, const char*>> totals{
+      {"353", "128"}, {"354", "776"}, {"355", "369"}, {"356", "340"}, {"357", "275"}, {"358", "367"},
+      {"359", "368"}, {"360", "67 "}, {"361", "366"}, {"362", "370"}, {"363", "371"}, {"364", "372"}};
+  return totals;
+}
+
 SegmentLayout<CrimsonIr8aTrailerSource> CrimsonIr8aTrailerLayout() {
   SegmentLayout<T> layout{
       {"RFF", {Literal<T>("AWJ2     ")}, "AWJ2"},
@@ -410,7 +413,8 @@ bool CrimsonIr8aFile::Detail(const Row& employee, std::vector<std::string>& line
 
 void CrimsonIr8aFile::Amended(int count, const std::function<std::int64_t(std::string_view field)>& total) {
   count_ = count;
-  for (const auto& [qualifier, line] : kTrailerTotals) totals_[qualifier] = total(std::string("MOA ") + line);
+  for (const auto& [qualifier, line] : CrimsonIr8aTrailerTotals())
+    totals_[qualifier] = total(std::string("MOA ") + line);
 }
 
 void CrimsonIr8aFile::Trailer(std::vector<std::string>& lines) {

@@ -35,6 +35,8 @@ SegmentLayout<CrimsonHeaderSource> CrimsonIr8aHeaderLayout();
 SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout();
 SegmentLayout<CrimsonIr8aSource> CrimsonSupplementDetailLayout();
 SegmentLayout<CrimsonIr8aTrailerSource> CrimsonIr8aTrailerLayout();
+// The trailer's totals ("MOA 353" to "364") and the amount line of the details each adds up.
+const std::vector<std::pair<const char*, const char*>>& CrimsonIr8aTrailerTotals();
 
 class CrimsonIr8aFile : public SegmentFile {
  public:

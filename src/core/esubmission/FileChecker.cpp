@@ -57,16 +57,6 @@ bool IsSegmentFile(const std::string& first) {
   return first.size() == kSegmentLineWidth && first.starts_with("UNB  ");
 }
 
-// The physical lines the segment beginning with this line takes.
-std::size_t LinesOf(const std::string& line, const ContinuedSegments& continued) {
-  for (const ContinuedSegment& segment : continued) {
-    if (line.compare(0, segment.tag.size(), segment.tag) == 0 && line.size() > kQualifierAt &&
-        line.compare(kQualifierAt, segment.qualifier.size(), segment.qualifier) == 0)
-      return (segment.length + kSegmentLineWidth - 1) / kSegmentLineWidth;
-  }
-  return 1;
-}
-
 std::string NameOf(const std::string& line, const ContinuedSegments& continued) {
   const std::string tag = TrimSpaces(line.substr(0, 3));
   for (const ContinuedSegment& segment : continued)
@@ -99,7 +89,7 @@ LineSlice CheckLine(const std::filesystem::path& file, std::string_view line, st
       // The segment: this line and its continuation lines.
       std::string segment = text;
       const long firstLine = physical;
-      for (std::size_t rest = LinesOf(text, continued) - 1; rest > 0; --rest) {
+      for (std::size_t rest = PhysicalLinesOf(text, continued) - 1; rest > 0; --rest) {
         std::string next;
         if (!reader.Next(next)) break;
         ++physical;

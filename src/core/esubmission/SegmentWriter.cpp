@@ -10,6 +10,15 @@
 
 namespace yearend::esubmission {
 
+std::size_t PhysicalLinesOf(const std::string& firstLine, const ContinuedSegments& continued) {
+  for (const ContinuedSegment& segment : continued) {
+    if (firstLine.compare(0, segment.tag.size(), segment.tag) == 0 && firstLine.size() > kTagWidth &&
+        firstLine.compare(kTagWidth, segment.qualifier.size(), segment.qualifier) == 0)
+      return (segment.length + kSegmentLineWidth - 1) / kSegmentLineWidth;
+  }
+  return 1;
+}
+
 namespace {
 
 std::string TextOf(const SegmentValue& value) {

@@ -124,6 +124,9 @@ struct ContinuedSegment {
 };
 using ContinuedSegments = std::vector<ContinuedSegment>;
 
+// The physical lines the segment that begins with this line takes, as the upload reads them.
+std::size_t PhysicalLinesOf(const std::string& firstLine, const ContinuedSegments& continued);
+
 // The segments of a layout whose fixed length needs more than one physical line. Only lines of fields
 // of fixed width (every field but a computed text) have a length known before they are written.
 template <class Source>

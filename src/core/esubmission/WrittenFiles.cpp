@@ -11,6 +11,8 @@
 #include "common/TextUtils.h"
 #include "esubmission/Appendix8aFile.h"
 #include "esubmission/Appendix8bFile.h"
+#include "esubmission/CrimsonIr8aFile.h"
+#include "esubmission/CrimsonRun.h"
 #include "esubmission/FieldWriter.h"
 #include "esubmission/IncomeTaxRun.h"
 #include "esubmission/Ir8aFile.h"
@@ -57,15 +59,6 @@ const char* FileName(OutputFile file) {
 }
 
 bool HasTrailer(OutputFile file) { return file != OutputFile::Ir8s && file != OutputFile::Appendix8a; }
-
-// The tags a Crimson Logic segment begins with; any other line goes on the segment before it.
-bool BeginsSegment(std::string_view line) {
-  static const std::set<std::string, std::less<>> kTags{"UNB", "UNH", "BGM", "RFF", "DTM", "NAD", "COM",
-                                                        "LIN", "MOA", "QTY", "FTX", "RES", "UNT", "UNZ",
-                                                        "CTA", "PCD", "ATT", "EMP"};
-  return line.size() >= static_cast<std::size_t>(kTagWidth) && kTags.count(line.substr(0, 3)) &&
-         line.substr(3, kTagWidth - 3).find_first_not_of(' ') == std::string_view::npos;
-}
 
 std::string_view Tail(std::string_view segment, std::size_t from) {
   return from < segment.size() ? segment.substr(from) : std::string_view();
@@ -293,10 +286,7 @@ class Checker {
     }
     if (kind != OutputFile::Ir8a) return;
     const EmployeeSegments trailer = Parse(file.trailer);
-    static const std::pair<const char*, const char*> kTotals[] = {
-        {"353", "128"}, {"354", "776"}, {"355", "369"}, {"356", "340"}, {"357", "275"}, {"358", "367"},
-        {"359", "368"}, {"360", "67 "}, {"361", "366"}, {"362", "370"}, {"363", "371"}, {"364", "372"}};
-    for (const auto& [total, line] : kTotals) {
+    for (const auto& [total, line] : CrimsonIr8aTrailerTotals()) {
       const auto written = trailer.amounts.find(total);
       const std::int64_t value = written == trailer.amounts.end() ? 0 : written->second;
       if (value != sums[line])
@@ -476,15 +466,20 @@ void ReadCrimsonFiles(const OutputPaths& paths, WrittenFileSet& into) {
     if (path.empty() || !fs::exists(path)) continue;
     std::vector<std::string> segments;
     const std::vector<std::string> lines = ReadLines(path);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
       if (lines[i].size() != kSegmentLineWidth)
         throw EsubmissionError(path.string() + " line " + std::to_string(i + 1) + " has " +
                                std::to_string(lines[i].size()) + " characters, not " +
                                std::to_string(kSegmentLineWidth) + ": the upload refuses it.");
-      if (segments.empty() || BeginsSegment(lines[i]))
-        segments.push_back(lines[i]);
-      else
-        segments.back() += lines[i];
+    // Which segments go on over several lines the file's own layouts say, by the file name of its "UNB".
+    const ContinuedSegments continued =
+        CrimsonContinuedSegments(lines.empty() ? "" : TrimSpaces(lines.front().substr(156, 6)));
+    for (std::size_t i = 0; i < lines.size();) {
+      std::string segment = lines[i];
+      const std::size_t taken = PhysicalLinesOf(segment, continued);
+      for (std::size_t more = 1; more < taken && i + more < lines.size(); ++more) segment += lines[i + more];
+      segments.push_back(std::move(segment));
+      i += taken;
     }
     SegmentedFile file;
     enum { Header, Employees, Trailer } part = Header;
