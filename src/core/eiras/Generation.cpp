@@ -1,8 +1,6 @@
 // E-IRAS generation.
 #include "eiras/Generation.h"
 
-#include <QBuffer>
-#include <QPdfWriter>
 #include <algorithm>
 #include <cctype>
 #include <deque>
@@ -19,18 +17,7 @@
 
 namespace yearend::eiras {
 
-std::string RenderPdfBytes(const reports::Report& report) {
-  reports::EnsureGuiApplication();
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setCreator("yearend");
-    reports::Paint(report, writer);
-  }
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
+std::string RenderPdfBytes(const reports::Report& report) { return reports::PdfBytes(report, "yearend"); }
 
 std::optional<PendingDocument> ReportProducer::Prepare(const std::string& empNo, const GenerationOptions& o) {
   auto report = report_(empNo, o);

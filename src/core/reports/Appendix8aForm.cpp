@@ -142,9 +142,9 @@ class Page {
     std::string third = record.text("ADDR3");
     const std::string postal = record.text("POSTAL");
     if (!postal.empty()) third += options_.postalCodeWording ? "  POSTAL CODE : " + postal : " " + postal;
-    Label("Address : " + record.text("ADDR1") + " " + record.text("ADDR2") + " " + third);
-    Label("Period of occupation : From " + FormatDate(record.date("OCCP_FROM")) + "  To " +
-          FormatDate(record.date("OCCP_TO")) + "      No. of days : " + Count(record.number("NO_OF_DAY")));
+    ValueLabel("Address : " + record.text("ADDR1") + " " + record.text("ADDR2") + " " + third);
+    ValueLabel("Period of occupation : From " + FormatDate(record.date("OCCP_FROM")) + "  To " +
+               FormatDate(record.date("OCCP_TO")) + "      No. of days : " + Count(record.number("NO_OF_DAY")));
     Amount("a) Annual Value (AV) of Premises / Rent paid by employer", record.money("AV/RENT_EMPLOYER"));
     Amount("b) Rent paid by employee", record.money("AV/RENT_EMPLOYEE") + record.money("AVRENT_EMPLOYEE1"));
     // The preparation limits the value to a tenth of the employee's income; the form says so when it did.
@@ -191,7 +191,7 @@ class Page {
           (items.empty() ? "" : ", ") + code + " " + line.description + " (" + FormatAmount(line.total) + ")";
     }
     if (!items.empty()) {
-      page_.TextIn(kLeft + 3, y_, 158, 4.5, "Others: " + items, false, Align::Left, 6);
+      page_.Field(kLeft + 3, y_, 158, 4.5, "Others: " + items, Align::Left, false, 6);
       AmountAt(unlisted);
       y_ += 4.6;
     }
@@ -203,12 +203,12 @@ class Page {
       if (!value.isZero()) ticked += (ticked.empty() ? "" : ", ") + std::string(kUtilityCaptions[i]);
     }
     furnitureTotal += utilities + record.money("DRIVER") + record.money("UPKEEP") + record.money("TOTAL_BENEFIT");
-    Amount("h. Public utilities, telephone, pager, suitcase, golf bag, camera, servant" +
-               (ticked.empty() ? std::string() : "  [X] " + ticked),
-           utilities);
+    ValueAmount("h. Public utilities, telephone, pager, suitcase, golf bag, camera, servant" +
+                    (ticked.empty() ? std::string() : "  [X] " + ticked),
+                utilities);
     Amount("i. Driver ($35.00 p.m or the actual wages, whichever is lesser)", record.money("DRIVER"));
     Amount("j. Upkeep of compound (including maintenance of swimming pool, etc.)", record.money("UPKEEP"));
-    Amount("k. Others: " + record.text("BENEFIT_REMARK"), record.money("TOTAL_BENEFIT"));
+    ValueAmount("k. Others: " + record.text("BENEFIT_REMARK"), record.money("TOTAL_BENEFIT"));
     page_.TextIn(kLeft + 3, y_, 160, 7,
                  std::string("# Value for (2a) to (2g) & (2k) = A (No. of units) X B (Rate p.m.) x 12 X No. of days/") +
                      (leap ? "366" : "365") + " ( To be apportioned to the no of days in the year)   " +
@@ -295,12 +295,22 @@ class Page {
     page_.TextIn(kLeft + 3, y_, 160, 4.5, text, false, Align::Left, 6.5);
     y_ += 4.6;
   }
+  // A line whose wording holds the employee's own details: drawn with the values, not the face.
+  void ValueLabel(const std::string& text) {
+    page_.Field(kLeft + 3, y_, 160, 4.5, text, Align::Left, false, 6.5);
+    y_ += 4.6;
+  }
   void AmountAt(Money amount, bool bold = false) {
     page_.Box(kAmountX, y_, kAmountWidth, 4.3, FormatAmount(amount), Align::Right, bold, 7);
   }
   void Amount(const std::string& caption, Money amount, bool bold = false) {
     page_.TextIn(kLeft + 3, y_, 158, 4.5, caption, bold, Align::Left, 6.5);
     AmountAt(amount, bold);
+    y_ += 4.6;
+  }
+  void ValueAmount(const std::string& caption, Money amount) {
+    page_.Field(kLeft + 3, y_, 158, 4.5, caption, Align::Left, false, 6.5);
+    AmountAt(amount);
     y_ += 4.6;
   }
 

@@ -1,26 +1,11 @@
 // Per-employee PDFs for the E-IRAS store.
 #include "reports/EmployeePdfs.h"
 
-#include <QBuffer>
-#include <QPdfWriter>
-
 #include "reports/ReportRenderer.h"
 
 namespace yearend::reports {
 
-std::string RenderPdf(const Report& report) {
-  EnsureGuiApplication();
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Year End"));
-    Paint(report, writer);
-  }
-  const QByteArray& bytes = buffer.data();
-  if (bytes.isEmpty()) throw ReportError("The document is empty.");
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+std::string RenderPdf(const Report& report) { return PdfBytes(report); }
 
 EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session, Ui& ui, const std::string& kind,
                                  const std::vector<std::string>& employees,

@@ -10,12 +10,14 @@ constexpr double kWidthSlack = 0.01;  // a box as wide as its text keeps it on o
 }  // namespace
 
 void FormBuilder::Add(FormItem item) {
+  item.face = face_;
   if (valuesOnly_) {
     if (item.kind == FormItem::Kind::Line) return;
     if (item.kind == FormItem::Kind::Box) {
       if (item.text.empty()) return;
       // The stationery has the box; only its value is printed, where the box is.
       item.kind = FormItem::Kind::Text;
+      item.face = false;
     }
   }
   page_.items.push_back(std::move(item));
@@ -24,7 +26,9 @@ void FormBuilder::Add(FormItem item) {
 void FormBuilder::Value(double x, double y, const std::string& text, bool bold, Align align, double fontPt) {
   const bool valuesOnly = valuesOnly_;
   valuesOnly_ = false;
+  face_ = false;
   Text(x, y, text, bold, align, fontPt);
+  face_ = true;
   valuesOnly_ = valuesOnly;
 }
 
@@ -38,6 +42,7 @@ void FormBuilder::Text(double x, double y, const std::string& text, bool bold, A
   item.fontPt = Size(fontPt);
   item.bold = bold;
   item.align = align;
+  item.face = face_;
   page_.items.push_back(std::move(item));
 }
 
@@ -77,9 +82,11 @@ double FormBuilder::Flow(double x, double y, const std::vector<CaptionPiece>& pi
     // Each piece gets the box of its own width, so that the rule of the renderer leaves it as it is.
     const double pieceWidth = TextWidthMm(piece.text, size, piece.bold);
     if (!valuesOnly_) {
+      face_ = !piece.struck.has_value();
       Add(SizedItem(FormItem::Kind::Text, x, y, pieceWidth + kWidthSlack, 0, piece.text, Align::Left,
                     piece.bold, size));
-      page_.items.back().strikeOut = piece.struck;
+      face_ = true;
+      page_.items.back().strikeOut = piece.struck.value_or(false);
     }
     // Values that follow a caption stay where they would be beside it.
     x += pieceWidth;
@@ -96,7 +103,9 @@ void FormBuilder::Field(double x, double y, double width, double height, const s
                         bool bold, double fontPt) {
   const bool valuesOnly = valuesOnly_;
   valuesOnly_ = false;
+  face_ = false;
   TextIn(x, y, width, height, text, bold, align, fontPt);
+  face_ = true;
   valuesOnly_ = valuesOnly;
 }
 

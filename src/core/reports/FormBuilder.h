@@ -2,6 +2,7 @@
 // from the paper's top left corner, with a default text size.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,10 @@
 namespace yearend::reports {
 
 // A piece of a caption set on a line after the previous one; struck pieces are drawn with a line through.
+// A piece given whether it is struck depends on the page: it is drawn with the values, not the face.
 struct CaptionPiece {
   std::string text;
-  bool struck = false;
+  std::optional<bool> struck{};
   bool bold = false;
 };
 
@@ -20,6 +22,8 @@ class FormBuilder {
  public:
   explicit FormBuilder(double fontPt) : fontPt_(fontPt) {}
 
+  // Everything the builder adds is part of the form's face but the values (Value, Field, a box's text) and
+  // the caption pieces that are struck or not by the page.
   // Values only, for stationery that has the form printed on it already: captions and rules are left out,
   // boxes keep their text without their rule, and Value texts are kept.
   void SetValuesOnly(bool on) { valuesOnly_ = on; }
@@ -54,6 +58,8 @@ class FormBuilder {
  private:
   double Size(double fontPt) const { return fontPt > 0 ? fontPt : fontPt_; }
   void Add(FormItem item);
+  // The face's own texts and rules; false while a value is added.
+  bool face_ = true;
   // A line item: one of width and height is 0.
   void Rule(double x, double y, double width, double height, bool bold);
   // A text or box item laid in its rectangle, in the page's font size unless one is given.

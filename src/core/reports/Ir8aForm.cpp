@@ -452,7 +452,7 @@ class Ir8aPage {
       const std::string note = comparison_->Note(empNo_, cpf, M("VOLEMPEE"));
       if (!note.empty()) {
         const double width = kAmountX - kCaptionX - 6;
-        form_.TextIn(kCaptionX + 4, y + kTextDrop, width, 0, note, false, Align::Left, kSmallPt);
+        form_.Field(kCaptionX + 4, y + kTextDrop, width, 0, note, Align::Left, false, kSmallPt);
         y += TextWidthMm(note, kSmallPt) > width - 1 ? 2 * kRow - 1.5 : kRow;
       }
     }

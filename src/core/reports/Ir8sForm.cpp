@@ -286,7 +286,7 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
   // Remarks and declaration.
   y += 9;
   page.Text(kLeft, y, "Remarks :", true, Align::Left, 7.5);
-  page.TextIn(kLeft + 16, y, kWidth - 16, 9, data.appendix.appendixText(empNo, "REMARK"), false, Align::Left, 7.5);
+  page.Field(kLeft + 16, y, kWidth - 16, 9, data.appendix.appendixText(empNo, "REMARK"), Align::Left, false, 7.5);
   y += 12;
   // The declaration names who makes it, as the IR8A and the Appendix 8A do.
   const EmployerParticulars employer = data.appendix.Employer(false);

@@ -91,6 +91,9 @@ struct FormItem {
   bool bold = false;
   Align align = Align::Left;
   bool strikeOut = false;  // the official forms strike out the wording that does not apply
+  // Part of the form's face, alike on every page of its kind: a caption, a rule, a box's rule (never a
+  // box's text). A PDF draws each face once and lays it under the pages that have it.
+  bool face = false;
 };
 
 struct FormPage {

@@ -1,6 +1,7 @@
 // Painting of listings and form documents with QPainter, and PDF output.
 #include "reports/ReportRenderer.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -16,11 +17,13 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <tuple>
 
 #include "common/AtomicFile.h"
 #include "reports/FreeTypeCache.h"
+#include "reports/PdfFaces.h"
 #include "reports/ReportLayout.h"
 
 namespace yearend::reports {
@@ -394,27 +397,63 @@ void PaintListingPage(Canvas& canvas, const layout::ListingLayout& layout, int p
   }
 }
 
-void PaintFormPage(Canvas& canvas, const FormPage& page) {
+// What of a form page is painted: all of it (the screen, a printer), or its face or its values apart (a PDF
+// draws each face once and lays it under its pages).
+enum class FormLayer { Whole, Face, Values };
+
+void PaintFormPage(Canvas& canvas, const FormPage& page, FormLayer layer = FormLayer::Whole) {
+  auto drawn = [layer](bool face) {
+    return layer == FormLayer::Whole || (layer == FormLayer::Face) == face;
+  };
   for (const FormItem& item : page.items) {
     const QString text = Q(item.text);
     switch (item.kind) {
       case FormItem::Kind::Line:
+        if (!drawn(item.face)) break;
         canvas.Line(item.xMm, item.yMm, item.xMm + item.widthMm, item.yMm + item.heightMm,
                     item.bold ? kThickRule : kThinRule);
         break;
       case FormItem::Kind::Box:
-        canvas.Box(QRectF(item.xMm, item.yMm, item.widthMm, item.heightMm),
-                   item.bold ? kThickRule : kThinRule);
-        canvas.Text(
-            text, item.fontPt, item.bold, item.strikeOut,
-            {item.xMm + kCellPadding, item.yMm, item.widthMm - 2 * kCellPadding, item.heightMm, item.align});
+        if (drawn(item.face))
+          canvas.Box(QRectF(item.xMm, item.yMm, item.widthMm, item.heightMm),
+                     item.bold ? kThickRule : kThinRule);
+        if (drawn(false))
+          canvas.Text(
+              text, item.fontPt, item.bold, item.strikeOut,
+              {item.xMm + kCellPadding, item.yMm, item.widthMm - 2 * kCellPadding, item.heightMm, item.align});
         break;
       case FormItem::Kind::Text:
+        if (!drawn(item.face)) break;
         canvas.Text(text, item.fontPt, item.bold, item.strikeOut,
                     {item.xMm, item.yMm, item.widthMm, item.widthMm > 0 ? item.heightMm : 0, item.align});
         break;
     }
   }
+}
+
+// The face of a form page as a key: two pages with the same key share one drawing of their face. Empty
+// when the page has no face.
+std::string FaceKey(const FormPage& page) {
+  std::string key;
+  auto add = [&key](const auto& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  for (const FormItem& item : page.items) {
+    if (!item.face) continue;
+    add(item.kind);
+    add(item.xMm);
+    add(item.yMm);
+    add(item.widthMm);
+    add(item.heightMm);
+    add(item.bold);
+    if (item.kind != FormItem::Kind::Text) continue;
+    add(item.fontPt);
+    add(item.align);
+    add(item.strikeOut);
+    add(item.text.size());
+    key += item.text;
+  }
+  return key;
 }
 
 // A report made ready for painting: listings are paginated once for all their pages.
@@ -435,6 +474,18 @@ class PreparedReport {
       PaintListingPage(canvas, *listing_, page);
     else
       PaintFormPage(canvas, std::get<FormDocument>(report_.content).pageAt(page));
+  }
+
+  // Paints a form page's values only and hands the page back, for its face; a listing's page is all values.
+  std::optional<FormPage> paintValues(QPainter& painter, int page) const {
+    Canvas canvas(painter);
+    if (listing_) {
+      PaintListingPage(canvas, *listing_, page);
+      return std::nullopt;
+    }
+    FormPage built = std::get<FormDocument>(report_.content).pageAt(page);
+    PaintFormPage(canvas, built, FormLayer::Values);
+    return built;
   }
 
  private:
@@ -498,8 +549,10 @@ int PageCount(const Report& report) {
   return PreparedReport(report).pageCount();
 }
 
-void Paint(const Report& report, QPagedPaintDevice& device, int firstPage, int lastPage) {
-  EnsureGuiApplication();
+namespace {
+
+// Sets the device's paper and orientation from the report's, and starts a painter on it at the paper's corner.
+void BeginPainting(const Report& report, QPagedPaintDevice& device, QPainter& painter) {
   const PageSetup& setup = SetupOf(report);
   QPageLayout wanted(
       QPageSize(setup.paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4),
@@ -508,22 +561,32 @@ void Paint(const Report& report, QPagedPaintDevice& device, int firstPage, int l
   // A printer may keep margins of its own; the painter's origin is then moved back to the paper's corner.
   wanted.setMode(device.pageLayout().mode());
   device.setPageLayout(wanted);
+  if (!painter.begin(&device)) throw ReportError("The report could not be started on the printer or file.");
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  QPointF origin = device.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+  painter.translate(-origin * device.logicalDpiX() / 25.4);
+}
 
+void EndPainting(QPainter& painter) {
+  if (!painter.end()) throw ReportError("The report could not be finished on the printer or file.");
+}
+
+}  // namespace
+
+void Paint(const Report& report, QPagedPaintDevice& device, int firstPage, int lastPage) {
+  EnsureGuiApplication();
   PreparedReport prepared(report);
   const int count = prepared.pageCount();
   if (lastPage < 0 || lastPage >= count) lastPage = count - 1;
   firstPage = std::max(firstPage, 0);
 
   QPainter painter;
-  if (!painter.begin(&device)) throw ReportError("The report could not be started on the printer or file.");
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-  QPointF origin = device.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
-  painter.translate(-origin * device.logicalDpiX() / 25.4);
+  BeginPainting(report, device, painter);
   for (int page = firstPage; page <= lastPage; ++page) {
     if (page > firstPage && !device.newPage()) throw ReportError("The printer or file refused a new page.");
     prepared.paint(painter, page);
   }
-  if (!painter.end()) throw ReportError("The report could not be finished on the printer or file.");
+  EndPainting(painter);
 }
 
 QImage PageImage(const Report& report, int page, int dotsPerInch) {
@@ -545,31 +608,6 @@ QImage PageImage(const Report& report, int page, int dotsPerInch) {
 
 namespace {
 
-// QPdfWriter streams its pages into this device, which hands them to the never-half-written file.
-class AtomicFileDevice : public QIODevice {
- public:
-  explicit AtomicFileDevice(AtomicFile& file) : file_(file) { open(QIODevice::WriteOnly); }
-
- protected:
-  qint64 readData(char*, qint64) override { return -1; }
-  qint64 writeData(const char* data, qint64 size) override {
-    try {
-      file_.Write(std::string_view(data, static_cast<std::size_t>(size)));
-    } catch (const FileWriteError& error) {
-      failure_ = error.what();
-      return -1;
-    }
-    return size;
-  }
-
- public:
-  const std::string& failure() const { return failure_; }
-
- private:
-  AtomicFile& file_;
-  std::string failure_;
-};
-
 void CheckFolder(const std::filesystem::path& file) {
   const std::filesystem::path folder =
       file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -581,19 +619,109 @@ void CheckFolder(const std::filesystem::path& file) {
 
 }  // namespace
 
+namespace {
+
+// Each face a PDF of this process drew, by its key: the captions and rules of a form come again in every
+// document of a run, and in every run of a long-lived program.
+class FaceDrawings {
+ public:
+  std::shared_ptr<const std::string> Pdf(const Report& report, const std::string& key, const FormPage& page) {
+    {
+      std::lock_guard lock(mutex_);
+      if (auto found = drawn_.find(key); found != drawn_.end()) return found->second;
+    }
+    // Drawn outside the lock: the workers of a run draw their documents' faces side by side.
+    auto pdf = std::make_shared<const std::string>(Draw(report, page));
+    std::lock_guard lock(mutex_);
+    // Faces that vary from page to page are let go now and then.
+    if (drawn_.size() >= kFacesKept) drawn_.clear();
+    return drawn_.emplace(key, pdf).first->second;
+  }
+
+ private:
+  static std::string Draw(const Report& report, const FormPage& page) {
+    QByteArray bytes;
+    {
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      QPdfWriter writer(&buffer);
+      QPainter painter;
+      BeginPainting(report, writer, painter);
+      Canvas canvas(painter);
+      PaintFormPage(canvas, page, FormLayer::Face);
+      EndPainting(painter);
+    }
+    return bytes.toStdString();
+  }
+
+  static constexpr std::size_t kFacesKept = 64;
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<const std::string>> drawn_;
+};
+
+FaceDrawings& Faces() {
+  static FaceDrawings faces;
+  return faces;
+}
+
+// Writes the report as a PDF into `write`. The values of form pages are painted by Qt's PDF engine; each
+// face is drawn once and laid under the pages that have it, so its texts are shaped, subset and compressed
+// once rather than on every page.
+void WritePdfTo(const Report& report, const QString& title, const QString& creator, const PdfSink& write) {
+  EnsureGuiApplication();
+  PreparedReport prepared(report);
+  const int count = prepared.pageCount();
+  const PageSetup& setup = SetupOf(report);
+  std::vector<std::shared_ptr<const std::string>> faces;
+  std::map<std::string, int> faceIndex;
+  std::vector<int> faceOf(static_cast<std::size_t>(count), -1);
+  QByteArray values;
+  {
+    QBuffer buffer(&values);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    if (!title.isEmpty()) writer.setTitle(title);
+    writer.setCreator(creator);
+    QPainter painter;
+    BeginPainting(report, writer, painter);
+    for (int page = 0; page < count; ++page) {
+      if (page > 0 && !writer.newPage()) throw ReportError("The printer or file refused a new page.");
+      const std::optional<FormPage> built = prepared.paintValues(painter, page);
+      if (!built) continue;
+      std::string key = FaceKey(*built);
+      if (key.empty()) continue;
+      key.append(reinterpret_cast<const char*>(&setup.paper), sizeof setup.paper);
+      key.append(reinterpret_cast<const char*>(&setup.orientation), sizeof setup.orientation);
+      auto [found, added] = faceIndex.emplace(key, static_cast<int>(faces.size()));
+      if (added) faces.push_back(Faces().Pdf(report, key, *built));
+      faceOf[static_cast<std::size_t>(page)] = found->second;
+    }
+    EndPainting(painter);
+  }
+  if (faces.empty()) {
+    write(std::string_view(values.constData(), static_cast<std::size_t>(values.size())));
+    return;
+  }
+  LayFacesUnder(std::string_view(values.constData(), static_cast<std::size_t>(values.size())), faces, faceOf,
+                write);
+}
+
+}  // namespace
+
+std::string PdfBytes(const Report& report, const std::string& creator) {
+  std::string pdf;
+  WritePdfTo(report, {}, Q(creator), [&pdf](std::string_view bytes) { pdf += bytes; });
+  if (pdf.empty()) throw ReportError("The document is empty.");
+  return pdf;
+}
+
 void WritePdf(const Report& report, const std::filesystem::path& file) {
   EnsureGuiApplication();
   CheckFolder(file);
   try {
     AtomicFile out(file);
-    AtomicFileDevice device(out);
-    {
-      QPdfWriter writer(&device);
-      writer.setTitle(Q(TitleOf(report)));
-      writer.setCreator(QStringLiteral("Year End"));
-      Paint(report, writer);
-    }
-    if (!device.failure().empty()) throw ReportError(device.failure());
+    WritePdfTo(report, Q(TitleOf(report)), QStringLiteral("Year End"),
+               [&out](std::string_view bytes) { out.Write(bytes); });
     out.Commit();
   } catch (const FileWriteError& error) {
     throw ReportError(error.what());

@@ -24,6 +24,10 @@ void EnsureGuiApplication();
 // name beside it and renamed); throws ReportError when it cannot be written.
 void WritePdf(const Report& report, const std::filesystem::path& file);
 
+// The report as the bytes of a PDF file, with the given creator in its information; throws ReportError when
+// it cannot be drawn. Safe on a worker thread once EnsureGuiApplication ran on the main one.
+std::string PdfBytes(const Report& report, const std::string& creator = "Year End");
+
 // The report as plain text: the same headings, columns cut to their width in characters, amounts
 // right-aligned. Listings print their headings once; form pages print their texts line by line.
 std::string RenderText(const Report& report);
