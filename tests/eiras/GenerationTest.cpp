@@ -164,11 +164,14 @@ TEST(EirasDemoTest, DocumentsDrawnInParallelAreTheSerialRunsBytes) {
         company.db().prepare("SELECT EMPNO, REPORT FROM E_IRAS WHERE TYPE=:TYPE ORDER BY rowid");
     s.bind("TYPE", Info(kind).type);
     static const std::regex madeAt("/CreationDate \\(D:[0-9Z+\\-']*\\)");
+    // The file's identifier is made from its bytes, the creation time among them.
+    static const std::regex identifier("/ID \\[<[0-9a-f]*><[0-9a-f]*>\\]");
     while (s.step()) {
       const data::Blob pdf = s.column(1).asBlob();
       documents.push_back(
           s.column(0).asText() + " " +
-          std::regex_replace(std::string(pdf.begin(), pdf.end()), madeAt, "/CreationDate ()"));
+          std::regex_replace(std::regex_replace(std::string(pdf.begin(), pdf.end()), madeAt, "/CreationDate ()"),
+                             identifier, "/ID []"));
     }
     company.db().execute("DELETE FROM E_IRAS");
     return documents;

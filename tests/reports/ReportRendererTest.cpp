@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "reports/FormBuilder.h"
 #include "reports/FreeTypeCache.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
@@ -17,6 +18,7 @@
 #include "support/CompanyBuilder.h"
 #include "support/MissingTool.h"
 #include "support/ScriptedUi.h"
+#include "support/SmtpSink.h"
 
 namespace yearend::reports {
 namespace {
@@ -220,6 +222,66 @@ TEST(ReportPdfTest, FormTextsComeBackFromTheirPages) {
   EXPECT_NE(nameLine.find("Full Name of Employee"), std::string::npos) << text;
   EXPECT_GT(nameLine.find("TAN AH KOW"), nameLine.find("Full Name of Employee")) << text;
   EXPECT_LT(text.find("-- Page 2 of 2 --"), text.find("Employer's declaration")) << text;
+}
+
+// A form's face (its captions and rules) is drawn once for the pages that share it and laid under each
+// page's values: every page reads and looks as it does painted whole, the way a printer gets it.
+TEST(ReportPdfTest, PagesThatShareAFaceDrawItOnceAndLookAsDrawnWhole) {
+  for (const char* tool : {"pdftotext", "pdftoppm", "compare", "qpdf"})
+    if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0)
+      YEAREND_SKIP_WHEN_MISSING(std::string(tool) + " is not installed: scripts/install-deps");
+  EnsureGuiApplication();
+  const std::vector<std::string> names = {"TAN AH KOW", "LIM BEE HOON", "SITI BINTE AHMAD"};
+  FormDocument form;
+  form.title = "IR8A Report";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    FormBuilder page(9);
+    page.Text(15, 12, "FORM IR8A", true, Align::Left, 16);
+    page.Box(15, 40, 180, 30);
+    page.Text(18, 44, "Full Name of Employee");
+    page.Value(100, 44, names[i], true);
+    // The struck piece depends on the page: drawn with the values, so the face stays the same.
+    page.Flow(18, 52, {{"Employee's Tax Ref. No. : "}, {"*NRIC", i == 1}, {" / "}, {"FIN", i != 1}});
+    page.Box(150, 60, 40, 6, std::to_string(54 + i) + ",000.00", Align::Right);
+    if (i == 2) page.HorizontalRule(15, 80, 180);  // a face of its own
+    form.pages.push_back(page.Take());
+  }
+  const Report report{form};
+  TempFolder folder;
+  const fs::path layered = folder.path() / "layered.pdf", whole = folder.path() / "whole.pdf";
+  WritePdf(report, layered);
+  {
+    QPdfWriter writer(QString::fromStdString(whole.string()));
+    Paint(report, writer);
+  }
+
+  std::string objects;
+  ASSERT_EQ(testing::RunProgram({"qpdf", "--qdf", "--object-streams=disable", layered.string(), "-"}, &objects), 0);
+  std::size_t forms = 0;
+  for (std::size_t at = objects.find("/Subtype /Form"); at != std::string::npos;
+       at = objects.find("/Subtype /Form", at + 1))
+    ++forms;
+  EXPECT_EQ(forms, 2u);
+
+  const std::vector<std::string> pages = PdfPages(layered), wholePages = PdfPages(whole);
+  ASSERT_EQ(pages.size(), names.size());
+  EXPECT_EQ(pages, wholePages);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (const std::string& text : {std::string("FORM IR8A"), std::string("Full Name of Employee"), names[i],
+                                    std::string("*NRIC / FIN"), std::to_string(54 + i) + ",000.00"})
+      EXPECT_NE(pages[i].find(text), std::string::npos) << "page " << i + 1 << ": " << text;
+
+  for (const fs::path& pdf : {layered, whole})
+    ASSERT_EQ(testing::RunProgram({"pdftoppm", "-gray", "-r", "75", pdf.string(), (pdf.parent_path() / pdf.stem()).string()}), 0);
+  for (std::size_t i = 1; i <= names.size(); ++i) {
+    const std::string suffix = "-" + std::to_string(i) + ".pgm";
+    std::string count;
+    testing::RunProgram({"sh", "-c",
+                         "compare -metric AE -fuzz 10% '" + (folder.path() / ("layered" + suffix)).string() + "' '" +
+                             (folder.path() / ("whole" + suffix)).string() + "' null: 2>&1"},
+                        &count);
+    EXPECT_LE(std::strtol(count.c_str(), nullptr, 10), 25) << "page " << i << ": " << count;
+  }
 }
 
 // What is kept from one document for the next (the glyphs hinted and characters looked up for each font

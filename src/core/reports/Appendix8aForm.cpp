@@ -118,7 +118,19 @@ class Page {
 
   FormPage Build(const ReportRows::Row& employee, const Record& record, const Furniture& furniture,
                  const EmployerParticulars& employer) {
-    const bool leap = YearIsLeap(session_.PayYearNumber);
+    HeadingAndEmployee(employee);
+    y_ = 33;
+    Residence(record);
+    const Money furnitureTotal = FurnitureAndUpkeep(record, furniture);
+    const Money hotel = HotelAccommodation(record);
+    const Money others = OtherBenefits(record);
+    Total(record.money("RESIDENCE_VALUE") + record.money("COST_OF_HOME") + furnitureTotal + hotel + others);
+    Declaration(employer);
+    return page_.Take();
+  }
+
+ private:
+  void HeadingAndEmployee(const ReportRows::Row& employee) {
     page_.Text(kLeft, 6, "APPENDIX 8A", true, Align::Left, 15);
     page_.Box(160, 6, 40, 5, "YEAR OF ASSESSMENT", Align::Center, true, 6.5);
     page_.Box(160, 11, 40, 7, session_.AssessmentYear, Align::Center, true, 12);
@@ -135,9 +147,10 @@ class Page {
     page_.Field(kLeft + 20, 26.5, 45, 4.5, Identification(employee), Align::Left, true);
     page_.Text(kLeft + 70, 27, "Name of Employee", true, Align::Left, 8);
     page_.Field(kLeft + 103, 26.5, 87, 4.5, employee.text("EMP_NAME"), Align::Left, true);
+  }
 
-    y_ = 33;
-    // Item 1: the place of residence.
+  // Item 1: the place of residence.
+  void Residence(const Record& record) {
     Heading("1. Place of Residence provided by Employer");
     std::string third = record.text("ADDR3");
     const std::string postal = record.text("POSTAL");
@@ -156,8 +169,11 @@ class Page {
                : "c) Value of Place of Residence: 10% of the employment income less b, as it is lower than ( "
                  "a - b )",
            residence, true);
+  }
 
-    // Item 2: furniture and fittings, driver, upkeep and other benefits of the residence.
+  // Item 2: furniture and fittings, driver, upkeep and other benefits of the residence; returns its total.
+  Money FurnitureAndUpkeep(const Record& record, const Furniture& furniture) {
+    const bool leap = YearIsLeap(session_.PayYearNumber);
     Heading("2. Value of Furniture & Fitting and Driver / Gardener etc.");
     page_.Text(112, y_ - 4, "Units", true, Align::Left, 6.5);
     page_.Text(149, y_ - 4, "Rate p.m. $", true, Align::Left, 6.5);
@@ -216,11 +232,14 @@ class Page {
                  false, Align::Left, 6);
     y_ += 7;
     Amount("Total value of item 2", furnitureTotal, true);
+    return furnitureTotal;
+  }
 
-    // Item 3: hotel accommodation.
+  // Item 3: hotel accommodation; returns its total.
+  Money HotelAccommodation(const Record& record) {
     Heading("3. Hotel Accommodation provided (Value = $250 p.m. for each adult, 25/50/100 for each child)");
-    Label("Self / Spouse : No. of persons " + Count(record.number("PERSONSELF")) + "   No. of days " +
-          Count(record.number("DAYSELF")));
+    ValueLabel("Self / Spouse : No. of persons " + Count(record.number("PERSONSELF")) + "   No. of days " +
+               Count(record.number("DAYSELF")));
     page_.Field(kAmountX, y_ - 4.6, kAmountWidth, 4.5, FormatAmount(record.money("VALUESELF")), Align::Right);
     const int children = record.number("DAYL3YEAROLD") != 0     ? 0
                          : record.number("DAY3TO7YEAROLD") != 0 ? 1
@@ -232,7 +251,7 @@ class Page {
     for (int b = 0; b < 3; ++b)
       bands += std::string(record.number(persons[b]) != 0 ? "[X] " : "[ ] ") + bandCaptions[b] + " " +
                Count(record.number(persons[b])) + "   ";
-    Label("Children : " + bands + "  No. of days " + Count(record.number(days[children])));
+    ValueLabel("Children : " + bands + "  No. of days " + Count(record.number(days[children])));
     page_.Field(kAmountX, y_ - 4.6, kAmountWidth, 4.5,
                 FormatPicture(record.money("VALUEL3YEAROLD") + record.money("VALUE3TO7YEAROLD") +
                                   record.money("VALUE8TO20YEAROLD"),
@@ -243,25 +262,31 @@ class Page {
                         record.money("VALUE3TO7YEAROLD") + record.money("VALUEL3YEAROLD") +
                         record.money("2%BASE_SALARY");
     Amount("Total value of item 3", hotel, true);
+    return hotel;
+  }
 
-    // Item 4: other benefits.
+  // Item 4: other benefits; returns their sum.
+  Money OtherBenefits(const Record& record) {
     Heading("4. Others");
-    Label("a. Cost of home leave passages and incidental benefits : Self " +
-          FormatAmount(record.money("HOME_PASSAGE_SELF")) + "   Spouse: " +
-          FormatAmount(record.money("HOME_PASSAGE_WIFE")) + "   Children " +
-          FormatAmount(record.money("HOME_PASSAGE_CHILD")));
+    ValueLabel("a. Cost of home leave passages and incidental benefits : Self " +
+               FormatAmount(record.money("HOME_PASSAGE_SELF")) + "   Spouse: " +
+               FormatAmount(record.money("HOME_PASSAGE_WIFE")) + "   Children " +
+               FormatAmount(record.money("HOME_PASSAGE_CHILD")));
     page_.Field(kAmountX, y_ - 4.6, kAmountWidth, 4.5, FormatAmount(record.money("COST_OF_HOME")), Align::Right);
     const bool ohq = record.text("QHQ_STATUS") == "Y";
-    Label(std::string("   Pioneer/export/pioneer-service/OHQ status was awarded or granted extension prior to 1 Jan "
-                      "2004 :  [") +
-          (ohq ? "X" : " ") + "] YES  [" + (ohq ? " " : "X") + "] NO");
+    ValueLabel(std::string("   Pioneer/export/pioneer-service/OHQ status was awarded or granted extension prior to "
+                           "1 Jan 2004 :  [") +
+               (ohq ? "X" : " ") + "] YES  [" + (ohq ? " " : "X") + "] NO");
     Money others;
     for (std::size_t i = 0; i < std::size(kOtherBenefits); ++i) {
       const Money value = record.money(kOtherBenefits[i]) + record.money((std::string(kOtherBenefits[i]) + "1").c_str());
       others += value;
       Amount(kOtherCaptions[i], value);
     }
-    const Money total = record.money("RESIDENCE_VALUE") + record.money("COST_OF_HOME") + furnitureTotal + hotel + others;
+    return others;
+  }
+
+  void Total(Money total) {
     y_ += 1;
     page_.Box(kLeft, y_, 190, 6);
     page_.TextIn(kLeft + 2, y_ + 0.5, 158, 5,
@@ -269,8 +294,9 @@ class Page {
                  Align::Left, 7);
     page_.Field(kAmountX, y_ + 0.75, kAmountWidth - 1, 4.5, FormatAmount(total), Align::Right, true);
     y_ += 8;
+  }
 
-    // Employer's declaration.
+  void Declaration(const EmployerParticulars& employer) {
     page_.Box(kLeft, y_, 190, 24);
     page_.Text(kLeft + 2, y_ + 1.5, "Name of Employer : " + employer.name, true, Align::Left, 7);
     for (std::size_t i = 0; i < employer.address.size(); ++i)
@@ -282,10 +308,8 @@ class Page {
     page_.Text(kLeft + 100, y_ + 17, "This is a computer generated document, no signature is required.", false,
                Align::Left, 6.5);
     page_.Text(kLeft, 289, "IR8A(A/1/" + session_.AssessmentYear + ")", true, Align::Left, 7);
-    return page_.Take();
   }
 
- private:
   void Heading(const std::string& text) {
     page_.HorizontalRule(kLeft, y_, 190);
     page_.Text(kLeft, y_ + 0.8, text, true, Align::Left, 7.5);

@@ -68,7 +68,12 @@ struct KnownFont {
   std::map<std::tuple<FT_UInt, FT_Fixed, FT_Fixed>, KeptGlyph> outlines;
 };
 
-std::atomic<bool> cacheOn{true};
+// YEAREND_FREETYPE_CACHE=0 sends every call straight on to FreeType.
+bool CacheWanted() {
+  const char* wanted = std::getenv("YEAREND_FREETYPE_CACHE");
+  return !wanted || std::string(wanted) != "0";
+}
+std::atomic<bool> cacheOn{CacheWanted()};
 // Counted where FreeType is called anyway: a count on every kept character would cost more than the lookup.
 std::atomic<std::int64_t> outlineLoads{0}, outlinesKept{0}, charactersLookedUp{0};
 std::mutex fontsMutex;

@@ -22,6 +22,7 @@ constexpr double kRow = 4.6;                                        // one item 
 constexpr double kBoxHeight = 4.0;
 constexpr double kCaptionPt = 7, kValuePt = 8, kSmallPt = 6.5;
 constexpr double kTextDrop = 0.7;  // a caption's top below its line's top
+constexpr double kKindX = 104, kKindBoxX = 136, kKindBoxWidth = 28;  // the allowances' kinds of d) 1.
 
 const char* const kIr8eStatement =
     "The income and deductions printed on this statement are NOT REQUIRED to be reported in your tax form.  "
@@ -168,7 +169,17 @@ class Ir8aPage {
     SectionBar(y, "INCOME", true);
     y += 5.5;
     const double top = y;
+    SalaryBonusAndFees(y);
+    Others(y);
+    ExemptIncome(y);
+    TaxBorne(y);
+    GainsBefore2003(y);
+    form_.VerticalRule(kAmountX, top - 5.5, y - top + 5.5);
+    y_ = y;
+  }
 
+  // a) to c).
+  void SalaryBonusAndFees(double& y) {
     // a) Gross salary, with the NSP pay taken out noted beside it.
     Caption(kLeft + 1, y, "a)");
     double x = Flow(kCaptionX, y, {{"Gross Salary, Fees, Leave Pay, Wages and Overtime Pay"}});
@@ -211,19 +222,32 @@ class Ir8aPage {
             supplementary_ || fees.isZero() ? std::string() : DateText(data_.parameterDate("DIRECTOR_APPROVAL")));
     Amount(y, AmountOrNa(fees));
     y += kRow;
+  }
 
+  // d) 1. to 9. and their total.
+  void Others(double& y) {
     Caption(kLeft + 1, y, "d)");
     Caption(kCaptionX, y, "Others:");
     y += kRow;
 
     // 1. Allowances, with their three kinds stacked on the right; 2. Commission beside them.
     const Money transport = M("TRANSAMT"), entertainment = M("ENTERAMT"), others = M("OTHERAMT");
-    constexpr double kKindX = 104, kKindBoxX = 136, kKindBoxWidth = 28;
     Caption(kSubX, y, "1. Allowances:");
     Caption(kKindX, y, "(i) Transport $");
     SmallAmount(kKindBoxX, y, kKindBoxWidth, CurrentOnly(transport));
     Amount(y, AmountOrNa(transport + entertainment + others, "##,##0.00"));
     y += kRow;
+    Commission(y, entertainment, others);
+    Caption(kSubX, y, "3. Pension");
+    Amount(y, AmountOrNa(M("PENSIONAMT")));
+    y += kRow;
+    LumpSum(y);
+    Retirement(y);
+    OverseasFundToBenefits(y);
+  }
+
+  // d) 2. beside the allowances' kinds (ii) and (iii), and how it was paid.
+  void Commission(double& y, Money entertainment, Money others) {
     const Money commission = M("COMMISSIONAMT");
     const bool commissionPaid = !commission.isZero();
     Caption(kSubX, y, "2. Gross Commission for the period");
@@ -245,21 +269,17 @@ class Ir8aPage {
          {{"*"}, {"Monthly", !strikeNone && payment != "M"}, {"/"},
           {" other than monthly payment ", !strikeNone && payment != "O"}});
     y += kRow;
+  }
 
-    Caption(kSubX, y, "3. Pension");
-    Amount(y, AmountOrNa(M("PENSIONAMT")));
-    y += kRow;
-
-    LumpSum(y);
-
-    // 5. Retirement benefits.
+  // 5. Retirement benefits.
+  void Retirement(double& y) {
     const double retirement = TextLines(
         kSubX, y,
         "5. Retirement benefits including gratuities/pension/commutation of pension/lump sum payments, etc "
         "from Pension/Provident Fund:");
     Amount(y, AmountOrNa(M("RETIREAMT")));
     y += retirement;
-    x = Flow(kSubX + 4, y, {{"Name of Fund: "}});
+    double x = Flow(kSubX + 4, y, {{"Name of Fund: "}});
     Value(x, y, kAmountX - x - 2, supplementary_ ? std::string() : AppendixText("FUND_DESC"));
     y += kRow;
     x = Flow(kSubX + 4, y, {{"(Amount accrued up to 31 Dec 1992 $ "}});
@@ -267,13 +287,15 @@ class Ir8aPage {
     x = Flow(x + 25, y, {{")   Amount accrued from 1993: $ "}});
     SmallAmount(x, y, 24, CurrentOnly(data_.appendixMoney(empNo_, "ACCRUED_2")));
     y += kRow;
+  }
 
-    // 6. to 9.
+  // 6. to 9. and the total of d).
+  void OverseasFundToBenefits(double& y) {
     const double overseasFund = TextLines(
         kSubX, y, "6. Contributions made by employer to any Pension/Provident Fund constituted outside Singapore");
     Amount(y, CurrentOnly(data_.appendixMoney(empNo_, "FUND_PAID_EMPLOYER")));
     y += overseasFund;
-    x = Flow(kSubX + 4, y, {{"Remarks: "}});
+    const double x = Flow(kSubX + 4, y, {{"Remarks: "}});
     Value(x, y, kAmountX - x - 2, Remark("REMARK"));
     y += kRow;
     const double excess = TextLines(kSubX, y,
@@ -292,12 +314,13 @@ class Ir8aPage {
     form_.Text(kAmountX - 2, y + kTextDrop, "TOTAL (items d1 to d9)", true, Align::Right);
     Amount(y, AmountOrNa(M("TOTAL")), true);
     y += kRow + 0.5;
+  }
 
-    ExemptIncome(y);
-
-    // f) Income tax borne by the employer.
+  // f) Income tax borne by the employer.
+  void TaxBorne(double& y) {
     std::string borne = data_.parameterText("INCOME_TAX") == "T" ? "YES" : "NO";
     Caption(kLeft + 1, y, "f)");
+    double x = 0;
     if (checking_) {
       x = Flow(kCaptionX, y, {{"Employee's income tax borne by employer? "}});
       Value(x, y, 60, borne + " (Indicate YES or NO)");
@@ -318,14 +341,16 @@ class Ir8aPage {
       }
     }
     y += kRow;
+  }
+
+  // g) Gains from stock options granted before 2003, exempt.
+  void GainsBefore2003(double& y) {
     Caption(kLeft + 1, y, "g)");
     const double before2003 = TextLines(kCaptionX, y,
                                         "10. Gains or profits from Employee Stock Option (ESOP) granted before 1 Jan "
                                         "2003 exempt under S10(1)(g) [See Appendix 8B]");
     Amount(y, CurrentOnly(M("PROFIT_BEFORE_2003")));
     y += before2003;
-    form_.VerticalRule(kAmountX, top - 5.5, y - top + 5.5);
-    y_ = y;
   }
 
   // e) Exempt income or income subject to tax remission, with the kind the year-end record gives it: the

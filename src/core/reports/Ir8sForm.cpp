@@ -125,11 +125,7 @@ bool InYear(const Date& date, int year) { return !date.isNull() && date.year() =
 
 constexpr double kLeft = 12, kWidth = 186;
 
-FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRows::Row& employee,
-              const std::vector<std::string>& records) {
-  const std::string empNo = employee.text("EMP_NO");
-  FormBuilder page(8);
-  // Heading.
+void Heading(FormBuilder& page, const app::Session& session) {
   page.Text(kLeft, 8, "IR8S", true, Align::Left, 20);
   page.Box(150, 8, 48, 6, "YEAR OF ASSESSMENT", Align::Center, true, 7);
   page.Box(150, 14, 48, 8, session.AssessmentYear, Align::Center, true, 13);
@@ -140,8 +136,11 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
               "Fill in this form, if applicable and give it to your employee by 1 Mar " + session.AssessmentYear +
                   " for his submission together with his Income Tax Return",
               false, Align::Center, 7.5);
+}
 
-  // Particulars.
+void Particulars(FormBuilder& page, const app::Session& session, const Ir8sData& data,
+                 const ReportRows::Row& employee) {
+  const std::string empNo = employee.text("EMP_NO");
   const double top = 41;
   page.Box(kLeft, top, kWidth, 50);
   page.Text(kLeft + 2, top + 2, "Employer's Tax Ref. No. / UEN", false, Align::Left, 7.5);
@@ -191,8 +190,10 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
   page.Text(kLeft + 134, top + 44, "Yes", false, Align::Left, 7.5);
   page.Box(kLeft + 146, top + 43.5, 4, 4, status == "F" ? "X" : "", Align::Center, true, 7);
   page.Text(kLeft + 152, top + 44, "No", false, Align::Left, 7.5);
+}
 
-  // Section A: the monthly table.
+// Section A: the monthly table; returns where the lines below it start.
+double MonthlyContributions(FormBuilder& page, const Ir8sData& data, const std::vector<std::string>& records) {
   const double table = 95;
   page.Text(kLeft, table, "SECTION A :       Details of Employer's and Employee's Contribution to CPF", true,
             Align::Left, 8.5);
@@ -216,9 +217,11 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
       page.Box(kLeft + month + c * column, y, column, row, FormatAmount(line[static_cast<std::size_t>(c)]),
                Align::Right, m == 12, 7.5);
   }
+  return head + 12 + 13 * row + 3;
+}
 
-  // Excess or voluntary contributions: the IR8A run's figures.
-  double y = head + 12 + 13 * row + 3;
+// Excess or voluntary contributions: the IR8A run's figures.
+void ExcessContributions(FormBuilder& page, const Ir8sData& data, const std::string& empNo, double y) {
   auto c = data.current.find(empNo);
   page.Text(kLeft, y, "Excess/voluntary contribution to CPF :", true, Align::Left, 7.5);
   page.Text(kLeft + 62, y, "Employer's Contribution :", false, Align::Left, 7.5);
@@ -227,9 +230,11 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
   page.Text(kLeft + 126, y, "Employee's Contribution :", false, Align::Left, 7.5);
   page.Field(kLeft + 158, y - 0.5, 28, 4.5, c == data.current.end() ? "" : FormatAmount(c->second.voluntaryEmployee),
              Align::Right, true);
+}
 
-  // Section B: refunds claimed.
-  y += 7;
+// Section B: refunds claimed, three lines; returns where the remarks start.
+double Refunds(FormBuilder& page, const app::Session& session, const Ir8sData& data,
+               const std::vector<std::string>& records, double y) {
   page.Text(kLeft - 3, y,
             "   SECTION B :       Details of Refund claimed/to be claimed on excess CPF contributions made in " +
                 session.PayYear,
@@ -282,9 +287,11 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
               "# Indicate the year for which payment is made if it is other than for " + session.PayYear +
                   ". Where payment in respect of more than one year was made in any month in " + session.PayYear + ".",
               false, Align::Left, 6.5);
+  return y + 9;
+}
 
-  // Remarks and declaration.
-  y += 9;
+void RemarksAndDeclaration(FormBuilder& page, const app::Session& session, const Ir8sData& data,
+                           const std::string& empNo, double y) {
   page.Text(kLeft, y, "Remarks :", true, Align::Left, 7.5);
   page.Field(kLeft + 16, y, kWidth - 16, 9, data.appendix.appendixText(empNo, "REMARK"), Align::Left, false, 7.5);
   y += 12;
@@ -301,6 +308,17 @@ FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRow
   page.Text(kLeft + 2, y + 18.5, "This is a computer generated document, no signature is required.", false,
             Align::Left, 7);
   page.Text(kLeft, 287, "IR8S(1/" + session.AssessmentYear + ")", true, Align::Left, 7);
+}
+
+FormPage Page(const app::Session& session, const Ir8sData& data, const ReportRows::Row& employee,
+              const std::vector<std::string>& records) {
+  const std::string empNo = employee.text("EMP_NO");
+  FormBuilder page(8);
+  Heading(page, session);
+  Particulars(page, session, data, employee);
+  const double y = MonthlyContributions(page, data, records);
+  ExcessContributions(page, data, empNo, y);
+  RemarksAndDeclaration(page, session, data, empNo, Refunds(page, session, data, records, y + 7));
   return page.Take();
 }
 
