@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 
 #include "app/CompanySession.h"
 #include "demo/DemoInstallation.h"
 #include "reports/Appendix8aForm.h"
 #include "reports/Appendix8bReport.h"
+#include "reports/FreeTypeCache.h"
 #include "reports/Ir8aReports.h"
 #include "reports/Ir8sForm.h"
 #include "reports/PayHistoryReport.h"
@@ -220,6 +222,31 @@ TEST_F(FormPagesTest, FirstPagesLookAsTheirPictures) {
     EXPECT_LE(differing, kToleratedPixels)
         << "page 1 differs from " << picture << " in " << differing
         << " pixels; if the change is meant, scripts/update-pictures keeps the new picture";
+  }
+}
+
+// Every report comes out the same with FreeType's answers, the shaped lines and the drawn faces kept from
+// one document for the next as with each drawn from scratch.
+TEST_F(FormPagesTest, ReportsAreTheSameWithWhatIsKeptOffAndOn) {
+  if (!FreeTypeCacheBuilt()) GTEST_SKIP() << "built without the FreeType cache";
+  // The time the PDF was made, and the identifier made from its bytes, differ from one drawing to the next.
+  static const std::regex madeAt("/CreationDate \\(D:[0-9Z+\\-']*\\)"),
+      identifier("/ID \\[<[0-9a-f]*><[0-9a-f]*>\\]");
+  auto drawn = [](const Report& report) {
+    return std::regex_replace(std::regex_replace(PdfBytes(report), madeAt, ""), identifier, "");
+  };
+  auto keep = [](bool on) {
+    UseFreeTypeCache(on);
+    KeepShapedLines(on);
+    KeepDrawnFaces(on);
+  };
+  for (const NamedReport& named : *reports_) {
+    SCOPED_TRACE(named.name);
+    keep(false);
+    const std::string alone = drawn(named.report);
+    keep(true);
+    EXPECT_TRUE(drawn(named.report) == alone);
+    EXPECT_TRUE(drawn(named.report) == alone) << "drawn again from what the first kept";
   }
 }
 

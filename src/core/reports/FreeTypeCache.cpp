@@ -13,6 +13,8 @@
 // Characters: the glyph of each character below 10000 (hex) in the face's current character map.
 #include "reports/FreeTypeCache.h"
 
+#if YEAREND_FREETYPE_CACHE
+
 #include <dlfcn.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -79,14 +81,15 @@ std::atomic<std::int64_t> outlineLoads{0}, outlinesKept{0}, charactersLookedUp{0
 std::mutex fontsMutex;
 std::map<FontIdentity, std::unique_ptr<KnownFont>> knownFonts;
 
+// FreeType's own function: the next definition after this program's, else the one of the shared library
+// opened by name; nullptr when neither is there (a FreeType linked into Qt never calls these definitions).
 template <typename Function>
 Function FreeTypeFunction(const char* name) {
-  auto found = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-  if (!found) {
-    std::fprintf(stderr, "yearend: FreeType's %s was not found; no text can be drawn.\n", name);
-    std::abort();
-  }
-  return found;
+  if (auto found = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name))) return found;
+  if (void* library = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL))
+    if (auto found = reinterpret_cast<Function>(dlsym(library, name))) return found;
+  std::fprintf(stderr, "yearend: FreeType's %s was not found; texts drawn through it are left out.\n", name);
+  return nullptr;
 }
 
 using LoadGlyphFunction = FT_Error (*)(FT_Face, FT_UInt, FT_Int32);
@@ -241,6 +244,7 @@ bool KeepHinted(FT_GlyphSlot slot, KeptGlyph& glyph) {
 
 FT_Error LoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
   const LoadGlyphFunction load = FreeTypeLoadGlyph();
+  if (!load) return FT_Err_Unimplemented_Feature;
   if (!cacheOn.load(std::memory_order_relaxed) || !face || !IsSubsetLoad(face, flags))
     return load(face, glyph, flags);
   ++outlineLoads;
@@ -268,6 +272,7 @@ FT_Error LoadGlyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
 
 FT_UInt CharIndex(FT_Face face, FT_ULong character) {
   const CharIndexFunction lookUp = FreeTypeCharIndex();
+  if (!lookUp) return 0;  // the missing glyph
   if (!cacheOn.load(std::memory_order_relaxed) || !face || !face->charmap || character >= kKeptCharacters ||
       face->num_glyphs > kNotLookedUp)
     return lookUp(face, character);
@@ -284,6 +289,8 @@ FT_UInt CharIndex(FT_Face face, FT_ULong character) {
 
 void LinkFreeTypeCache() {}
 
+bool FreeTypeCacheBuilt() { return true; }
+
 void UseFreeTypeCache(bool on) { cacheOn = on; }
 
 FreeTypeCacheCounts FreeTypeCacheCountsSoFar() {
@@ -299,3 +306,16 @@ extern "C" FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
 extern "C" FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong character) {
   return yearend::reports::CharIndex(face, character);
 }
+
+#else  // built without the cache: Qt's calls go to FreeType as they are made
+
+namespace yearend::reports {
+
+void LinkFreeTypeCache() {}
+bool FreeTypeCacheBuilt() { return false; }
+void UseFreeTypeCache(bool) {}
+FreeTypeCacheCounts FreeTypeCacheCountsSoFar() { return {}; }
+
+}  // namespace yearend::reports
+
+#endif

@@ -21,7 +21,12 @@ struct FreeTypeCacheCounts {
 // Does nothing: called where reports are drawn, so that every program that draws links the cache in.
 void LinkFreeTypeCache();
 
-// On from the start; off, every call goes to FreeType as it was made (the tests compare the two).
+// Whether this build has the cache (the build option YEAREND_FREETYPE_CACHE, which needs Qt to call a shared
+// FreeType 2.11 or later).
+bool FreeTypeCacheBuilt();
+
+// On from the start unless YEAREND_FREETYPE_CACHE=0 is set; off, every call goes to FreeType as it was made
+// (the tests compare the two).
 void UseFreeTypeCache(bool on);
 
 FreeTypeCacheCounts FreeTypeCacheCountsSoFar();

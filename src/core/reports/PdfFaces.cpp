@@ -49,12 +49,15 @@ QPDFObjectHandle FaceXObject(QPDF& face, QPDF& into) {
 
 }  // namespace
 
-void LayFacesUnder(std::string_view values, const std::vector<std::shared_ptr<const std::string>>& faces,
-                   const std::vector<int>& faceOf, const PdfSink& write) {
+namespace {
+
+void LayFacesUnder(const std::function<void(QPDF&)>& read,
+                   const std::vector<std::shared_ptr<const std::string>>& faces, const std::vector<int>& faceOf,
+                   const PdfSink& write) {
   try {
     QPDF document;
     document.setSuppressWarnings(true);
-    document.processMemoryFile("values", values.data(), values.size());
+    read(document);
     // The face documents stay open until the document is written: their streams are copied then.
     std::vector<std::unique_ptr<QPDF>> faceDocuments;
     std::vector<QPDFObjectHandle> forms;  // per face: its form XObject
@@ -75,7 +78,8 @@ void LayFacesUnder(std::string_view values, const std::vector<std::shared_ptr<co
       if (faceOf[i] < 0) continue;
       const auto face = static_cast<std::size_t>(faceOf[i]);
       QPDFPageObjectHelper page(pages[i]);
-      QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+      // Qt's pages share one resource dictionary: the faces are named in it once for all of them.
+      QPDFObjectHandle resources = page.getAttribute("/Resources", false);
       if (!resources.hasKey("/XObject")) resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
       resources.getKey("/XObject").replaceKey(names[face], forms[face]);
       page.addPageContents(draws[face], true);
@@ -93,6 +97,19 @@ void LayFacesUnder(std::string_view values, const std::vector<std::shared_ptr<co
   } catch (const std::exception& e) {
     throw ReportError(std::string("The PDF could not be put together: ") + e.what());
   }
+}
+
+}  // namespace
+
+void LayFacesUnder(std::string_view values, const std::vector<std::shared_ptr<const std::string>>& faces,
+                   const std::vector<int>& faceOf, const PdfSink& write) {
+  LayFacesUnder([values](QPDF& document) { document.processMemoryFile("values", values.data(), values.size()); },
+                faces, faceOf, write);
+}
+
+void LayFacesUnderFile(const std::string& values, const std::vector<std::shared_ptr<const std::string>>& faces,
+                       const std::vector<int>& faceOf, const PdfSink& write) {
+  LayFacesUnder([&values](QPDF& document) { document.processFile(values.c_str()); }, faces, faceOf, write);
 }
 
 }  // namespace yearend::reports

@@ -18,5 +18,8 @@ using PdfSink = std::function<void(std::string_view)>;
 // are, never compressed again. Throws ReportError when a PDF cannot be read.
 void LayFacesUnder(std::string_view values, const std::vector<std::shared_ptr<const std::string>>& faces,
                    const std::vector<int>& faceOf, const PdfSink& write);
+// The same with `values` in a file, for documents too long to hold in memory twice.
+void LayFacesUnderFile(const std::string& values, const std::vector<std::shared_ptr<const std::string>>& faces,
+                       const std::vector<int>& faceOf, const PdfSink& write);
 
 }  // namespace yearend::reports

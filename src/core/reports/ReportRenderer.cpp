@@ -2,6 +2,7 @@
 #include "reports/ReportRenderer.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -12,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 #include <QTextLayout>
 #include <atomic>
 #include <cmath>
@@ -623,9 +625,12 @@ namespace {
 
 // Each face a PDF of this process drew, by its key: the captions and rules of a form come again in every
 // document of a run, and in every run of a long-lived program.
+std::atomic<bool> keepFaces{true};
+
 class FaceDrawings {
  public:
   std::shared_ptr<const std::string> Pdf(const Report& report, const std::string& key, const FormPage& page) {
+    if (!keepFaces.load(std::memory_order_relaxed)) return std::make_shared<const std::string>(Draw(report, page));
     {
       std::lock_guard lock(mutex_);
       if (auto found = drawn_.find(key); found != drawn_.end()) return found->second;
@@ -636,6 +641,11 @@ class FaceDrawings {
     // Faces that vary from page to page are let go now and then.
     if (drawn_.size() >= kFacesKept) drawn_.clear();
     return drawn_.emplace(key, pdf).first->second;
+  }
+
+  void Forget() {
+    std::lock_guard lock(mutex_);
+    drawn_.clear();
   }
 
  private:
@@ -664,6 +674,8 @@ FaceDrawings& Faces() {
   return faces;
 }
 
+constexpr int kPagesInMemory = 100;
+
 // Writes the report as a PDF into `write`. The values of form pages are painted by Qt's PDF engine; each
 // face is drawn once and laid under the pages that have it, so its texts are shaped, subset and compressed
 // once rather than on every page.
@@ -675,11 +687,17 @@ void WritePdfTo(const Report& report, const QString& title, const QString& creat
   std::vector<std::shared_ptr<const std::string>> faces;
   std::map<std::string, int> faceIndex;
   std::vector<int> faceOf(static_cast<std::size_t>(count), -1);
+  // A long document's values wait in a file rather than in memory.
+  const bool onDisk = count > kPagesInMemory;
   QByteArray values;
+  QBuffer buffer(&values);
+  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/yearend-XXXXXX.pdf"));
+  QIODevice& device = onDisk ? static_cast<QIODevice&>(file) : buffer;
+  if (!device.open(QIODevice::ReadWrite))
+    throw ReportError("The report could not be drawn: no room for a temporary file in " +
+                      QDir::tempPath().toStdString() + ".");
   {
-    QBuffer buffer(&values);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    QPdfWriter writer(&device);
     if (!title.isEmpty()) writer.setTitle(title);
     writer.setCreator(creator);
     QPainter painter;
@@ -698,15 +716,32 @@ void WritePdfTo(const Report& report, const QString& title, const QString& creat
     }
     EndPainting(painter);
   }
+  if (onDisk && !file.flush()) throw ReportError("The report could not be drawn: the temporary file could not be written.");
   if (faces.empty()) {
-    write(std::string_view(values.constData(), static_cast<std::size_t>(values.size())));
+    if (!onDisk) {
+      write(std::string_view(values.constData(), static_cast<std::size_t>(values.size())));
+      return;
+    }
+    file.seek(0);
+    while (!file.atEnd()) {
+      const QByteArray chunk = file.read(1 << 20);
+      write(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
+    }
     return;
   }
-  LayFacesUnder(std::string_view(values.constData(), static_cast<std::size_t>(values.size())), faces, faceOf,
-                write);
+  if (onDisk)
+    LayFacesUnderFile(file.fileName().toStdString(), faces, faceOf, write);
+  else
+    LayFacesUnder(std::string_view(values.constData(), static_cast<std::size_t>(values.size())), faces, faceOf,
+                  write);
 }
 
 }  // namespace
+
+void KeepDrawnFaces(bool on) {
+  keepFaces = on;
+  if (!on) Faces().Forget();
+}
 
 std::string PdfBytes(const Report& report, const std::string& creator) {
   std::string pdf;

@@ -47,6 +47,9 @@ void Paint(const Report& report, QPagedPaintDevice& device, int firstPage = 0, i
 // Each thread keeps the lines it shaped (glyphs and their places) and draws them again as they are; on
 // from the start. Off, every line is shaped as it is drawn (the tests compare the two).
 void KeepShapedLines(bool on);
+// The faces of form pages (captions, rules) are drawn once per process and laid under every page that has
+// them; off, each document draws its own (the tests compare the two).
+void KeepDrawnFaces(bool on);
 
 // Where the texts and rules of one page went, in millimetres from the paper's top left corner: every text
 // with the box it was given (none, for a text hanging off a point) and the size and room it was drawn in,
