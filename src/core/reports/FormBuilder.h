@@ -18,12 +18,12 @@ struct CaptionPiece {
   bool bold = false;
 };
 
+// Everything it adds is part of the form's face (drawn once for the pages that share it) but the values
+// (Value, Field, a box's text) and the caption pieces that are struck or not by the page.
 class FormBuilder {
  public:
   explicit FormBuilder(double fontPt) : fontPt_(fontPt) {}
 
-  // Everything the builder adds is part of the form's face but the values (Value, Field, a box's text) and
-  // the caption pieces that are struck or not by the page.
   // Values only, for stationery that has the form printed on it already: captions and rules are left out,
   // boxes keep their text without their rule, and Value texts are kept.
   void SetValuesOnly(bool on) { valuesOnly_ = on; }
@@ -58,8 +58,6 @@ class FormBuilder {
  private:
   double Size(double fontPt) const { return fontPt > 0 ? fontPt : fontPt_; }
   void Add(FormItem item);
-  // The face's own texts and rules; false while a value is added.
-  bool face_ = true;
   // A line item: one of width and height is 0.
   void Rule(double x, double y, double width, double height, bool bold);
   // A text or box item laid in its rectangle, in the page's font size unless one is given.
@@ -67,6 +65,7 @@ class FormBuilder {
                      Align align, bool bold, double fontPt) const;
   double fontPt_;
   bool valuesOnly_ = false;
+  bool face_ = true;  // false while a value is added
   FormPage page_;
 };
 
