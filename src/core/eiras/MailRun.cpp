@@ -1,9 +1,6 @@
 // The mail screen's sends, list and passwords.
 #include "eiras/MailRun.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <ctime>
 #include <set>
@@ -12,6 +9,7 @@
 #include "app/QueryCondition.h"
 #include "common/AtomicFile.h"
 #include "common/TextUtils.h"
+#include "common/platform/Files.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/EirasError.h"
 #include "eiras/OfficeTransports.h"
@@ -26,7 +24,8 @@ PrivateFolder::PrivateFolder(const fs::path& parent) {
   fs::path base = parent.empty() ? fs::temp_directory_path() : parent;
   fs::create_directories(base);
   std::string pattern = (base / "yearend-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw EirasError("A private folder could not be made in " + base.string() + ".");
+  if (!platform::CreateUniqueFolder(pattern))
+    throw EirasError("A private folder could not be made in " + base.string() + ".");
   path_ = pattern;
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
 }
