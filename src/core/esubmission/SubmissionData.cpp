@@ -178,7 +178,7 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
   for (std::size_t i = 0; i < merged.size(); ++i)
     mergedHire_.emplace(merged.row(i).text("EMP_NO2"), merged.row(i).date("HIRED_DATE"));
 
-  data::Statement valueInKind = db.prepare("SELECT VALUEINKIND FROM IR8AR WHERE USERID = :USERID");
+  data::Statement valueInKind = db.prepare(std::string("SELECT ") + ir8a::ColumnOf(ir8a::Ir8aAmount::BenefitsInKind) + " FROM IR8AR WHERE USERID = :USERID");
   valueInKind.bindAll(UserOf(session));
   while (!anyValueInKind_ && valueInKind.step()) anyValueInKind_ = !valueInKind.column(0).asMoney().isZero();
   sharesInYear_ =
@@ -285,9 +285,9 @@ bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const
   for (const Row& refund : refunds)
     need.refundClaimed = need.refundClaimed || !refund.money("ER_REFUND").isZero() || !refund.money("EE_REFUND").isZero();
   need.payHistory = data.HasPayHistory(empNo);
-  need.paymentInLieu = figures.money("PAYMENT_IN_LIEU");
-  need.variance = figures.money("VARIANCE");
-  need.voluntaryEmployee = figures.money("VOLEMPEE");
+  need.paymentInLieu = figures.money(ir8a::Ir8aAmount::PaymentInLieu);
+  need.variance = figures.money(ir8a::Ir8aAmount::CpfExcess);
+  need.voluntaryEmployee = figures.money(ir8a::Ir8aAmount::VoluntaryEmployee);
   need.overseasPosting = !appendix.date("OVERSEA_FROM").isNull();
   return ir8a::NeedsIr8s(need);
 }

@@ -21,6 +21,7 @@
 #include "data/Database.h"
 #include "common/TextUtils.h"
 #include "data/KeyedCursor.h"
+#include "yearend/ir8a/Ir8aAmountTable.h"
 
 namespace yearend::esubmission {
 
@@ -45,6 +46,7 @@ class Row {
   const data::Value& value(std::string_view name) const;
   std::string text(std::string_view name) const;  // trailing blanks removed, as Character fields read
   Money money(std::string_view name) const;
+  Money money(ir8a::Ir8aAmount amount) const { return money(ir8a::ColumnOf(amount)); }
   Decimal decimal(std::string_view name) const;  // five decimals: prices and numbers of shares
   double number(std::string_view name) const;
   Date date(std::string_view name) const;
