@@ -226,7 +226,7 @@ TEST(AllowanceCodeMaintenanceTest, DeletionRules) {
 
 TEST(AllowanceCodeMaintenanceTest, ViewOnlyUsersAndClosing) {
   OpenCodes viewer;
-  viewer.session.ViewData = "T";
+  viewer.session.ViewOnly = true;
   viewer.code("MEAL", "2009", 1);
   viewer.codes.Open();
   EXPECT_TRUE(viewer.codes.readOnly());

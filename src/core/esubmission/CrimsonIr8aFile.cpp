@@ -178,7 +178,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
       Flag("AWV",
            [](S& s) {
              // This format's cut-off: hired before 1 January 1969.
-             return HiredBefore(s.dates, "19690101") && s.dates.terminatedInYear ? "AWVY  " : "AWVN  ";
+             return s.dates.longServiceLeaver ? "AWVY  " : "AWVN  ";
            }),
       Flag("AWW",
            [](S& s) {

@@ -331,15 +331,9 @@ std::array<std::string, 3> AddressLines(std::string_view address, const std::str
 }
 
 ServiceDates ServiceDatesOf(const Row& employee, const SubmissionData& data, const app::Session& session) {
-  ServiceDates dates;
   const Date* merged = data.MergedHireDate(employee.text("EMP_NO"));
-  dates.hired = merged ? *merged : employee.date("HIRED_DATE");
-  dates.terminated = employee.date("TERMINATION_DATE");
-  auto inYear = [&](const Date& d) { return !d.isNull() && d >= session.YearStart && d <= session.YearEnd; };
-  dates.hiredInYear = inYear(dates.hired);
-  dates.terminatedInYear = inYear(dates.terminated);
-  dates.longServiceLeaver = HiredBefore(dates, "19691231") && dates.terminatedInYear;
-  return dates;
+  return ir8a::ServiceDatesFor(merged ? *merged : employee.date("HIRED_DATE"), employee.date("TERMINATION_DATE"),
+                               session.PayYearNumber);
 }
 
 std::string TaxBorneCode(const Row& appendix, const Row& ir8apara) {
@@ -377,12 +371,6 @@ std::string PrFullContribution(const Row& appendix, const Row& employee) {
   if (!status.empty()) return "";
   if (employee.date("PR_APPROVE_DATE").isNull()) return "";
   return employee.text("FUND_LEVY") == "PR_ER" ? "Y" : "N";
-}
-
-bool HiredBefore(const ServiceDates& dates, std::string_view cutOff) {
-  // Compared as "YYYYMMDD" texts; an empty hire date reads as the date system's day 0, 30 December 1899.
-  const std::string hired = dates.hired.isNull() ? "18991230" : dates.hired.compact();
-  return hired < cutOff;
 }
 
 bool SameYear(const Date& date, int year) {

@@ -432,7 +432,7 @@ void CheckUploadErrors(const Row& employee, const Row& figures, const Identifica
             "A Singapore citizen is identified by the NRIC: enter it in the NRIC field, or correct the "
             "nationality.");
   // The cessation provisions are for employment that began before 1 January 1969.
-  if (Flagged(value(fields.cessation)) && !HiredBefore(dates, "19690101"))
+  if (Flagged(value(fields.cessation)) && !ir8a::HiredBeforeCessationCutOff(dates.hired))
     c.Error("Cessation provisions", dates.hired.isNull() ? "" : dates.hired.compact(), "cessation",
             dates.hired.isNull()
                 ? "The cessation provisions need the hire date, before 1 January 1969: enter it."

@@ -15,7 +15,6 @@
 
 #if YEAREND_FREETYPE_CACHE
 
-#include <dlfcn.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -32,6 +31,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "common/platform/Symbols.h"
 
 namespace yearend::reports {
 namespace {
@@ -85,9 +86,7 @@ std::map<FontIdentity, std::unique_ptr<KnownFont>> knownFonts;
 // opened by name; nullptr when neither is there (a FreeType linked into Qt never calls these definitions).
 template <typename Function>
 Function FreeTypeFunction(const char* name) {
-  if (auto found = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name))) return found;
-  if (void* library = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL))
-    if (auto found = reinterpret_cast<Function>(dlsym(library, name))) return found;
+  if (auto found = reinterpret_cast<Function>(platform::NextDefinitionOf(name, "libfreetype.so.6"))) return found;
   std::fprintf(stderr, "yearend: FreeType's %s was not found; texts drawn through it are left out.\n", name);
   return nullptr;
 }

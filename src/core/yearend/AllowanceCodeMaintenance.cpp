@@ -105,7 +105,7 @@ AllowanceCodeMaintenance::AllowanceCodeMaintenance(data::Database& db, const app
 }
 
 void AllowanceCodeMaintenance::Open() {
-  readOnly_ = session_.ViewData == "T";
+  readOnly_ = session_.ViewOnly;
   if (db_.scalar("SELECT COUNT(*) FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", session_.PayYear}})
           .asInteger() == 0)
     ui_.Error("Company Setup undefined !");

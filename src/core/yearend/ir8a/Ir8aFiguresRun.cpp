@@ -471,11 +471,9 @@ void Ir8aFiguresRun::StoreAppendixAmount(const std::string& empNo, const std::st
   irdx8a_->post();
 }
 
-void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row) {
-  const std::string& emp = employee.empNo;
-  Accumulators acc;
-  bool nspSeen = false;
-
+// Overtime and shift pay by type (the months converted from an older payroll under the first type), and
+// the rest-day pay.
+void Ir8aFiguresRun::AddTypePays(const std::string& emp, const EmployeeHistory& history, Accumulators& acc) {
   if (auto converted = convertedSums_.find(emp); converted != convertedSums_.end()) {
     if (firstOvertimeType_) AddTypePay(*firstOvertimeType_, converted->second.first, emp, acc);
     if (firstShiftType_) AddTypePay(*firstShiftType_, converted->second.second, emp, acc);
@@ -490,9 +488,11 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
   };
   addDetail(history.overtime, overtimeTypes_);
   addDetail(history.shifts, shiftTypes_);
-  const std::optional<PayTotals>& pay = history.pay;
-  if (pay) AddTypePay(restDayType_, pay->restDay, emp, acc);
+  if (history.pay) AddTypePay(restDayType_, history.pay->restDay, emp, acc);
+}
 
+// The benefits the allowance codes feed start the run at 0 on the employee's appendix.
+void Ir8aFiguresRun::ClearBenefitFields(const std::string& emp) {
   if (FindAppendix(emp)) {
     irdx8a_->edit();
     bool changed = false;
@@ -507,14 +507,10 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
       irdx8a_->cancel();
     }
   }
+}
 
-  // The year's sum of each code, in code order, from the employee's sums by period and code.
-  std::map<std::string, Money> codeSums;
-  for (const EmployeeHistory::AllowanceSum& line : history.allowances) codeSums[TrimSpaces(line.code)] += line.amount;
-  for (const auto& [code, amount] : codeSums)
-    if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
-  if (!nspSeen) row.nationalService = Money();
-
+// Gains of share options exercised in the year, by the grant date and plan.
+void Ir8aFiguresRun::AddShareGains(const std::string& emp, Ir8arRow& row) {
   const Date sharesCutOff = Date::FromYmd(2003, 1, 1);
   std::vector<std::tuple<Money, Date, std::string>> grants;
   for (const data::KeyedCursor::Values& share : cursors_->shares.rowsOf(emp))
@@ -532,6 +528,26 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
       row.shareGainsAfter2003 += gross;
     }
   }
+}
+
+void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row) {
+  const std::string& emp = employee.empNo;
+  Accumulators acc;
+  bool nspSeen = false;
+
+  AddTypePays(emp, history, acc);
+  const std::optional<PayTotals>& pay = history.pay;
+
+  ClearBenefitFields(emp);
+
+  // The year's sum of each code, in code order, from the employee's sums by period and code.
+  std::map<std::string, Money> codeSums;
+  for (const EmployeeHistory::AllowanceSum& line : history.allowances) codeSums[TrimSpaces(line.code)] += line.amount;
+  for (const auto& [code, amount] : codeSums)
+    if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
+  if (!nspSeen) row.nationalService = Money();
+
+  AddShareGains(emp, row);
 
   // Other allowances below nothing lower the salary instead; the salary and the leave pay are taken apart.
   if (acc[Ir8aAmount::OtherAllowances] <= Money()) {

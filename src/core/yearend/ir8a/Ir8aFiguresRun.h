@@ -109,6 +109,9 @@ class Ir8aFiguresRun {
   void AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc, const std::string& code,
                      Money amount, bool& nspSeen);
   void AddTypePay(const PayType& type, Money amount, const std::string& empNo, Accumulators& acc);
+  void AddTypePays(const std::string& emp, const EmployeeHistory& history, Accumulators& acc);
+  void ClearBenefitFields(const std::string& emp);
+  void AddShareGains(const std::string& emp, Ir8arRow& row);
   // After every employee's year figures: the bonus provisions of the years around it and the residence value.
   void ProvisionsAndResidence(const Employee& employee);
   void MergeLinkedEmployees();
