@@ -48,12 +48,10 @@ if(violations)
 endif()
 
 set(system_headers "unistd\\.h|fcntl\\.h|signal\\.h|termios\\.h|dlfcn\\.h|grp\\.h|pwd\\.h|sys/[^>]+|cups/[^>]+")
-# Files that still call the system themselves, until they are reworked.
-set(system_exceptions "")
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 foreach(file IN LISTS sources)
   file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
-  if(shown MATCHES "^core/common/platform/" OR shown IN_LIST system_exceptions)
+  if(shown MATCHES "^core/common/platform/")
     continue()
   endif()
   file(STRINGS "${file}" includes REGEX "^#include <(${system_headers})>")

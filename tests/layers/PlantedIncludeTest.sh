@@ -12,9 +12,8 @@ plant reports/Form.cpp yearend/ir8a/Ir8aItems.h
 plant esubmission/File.cpp reports/Report.h
 plant eiras/Mail.cpp esubmission/GenerationRun.h
 plant_system core/common/platform/Files.cpp unistd.h
-plant_system core/reports/FreeTypeCache.cpp dlfcn.h
 cmake -DSOURCE_DIR="$tmp" -P "$check" || { echo "FAILED: includes that point down were refused"; exit 1; }
-for planted in core/records/Reader.cpp cli/Prompt.cpp; do
+for planted in core/records/Reader.cpp core/reports/FreeTypeCache.cpp cli/Prompt.cpp; do
   plant_system "$planted" unistd.h
   if out=$(cmake -DSOURCE_DIR="$tmp" -P "$check" 2>&1); then
     echo "FAILED: <unistd.h> in $planted passed"; exit 1
