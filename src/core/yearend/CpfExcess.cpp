@@ -107,8 +107,7 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
       row.PAID = sums[2];
       row.SUMOFEMPLOYEECPF = sums[3];
       row.SUMOFEMPLOYERCPF = sums[4];
-      std::vector<Month> months = MonthsOf(row, cpfRows);
-      Calculate(row, months);
+      Calculate(row, cpfRows);
       rowIndex_.emplace(row.EMP_NO, rows_.size());
       rows_.push_back(std::move(row));
     }
@@ -205,11 +204,13 @@ std::optional<cpf::BandRates> CpfExcess::RatesFor(const std::string& empNo, cons
   return rate->RatesOf(band).WithVoluntary(employerVoluntary, employeeVoluntary);
 }
 
-void CpfExcess::Calculate(Row& row, std::vector<Month>& months) const {
+void CpfExcess::Calculate(Row& row, std::span<const data::KeyedCursor::Values> cpfRows) const {
   row.employeeVariance = row.employerVariance = row.CPFMAX = row.variance = Money();
   const cpf::StatutoryFigures& figures = cpf::FiguresFor(session_.PayYear + "12");
   const Money yearlyCeiling = figures.YearlyWageCeiling();
   if (row.CPFOWWAGE + row.CPFAWWAGE < yearlyCeiling) return;
+  // Most employees stay below the ceiling: only those above it need their months.
+  const std::vector<Month> months = MonthsOf(row, cpfRows);
 
   Money capped;
   for (const Month& month : months) capped += std::min(month.CPFOWWAGE, figures.OrdinaryWageCeiling());

@@ -76,7 +76,7 @@ class CpfExcess {
 
   // The months from the employee's CPF rows of the year.
   std::vector<Month> MonthsOf(const Row& row, std::span<const data::KeyedCursor::Values> cpfRows) const;
-  void Calculate(Row& row, std::vector<Month>& months) const;
+  void Calculate(Row& row, std::span<const data::KeyedCursor::Values> cpfRows) const;
   void AdjustForBonuses(const std::vector<Bonus>& bonuses, Month& month) const;
   static Money BonusActuallyPaid(const Bonus& bonus);
   // The rates of the month's own band with the month's voluntary rates added; nullopt without CPF.
