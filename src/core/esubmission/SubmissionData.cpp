@@ -154,12 +154,12 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
               YearOf(session), "EMP_NO"),
       ir8s_(db, "SELECT * FROM IR8S ORDER BY EMPCODE, PERIOD", {}, "EMPCODE"),
       furniture_(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE",
-                 YearOf(session), "EMPCODE"),
-      // Asked for nearly every employee: one read of the year's paid employees, not a look-up each.
-      payHistory_(db,
-                  "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 "
-                  "ORDER BY EMPCODE",
-                  WholeYearOf(session), "EMPCODE") {
+                 YearOf(session), "EMPCODE") {
+  // Asked for nearly every employee by several files: the year's paid employees read once for the run.
+  data::Statement paid =
+      db.prepare("SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2");
+  paid.bindAll(WholeYearOf(session));
+  while (paid.step()) paidInYear_.insert(RightTrimSpaces(paid.column(0).asText()));
   RowSet codes(db, "SELECT NATIONAL_CODE, CODE FROM IR8ACODE ORDER BY NATIONAL_CODE");
   for (std::size_t i = 0; i < codes.size(); ++i)
     nationality_.emplace(codes.row(i).text("NATIONAL_CODE"), codes.row(i).text("CODE"));
@@ -243,7 +243,9 @@ std::vector<Row> SubmissionData::Bonuses(const std::string& empNo, const std::st
 
 std::vector<Row> SubmissionData::Refunds(const std::string& empNo) const { return refunds_.Of(empNo); }
 
-bool SubmissionData::HasPayHistory(const std::string& empNo) const { return !payHistory_.Of(empNo).empty(); }
+bool SubmissionData::HasPayHistory(const std::string& empNo) const {
+  return paidInYear_.count(RightTrimSpaces(empNo)) > 0;
+}
 
 const std::map<std::string, Row>* SubmissionData::Furniture(const std::string& empNo) const {
   return furnitureLines_.Of(furniture_, empNo, "CODE");

@@ -146,7 +146,8 @@ class SubmissionData {
   };
 
   RowSet employees_, paypara1_, ir8apara_;
-  EmployeeRows ir8ar_, irdx8a_, ytd_, bonuses_, refunds_, shares_, ir8s_, furniture_, payHistory_;
+  EmployeeRows ir8ar_, irdx8a_, ytd_, bonuses_, refunds_, shares_, ir8s_, furniture_;
+  std::unordered_set<std::string> paidInYear_;  // P_HTRX's employees of the pay year, without trailing blanks
   mutable EmployeeMap ir8sMonths_, furnitureLines_;
   std::unordered_map<std::string, std::string> nationality_, occupation_;
   std::unordered_map<std::string, Date> mergedHire_;
