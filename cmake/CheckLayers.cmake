@@ -2,6 +2,9 @@
 # their order: yearend (the figures), reports (the forms and listings of them), records (the year-end
 # records), esubmission and eiras (the files and the mail, which print through reports); above them the
 # programs (cli, gui) and the demo, which no core file may include.
+# Also fails when a file outside the platform layer (core/common/platform) includes a header of the
+# operating system or the print system: the rest of the program calls that layer by what it does, so that
+# a port changes one folder.
 # Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 cmake_policy(SET CMP0057 NEW)
 set(tiers "common" "data" "app" "yearend" "reports" "records" "esubmission" "eiras")
@@ -42,4 +45,22 @@ foreach(folder IN LISTS tiers_list)
 endforeach()
 if(violations)
   message(FATAL_ERROR "A core file includes a layer above its own (arrows must point down):${violations}")
+endif()
+
+set(system_headers "unistd\\.h|fcntl\\.h|signal\\.h|termios\\.h|dlfcn\\.h|grp\\.h|pwd\\.h|sys/[^>]+|cups/[^>]+")
+# Files that still call the system themselves, until they are reworked.
+set(system_exceptions "core/reports/FreeTypeCache.cpp")
+file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(file IN LISTS sources)
+  file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
+  if(shown MATCHES "^core/common/platform/" OR shown IN_LIST system_exceptions)
+    continue()
+  endif()
+  file(STRINGS "${file}" includes REGEX "^#include <(${system_headers})>")
+  foreach(line IN LISTS includes)
+    string(APPEND violations "\n  ${shown}: ${line}")
+  endforeach()
+endforeach()
+if(violations)
+  message(FATAL_ERROR "Only core/common/platform may include the system's headers (call its functions instead):${violations}")
 endif()

@@ -1,9 +1,6 @@
 // Command registry, shared company opening and argument reading.
 #include "cli/CommandRegistry.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -14,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramFolder.h"
 #include "common/TextUtils.h"
+#include "common/platform/Terminal.h"
 
 namespace yearend::cli {
 
@@ -26,14 +24,7 @@ std::map<std::string, CommandDefinition, std::less<>>& Registry() {
 
 std::string ReadHidden(const std::string& prompt) {
   std::cerr << prompt;
-  termios old{};
-  tcgetattr(STDIN_FILENO, &old);
-  termios silent = old;
-  silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  tcsetattr(STDIN_FILENO, TCSANOW, &silent);
-  std::string password;
-  std::getline(std::cin, password);
-  tcsetattr(STDIN_FILENO, TCSANOW, &old);
+  std::string password = platform::ReadLineWithoutEcho();
   std::cerr << '\n';
   return password;
 }
@@ -44,12 +35,12 @@ std::string ReadPassword() { return ReadSecret("YEAREND_PASSWORD", "Password: ")
 
 std::string ReadSecret(const char* variable, const std::string& prompt) {
   if (const char* env = std::getenv(variable)) return env;
-  if (!isatty(STDIN_FILENO)) throw UsageError(std::string("No password: set ") + variable + " or run on a terminal.");
+  if (!platform::InputIsTerminal()) throw UsageError(std::string("No password: set ") + variable + " or run on a terminal.");
   return ReadHidden(prompt);
 }
 
 std::optional<std::string> AskServerPassword(const std::string& server, const std::string& user) {
-  if (!isatty(STDIN_FILENO)) return std::nullopt;
+  if (!platform::InputIsTerminal()) return std::nullopt;
   return ReadHidden("Password of " + user + " on the " + server + ": ");
 }
 

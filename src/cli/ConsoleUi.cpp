@@ -1,26 +1,22 @@
 // Console implementation of the Ui service.
 #include "cli/ConsoleUi.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "common/TextUtils.h"
+#include "common/platform/StopSignals.h"
+#include "common/platform/Terminal.h"
 #include "reports/ReportRenderer.h"
 
 namespace yearend {
 
 namespace {
-using Handler = void (*)(int);
-Handler previousInterrupt = SIG_DFL;
-Handler previousTerminate = SIG_DFL;
-bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDERR_FILENO); }
+bool OnTerminal() { return platform::InputIsTerminal() && platform::ErrorsGoToTerminal(); }
 // The progress line is for a person watching standard error.
-bool ErrorsOnTerminal() { return isatty(STDERR_FILENO); }
+bool ErrorsOnTerminal() { return platform::ErrorsGoToTerminal(); }
 
 std::string Duration(double seconds) {
   const long whole = static_cast<long>(seconds + 0.5);
@@ -34,14 +30,12 @@ std::string Duration(double seconds) {
 // loops must still stop the run at its next commit instead of killing it half-way through a file set.
 ConsoleUi::ConsoleUi(bool assumeYes) : assumeYes_(assumeYes) {
   ClearStopRequest();
-  previousInterrupt = std::signal(SIGINT, RequestStop);
-  previousTerminate = std::signal(SIGTERM, RequestStop);
+  platform::CatchStopSignals(RequestStop);
 }
 
 ConsoleUi::~ConsoleUi() {
   ProgressClose();
-  std::signal(SIGINT, previousInterrupt);
-  std::signal(SIGTERM, previousTerminate);
+  platform::ReleaseStopSignals();
 }
 
 void ConsoleUi::Information(std::string_view text) {
@@ -149,7 +143,7 @@ bool ConsoleUi::ProgressStep() {
   const int signal = StopSignal();
   if (signal == 0) return true;
   // Ctrl-C at a terminal is asked about; SIGTERM, --yes, or nobody to answer stop the run.
-  if (signal == SIGINT && !assumeYes_ && OnTerminal()) {
+  if (platform::IsInterrupt(signal) && !assumeYes_ && OnTerminal()) {
     if (Ask("Terminate processing ?", "", Buttons::YesNo) != Answer::Yes) {
       ClearStopRequest();
       return true;

@@ -1,7 +1,5 @@
 // The E-IRAS commands: generate the stored documents, list and clear the store, mail the documents or the
 // passwords, give every employee a mail password; and the mail profile.
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,4 @@
 // The generate and check commands: the e-Submission generation run and the IRAS file checker.
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>

@@ -7,6 +7,7 @@
 #include "reports/ReportRenderer.h"
 #include "reports/DiagnosticListing.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
+#include "yearend/ir8a/Ir8aAmountTable.h"
 #include "yearend/ir8a/Ir8arRow.h"
 #include "yearend/ir8a/Ir8aFiguresRun.h"
 
@@ -20,18 +21,21 @@ void PrintSummary(data::Database& db, const app::Session& session) {
   std::map<std::string, int> byType;
   ir8a::Ir8arRow totals;
   for (const ir8a::Ir8arRow& row : rows) {
-    employees.insert(row.EMPCODE);
-    ++byType[row.TYPE];
-    if (row.TYPE != "C") continue;
-    for (const auto& [name, member] : ir8a::Ir8arRow::MoneyFields()) totals.*member += row.*member;
+    employees.insert(row.empCode);
+    ++byType[row.type];
+    if (row.type != "C") continue;
+    for (const ir8a::Ir8aAmountEntry& amount : ir8a::Ir8aAmounts()) totals.*amount.member += row.*amount.member;
   }
   std::printf("Employees: %zu\n", employees.size());
   for (const char* type : {"C", "L", "1", "2"}) std::printf("Rows %s: %d\n", type, byType[type]);
-  for (const char* field : {"GROSSWAGE", "BONUS", "DIRECTORFEE", "COMMISSIONAMT", "PENSIONAMT", "TRANSAMT",
-                            "ENTERAMT", "OTHERAMT", "GRATUITYAMT", "VALUEINKIND", "PROFIT", "VARIANCE",
-                            "TOTAL", "CPFEE", "FUNDAMT", "MOSQ"}) {
-    for (const auto& [name, member] : ir8a::Ir8arRow::MoneyFields())
-      if (std::string(name) == field) std::printf("Total %s: %s\n", name, (totals.*member).toText(2).c_str());
+  using ir8a::Ir8aAmount;
+  for (Ir8aAmount shown : {Ir8aAmount::Salary, Ir8aAmount::Bonus, Ir8aAmount::DirectorFees, Ir8aAmount::Commission,
+                           Ir8aAmount::Pension, Ir8aAmount::Transport, Ir8aAmount::Entertainment,
+                           Ir8aAmount::OtherAllowances, Ir8aAmount::LumpSum, Ir8aAmount::BenefitsInKind,
+                           Ir8aAmount::ShareGains, Ir8aAmount::CpfExcess, Ir8aAmount::Others, Ir8aAmount::EmployeeCpf,
+                           Ir8aAmount::Donations, Ir8aAmount::MosqueFund}) {
+    const ir8a::Ir8aAmountEntry& amount = ir8a::EntryOf(shown);
+    std::printf("Total %s: %s\n", amount.column, (totals.*amount.member).toText(2).c_str());
   }
 }
 

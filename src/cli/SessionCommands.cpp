@@ -24,8 +24,8 @@ int Session(CommandContext& context) {
   print("UserId", s.UserId);
   print("PrintDate", s.PrintDate.dmy());
   print("PrinterIndex", std::to_string(s.PrinterIndex));
-  print("HideWage", s.HideWage);
-  print("ViewData", s.ViewData);
+  print("HideWage", std::string(app::WageHidingLetter(s.HideWage)));
+  print("ViewData", s.ViewOnly ? "T" : "N");
   print("ProfileCondition", s.ProfileCondition);
   print("QueryCondition", s.QueryCondition);
   print("AccessCondition", s.AccessCondition);

@@ -34,7 +34,7 @@ class EmployeeScopeTest : public ::testing::Test, public testing::UserCompany {
       company.insert("EMPSERV", {{"EMP_NO", empNo}, {"USERID", "MASTER"}});
     session.UserId = "OFFICER";
     session.ProfileCondition = " and ( EMPLOYEE.DEPARTMENT_CODE = 'A' )";
-    session.ViewData = "N";
+    session.ViewOnly = false;
   }
   std::string Password(const char* empNo) {
     return company.db().scalar("SELECT E_PASS FROM EMPLOYEE WHERE EMP_NO = :E", {{"E", empNo}}).asText();

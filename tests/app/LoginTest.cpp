@@ -2,6 +2,7 @@
 // the printer, and the start form's access check.
 #include <gtest/gtest.h>
 
+#include "app/AccessRights.h"
 #include "app/Login.h"
 #include "support/ScriptedUi.h"
 #include "support/CompanyBuilder.h"
@@ -72,8 +73,8 @@ TEST_F(LoginTest, BuiltInProfileClearsTheUserConditions) {
   session.PrinterIndex = 2;
   ASSERT_EQ(login.Login("MASTER", "Master9"), Outcome::LoggedIn);
   EXPECT_EQ(session.UserId, "MASTER");
-  EXPECT_EQ(session.HideWage, "N");
-  EXPECT_EQ(session.ViewData, "N");
+  EXPECT_EQ(session.HideWage, WageHiding::None);
+  EXPECT_FALSE(session.ViewOnly);
   EXPECT_EQ(session.ProfileCondition, "");
   EXPECT_EQ(session.QueryCondition, "");
   EXPECT_EQ(session.PrinterIndex, -1);
@@ -84,7 +85,7 @@ TEST_F(LoginTest, AMasterRowInPassDecidesThePassword) {
   EXPECT_EQ(login.Login("MASTER", "Master9"), Outcome::StayOpen);
   EXPECT_EQ(ui.texts("error").back(), "Invalid Pasword !");
   ASSERT_EQ(login.Login("MASTER", "RowPassword"), Outcome::LoggedIn);
-  EXPECT_EQ(session.HideWage, "T");  // the row's own flags
+  EXPECT_EQ(session.HideWage, WageHiding::HiddenEmployees);  // the row's own flags
 }
 
 TEST_F(LoginTest, RightsDecideWhoGetsIn) {
@@ -110,8 +111,8 @@ TEST_F(LoginTest, ProfileAccessAndPrinterComeFromTheUser) {
   company.queryLine("CQUERY", "ALICE", 1, "SEX", "=", "F", "A");
   ASSERT_EQ(login.Login("alice", "pw"), Outcome::LoggedIn);
   EXPECT_EQ(session.UserId, "ALICE");
-  EXPECT_EQ(session.HideWage, "Q");
-  EXPECT_EQ(session.ViewData, "T");
+  EXPECT_EQ(session.HideWage, WageHiding::AccessCondition);
+  EXPECT_TRUE(session.ViewOnly);
   EXPECT_EQ(session.ProfileCondition, " and ( EMPSERV.DEPARTMENT = 'ADM' )");
   EXPECT_EQ(session.AccessCondition, "and NOT ( EMPLOYEE.SEX = 'F' )");
   EXPECT_EQ(session.PrinterIndex, 2);
@@ -122,6 +123,31 @@ TEST_F(LoginTest, ProfileAccessAndPrinterComeFromTheUser) {
   EXPECT_EQ(session.ProfileCondition, " ");  // a profile query without lines selects everybody
   EXPECT_EQ(session.AccessCondition, "");    // and no access lines means no restriction
   EXPECT_EQ(session.PrinterIndex, 1);        // beyond the list: the default printer
+}
+
+// The PASS row's letters become the session's flags at login, the one place they are read; a view-only
+// letter in lower case counts as "T" for every screen alike.
+TEST_F(LoginTest, ThePassLettersBecomeTheSessionsFlags) {
+  struct Case {
+    const char* hideWage;
+    const char* viewData;
+    WageHiding hiding;
+    bool viewOnly;
+  };
+  const Case cases[] = {{"T", "T", WageHiding::HiddenEmployees, true},
+                        {"Q", "t", WageHiding::AccessCondition, true},
+                        {"N", "N", WageHiding::None, false},
+                        {"", "", WageHiding::None, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "USER" + std::to_string(++n);
+    company.user(id, "pw", true, {{"HIDEWAGE", c.hideWage}, {"VIEWDATA", c.viewData}});
+    login.Show();
+    ASSERT_EQ(login.Login(id, "pw"), Outcome::LoggedIn) << id;
+    EXPECT_EQ(session.HideWage, c.hiding) << id;
+    EXPECT_EQ(session.ViewOnly, c.viewOnly) << id;
+    EXPECT_EQ(IsViewOnly(session), c.viewOnly) << id;
+  }
 }
 
 TEST(LoginWithoutMasterPasswordTest, AnEmptyMasterPasswordOpensNothing) {

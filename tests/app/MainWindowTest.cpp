@@ -116,11 +116,11 @@ TEST(ReportSelectionTest, PrinterPaperWageAndListConditions) {
 
   Session s;
   s.AccessCondition = "and NOT ( EMPLOYEE.SEX = 'F' )";
-  s.HideWage = "T";
+  s.HideWage = WageHiding::HiddenEmployees;
   EXPECT_EQ(WageVisibilityCondition(s), "and Employee.\"hide_wage\" <> 'T'");
-  s.HideWage = "Q";
+  s.HideWage = WageHiding::AccessCondition;
   EXPECT_EQ(WageVisibilityCondition(s), s.AccessCondition);
-  s.HideWage = "N";
+  s.HideWage = WageHiding::None;
   EXPECT_EQ(WageVisibilityCondition(s), "");
 
   EXPECT_EQ(ListCondition(ListKind::EmployeeNumber, "AND", {"E1", "E2"}), "AND EMPLOYEE.EMP_NO in ('E1', 'E2') ");

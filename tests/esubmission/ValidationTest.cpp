@@ -129,9 +129,11 @@ TEST(Validation, OneFaultPerRule) {
       .employee("E22", {{"NEW_IC", ""}, {"INCOME_TAX_AC_NO", "G1234567X"}})
       .employee("E23", {{"DOB", IsoDate("1940-01-01")}, {"TERMINATION_DATE", IsoDate("2009-05-31")}}, {},
                 "1969-06-01")
+      // Hired in 1969: both formats leave the cessation provisions out by the one cut-off, 1 January 1969.
       .appendix("E23", {{"CESSATION_PROVISIONS", "Y"}})
       .employee("E24", {{"ADDR1", "Blk 1 Main Road #05"}, {"POSTAL_CODE", "123456"}})
       .employee("E25", {}, {{"GRATUITY2", -500.0}})
+      // A lump sum without its parts: every output reads the parts, so flag and amount agree (nothing).
       .employee("E26", {}, {{"GRATUITYAMT", 300.0}});
 
   // A designation longer than the IR8A's 30 characters.
@@ -180,8 +182,6 @@ TEST(Validation, OneFaultPerRule) {
       {"IR8A", "E13", "Salary", "negative", E},
       {"IR8A", "E14", "Amount", "overflow", E},
       {"IR8A", "E14", "Salary", "overflow", E},
-      // The Income Tax Format's cessation cut-off is the end of 1969: it writes the indicator for E23.
-      {"IR8A", "E23", "Cessation provisions", "cessation", E},
       // A negative compensation is written as an amount but flagged "N".
       {"IR8A", "E25", "Compensation/Retrenchment benefits", "indicator", E},
       {"IR8A", "E25", "Compensation/Retrenchment Benefits", "negative", E},
@@ -196,8 +196,6 @@ TEST(Validation, OneFaultPerRule) {
       {"IR8A", "E14", "MOA 776", "overflow", E},
       // A negative compensation is flagged "Y" but written as 0.
       {"IR8A", "E25", "AWU", "indicator", E},
-      // The gratuity flag reads GRATUITY1 to 5, its amount GRATUITYAMT.
-      {"IR8A", "E26", "Gratuity", "indicator", E},
   });
 
   const std::vector<Finding> findings =

@@ -221,13 +221,13 @@ TEST(Ir8sEntryTest, ListsEveryEmployeeOfTheYearButThoseWhoseWagesAreHidden) {
   c.company.employee("OTHERUSER", "2005-01-01");  // no service row of this user: still listed
   c.company.employee("SECRET", "2005-01-01", {{"HIDE_WAGE", "T"}});
   c.company.employee("GONE", "2005-01-01", {{"TERMINATION_DATE", IsoDate("2008-12-31")}});
-  c.session.HideWage = "T";
+  c.session.HideWage = app::WageHiding::HiddenEmployees;
   Ir8sEntry entry(c.company.db(), c.session, c.ui);
   entry.RebuildEmployeeList(false);
   EXPECT_TRUE(entry.employees().Contains("OTHERUSER"));
   EXPECT_FALSE(entry.employees().Contains("SECRET"));
   EXPECT_FALSE(entry.employees().Contains("GONE"));
-  c.session.HideWage = "N";
+  c.session.HideWage = app::WageHiding::None;
   entry.RebuildEmployeeList(false);
   EXPECT_TRUE(entry.employees().Contains("SECRET"));
 }

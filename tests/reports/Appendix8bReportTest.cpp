@@ -99,7 +99,7 @@ TEST(Appendix8bReportTest, OrderByNameAndHiddenWages) {
   std::vector<std::string> order;
   for (const auto& page : s.report(true).pages) order.push_back(EmployeeOf(page));
   EXPECT_EQ(order, (std::vector<std::string>{"E2", "E4", "E1", "E3"}));
-  s.session.HideWage = "T";
+  s.session.HideWage = app::WageHiding::HiddenEmployees;
   order.clear();
   for (const auto& page : s.report().pages) order.push_back(EmployeeOf(page));
   EXPECT_EQ(order, (std::vector<std::string>{"E1", "E2", "E3"}));

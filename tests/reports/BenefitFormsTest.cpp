@@ -79,7 +79,7 @@ TEST(Ir8sFormTest, WhoGetsAFormAndTheRefundSlots) {
   options.cpfWagesOrVoluntaryOnly = true;
   const reports::FormDocument doc = reports::Ir8sForms(r.company.db(), r.session, r.ui, options);
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"E1", "E3", "E4", "E6"}));
-  r.session.HideWage = "T";
+  r.session.HideWage = app::WageHiding::HiddenEmployees;
   EXPECT_EQ(Names(reports::Ir8sForms(r.company.db(), r.session, r.ui, options)),
             (std::vector<std::string>{"E1", "E3", "E4"}));
 

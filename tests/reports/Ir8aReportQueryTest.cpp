@@ -4,6 +4,7 @@
 
 #include "reports/Ir8aDisplay.h"
 #include "reports/Ir8aReportQuery.h"
+#include "yearend/ir8a/ServiceDates.h"
 #include "yearend/ir8a/Ir8aCompany.h"
 
 namespace yearend::reports {
@@ -171,11 +172,16 @@ TEST(Ir8aDisplay, EmployeeRules) {
   EXPECT_EQ(EmployeeAddress(e1, true, "POSTAL CODE")[2], "SINGAPORE  POSTAL CODE (123456)");
 
   EXPECT_EQ(data.CommencementDate(e1), "");            // 2004: neither the pay year nor before 1969
-  EXPECT_EQ(data.CommencementDate(e2), "01/05/1968");  // hired in 1968 or earlier: always shown
+  EXPECT_EQ(data.CommencementDate(e2), "01/05/1968");  // hired before 1969 and left in the year
   EXPECT_EQ(data.CommencementDate(e3), "01/02/2009");
   EXPECT_EQ(data.CommencementDate(e4), "");            // the merged hire date of 2003
   EXPECT_EQ(CessationDate(e1, 2009), "30/06/2009");
-  EXPECT_EQ(CessationDate(e2, 2009), "");  // last paid in 2010
+  // Left in the pay year, though last paid in 2010: the date the files carry.
+  EXPECT_EQ(CessationDate(e2, 2009), "01/03/2009");
+  // Hired before 1969 and still employed: neither the files nor the form report his commencement.
+  EXPECT_FALSE(ir8a::ServiceDatesFor(Date::FromYmd(1968, 5, 1), Date(), 2009).ReportsCommencement());
+  EXPECT_TRUE(ir8a::ServiceDatesFor(Date(), Date::FromYmd(2009, 3, 1), 2009).longServiceLeaver);
+  EXPECT_FALSE(ir8a::ServiceDatesFor(Date::FromYmd(1969, 6, 1), Date::FromYmd(2009, 3, 1), 2009).longServiceLeaver);
 }
 
 TEST(Ir8aDisplay, EmployerParticulars) {

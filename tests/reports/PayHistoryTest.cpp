@@ -217,7 +217,7 @@ TEST(PayHistoryTest, ReportHeadingsByCalendarMonthAndHiddenWages) {
   ASSERT_EQ(headers.size(), 3u);
   EXPECT_EQ(headers[0], "Employee's code : E2  ( ANN ) ");  // sorted by name
 
-  h.session.HideWage = "T";
+  h.session.HideWage = app::WageHiding::HiddenEmployees;
   listing = reports::PayHistoryListing(h.company.db(), h.session, options);
   EXPECT_NE(listing.subtitles[0].find(" (Exclude Hide Wage Employee)"), std::string::npos);
   int employees = 0;

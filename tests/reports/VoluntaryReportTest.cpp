@@ -94,7 +94,7 @@ TEST(VoluntaryReportTest, HiddenWagesLeftOutAndNamesKeptApart) {
     v.month(e, "200902", 10, 0);
   }
   EXPECT_EQ(Headers(v.report()), (std::vector<std::string>{"E2", "E4", "E1", "E3"}));
-  v.session.HideWage = "T";
+  v.session.HideWage = app::WageHiding::HiddenEmployees;
   // Two employees of one name each keep one block, in number order.
   EXPECT_EQ(Headers(v.report()), (std::vector<std::string>{"E2", "E1", "E3"}));
 }

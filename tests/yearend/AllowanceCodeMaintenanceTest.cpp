@@ -72,6 +72,23 @@ TEST(AllowanceCodeMaintenanceTest, AddingACodeGivesItANumberAndAReportColumn) {
   EXPECT_TRUE(s.codes.inserting());
   s.codes.Cancel();
   EXPECT_EQ(s.count("SELECT TRNNO FROM TRNNO"), 42);
+
+  // A TAX class the IR8A has no item for is refused where it is set, naming the class.
+  for (double refused : {13.0, 6.5, 100.0}) {
+    s.codes.Insert();
+    s.codes.set("ALLOW_CODE", "ODD");
+    s.codes.set("IS_TAX", refused);
+    try {
+      s.codes.Post();
+      ADD_FAILURE() << refused << " accepted";
+    } catch (const YearEndError& e) {
+      EXPECT_NE(std::string(e.what()).find("TAX class " + data::Value(refused).asText() + " of allowance code ODD"),
+                std::string::npos)
+          << e.what();
+    }
+    s.codes.Cancel();
+  }
+  EXPECT_EQ(s.count("SELECT COUNT(*) FROM ALLOWNCE WHERE ALLOW_CODE = 'ODD'"), 0);
   EXPECT_EQ(s.count("SELECT COUNT(*) FROM ALLOWNCE WHERE ALLOW_CODE = 'MEAL'"), 1);
 
   // Opened for one code: the code is appended and saved at once.
@@ -209,7 +226,7 @@ TEST(AllowanceCodeMaintenanceTest, DeletionRules) {
 
 TEST(AllowanceCodeMaintenanceTest, ViewOnlyUsersAndClosing) {
   OpenCodes viewer;
-  viewer.session.ViewData = "T";
+  viewer.session.ViewOnly = true;
   viewer.code("MEAL", "2009", 1);
   viewer.codes.Open();
   EXPECT_TRUE(viewer.codes.readOnly());

@@ -1,11 +1,10 @@
 // The view-only right.
 #include "app/AccessRights.h"
 
-#include "common/TextUtils.h"
 
 namespace yearend::app {
 
-bool IsViewOnly(const Session& session) { return UpperCase(TrimSpaces(session.ViewData)) == "T"; }
+bool IsViewOnly(const Session& session) { return session.ViewOnly; }
 
 std::string ViewOnlyMessage(const Session& session, const std::string& what) {
   return "User " + session.UserId + " may view only: " + what + " is not allowed.";

@@ -1,4 +1,4 @@
-// What a logged-in user may change. A view-only user (ViewData "T") may open every screen, preview,
+// What a logged-in user may change. A view-only user (PASS.VIEWDATA "T") may open every screen, preview,
 // print, export reports, validate and prepare figures into his own work rows; he may not change data the
 // office shares nor write e-Submission files or mail.
 #pragma once

@@ -1,13 +1,12 @@
 // Company copy across engines: rows are read in stored order and appended in bulk in one transaction.
 #include "app/CompanyCopy.h"
 
-#include <signal.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <system_error>
 
-#include "common/PrivateFiles.h"
+#include "common/platform/PrivateFiles.h"
+#include "common/platform/Processes.h"
 #include "common/RunStop.h"
 #include "common/TextUtils.h"
 #include "data/Table.h"
@@ -166,10 +165,12 @@ CopyResult CopyCompany(const InstallationSettings& settings, const std::string& 
     for (const auto& stale : fs::directory_iterator(parent, ec)) {
       const std::string name = stale.path().filename().string();
       const std::string prefix = "." + folder.filename().string() + ".copying-";
-      if (name.rfind(prefix, 0) == 0 && ::kill(std::atoi(name.c_str() + prefix.size()), 0) != 0)
-        fs::remove_all(stale.path(), ec);
+      if (name.rfind(prefix, 0) != 0) continue;
+      // A copy another process is still building (another user's too) stays.
+      const long builder = std::atol(name.c_str() + prefix.size());
+      if (builder > 0 && !platform::ProcessRunning(builder)) fs::remove_all(stale.path(), ec);
     }
-    const fs::path building = parent / ("." + folder.filename().string() + ".copying-" + std::to_string(::getpid()));
+    const fs::path building = parent / ("." + folder.filename().string() + ".copying-" + std::to_string(platform::CurrentProcessId()));
     try {
       fs::remove_all(building, ec);
       CreatePrivateFolders(building);

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "common/IniFile.h"
-#include "common/PrivateFiles.h"
+#include "common/platform/PrivateFiles.h"
 #include "common/TextUtils.h"
 #include "data/Table.h"
 

@@ -11,8 +11,16 @@ namespace {
 
 struct PassRow {
   bool found = false;
-  std::string password, hidewage, viewdata, query, printer;
+  std::string password, query, printer;
+  WageHiding hideWage = WageHiding::None;
+  bool viewOnly = false;
 };
+
+WageHiding WageHidingOf(const std::string& letter) {
+  if (letter == "T") return WageHiding::HiddenEmployees;
+  if (letter == "Q") return WageHiding::AccessCondition;
+  return WageHiding::None;
+}
 
 PassRow FindPass(data::Database& db, const std::string& id) {
   data::Query q(db, "SELECT PASSWORD, HIDEWAGE, VIEWDATA, QUERY, PRINTER FROM PASS WHERE ID = :ID");
@@ -22,8 +30,8 @@ PassRow FindPass(data::Database& db, const std::string& id) {
   if (q.eof()) return row;
   row.found = true;
   row.password = q.field("PASSWORD").asText();
-  row.hidewage = q.field("HIDEWAGE").asText();
-  row.viewdata = q.field("VIEWDATA").asText();
+  row.hideWage = WageHidingOf(q.field("HIDEWAGE").asText());
+  row.viewOnly = UpperCase(TrimSpaces(q.field("VIEWDATA").asText())) == "T";
   row.query = q.field("QUERY").asText();
   row.printer = TrimSpaces(q.field("PRINTER").asText());
   return row;
@@ -95,8 +103,8 @@ LoginDialog::Outcome LoginDialog::Close(const std::string& id, const std::string
   session_.PrinterIndex = -1;
   std::string master = MasterPassword();
   if (id == "SUPERMAS" || (id == "MASTER" && !master.empty() && password == master)) {
-    session_.HideWage = "N";
-    session_.ViewData = "N";
+    session_.HideWage = WageHiding::None;
+    session_.ViewOnly = false;
     session_.ProfileCondition.clear();
     session_.QueryCondition.clear();
     session_.AccessCondition.clear();
@@ -134,8 +142,8 @@ LoginDialog::Outcome LoginDialog::Close(const std::string& id, const std::string
     return Outcome::StayOpen;
   }
 
-  session_.HideWage = user.hidewage;
-  session_.ViewData = user.viewdata;
+  session_.HideWage = user.hideWage;
+  session_.ViewOnly = user.viewOnly;
   session_.QueryCondition.clear();
   session_.UserId = id;
   session_.ProfileCondition = profile;

@@ -16,8 +16,11 @@ std::string PaperName(std::optional<int> paperSizeCode) {
 }
 
 std::string WageVisibilityCondition(const Session& session) {
-  if (session.HideWage == "T") return "and Employee.\"hide_wage\" <> 'T'";
-  if (session.HideWage == "Q") return session.AccessCondition;
+  switch (session.HideWage) {
+    case WageHiding::HiddenEmployees: return "and Employee.\"hide_wage\" <> 'T'";
+    case WageHiding::AccessCondition: return session.AccessCondition;
+    case WageHiding::None: break;
+  }
   return {};
 }
 

@@ -16,7 +16,8 @@ std::string PrinterName(int printerIndex, const std::vector<std::string>& printe
 // settings) "Letter 8 1/2 x 11 in".
 std::string PaperName(std::optional<int> paperSizeCode);
 
-// HideWage "T": leave out employees whose wages are hidden; "Q": the access condition; else nothing.
+// The employees whose wages the user may not see, left out: those with hidden wages, or those outside his
+// access condition; nothing for a user who sees every wage.
 std::string WageVisibilityCondition(const Session& session);
 
 enum class ListKind { EmployeeNumber, Department, CostCentre };

@@ -1,16 +1,13 @@
 #include "common/AtomicFile.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 
-#include "common/PrivateFiles.h"
 #include "common/RunStop.h"
+#include "common/platform/Files.h"
+#include "common/platform/PrivateFiles.h"
+#include "common/platform/Processes.h"
 
 namespace yearend {
 namespace fs = std::filesystem;
@@ -25,13 +22,8 @@ std::string Prefix(const fs::path& target) { return "." + target.filename().stri
 // ".<name>.<pid>-<n>.partial"
 fs::path TemporaryFor(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
-  return target.parent_path() / (Prefix(target) + std::to_string(::getpid()) + "-" +
+  return target.parent_path() / (Prefix(target) + std::to_string(platform::CurrentProcessId()) + "-" +
                                  std::to_string(counter++) + std::string(kSuffix));
-}
-
-bool ProcessAlive(long pid) {
-  if (pid <= 0) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // Removes temporaries of this target left by writers that no longer run; a live writer's file stays.
@@ -46,18 +38,11 @@ void RemoveStale(const fs::path& target) {
       continue;
     const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
     const long pid = std::strtol(middle.c_str(), nullptr, 10);
-    if (pid == ::getpid() || !ProcessAlive(pid)) {
+    if (pid == platform::CurrentProcessId() || !platform::ProcessRunning(pid)) {
       std::error_code ignored;
       fs::remove(it->path(), ignored);
     }
   }
-}
-
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -71,14 +56,11 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
   temporary_ = TemporaryFor(target_);
   // Keep the mode an existing output has; a new one is private as the company files are (its pay and
   // identity numbers are theirs).
-  mode_t mode = 0600;
-  struct stat existing {};
-  const bool replaces = ::stat(target_.c_str(), &existing) == 0;
-  if (replaces) mode = existing.st_mode & 07777;
-  descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  const std::optional<unsigned> existing = platform::PermissionsOf(target_);
+  descriptor_ = platform::CreateNewFile(temporary_, existing.value_or(0600));
   if (descriptor_ < 0) Fail("cannot create it");
-  if (replaces) {
-    ::fchmod(descriptor_, mode);
+  if (existing) {
+    platform::SetPermissions(descriptor_, *existing);
   } else {
     try {
       MakeFilePrivate(temporary_);
@@ -109,17 +91,7 @@ void AtomicFile::Write(std::string_view bytes) {
 }
 
 void AtomicFile::Flush() {
-  const char* data = buffer_.data();
-  std::size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t written = ::write(descriptor_, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail("the disk refused the data");
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  if (!platform::WriteAll(descriptor_, buffer_)) Fail("the disk refused the data");
   buffer_.clear();
 }
 
@@ -132,8 +104,8 @@ void AtomicFile::Commit() {
 void AtomicFile::Close() {
   if (descriptor_ < 0) return;
   Flush();
-  if (::fsync(descriptor_) != 0) Fail("the data could not be synced");
-  if (::close(descriptor_) != 0) {
+  if (!platform::SyncFile(descriptor_)) Fail("the data could not be synced");
+  if (!platform::CloseFile(descriptor_)) {
     descriptor_ = -1;
     Fail("the file could not be closed");
   }
@@ -142,14 +114,14 @@ void AtomicFile::Close() {
 
 void AtomicFile::Place() {
   Close();
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail("the file could not be put in place");
+  if (!platform::RenameFile(temporary_, target_)) Fail("the file could not be put in place");
   committed_ = true;
-  SyncFolder(target_.parent_path());
+  platform::SyncFolder(target_.parent_path());
 }
 
 void AtomicFile::Discard() {
   if (descriptor_ >= 0) {
-    ::close(descriptor_);
+    platform::CloseFile(descriptor_);
     descriptor_ = -1;
   }
   buffer_.clear();

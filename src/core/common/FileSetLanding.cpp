@@ -1,18 +1,15 @@
 // Landing journals of file sets.
 #include "common/FileSetLanding.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "common/AtomicFile.h"
+#include "common/platform/Files.h"
+#include "common/platform/Processes.h"
 
 namespace yearend {
 namespace fs = std::filesystem;
@@ -23,13 +20,6 @@ constexpr const char* kJournalPrefix = ".yearend-landing-";
 constexpr const char* kJournalSuffix = ".journal";
 constexpr const char* kJournalHeader = "yearend file set landing 1";
 
-void SyncLandingFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // The fault-injection switch of the tests: YEAREND_KILL_AT_RENAME=N kills the program just before the
 // set's Nth rename, as a power cut or a kill -9 would.
 void KillHereWhenAsked(int rename) {
@@ -37,15 +27,14 @@ void KillHereWhenAsked(int rename) {
     const char* text = std::getenv("YEAREND_KILL_AT_RENAME");
     return text ? std::atoi(text) : 0;
   }();
-  if (at == rename) ::raise(SIGKILL);
+  if (at == rename) platform::EndThisProcessAbruptly();
 }
 
 // A journal of a program still running is its own business: it lands or abandons its set itself.
 bool WriterAlive(const std::string& journalName) {
   const long pid =
       std::strtol(journalName.c_str() + std::char_traits<char>::length(kJournalPrefix), nullptr, 10);
-  if (pid <= 0 || pid == ::getpid()) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  return pid != platform::CurrentProcessId() && platform::ProcessRunning(pid);
 }
 
 bool SafeInJournal(const fs::path& path) {
@@ -85,7 +74,7 @@ bool Complete(const Journal& journal) {
   for (const auto& [temporary, target] : journal.renames) {
     std::error_code missing;
     if (!fs::exists(temporary, missing)) continue;  // renamed before the kill
-    if (::rename(temporary.c_str(), target.c_str()) != 0) whole = false;
+    if (!platform::RenameFile(temporary, target)) whole = false;
   }
   for (const fs::path& path : journal.removals) {
     std::error_code ignored;
@@ -106,7 +95,7 @@ void RollBack(const Journal& journal) {
 
 FileSetLanding::FileSetLanding(fs::path folder, std::string key) : key_(std::move(key)) {
   static std::atomic<unsigned> counter{0};
-  journal_ = std::move(folder) / (std::string(kJournalPrefix) + std::to_string(::getpid()) + "-" +
+  journal_ = std::move(folder) / (std::string(kJournalPrefix) + std::to_string(platform::CurrentProcessId()) + "-" +
                                   std::to_string(counter++) + kJournalSuffix);
 }
 
@@ -146,14 +135,14 @@ void FileSetLanding::Land() {
   std::string failure;
   for (const auto& [temporary, target] : renames_) {
     KillHereWhenAsked(++renamed);
-    if (::rename(temporary.c_str(), target.c_str()) != 0 && failure.empty())
+    if (!platform::RenameFile(temporary, target) && failure.empty())
       failure = "Cannot put " + target.string() + " in place";
   }
   for (const fs::path& path : removals_) {
     std::error_code ignored;
     fs::remove(path, ignored);
   }
-  if (!renames_.empty()) SyncLandingFolder(renames_.front().second.parent_path());
+  if (!renames_.empty()) platform::SyncFolder(renames_.front().second.parent_path());
   // A set that did not land whole keeps its journal: the next program to open the company completes it.
   if (!failure.empty())
     throw FileWriteError(failure + "; it is put in place when the company is next opened.");
@@ -193,7 +182,7 @@ int RecoverFileSetLandings(const fs::path& folder,
     }
     std::error_code ignored;
     fs::remove(file, ignored);
-    SyncLandingFolder(folder);
+    platform::SyncFolder(folder);
     ++handled;
   }
   return handled;

@@ -1,39 +1,30 @@
 #include "data/FileRunLocks.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "common/platform/FileLocks.h"
+#include "common/platform/Processes.h"
 
 namespace yearend::data {
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string HostName() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
-  return name;
-}
-
 // "<host>-<pid>-<n>": a process may hold the lock through more than one connection.
 std::string NoteName() {
   static std::atomic<unsigned> counter{0};
-  return HostName() + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  return platform::HostName() + "-" + std::to_string(platform::CurrentProcessId()) + "-" + std::to_string(counter++);
 }
 
 // A note of this machine whose process is gone; a note of another machine is trusted as it is.
 bool LeftByEndedProcess(const std::string& note) {
-  const std::string host = HostName() + "-";
+  const std::string host = platform::HostName() + "-";
   if (note.compare(0, host.size(), host) != 0) return false;
   const long pid = std::strtol(note.c_str() + host.size(), nullptr, 10);
-  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  return pid > 0 && !platform::ProcessRunning(pid);
 }
 
 }  // namespace
@@ -52,13 +43,11 @@ fs::path FileRunLocks::NotesFolder(const std::string& name) const {
 
 bool FileRunLocks::TryLock(const std::string& name, bool exclusive, const std::string& holder) {
   if (database_.empty() || database_ == ":memory:" || held_.count(name)) return true;
-  const int descriptor = ::open(LockFile(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor < 0) return true;  // a read-only folder: nobody can write the company there either
-  if (::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-    ::close(descriptor);
-    return false;
-  }
-  Held held{descriptor, {}};
+  const platform::FileLockAttempt lock = platform::TryLockFile(LockFile(name), exclusive);
+  // A read-only folder: nobody can write the company there either.
+  if (lock.outcome == platform::FileLockAttempt::Outcome::NoFile) return true;
+  if (lock.outcome == platform::FileLockAttempt::Outcome::Busy) return false;
+  Held held{lock.handle, {}};
   std::error_code ignored;
   fs::create_directories(NotesFolder(name), ignored);
   held.note = NotesFolder(name) / NoteName();
@@ -72,8 +61,7 @@ void FileRunLocks::Unlock(const std::string& name) {
   if (it == held_.end()) return;
   std::error_code ignored;
   fs::remove(it->second.note, ignored);
-  ::flock(it->second.descriptor, LOCK_UN);
-  ::close(it->second.descriptor);
+  platform::ReleaseFileLock(it->second.descriptor);
   held_.erase(it);
 }
 

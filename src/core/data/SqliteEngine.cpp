@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "common/PrivateFiles.h"
+#include "common/platform/PrivateFiles.h"
 #include "common/TextUtils.h"
 #include "data/FileRunLocks.h"
 #include "data/SqlDialect.h"

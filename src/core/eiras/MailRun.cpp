@@ -1,9 +1,6 @@
 // The mail screen's sends, list and passwords.
 #include "eiras/MailRun.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <ctime>
 #include <set>
@@ -12,6 +9,7 @@
 #include "app/QueryCondition.h"
 #include "common/AtomicFile.h"
 #include "common/TextUtils.h"
+#include "common/platform/Files.h"
 #include "eiras/DocumentStore.h"
 #include "eiras/EirasError.h"
 #include "eiras/OfficeTransports.h"
@@ -22,11 +20,23 @@ namespace fs = std::filesystem;
 
 namespace yearend::eiras {
 
+namespace {
+
+// "E00001, E00002": codes as the messages list them.
+std::string CodeList(const std::vector<std::string>& codes) {
+  std::string list;
+  for (const std::string& c : codes) list += (list.empty() ? "" : ", ") + c;
+  return list;
+}
+
+}  // namespace
+
 PrivateFolder::PrivateFolder(const fs::path& parent) {
   fs::path base = parent.empty() ? fs::temp_directory_path() : parent;
   fs::create_directories(base);
   std::string pattern = (base / "yearend-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw EirasError("A private folder could not be made in " + base.string() + ".");
+  if (!platform::CreateUniqueFolder(pattern))
+    throw EirasError("A private folder could not be made in " + base.string() + ".");
   path_ = pattern;
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
 }
@@ -160,6 +170,139 @@ SendSummary EirasMailer::SendPasswords(MailTransport& transport, const std::vect
   return Send(transport, chosen, true);
 }
 
+std::optional<EirasMailer::SendSetup> EirasMailer::LoadSendSetup(bool passwords, SendSummary& summary) {
+  try {
+    const std::optional<MailProfile> profile = MailProfileStore(db_).Load();
+    CheckProfileForSending(profile);
+    SendSetup setup{*profile, {}, {}};
+    setup.settings = SettingsFor(setup.profile);
+    setup.subject = passwords ? setup.profile.passwordSubject() : setup.profile.documentSubject();
+    MailMessage probe;
+    probe.subject = setup.subject;
+    probe.senderName = setup.settings.senderName;
+    probe.senderAddress = setup.settings.senderAddress;
+    if (std::string fault = HeaderFault(probe); !fault.empty()) throw EirasError(fault);
+    return setup;
+  } catch (const EirasError& stop) {
+    summary.reason = stop.what();
+    ui_.Error(summary.reason);
+    return std::nullopt;
+  }
+}
+
+EirasMailer::ComposedMail EirasMailer::ComposeMail(MailTransport& transport, const SendSetup& setup,
+                                                   DocumentStore& store, const std::string& code, bool passwords) {
+  ComposedMail mail;
+  transport.StartMessage();
+  transport.SetSender(setup.settings.senderName, setup.settings.senderAddress, setup.settings.password);
+  std::optional<MergeValues> employee = Employee(code, mail.email);
+  if (!employee) {
+    mail.state = ComposedMail::State::NoEmployee;
+    return mail;
+  }
+  transport.SetBody(MergeTemplate(setup.profile.get(passwords ? "MEMO2" : "MEMO"), *employee));
+  transport.SetSubject(setup.subject);
+  Status("Sending To Employee(" + code + ")");
+  if (employee->mailPassword.empty() && (passwords || settings_.encryptedPdf)) {
+    const bool cancel = askAtBlankPassword && ui_.Ask("Password for " + code + " is blank. " + "Cancel Operation?",
+                                                      "", Buttons::YesNo) == Answer::Yes;
+    mail.state = cancel ? ComposedMail::State::Cancelled : ComposedMail::State::NoPassword;
+    return mail;
+  }
+  if (passwords) {
+    const std::string file = MergeTemplate(setup.profile.get("MEMO3"), *employee);
+    transport.AddAttachment({CleanedCode(code) + year + ".txt", file, "text/plain; charset=UTF-8"});
+    return mail;
+  }
+  // Rendered and encrypted in memory: no unencrypted document is ever written anywhere.
+  for (const StoredDocument& document : store.Documents(code, year)) {
+    try {
+      const std::string name = AttachmentName(code, document.kind);
+      transport.AddAttachment({name, EncryptPdf(document.bytes, employee->mailPassword)});
+      mail.documents += (mail.documents.empty() ? "" : " ") + name;
+    } catch (const EirasError& e) {
+      ui_.Error("The documents of " + code + " could not be encrypted, so nothing was sent to " + code + ". " +
+                e.what());
+      mail.state = ComposedMail::State::NotEncrypted;
+      return mail;
+    }
+  }
+  return mail;
+}
+
+bool EirasMailer::MailEach(MailTransport& transport, const SendSetup& setup, const std::vector<std::string>& chosen,
+                           bool passwords, SendSummary& summary, std::set<std::string>& sent) {
+  // The codes from this one on were never tried: the run was stopped or the server was gone.
+  auto leaveFrom = [&](std::size_t position) {
+    summary.notMailed.assign(chosen.begin() + static_cast<std::ptrdiff_t>(position), chosen.end());
+  };
+  DocumentStore store(db_);
+  int unreachableInARow = 0;
+  for (std::size_t position = 0; position < chosen.size(); ++position) {
+    const std::string& code = chosen[position];
+    if (StopRequested()) {
+      summary.cancelled = true;
+      summary.reason = "The send was stopped before " + code + ".";
+      leaveFrom(position);
+      return true;
+    }
+    const ComposedMail mail = ComposeMail(transport, setup, store, code, passwords);
+    switch (mail.state) {
+      case ComposedMail::State::Ready: break;
+      case ComposedMail::State::NoEmployee:
+        summary.reason = "Employee " + code + " can not located, execution aborted !";
+        ui_.Error(summary.reason);
+        leaveFrom(position);
+        return false;
+      case ComposedMail::State::Cancelled:
+        summary.cancelled = true;
+        summary.reason = "Password for " + code + " is blank: the send was cancelled there.";
+        leaveFrom(position);
+        return true;
+      case ComposedMail::State::NoPassword: summary.skipped.push_back(code); continue;
+      case ComposedMail::State::NotEncrypted: summary.failed.push_back(code); continue;
+    }
+    transport.SetRecipient(mail.email);
+    transport.SetServer(setup.settings.server, setup.settings.loginRequired);
+    transport.Connect();
+    SendResult result = transport.Send();
+    transport.Disconnect();
+    if (result.ok) {
+      sent.insert(code);
+      LogSent(code, passwords, mail.documents, mail.email, result.answer);
+      unreachableInARow = 0;
+      continue;
+    }
+    ui_.Error("Error #" + std::to_string(result.errorNumber) + ", " + result.errorText + " Email# " + mail.email);
+    summary.failed.push_back(code);
+    unreachableInARow = result.unreachable ? unreachableInARow + 1 : 0;
+    if (unreachableInARow >= unreachableLimit) {
+      leaveFrom(position + 1);
+      summary.reason = "The mail server " + setup.settings.server + " could not be reached " +
+                       std::to_string(unreachableInARow) + " times in a row, so the run stopped." +
+                       (summary.notMailed.empty() ? std::string() : " Not mailed: " + CodeList(summary.notMailed) + ".");
+      ui_.Error(summary.reason);
+      return true;
+    }
+  }
+  return true;
+}
+
+void EirasMailer::ReportSendEnd(const SendSummary& summary, bool passwords) {
+  if (passwords)
+    ui_.Information("Password Sending completed.");
+  else
+    ui_.ShowReport(SentListing(summary.sent, false));
+  if (!summary.failed.empty())
+    ui_.Warning(std::to_string(summary.failed.size()) + " of the selected employees could not be sent their " +
+                (passwords ? "password" : "documents") + ": " + CodeList(summary.failed) + ".");
+  if (!summary.skipped.empty())
+    ui_.Warning(std::to_string(summary.skipped.size()) +
+                " of the selected employees have no mail password, so nothing was sent to them: " +
+                CodeList(summary.skipped) + ".");
+  Status("Send Completed");
+}
+
 SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string> chosen, bool passwords) {
   SendSummary summary;
   if (chosen.empty()) {
@@ -167,26 +310,10 @@ SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string>
     ui_.Information(summary.reason);
     return summary;
   }
-  std::optional<MailProfile> profile;
-  TransportSettings settings;
-  std::string subject;
-  try {
-    profile = MailProfileStore(db_).Load();
-    CheckProfileForSending(profile);
-    settings = SettingsFor(*profile);
-    subject = passwords ? profile->passwordSubject() : profile->documentSubject();
-    MailMessage probe;
-    probe.subject = subject;
-    probe.senderName = settings.senderName;
-    probe.senderAddress = settings.senderAddress;
-    if (std::string fault = HeaderFault(probe); !fault.empty()) throw EirasError(fault);
-  } catch (const EirasError& stop) {
-    summary.reason = stop.what();
-    ui_.Error(summary.reason);
-    return summary;
-  }
+  const std::optional<SendSetup> setup = LoadSendSetup(passwords, summary);
+  if (!setup) return summary;
   settings_.fileType = "PDF";
-  settings_.dataPath = profile->get("DATAPATH");
+  settings_.dataPath = setup->profile.get("DATAPATH");
 
   data::RunLock lock(db_, data::RunLock::kMail, data::RunLock::Mode::Exclusive, "E-IRAS mail");
   if (onlyUnmailed) {
@@ -199,108 +326,23 @@ SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string>
     }
   }
   std::set<std::string> sent;
-  // The codes from this one on were never tried: the run was stopped or the server was gone.
-  auto leaveFrom = [&](std::size_t position) {
-    summary.notMailed.assign(chosen.begin() + static_cast<std::ptrdiff_t>(position), chosen.end());
-  };
   try {
     // The one server connection of the whole send is closed however the send ends.
     struct CloseAtEnd {
       MailTransport& transport;
       ~CloseAtEnd() { transport.CloseConnection(); }
     } closeAtEnd{transport};
-    if (!transport.BeginSend(settings, ui_)) {
+    if (!transport.BeginSend(setup->settings, ui_)) {
       summary.reason = "Another send of this screen is still under way.";
       ui_.Error(summary.reason);
       return summary;
     }
-    DocumentStore store(db_);
-    int unreachableInARow = 0;
-    for (std::size_t position = 0; position < chosen.size(); ++position) {
-      const std::string& code = chosen[position];
-      if (StopRequested()) {
-        summary.cancelled = true;
-        summary.reason = "The send was stopped before " + code + ".";
-        leaveFrom(position);
-        break;
-      }
-      transport.StartMessage();
-      transport.SetSender(settings.senderName, settings.senderAddress, settings.password);
-      std::string email;
-      std::optional<MergeValues> employee = Employee(code, email);
-      if (!employee) {
-        summary.reason = "Employee " + code + " can not located, execution aborted !";
-        ui_.Error(summary.reason);
-        transport.EndSend(ui_);
-        summary.sent.assign(sent.begin(), sent.end());
-        leaveFrom(position);
-        return summary;
-      }
-      transport.SetBody(MergeTemplate(profile->get(passwords ? "MEMO2" : "MEMO"), *employee));
-      transport.SetSubject(subject);
-      Status("Sending To Employee(" + code + ")");
-      if (employee->mailPassword.empty() && (passwords || settings_.encryptedPdf)) {
-        if (askAtBlankPassword &&
-            ui_.Ask("Password for " + code + " is blank. " + "Cancel Operation?", "", Buttons::YesNo) ==
-                Answer::Yes) {
-          summary.cancelled = true;
-          summary.reason = "Password for " + code + " is blank: the send was cancelled there.";
-          leaveFrom(position);
-          break;
-        }
-        summary.skipped.push_back(code);
-        continue;
-      }
-      bool ready = true;
-      std::string documents;
-      if (passwords) {
-        const std::string file = MergeTemplate(profile->get("MEMO3"), *employee);
-        transport.AddAttachment({CleanedCode(code) + year + ".txt", file, "text/plain; charset=UTF-8"});
-      } else {
-        // Rendered and encrypted in memory: no unencrypted document is ever written anywhere.
-        for (const StoredDocument& document : store.Documents(code, year)) {
-          try {
-            const std::string name = AttachmentName(code, document.kind);
-            transport.AddAttachment({name, EncryptPdf(document.bytes, employee->mailPassword)});
-            documents += (documents.empty() ? "" : " ") + name;
-          } catch (const EirasError& e) {
-            ui_.Error("The documents of " + code + " could not be encrypted, so nothing was sent to " + code +
-                      ". " + e.what());
-            ready = false;
-            break;
-          }
-        }
-      }
-      if (!ready) {
-        summary.failed.push_back(code);
-        continue;
-      }
-      transport.SetRecipient(email);
-      transport.SetServer(settings.server, settings.loginRequired);
-      transport.Connect();
-      SendResult result = transport.Send();
-      transport.Disconnect();
-      if (result.ok) {
-        sent.insert(code);
-        LogSent(code, passwords, documents, email, result.answer);
-        unreachableInARow = 0;
-        continue;
-      }
-      ui_.Error("Error #" + std::to_string(result.errorNumber) + ", " + result.errorText + " Email# " + email);
-      summary.failed.push_back(code);
-      unreachableInARow = result.unreachable ? unreachableInARow + 1 : 0;
-      if (unreachableInARow >= unreachableLimit) {
-        leaveFrom(position + 1);
-        std::string list;
-        for (const std::string& c : summary.notMailed) list += (list.empty() ? "" : ", ") + c;
-        summary.reason = "The mail server " + settings.server + " could not be reached " +
-                         std::to_string(unreachableInARow) + " times in a row, so the run stopped." +
-                         (list.empty() ? std::string() : " Not mailed: " + list + ".");
-        ui_.Error(summary.reason);
-        break;
-      }
-    }
+    const bool reachedTheEnd = MailEach(transport, *setup, chosen, passwords, summary, sent);
     transport.EndSend(ui_);
+    if (!reachedTheEnd) {
+      summary.sent.assign(sent.begin(), sent.end());
+      return summary;
+    }
   } catch (const std::exception& e) {
     summary.reason = e.what();
     ui_.Error(transport.ConfigurationMessage() + "\n" + e.what());
@@ -312,24 +354,7 @@ SendSummary EirasMailer::Send(MailTransport& transport, std::vector<std::string>
   summary.sent.assign(sent.begin(), sent.end());
   if (summary.cancelled || !summary.notMailed.empty()) return summary;
   summary.completed = true;
-  if (passwords)
-    ui_.Information("Password Sending completed.");
-  else
-    ui_.ShowReport(SentListing(summary.sent, false));
-  if (!summary.failed.empty())
-    ui_.Warning(std::to_string(summary.failed.size()) + " of the selected employees could not be sent their " +
-                (passwords ? "password" : "documents") + ": " + [&] {
-                  std::string list;
-                  for (const auto& c : summary.failed) list += (list.empty() ? "" : ", ") + c;
-                  return list;
-                }() + ".");
-  if (!summary.skipped.empty()) {
-    std::string list;
-    for (const auto& c : summary.skipped) list += (list.empty() ? "" : ", ") + c;
-    ui_.Warning(std::to_string(summary.skipped.size()) +
-                " of the selected employees have no mail password, so nothing was sent to them: " + list + ".");
-  }
-  Status("Send Completed");
+  ReportSendEnd(summary, passwords);
   return summary;
 }
 
@@ -372,9 +397,7 @@ std::string SummaryText(const SendSummary& summary) {
   auto counted = [](const char* what, const std::vector<std::string>& codes, bool named) {
     std::string text = std::string(what) + ": " + std::to_string(codes.size());
     if (named && !codes.empty()) {
-      std::string list;
-      for (const std::string& c : codes) list += (list.empty() ? "" : ", ") + c;
-      text += " (" + list + ")";
+      text += " (" + CodeList(codes) + ")";
     }
     return text + "\n";
   };

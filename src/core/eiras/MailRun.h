@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class PrivateFolder {
  private:
   std::filesystem::path path_;
 };
+
+class DocumentStore;
 
 class EirasMailer {
  public:
@@ -105,7 +108,37 @@ class EirasMailer {
   TransportSettings SettingsFor(const MailProfile& profile);
 
  private:
+  // What a send needs from the mail profile, checked before anything is sent.
+  struct SendSetup {
+    MailProfile profile;
+    TransportSettings settings;
+    std::string subject;
+  };
+  // One employee's message as far as it was made before it goes to the server.
+  struct ComposedMail {
+    enum class State {
+      Ready,         // every attachment is on it
+      NoEmployee,    // the code is not in the company: the run ends
+      Cancelled,     // no mail password, and the user cancelled the run
+      NoPassword,    // no mail password: skipped
+      NotEncrypted,  // a document could not be encrypted: failed
+    };
+    State state = State::Ready;
+    std::string email;
+    std::string documents;  // the attachment names, for the log
+  };
+
   SendSummary Send(MailTransport& transport, std::vector<std::string> chosen, bool passwords);
+  // The profile, its transport settings and the subject; none (the user told why) when it cannot send.
+  std::optional<SendSetup> LoadSendSetup(bool passwords, SendSummary& summary);
+  ComposedMail ComposeMail(MailTransport& transport, const SendSetup& setup, DocumentStore& store,
+                           const std::string& code, bool passwords);
+  // Mails the chosen in order until the end, a stop or a server gone; false when the run had to be
+  // abandoned (an employee missing).
+  bool MailEach(MailTransport& transport, const SendSetup& setup, const std::vector<std::string>& chosen,
+                bool passwords, SendSummary& summary, std::set<std::string>& sent);
+  // The closing messages of a send that reached its end.
+  void ReportSendEnd(const SendSummary& summary, bool passwords);
   void Status(const std::string& text);
   std::optional<MergeValues> Employee(const std::string& empNo, std::string& email);
   void LogSent(const std::string& empNo, bool passwords, const std::string& documents, const std::string& email,

@@ -1,11 +1,10 @@
 // dovuzedi.ini.
 #include "eiras/MailSettings.h"
 
-#include <sys/stat.h>
-
 #include "common/AtomicFile.h"
 #include "common/IniFile.h"
 #include "common/TextUtils.h"
+#include "common/platform/Files.h"
 #include "eiras/SecretBox.h"
 
 namespace yearend::eiras {
@@ -49,7 +48,7 @@ void MailSettings::Save(const std::filesystem::path& file) const {
                      "\nPROTOCOL=" + std::to_string(lotusMode) + "\nFILETYPE=" + fileType +
                      "\nENCRYPTEDPDF=" + (encryptedPdf ? "YES" : "NO") + "\nPDFReader=" + pdfReader + "\n";
   AtomicFile out(file);
-  ::chmod(out.temporaryPath().c_str(), S_IRUSR | S_IWUSR);
+  platform::RestrictToOwner(out.temporaryPath());
   out.Write(text);
   out.Commit();
 }

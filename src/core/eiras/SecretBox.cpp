@@ -1,15 +1,13 @@
 // AES-256-GCM through OpenSSL's EVP interface.
 #include "eiras/SecretBox.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "common/AtomicFile.h"
+#include "common/platform/Files.h"
 #include "eiras/EirasError.h"
 #include "eiras/SecureRandom.h"
 
@@ -68,21 +66,18 @@ std::string SecretBox::Key() {
     // Created with mode 0600 from the start (the temporary file of AtomicFile takes the umask, so the mode is
     // set before the rename makes the key visible under its name).
     AtomicFile file(keyFile_);
-    ::chmod(file.temporaryPath().c_str(), S_IRUSR | S_IWUSR);
+    platform::RestrictToOwner(file.temporaryPath());
     file.Write(RandomBytes(kKeySize));
     file.Commit();
   }
-  struct stat info {};
-  if (::stat(keyFile_.c_str(), &info) != 0) throw EirasError("The key file " + keyFile_.string() + " cannot be read.");
-  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 || info.st_uid != ::getuid())
+  const std::optional<bool> private_ = platform::OwnedByUserAlone(keyFile_);
+  if (!private_) throw EirasError("The key file " + keyFile_.string() + " cannot be read.");
+  if (!*private_)
     throw EirasError("The key file " + keyFile_.string() + " must belong to you and be readable only by you.");
-  int fd = ::open(keyFile_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EirasError("The key file " + keyFile_.string() + " cannot be read.");
-  std::string key(kKeySize, '\0');
-  ssize_t got = ::read(fd, key.data(), kKeySize);
-  ::close(fd);
-  if (got != static_cast<ssize_t>(kKeySize)) throw EirasError("The key file " + keyFile_.string() + " is damaged.");
-  return key;
+  const std::optional<std::string> key = platform::ReadFileStart(keyFile_, kKeySize);
+  if (!key) throw EirasError("The key file " + keyFile_.string() + " cannot be read.");
+  if (key->size() != kKeySize) throw EirasError("The key file " + keyFile_.string() + " is damaged.");
+  return *key;
 }
 
 bool SecretBox::IsSealed(const std::string& text) { return text.rfind(kPrefix, 0) == 0; }

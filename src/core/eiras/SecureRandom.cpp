@@ -1,26 +1,16 @@
-// Secure random values through getrandom(2).
+// Secure random values from the system's source.
 #include "eiras/SecureRandom.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
 #include <cstdio>
 
+#include "common/platform/SystemRandom.h"
 #include "eiras/EirasError.h"
 
 namespace yearend::eiras {
 
 std::string RandomBytes(std::size_t n) {
   std::string out(n, '\0');
-  std::size_t filled = 0;
-  while (filled < n) {
-    ssize_t got = getrandom(out.data() + filled, n - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw EirasError("The system's random source cannot be read.");
-    }
-    filled += static_cast<std::size_t>(got);
-  }
+  if (!platform::FillWithSystemRandom(out.data(), n)) throw EirasError("The system's random source cannot be read.");
   return out;
 }
 

@@ -10,6 +10,8 @@
 
 namespace yearend::esubmission {
 
+using ir8a::Ir8aAmount;
+
 namespace {
 
 using H = CrimsonHeaderSource;
@@ -45,8 +47,12 @@ Line DateLine(const std::string& qualifier, SegmentField<S> date) {
   return {"DTM", {Literal<S>(qualifier), std::move(date)}, "DTM " + qualifier};
 }
 
-std::function<Money(S&)> Figure(const char* field) {
-  return [field](S& s) { return s.figures.money(field); };
+std::function<Money(S&)> Figure(ir8a::Ir8aAmount amount) {
+  return [amount](S& s) { return s.figures.money(amount); };
+}
+// The amount's line under its qualifier in the table of IR8A amounts; total names its trailer line.
+Line Amount(Ir8aAmount amount, const std::string& total = "") {
+  return Amount(ir8a::EntryOf(amount).crimsonQualifier, total, Figure(amount));
 }
 std::function<Money(S&)> Appendix(const char* field) {
   return [field](S& s) { return s.appendix.money(field); };
@@ -147,7 +153,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
              return "AWO" + (code ? *code : std::string("999"));
            }),
       Flag("AWP", [](S& s) { return "AWP" + SexOf(s.run, s.employee, s.empNo) + "  "; }),
-      Flag("AWQ", [](S& s) { return s.figures.money("VALUEINKIND").isZero() ? "AWQN  " : "AWQY  "; }),
+      Flag("AWQ", [](S& s) { return s.figures.money(Ir8aAmount::BenefitsInKind).isZero() ? "AWQN  " : "AWQY  "; }),
       Flag("AWR",
            [](S& s) {
              const std::string s45 = s.appendix.text("S45");
@@ -161,7 +167,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
        {Literal<S>("AWT"), Text<S>(3, "Gratuity",
                                    [](S& s) {
                                      const bool any =
-                                         !ir8a::Ir8aFiguresView(s.figures).LumpSumParts().isZero();
+                                         !ir8a::Ir8aFiguresView(s.figures).LumpSum().isZero();
                                      return any ? "Y" : "N";
                                    })},
        "AWT"},
@@ -172,7 +178,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
       Flag("AWV",
            [](S& s) {
              // This format's cut-off: hired before 1 January 1969.
-             return HiredBefore(s.dates, "19690101") && s.dates.terminatedInYear ? "AWVY  " : "AWVN  ";
+             return s.dates.longServiceLeaver ? "AWVY  " : "AWVN  ";
            }),
       Flag("AWW",
            [](S& s) {
@@ -180,7 +186,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
            }),
       Flag("AWX",
            [](S& s) {
-             if (s.figures.money("COMMISSIONAMT") <= Money()) return std::string("AWX   ");
+             if (s.figures.money(Ir8aAmount::Commission) <= Money()) return std::string("AWX   ");
              return "AWX" + s.run.data.ir8apara().text("COMM_PAYMENT") + "  ";
            }),
       Flag("AWB", [](S& s) { return HasAddress(s) ? "AWBF  " : "AWBN  "; }),
@@ -200,14 +206,14 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
       EmployeeLine(),
       Amount("128", "353",
              [](S& s) { return Money::Whole(ir8a::Ir8aFiguresView(s.figures).IncomeDollars()); }),
-      Amount("367", "358", Figure("FUNDAMT")),
-      Amount("368", "359", Figure("CPFEE")),
+      Amount(Ir8aAmount::Donations, "358"),
+      Amount(Ir8aAmount::EmployeeCpf, "359"),
       Amount("67 ", "360", [](S& s) { return ir8a::Ir8aFiguresView(s.figures).InsuranceDeducted(); }),
-      Amount("776", "354", Figure("GROSSWAGE")),
-      Amount("369", "355", Figure("BONUS")),
+      Amount(Ir8aAmount::Salary, "354"),
+      Amount(Ir8aAmount::Bonus, "355"),
       Amount("340", "356",
              [](S& s) {
-               const Money fee = s.figures.money("DIRECTORFEE");
+               const Money fee = s.figures.money(Ir8aAmount::DirectorFees);
                if (s.run.data.ir8apara().date("DIRECTOR_APPROVAL").isNull() && !fee.isZero()) {
                  s.run.errorListing = true;
                  s.run.LogError(
@@ -216,27 +222,27 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
                }
                return fee;
              }),
-      Amount("275", "357", Figure("TOTAL")),
-      Amount("265", "", Figure("COMMISSIONAMT")),
-      Amount("341", "", Figure("PENSIONAMT")),
-      Amount("342", "", Figure("TRANSAMT")),
-      Amount("343", "", Figure("ENTERAMT")),
-      Amount("344", "", Figure("OTHERAMT")),
-      Amount("345", "", Figure("GRATUITYAMT")),
+      Amount(Ir8aAmount::Others, "357"),
+      Amount(Ir8aAmount::Commission),
+      Amount(Ir8aAmount::Pension),
+      Amount(Ir8aAmount::Transport),
+      Amount(Ir8aAmount::Entertainment),
+      Amount(Ir8aAmount::OtherAllowances),
+      Amount("345", "", [](S& s) { return ir8a::Ir8aFiguresView(s.figures).LumpSum(); }),
       Amount("346", "", Appendix("ACCRUED_1")),
       Amount("347", "", Appendix("ACCRUED_2")),
       Amount("348", "", Appendix("FUND_PAID_EMPLOYER")),
-      Amount("349", "", Figure("VARIANCE")),
-      Amount("350", "", Figure("PROFIT")),
-      Amount("351", "", Figure("VALUEINKIND")),
+      Amount(Ir8aAmount::CpfExcess),
+      Amount(Ir8aAmount::ShareGains),
+      Amount(Ir8aAmount::BenefitsInKind),
       Amount("352", "", Appendix("OVERSEA_CONT_EE")),
-      Amount("366", "361", Figure("MOSQ")),
+      Amount(Ir8aAmount::MosqueFund, "361"),
       Amount("370", "362", Appendix("EXEMPT_INCOME")),
       Amount("371", "363", Appendix("INC_BORNE_ER")),
       Amount("372", "364", Appendix("INC_BORNE_EE")),
       Amount("373", "",
              [](S& s) { return std::max(ir8a::Ir8aFiguresView(s.figures).Compensation(), Money()); }),
-      Amount("374", "", Figure("PROFIT_BEFORE_2003")),
+      Amount(Ir8aAmount::ShareGainsBefore2003),
       DateLine("329", DateOrBlanks<S>("Date of birth", [](S& s) { return s.employee.date("DOB"); })),
       DateLine("155", DateField<S>("Period of payment from",
                                    [](S& s) -> SegmentValue {
@@ -255,17 +261,17 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
                                [](S& s) { return s.dates.terminatedInYear ? s.dates.terminated : Date(); })),
       DateLine("159", Text<S>(8, "Period of Gross Commission payment",
                               [](S& s) {
-                                if (s.figures.money("COMMISSIONAMT") <= Money()) return std::string();
+                                if (s.figures.money(Ir8aAmount::Commission) <= Money()) return std::string();
                                 return s.run.data.ir8apara().text("COMM_PERIOD1") + "01";
                               })),
       DateLine("160", Text<S>(8, "(SPECIAL) Period of Gross Commission payment",
                               [](S& s) {
-                                if (s.figures.money("COMMISSIONAMT") <= Money()) return std::string();
+                                if (s.figures.money(Ir8aAmount::Commission) <= Money()) return std::string();
                                 return CommissionPeriodEnd(s.run.data.ir8apara().text("COMM_PERIOD2"));
                               })),
       DateLine("161", DateField<S>("Date of declaration of bonus",
                                    [](S& s) -> SegmentValue {
-                                     if (s.figures.money("BONUS").isZero()) return std::string();
+                                     if (s.figures.money(Ir8aAmount::Bonus).isZero()) return std::string();
                                      const Date declared = s.appendix.date("DIRECTOR_APPROVAL");
                                      if (!declared.isNull()) return declared;
                                      return ParameterDate(s, "1998_BONUS_DECLARED",
@@ -274,7 +280,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
       DateLine("162", DateOrBlanks<S>("Date of approval of director fee",
                                       [](S& s) {
                                         const Date approved = s.run.data.ir8apara().date("DIRECTOR_APPROVAL");
-                                        return s.figures.money("DIRECTORFEE").isZero() ? Date() : approved;
+                                        return s.figures.money(Ir8aAmount::DirectorFees).isZero() ? Date() : approved;
                                       })),
       DateLine("163", DateField<S>("Date of Approval",
                                    [](S& s) -> SegmentValue {
@@ -296,7 +302,7 @@ SegmentLayout<CrimsonIr8aSource> CrimsonIr8aDetailLayout() {
        {Literal<S>("AEW"), Blanks<S>(26),
         Text<S>(
             60, "Name of CPF Fund",
-            [](S& s) { return s.figures.money("CPFEE").isZero() ? std::string() : CrimsonFundName(s.run); })},
+            [](S& s) { return s.figures.money(Ir8aAmount::EmployeeCpf).isZero() ? std::string() : CrimsonFundName(s.run); })},
        "FTX AEW"},
   };
   return layout;
@@ -326,9 +332,9 @@ SegmentLayout<CrimsonIr8aSource> CrimsonSupplementDetailLayout() {
   Replace(layout, Fixed("RFF", "AWD   ", "AWD"));
   // The prior-year bonus and its CPF; every other amount is 0.
   Replace(layout,
-          Amount("128", "353", [](S& s) { return Money::Whole(TruncDollars(s.figures.money("BONUS"))); }));
-  Replace(layout, Amount("368", "359", Figure("CPFEE")));
-  Replace(layout, Amount("369", "355", Figure("BONUS")));
+          Amount("128", "353", [](S& s) { return Money::Whole(TruncDollars(s.figures.money(Ir8aAmount::Bonus))); }));
+  Replace(layout, Amount(Ir8aAmount::EmployeeCpf, "359"));
+  Replace(layout, Amount(Ir8aAmount::Bonus, "355"));
   for (const char* qualifier :
        {"367", "67 ", "776", "340", "275", "265", "341", "342", "343", "344", "345", "346",
         "347", "348", "349", "350", "351", "352", "366", "370", "371", "372", "373", "374"})
@@ -401,7 +407,7 @@ bool CrimsonIr8aFile::Detail(const Row& employee, std::vector<std::string>& line
   const std::string empNo = employee.text("EMP_NO");
   const Row figures = run_.data.Ir8ar(empNo, supplement_ ? "L" : "C");
   if (!figures.exists()) return false;
-  if (supplement_ && figures.money("BONUS").isZero()) return false;
+  if (supplement_ && figures.money(Ir8aAmount::Bonus).isZero()) return false;
   // A zero submission reads an appendix that does not exist: every appendix field is 0 or empty.
   const Row appendix = run_.settings.zeroSubmission || supplement_ ? Row() : run_.data.Appendix(empNo);
   ++count_;

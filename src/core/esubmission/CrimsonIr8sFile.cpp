@@ -128,8 +128,8 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sTotalsLayout() {
   layout.push_back({"MOA",
                     {Literal<S>("408"), Text<S>(7, "Payment in lieu",
                                                 [](S& s) {
-                                                  if (s.figures.money("VARIANCE").isZero() &&
-                                                      s.figures.money("PAYMENT_IN_LIEU").isZero())
+                                                  if (s.figures.money(ir8a::Ir8aAmount::CpfExcess).isZero() &&
+                                                      s.figures.money(ir8a::Ir8aAmount::PaymentInLieu).isZero())
                                                     return std::string("0");
                                                   return WholeOrEmpty(s.figures, "PAYMENT_IN_LIEU");
                                                 })},
@@ -406,7 +406,7 @@ void CrimsonAppendix8aFile::Header(std::vector<std::string>& lines) {
 bool CrimsonAppendix8aFile::Detail(const Row& employee, std::vector<std::string>& lines) {
   const std::string empNo = employee.text("EMP_NO");
   const Row figures = run_.data.Ir8ar(empNo, "C");
-  if (!figures.exists() || figures.money("VALUEINKIND").isZero()) return false;
+  if (!figures.exists() || figures.money(ir8a::Ir8aAmount::BenefitsInKind).isZero()) return false;
   ++count_;
   A source{run_, employee, run_.data.Appendix(empNo), empNo, count_, run_.data.Furniture(empNo)};
   Write(CrimsonAppendix8aDetailLayout(), source, lines, "Employee " + empNo);

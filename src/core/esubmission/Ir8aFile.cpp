@@ -9,6 +9,8 @@
 
 namespace yearend::esubmission {
 
+using ir8a::Ir8aAmount;
+
 namespace {
 
 using H = Ir8aHeaderSource;
@@ -97,7 +99,7 @@ std::string CessationProvisions(S& s) {
 }
 
 std::string CommissionIndicator(S& s) {
-  if (s.figures.money("COMMISSIONAMT") <= Money()) return "";
+  if (s.figures.money(Ir8aAmount::Commission) <= Money()) return "";
   std::string indicator = s.run.data.ir8apara().text("COMM_PAYMENT");
   if (indicator.empty()) s.run.LogError("Invalid blank commission indicator!");
   return indicator;
@@ -150,11 +152,15 @@ Layout<Ir8aHeaderSource> Ir8aHeaderLayout() {
 }
 
 Layout<Ir8aDetailSource> Ir8aDetailLayout() {
-  auto figure = [](const char* field) {
-    return [field](S& s) { return WholeDollars(s.figures.money(field)); };
+  auto figure = [](ir8a::Ir8aAmount amount) {
+    return [amount](S& s) { return WholeDollars(s.figures.money(amount)); };
   };
-  auto cents = [](const char* field) {
-    return [field](S& s) { return DollarsAndCents(s.figures.money(field)); };
+  auto cents = [](ir8a::Ir8aAmount amount) {
+    return [amount](S& s) { return DollarsAndCents(s.figures.money(amount)); };
+  };
+  // An amount in dollars and cents under its field in the table of IR8A amounts.
+  auto centsField = [&cents](int position, Ir8aAmount amount) {
+    return Field<S>{position, 11, kRightZero, ir8a::EntryOf(amount).incomeTaxField, cents(amount)};
   };
   auto appendixCents = [](const char* field) {
     return [field](S& s) { return DollarsAndCents(s.appendix.money(field)); };
@@ -191,19 +197,19 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
        }},
       {280, 8, kLeft, "Period of payment to",
        [](S& s) { return s.dates.terminatedInYear ? CompactDate(s.dates.terminated) : s.run.session.PayYear + "1231"; }},
-      {288, 5, kRightZero, "MBF", [](S& s) { return Summed(s.totals.mbf, s.figures.money("MOSQ")); }},
+      {288, 5, kRightZero, "MBF", [](S& s) { return Summed(s.totals.mbf, s.figures.money(Ir8aAmount::MosqueFund)); }},
       {293, 5, kRightZero, "Donation",
-       [](S& s) { return Summed(s.totals.donation, s.figures.money("FUNDAMT")); }},
-      {298, 7, kRightZero, "CPF", [](S& s) { return Summed(s.totals.cpf, s.figures.money("CPFEE")); }},
+       [](S& s) { return Summed(s.totals.donation, s.figures.money(Ir8aAmount::Donations)); }},
+      {298, 7, kRightZero, "CPF", [](S& s) { return Summed(s.totals.cpf, s.figures.money(Ir8aAmount::EmployeeCpf)); }},
       {305, 5, kRightZero, "Insurance",
        [](S& s) { return Summed(s.totals.insurance, ir8a::Ir8aFiguresView(s.figures).InsuranceDeducted()); }},
       {310, 9, kRightZero, "Salary",
-       [](S& s) { return Summed(s.totals.salary, s.figures.money("GROSSWAGE")); }},
-      {319, 9, kRightZero, "Bonus", [](S& s) { return Summed(s.totals.bonus, s.figures.money("BONUS")); }},
+       [](S& s) { return Summed(s.totals.salary, s.figures.money(Ir8aAmount::Salary)); }},
+      {319, 9, kRightZero, "Bonus", [](S& s) { return Summed(s.totals.bonus, s.figures.money(Ir8aAmount::Bonus)); }},
       {328, 9, kRightZero, "Director Fee",
-       [](S& s) { return Summed(s.totals.directorFee, s.figures.money("DIRECTORFEE")); }},
-      {337, 9, kRightZero, "Others", [](S& s) { return Summed(s.totals.others, s.figures.money("TOTAL")); }},
-      {346, 9, kRightZero, "Gains & Profit from share options for S10(1)(g)", figure("PROFIT_BEFORE_2003")},
+       [](S& s) { return Summed(s.totals.directorFee, s.figures.money(Ir8aAmount::DirectorFees)); }},
+      {337, 9, kRightZero, "Others", [](S& s) { return Summed(s.totals.others, s.figures.money(Ir8aAmount::Others)); }},
+      {346, 9, kRightZero, "Gains & Profit from share options for S10(1)(g)", figure(Ir8aAmount::ShareGainsBefore2003)},
       {355, 9, kRightZero, "Exempt Income/ Income subject to Tax Remission",
        [](S& s) { return Summed(s.totals.exempt, s.appendix.money("EXEMPT_INCOME")); }},
       {364, 9, kRightZero, "Amount of employment income for which tax is borne by employer",
@@ -211,11 +217,11 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
       {373, 9, kRightZero, "Fixed Amount of income tax liability for which tax borne by employee",
        [](S& s) { return Summed(s.totals.borneByEmployee, s.appendix.money("INC_BORNE_EE")); }},
       {382, 1, kLeft, "Benefit in kind",
-       [](S& s) { return s.figures.money("VALUEINKIND").isZero() ? "N" : "Y"; }},
+       [](S& s) { return s.figures.money(Ir8aAmount::BenefitsInKind).isZero() ? "N" : "Y"; }},
       {383, 1, kLeft, "Section 45 Applicable", [](S& s) { return s.appendix.text("S45"); }},
       {384, 1, kLeft, "Employee's Income Tax Borne by Employer", TaxBorne},
       {385, 1, kLeft, "Gratuity/payment in lieu of notice/ex-gratia",
-       [](S& s) { return ir8a::Ir8aFiguresView(s.figures).LumpSumParts().isZero() ? "N" : "Y"; }},
+       [](S& s) { return ir8a::Ir8aFiguresView(s.figures).LumpSum().isZero() ? "N" : "Y"; }},
       {386, 1, kLeft, "Compensation/Retrenchment benefits", Compensation},
       {387, 1, kLeft, "Approval obtained from IRAS",
        [](S& s) { return s.appendix.text("RETRENCH_APPROVED"); }},
@@ -226,34 +232,34 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
       {398, 1, kLeft, "Exempt/Remission income indicator",
        [](S& s) { return s.appendix.text("EXEMPT_IND"); }},
       {399, 1, kRight, "Compensation & Gratuity", Constant<S>("")},
-      {400, 11, kRightZero, "Gross Commission", cents("COMMISSIONAMT")},
+      centsField(400, Ir8aAmount::Commission),
       {411, 8, kLeft, "Period of Gross Commission payment",
        [](S& s) {
-         if (s.figures.money("COMMISSIONAMT").isZero()) return std::string();
+         if (s.figures.money(Ir8aAmount::Commission).isZero()) return std::string();
          return s.run.data.ir8apara().text("COMM_PERIOD1") + "01";
        }},
       {419, 8, kDirect, "(SPECIAL) Period of Gross Commission payment",
        [](S& s) {
-         if (s.figures.money("COMMISSIONAMT").isZero()) return std::string();
+         if (s.figures.money(Ir8aAmount::Commission).isZero()) return std::string();
          return CommissionPeriodEnd(s.run.data.ir8apara().text("COMM_PERIOD2"));
        }},
       {427, 1, kLeft, "Gross Commission Indicator", CommissionIndicator},
-      {428, 11, kRightZero, "Pension", cents("PENSIONAMT")},
-      {439, 11, kRightZero, "Transport Allowance", cents("TRANSAMT")},
-      {450, 11, kRightZero, "Entertainment Allowance", cents("ENTERAMT")},
-      {461, 11, kRightZero, "Others Allowance", cents("OTHERAMT")},
+      centsField(428, Ir8aAmount::Pension),
+      centsField(439, Ir8aAmount::Transport),
+      centsField(450, Ir8aAmount::Entertainment),
+      centsField(461, Ir8aAmount::OtherAllowances),
       {472, 11, kRightZero, "Gratuity/Notice In Lieu/Ex-gratia",
-       [](S& s) { return DollarsAndCents(ir8a::Ir8aFiguresView(s.figures).LumpSumParts()); }},
-      {483, 11, kRightZero, "Compensation/Retrenchment Benefits", cents("GRATUITY2")},
+       [](S& s) { return DollarsAndCents(ir8a::Ir8aFiguresView(s.figures).LumpSum()); }},
+      centsField(483, Ir8aAmount::Compensation),
       {494, 11, kRightZero, "Retirement benefits accrued up to 31.12.92", appendixCents("ACCRUED_1")},
       {505, 11, kRightZero, "Retirement benefits accrued from 1993", appendixCents("ACCRUED_2")},
       {516, 11, kRightZero,
        "Contributions made by employer to any pension / provident fund constituted outside singapore",
        appendixCents("FUND_PAID_EMPLOYER")},
-      {527, 11, kRightZero, "Excess/Voluntary contribution to CPF by employer", cents("VARIANCE")},
+      centsField(527, Ir8aAmount::CpfExcess),
       {538, 11, kRightZero, "Gains and profits from share options for S10(1)(b)",
-       [](S& s) { return WholeDollarsZeroCents(s.figures.money("PROFIT")); }},
-      {549, 11, kRightZero, "Value of benefits in kind", cents("VALUEINKIND")},
+       [](S& s) { return WholeDollarsZeroCents(s.figures.money(Ir8aAmount::ShareGains)); }},
+      centsField(549, Ir8aAmount::BenefitsInKind),
       {560, 7, kRightZero,
        "Employee voluntary contribution to CPF obligatory by contract of employment (overseas posting)",
        [](S& s) { return WholeDollars(s.appendix.money("OVERSEA_CONT_EE")); }},
@@ -265,12 +271,12 @@ Layout<Ir8aDetailSource> Ir8aDetailLayout() {
        [](S& s) { return s.dates.terminatedInYear ? CompactDate(s.dates.terminated) : std::string(); }},
       {613, 8, kLeft, "Date of declaration of bonus",
        [](S& s) {
-         if (s.figures.money("BONUS") <= Money()) return std::string();
+         if (s.figures.money(Ir8aAmount::Bonus) <= Money()) return std::string();
          return ParameterDate(s, "1998_BONUS_DECLARED", "Date of declaration of bonus");
        }},
       {621, 8, kLeft, "Date of approval of director fee",
        [](S& s) {
-         if (s.figures.money("DIRECTORFEE") <= Money()) return std::string();
+         if (s.figures.money(Ir8aAmount::DirectorFees) <= Money()) return std::string();
          return ParameterDate(s, "DIRECTOR_APPROVAL", "Date of approval of director fee");
        }},
       {629, 60, kLeft, "Name of fund for retirement benefits",
@@ -360,7 +366,7 @@ Layout<Ir8aDetailSource> SupplementDetailLayout() {
     return code ? *code : std::string("999");
   });
   // The amount is the bonus alone; the bonus and the CPF are written as in the year's record.
-  content("Amount", [](S& s) { return Summed(s.totals.amount, s.figures.money("BONUS")); });
+  content("Amount", [](S& s) { return Summed(s.totals.amount, s.figures.money(Ir8aAmount::Bonus)); });
   content("Period of payment from", [](S& s) { return PriorYear(s.run) + "0101"; });
   content("Period of payment to", [](S& s) { return PriorYear(s.run) + "1231"; });
   constant(
@@ -395,7 +401,7 @@ Layout<Ir8aDetailSource> SupplementDetailLayout() {
   content("Date of declaration of bonus",
           [](S& s) { return CompactDate(s.run.data.ir8apara().date("1997_BONUS_DECLARED")); });
   content("Date of approval of director fee", [](S& s) {
-    if (s.figures.money("DIRECTORFEE").isZero()) return std::string();
+    if (s.figures.money(Ir8aAmount::DirectorFees).isZero()) return std::string();
     return ParameterDate(s, "DIRECTOR_APPROVAL", "Date of approval of director fee");
   });
   return layout;

@@ -153,12 +153,12 @@ Layout<Ir8sDetailSource> Ir8sDetailLayout() {
   };
   layout.insert(layout.end(), rest.begin(), rest.end());
   layout.push_back({805, 7, kRightZeroOrBlank, "Payment in lieu", [](S& s) {
-                      const Money inLieu = s.figures.money("PAYMENT_IN_LIEU");
-                      if (s.figures.money("VARIANCE").isZero() && inLieu.isZero()) return std::string();
+                      const Money inLieu = s.figures.money(ir8a::Ir8aAmount::PaymentInLieu);
+                      if (s.figures.money(ir8a::Ir8aAmount::CpfExcess).isZero() && inLieu.isZero()) return std::string();
                       return WholeDollars(inLieu);
                     }});
   layout.push_back({812, 7, kRightZero, "Voluntary employee CPF",
-                    [](S& s) { return WholeDollars(s.figures.money("VOLEMPEE")); }});
+                    [](S& s) { return WholeDollars(s.figures.money(ir8a::Ir8aAmount::VoluntaryEmployee)); }});
   AddRefundSlot(layout, 819, 0);
   AddRefundSlot(layout, 894, 1);
   AddRefundSlot(layout, 969, 2);

@@ -170,7 +170,7 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
   for (std::size_t i = 0; i < merged.size(); ++i)
     mergedHire_.emplace(merged.row(i).text("EMP_NO2"), merged.row(i).date("HIRED_DATE"));
 
-  data::Statement valueInKind = db.prepare("SELECT VALUEINKIND FROM IR8AR WHERE USERID = :USERID");
+  data::Statement valueInKind = db.prepare(std::string("SELECT ") + ir8a::ColumnOf(ir8a::Ir8aAmount::BenefitsInKind) + " FROM IR8AR WHERE USERID = :USERID");
   valueInKind.bindAll(UserOf(session));
   while (!anyValueInKind_ && valueInKind.step()) anyValueInKind_ = !valueInKind.column(0).asMoney().isZero();
   sharesInYear_ =
@@ -268,9 +268,9 @@ bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const
   for (const Row& refund : refunds)
     need.refundClaimed = need.refundClaimed || !refund.money("ER_REFUND").isZero() || !refund.money("EE_REFUND").isZero();
   need.payHistory = data.HasPayHistory(empNo);
-  need.paymentInLieu = figures.money("PAYMENT_IN_LIEU");
-  need.variance = figures.money("VARIANCE");
-  need.voluntaryEmployee = figures.money("VOLEMPEE");
+  need.paymentInLieu = figures.money(ir8a::Ir8aAmount::PaymentInLieu);
+  need.variance = figures.money(ir8a::Ir8aAmount::CpfExcess);
+  need.voluntaryEmployee = figures.money(ir8a::Ir8aAmount::VoluntaryEmployee);
   need.overseasPosting = !appendix.date("OVERSEA_FROM").isNull();
   return ir8a::NeedsIr8s(need);
 }
@@ -314,15 +314,9 @@ std::array<std::string, 3> AddressLines(std::string_view address, const std::str
 }
 
 ServiceDates ServiceDatesOf(const Row& employee, const SubmissionData& data, const app::Session& session) {
-  ServiceDates dates;
   const Date* merged = data.MergedHireDate(employee.text("EMP_NO"));
-  dates.hired = merged ? *merged : employee.date("HIRED_DATE");
-  dates.terminated = employee.date("TERMINATION_DATE");
-  auto inYear = [&](const Date& d) { return !d.isNull() && d >= session.YearStart && d <= session.YearEnd; };
-  dates.hiredInYear = inYear(dates.hired);
-  dates.terminatedInYear = inYear(dates.terminated);
-  dates.longServiceLeaver = HiredBefore(dates, "19691231") && dates.terminatedInYear;
-  return dates;
+  return ir8a::ServiceDatesFor(merged ? *merged : employee.date("HIRED_DATE"), employee.date("TERMINATION_DATE"),
+                               session.PayYearNumber);
 }
 
 std::string TaxBorneCode(const Row& appendix, const Row& ir8apara) {
@@ -360,12 +354,6 @@ std::string PrFullContribution(const Row& appendix, const Row& employee) {
   if (!status.empty()) return "";
   if (employee.date("PR_APPROVE_DATE").isNull()) return "";
   return employee.text("FUND_LEVY") == "PR_ER" ? "Y" : "N";
-}
-
-bool HiredBefore(const ServiceDates& dates, std::string_view cutOff) {
-  // Compared as "YYYYMMDD" texts; an empty hire date reads as the date system's day 0, 30 December 1899.
-  const std::string hired = dates.hired.isNull() ? "18991230" : dates.hired.compact();
-  return hired < cutOff;
 }
 
 bool SameYear(const Date& date, int year) {

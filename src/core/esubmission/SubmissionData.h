@@ -21,6 +21,8 @@
 #include "data/Database.h"
 #include "common/TextUtils.h"
 #include "data/KeyedCursor.h"
+#include "yearend/ir8a/Ir8aAmountTable.h"
+#include "yearend/ir8a/ServiceDates.h"
 
 namespace yearend::esubmission {
 
@@ -45,6 +47,7 @@ class Row {
   const data::Value& value(std::string_view name) const;
   std::string text(std::string_view name) const;  // trailing blanks removed, as Character fields read
   Money money(std::string_view name) const;
+  Money money(ir8a::Ir8aAmount amount) const { return money(ir8a::ColumnOf(amount)); }
   Decimal decimal(std::string_view name) const;  // five decimals: prices and numbers of shares
   double number(std::string_view name) const;
   Date date(std::string_view name) const;
@@ -173,17 +176,10 @@ Identification IdentifyEmployee(const Row& employee);
 std::array<std::string, 3> AddressLines(std::string_view address, const std::string& missingLine);
 
 // The service dates the files test: H (the linked hire date, else the hire date) and T.
-struct ServiceDates {
-  Date hired;
-  Date terminated;
-  bool hiredInYear = false;
-  bool terminatedInYear = false;
-  bool longServiceLeaver = false;  // hired before 31 December 1969 and terminated in the pay year
-};
+using ir8a::ServiceDates;
+// His dates, the hire date of the record he is linked into when he is.
 ServiceDates ServiceDatesOf(const Row& employee, const SubmissionData& data, const app::Session& session);
 
-// True when H is before the cut-off "YYYYMMDD" (an empty H counts as day 0 of the date system).
-bool HiredBefore(const ServiceDates& dates, std::string_view cutOff);
 // The date lies in the calendar year.
 bool SameYear(const Date& date, int year);
 

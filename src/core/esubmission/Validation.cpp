@@ -306,13 +306,13 @@ void CheckIr8aDetail(const Row& employee, const Row& figures, const Row& appendi
 
   // Amounts that need their companion.
   const Row ir8apara = data.ir8apara();
-  if (figures.money("BONUS") > Money() && ir8apara.date("1998_BONUS_DECLARED").isNull())
+  if (figures.money(ir8a::Ir8aAmount::Bonus) > Money() && ir8apara.date("1998_BONUS_DECLARED").isNull())
     c.Error("Date of declaration of bonus", "", "bonus-date",
             "A bonus needs its date of declaration: enter it in Parameter Setup.");
-  if (figures.money("DIRECTORFEE") > Money() && ir8apara.date("DIRECTOR_APPROVAL").isNull())
+  if (figures.money(ir8a::Ir8aAmount::DirectorFees) > Money() && ir8apara.date("DIRECTOR_APPROVAL").isNull())
     c.Error("Date of approval of director fee", "", "fee-date",
             "A director's fee needs the date the fee was approved: enter it in Parameter Setup.");
-  const Money gratuity = ir8a::Ir8aFiguresView(figures).LumpSumParts();
+  const Money gratuity = ir8a::Ir8aFiguresView(figures).LumpSum();
   if (!gratuity.isZero() && TrimSpaces(appendix.text("GRATUITY_REMARK")).empty())
     c.Error("Gratuity/Notice In Lieu/Ex-gratia", gratuity.toText(2), "gratuity-reason",
             "Enter the reason for the gratuity, notice pay or ex-gratia payment in the employee's year-end "
@@ -325,7 +325,7 @@ void CheckIr8aDetail(const Row& employee, const Row& figures, const Row& appendi
   if (!accrued.isZero() && TrimSpaces(appendix.text("RETIRE_NAME")).empty())
     c.Error("Name of fund for retirement benefits", accrued.toText(2), "fund-name",
             "Enter the name of the fund paying the retirement benefits in the employee's year-end record.");
-  const Money gains = figures.money("PROFIT") + figures.money("PROFIT_BEFORE_2003");
+  const Money gains = figures.money(ir8a::Ir8aAmount::ShareGains) + figures.money(ir8a::Ir8aAmount::ShareGainsBefore2003);
   if (!gains.isZero() && !data.HasShareOptions(employee.text("EMP_NO")))
     c.Error("Gains and profits from share options for S10(1)(b)", gains.toText(2), "share-option",
             "A gain from share options needs its Appendix 8B record: enter the options exercised in the "
@@ -432,7 +432,7 @@ void CheckUploadErrors(const Row& employee, const Row& figures, const Identifica
             "A Singapore citizen is identified by the NRIC: enter it in the NRIC field, or correct the "
             "nationality.");
   // The cessation provisions are for employment that began before 1 January 1969.
-  if (Flagged(value(fields.cessation)) && !HiredBefore(dates, "19690101"))
+  if (Flagged(value(fields.cessation)) && !ir8a::HiredBeforeCessationCutOff(dates.hired))
     c.Error("Cessation provisions", dates.hired.isNull() ? "" : dates.hired.compact(), "cessation",
             dates.hired.isNull()
                 ? "The cessation provisions need the hire date, before 1 January 1969: enter it."
@@ -452,7 +452,7 @@ void CheckUploadErrors(const Row& employee, const Row& figures, const Identifica
                   "withhold his money until IRAS clears it. Once filed, mark IR21 in his record: the year-end "
                   "IR8A then leaves him out.");
   const Date approved = data.ir8apara().date("DIRECTOR_APPROVAL");
-  if (figures.money("DIRECTORFEE") > Money() && !approved.isNull() &&
+  if (figures.money(ir8a::Ir8aAmount::DirectorFees) > Money() && !approved.isNull() &&
       approved.year() != session.PayYearNumber)
     c.Error("Date of approval of director fee", approved.compact(), "fee-date",
             "The director's fee was approved in " + std::to_string(approved.year()) +
@@ -573,7 +573,7 @@ void CheckIncomeTaxFiles(RunContext& run, const SubmissionData& data, const app:
     data.ForEachEmployee([&](const Row& employee) {
       const std::string empNo = employee.text("EMP_NO");
       const Row figures = data.Ir8ar(empNo, "C");
-      if (!figures.exists() || figures.money("VALUEINKIND").isZero()) return true;
+      if (!figures.exists() || figures.money(ir8a::Ir8aAmount::BenefitsInKind).isZero()) return true;
       c.Start("A8A", empNo);
       Appendix8aDetailSource source{run, employee, data.Appendix(empNo), empNo, IdentifyEmployee(employee),
                                     data.Furniture(empNo)};

@@ -105,21 +105,35 @@ struct Ir8aAsWritten {
   std::optional<std::string> postalCode;  // where the upload reads it (the Crimson Logic "NAD PE")
 };
 
-// The amounts both formats carry: the common name, the Income Tax field, the Crimson Logic line.
+// The amounts both formats carry in whole dollars, as the table of IR8A amounts names them in each.
+constexpr ir8a::Ir8aAmount kDollarAmounts[] = {
+    ir8a::Ir8aAmount::Salary,      ir8a::Ir8aAmount::Bonus,      ir8a::Ir8aAmount::DirectorFees,
+    ir8a::Ir8aAmount::Others,      ir8a::Ir8aAmount::EmployeeCpf, ir8a::Ir8aAmount::MosqueFund,
+    ir8a::Ir8aAmount::Donations};
+
+// What the validator compares: the common name (the Income Tax field's), the Income Tax field, the Crimson
+// Logic line; the income total first and the insurance deduction last, which no IR8AR column holds.
 struct CommonAmount {
   const char* name;
   const char* incomeTax;
   const char* crimson;
 };
-constexpr CommonAmount kCommonAmounts[] = {
-    {"Amount", "Amount", "128"},        {"Salary", "Salary", "776"},     {"Bonus", "Bonus", "369"},
-    {"Director Fee", "Director Fee", "340"}, {"Others", "Others", "275"}, {"CPF", "CPF", "368"},
-    {"MBF", "MBF", "366"},              {"Donation", "Donation", "367"}, {"Insurance", "Insurance", "67 "},
-};
+const std::vector<CommonAmount>& CommonAmounts() {
+  static const std::vector<CommonAmount> amounts = [] {
+    std::vector<CommonAmount> list{{"Amount", "Amount", "128"}};
+    for (ir8a::Ir8aAmount amount : kDollarAmounts) {
+      const ir8a::Ir8aAmountEntry& entry = ir8a::EntryOf(amount);
+      list.push_back({entry.incomeTaxField, entry.incomeTaxField, entry.crimsonQualifier});
+    }
+    list.push_back({"Insurance", "Insurance", "67 "});
+    return list;
+  }();
+  return amounts;
+}
 
 Ir8aAsWritten FromIncomeTax(const FixedFields& f, const std::string& record) {
   Ir8aAsWritten w;
-  for (const CommonAmount& a : kCommonAmounts) w.dollars[a.name] = f.units(record, a.incomeTax);
+  for (const CommonAmount& a : CommonAmounts()) w.dollars[a.name] = f.units(record, a.incomeTax);
   w.periodTo = f.trimmed(record, "Period of payment to");
   w.cessation = f.trimmed(record, "Date of cessation");
   w.ir8s = f.trimmed(record, "Form IR8S") == "Y";
@@ -172,7 +186,7 @@ constexpr std::size_t kPostalCodeAt = 587;
 Ir8aAsWritten FromCrimson(const EmployeeSegments& e) {
   Ir8aAsWritten w;
   w.crimson = true;
-  for (const CommonAmount& a : kCommonAmounts) {
+  for (const CommonAmount& a : CommonAmounts()) {
     const auto it = e.amounts.find(a.crimson);
     w.dollars[a.name] = it == e.amounts.end() ? 0 : it->second;
   }
@@ -353,16 +367,10 @@ class Checker {
     const Row figures = data_.Ir8ar(empNo, "C");
     if (!figures.exists()) return;
     const ir8a::Ir8aFiguresView view(figures);
-    const std::pair<const char*, std::int64_t> prepared[] = {
-        {"Amount", view.IncomeDollars()},
-        {"Salary", TruncDollars(figures.money("GROSSWAGE"))},
-        {"Bonus", TruncDollars(figures.money("BONUS"))},
-        {"Director Fee", TruncDollars(figures.money("DIRECTORFEE"))},
-        {"Others", TruncDollars(figures.money("TOTAL"))},
-        {"CPF", TruncDollars(figures.money("CPFEE"))},
-        {"MBF", TruncDollars(figures.money("MOSQ"))},
-        {"Donation", TruncDollars(figures.money("FUNDAMT"))},
-        {"Insurance", TruncDollars(view.InsuranceDeducted())}};
+    std::vector<std::pair<const char*, std::int64_t>> prepared{{"Amount", view.IncomeDollars()}};
+    for (ir8a::Ir8aAmount amount : kDollarAmounts)
+      prepared.emplace_back(ir8a::EntryOf(amount).incomeTaxField, TruncDollars(figures.money(amount)));
+    prepared.emplace_back("Insurance", TruncDollars(view.InsuranceDeducted()));
     for (const auto& [field, dollars] : prepared)
       if (w.dollars.at(field) != dollars)
         Add(w.crimson, "IR8A", empNo, field, Dollars(w.dollars.at(field)), "figures",
@@ -421,7 +429,7 @@ class Checker {
           "The two formats say different things of one employee: both carry what his form shows. Generate both "
           "again from the same prepared figures.");
     };
-    for (const CommonAmount& amount : kCommonAmounts)
+    for (const CommonAmount& amount : CommonAmounts())
       if (a.dollars.at(amount.name) != b.dollars.at(amount.name))
         disagree(amount.name, Dollars(a.dollars.at(amount.name)), Dollars(b.dollars.at(amount.name)));
     if (a.periodTo != b.periodTo) disagree("Period of payment to", a.periodTo, b.periodTo);

@@ -6,8 +6,11 @@
 #include "esubmission/IncomeTaxRun.h"
 #include "esubmission/Ir8aFile.h"
 #include "esubmission/Ir8sFile.h"
+#include "yearend/ir8a/Ir8aAmountTable.h"
 
 namespace yearend::esubmission {
+
+using ir8a::Ir8aAmount;
 
 namespace {
 
@@ -24,6 +27,16 @@ XmlElement Date(std::string name, std::string field) {
 }
 XmlElement Dollars(std::string name, std::string field) {
   return {std::move(name), std::move(field), V::Dollars, {}, false, {}};
+}
+XmlElement Cents(std::string name, std::string field);
+// An amount under its element and field in the table of IR8A amounts.
+XmlElement Dollars(Ir8aAmount amount) {
+  const ir8a::Ir8aAmountEntry& entry = ir8a::EntryOf(amount);
+  return Dollars(entry.xmlElement, entry.incomeTaxField);
+}
+XmlElement Cents(Ir8aAmount amount) {
+  const ir8a::Ir8aAmountEntry& entry = ir8a::EntryOf(amount);
+  return Cents(entry.xmlElement, entry.incomeTaxField);
 }
 XmlElement Cents(std::string name, std::string field) {
   return {std::move(name), std::move(field), V::Cents, {}, false, {}};
@@ -114,15 +127,15 @@ XmlDocumentLayout Ir8aDocument() {
           Dollars("Amount", "Amount"),
           Date("PaymentPeriodFromDate", "Period of payment from"),
           Date("PaymentPeriodToDate", "Period of payment to"),
-          Dollars("MBF", "MBF"),
-          Dollars("Donation", "Donation"),
-          Dollars("CPF", "CPF"),
+          Dollars(Ir8aAmount::MosqueFund),
+          Dollars(Ir8aAmount::Donations),
+          Dollars(Ir8aAmount::EmployeeCpf),
           Dollars("Insurance", "Insurance"),
-          Dollars("Salary", "Salary"),
-          Dollars("Bonus", "Bonus"),
-          Dollars("DirectorsFees", "Director Fee"),
-          Dollars("Others", "Others"),
-          Dollars("ShareOptionGainsS101g", "Gains & Profit from share options for S10(1)(g)"),
+          Dollars(Ir8aAmount::Salary),
+          Dollars(Ir8aAmount::Bonus),
+          Dollars(Ir8aAmount::DirectorFees),
+          Dollars(Ir8aAmount::Others),
+          Dollars(Ir8aAmount::ShareGainsBefore2003),
           Dollars("ExemptIncome", "Exempt Income/ Income subject to Tax Remission"),
           Dollars("IncomeForTaxBorneByEmployer",
                   "Amount of employment income for which tax is borne by employer"),
@@ -140,24 +153,24 @@ XmlDocumentLayout Ir8aDocument() {
           Code("ExemptOrRemissionIncomeIndicator", "Exempt/Remission income indicator",
                {"1", "2", "3", "4", "N", ""}),
           Text("CompensationAndGratuity", "Compensation & Gratuity"),
-          Cents("GrossCommissionAmount", "Gross Commission"),
+          Cents(Ir8aAmount::Commission),
           Date("GrossCommissionPeriodFrom", "Period of Gross Commission payment"),
           Date("GrossCommissionPeriodTo", "(SPECIAL) Period of Gross Commission payment"),
           Code("GrossCommissionIndicator", "Gross Commission Indicator", {"M", "O", "B", ""}),
-          Cents("Pension", "Pension"),
-          Cents("TransportAllowance", "Transport Allowance"),
-          Cents("EntertainmentAllowance", "Entertainment Allowance"),
-          Cents("OtherAllowance", "Others Allowance"),
-          Cents("GratuityNoticePymExGratia", "Gratuity/Notice In Lieu/Ex-gratia"),
-          Cents("RetrenchmentBenefits", "Compensation/Retrenchment Benefits"),
+          Cents(Ir8aAmount::Pension),
+          Cents(Ir8aAmount::Transport),
+          Cents(Ir8aAmount::Entertainment),
+          Cents(Ir8aAmount::OtherAllowances),
+          Cents(Ir8aAmount::LumpSum),
+          Cents(Ir8aAmount::Compensation),
           Cents("RetrenchmentBenefitsUpto311292", "Retirement benefits accrued up to 31.12.92"),
           Cents("RetrenchmentBenefitsFrom1993", "Retirement benefits accrued from 1993"),
           Cents(
               "EmployerContributionToPensionOrPFOutsideSg",
               "Contributions made by employer to any pension / provident fund constituted outside singapore"),
-          Cents("ExcessEmployerContributionToCPF", "Excess/Voluntary contribution to CPF by employer"),
-          Cents("ShareOptionGainsS101b", "Gains and profits from share options for S10(1)(b)"),
-          Cents("BenefitsInKindValue", "Value of benefits in kind"),
+          Cents(Ir8aAmount::CpfExcess),
+          Cents(Ir8aAmount::ShareGains),
+          Cents(Ir8aAmount::BenefitsInKind),
           Dollars("EmployeesVoluntaryContributionToCPF",
                   "Employee voluntary contribution to CPF obligatory by contract of employment (overseas "
                   "posting)"),

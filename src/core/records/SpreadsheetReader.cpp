@@ -6,15 +6,14 @@
 
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include "common/platform/Processes.h"
 
 namespace yearend::records {
 
@@ -86,59 +85,25 @@ Worksheet ReadXls(const std::filesystem::path& file) {
 // sends the cells back through a pipe: row, column and length as text, then the bytes.
 constexpr int kChildRefused = 3;
 
-void WriteAll(int fd, const std::string& data) {
-  for (size_t done = 0; done < data.size();) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
 Worksheet ReadXlsIsolated(const std::filesystem::path& file) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return ReadXls(file);
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    return ReadXls(file);
-  }
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    int status = 0;
-    std::string out;
+  const std::optional<platform::ChildOutcome> child = platform::RunInChildProcess([&file](std::string& out) {
     try {
       const Worksheet sheet = ReadXls(file);
       for (const auto& [where, text] : sheet.cells())
         out += std::to_string(where.first) + " " + std::to_string(where.second) + " " +
                std::to_string(text.size()) + "\n" + text;
+      return 0;
     } catch (const ImportError& e) {
       out = e.what();
-      status = kChildRefused;
+      return kChildRefused;
     } catch (...) {
-      status = kChildRefused + 1;
+      return kChildRefused + 1;
     }
-    WriteAll(pipeEnds[1], out);
-    ::close(pipeEnds[1]);
-    ::_exit(status);
-  }
-  ::close(pipeEnds[1]);
-  std::string in;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    in.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(pipeEnds[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kChildRefused) throw ImportError(in);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    NotAWorkbook(file, "its Excel 97-2003 content is damaged");
+  });
+  if (!child) return ReadXls(file);
+  const std::string& in = child->output;
+  if (child->exitStatus == kChildRefused) throw ImportError(in);
+  if (child->exitStatus != 0) NotAWorkbook(file, "its Excel 97-2003 content is damaged");
   Worksheet sheet;
   for (size_t at = 0; at < in.size();) {
     const size_t end = in.find('\n', at);

@@ -328,7 +328,7 @@ ReportRows EmployeeRows(data::Database& db, const app::Session& session, const A
 
 // A benefit in kind in the IR8A run, or failing that a residence value of the year.
 bool HasBenefits(const ReportRows::Row& employee, const Ir8aReportData& data) {
-  if (!employee.money("VALUEINKIND").isZero()) return true;
+  if (!employee.money(ir8a::Ir8aAmount::BenefitsInKind).isZero()) return true;
   return !data.appendixMoney(employee.text("EMP_NO"), "RESIDENCE_VALUE").isZero();
 }
 

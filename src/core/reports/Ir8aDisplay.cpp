@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/TextUtils.h"
+#include "yearend/ir8a/ServiceDates.h"
 
 namespace yearend::reports {
 
@@ -108,11 +109,8 @@ std::vector<std::string> EmployeeAddress(const ReportRows::Row& employee, bool p
 }
 
 std::string CessationDate(const ReportRows::Row& employee, int payYear) {
-  const Date terminated = employee.date("TERMINATION_DATE");
-  const Date lastPaid = employee.date("LAST_PAYMENT_DATE");
-  const int year = !lastPaid.isNull() ? lastPaid.year() : terminated.isNull() ? 0 : terminated.year();
-  if (year != payYear || terminated.isNull()) return {};
-  return terminated.dmy();
+  const ir8a::ServiceDates dates = ir8a::ServiceDatesFor(Date(), employee.date("TERMINATION_DATE"), payYear);
+  return dates.terminatedInYear ? dates.terminated.dmy() : std::string();
 }
 
 // ---- Ir8aReportData ----
@@ -186,8 +184,9 @@ std::string Ir8aReportData::CommencementDate(const ReportRows::Row& employee) co
   Date hired = employee.date("HIRED_DATE");
   auto merged = mergedHire_.find(employee.text("EMP_NO"));
   if (merged != mergedHire_.end()) hired = merged->second;
-  if (hired.isNull()) return {};
-  if (hired.year() > 1968 && hired.year() != session_.PayYearNumber) return {};
+  const ir8a::ServiceDates dates =
+      ir8a::ServiceDatesFor(hired, employee.date("TERMINATION_DATE"), session_.PayYearNumber);
+  if (hired.isNull() || !dates.ReportsCommencement()) return {};
   return hired.dmy();
 }
 

@@ -11,6 +11,8 @@
 
 namespace yearend::reports {
 
+using ir8a::Ir8aAmount;
+
 namespace {
 
 // Geometry of the page, in millimetres.
@@ -59,6 +61,7 @@ class Ir8aPage {
  private:
   const app::Session& session() const { return data_.session(); }
   Money M(const char* field) const { return row_.money(field); }
+  Money M(ir8a::Ir8aAmount amount) const { return row_.money(amount); }
   // Rule 1 for the items that a supplementary form leaves out.
   std::string CurrentOnly(Money value, const char* picture = "#,##0.00") const {
     return supplementary_ ? std::string("NA") : AmountOrNa(value, picture);
@@ -172,14 +175,14 @@ class Ir8aPage {
     // a) Gross salary, with the NSP pay taken out noted beside it.
     Caption(kLeft + 1, y, "a)");
     double x = Flow(kCaptionX, y, {{"Gross Salary, Fees, Leave Pay, Wages and Overtime Pay"}});
-    const Money nsp = M("NSPAMT");
+    const Money nsp = M(Ir8aAmount::NationalService);
     if (!nsp.isZero() && !supplementary_)
       form_.Value(x + 2, y + kTextDrop, "(Less NSP " + FormatPicture(nsp < Money() ? -nsp : nsp, "####0.00") + ")");
-    Amount(y, AmountOrNa(M("GROSSWAGE")));
+    Amount(y, AmountOrNa(M(Ir8aAmount::Salary)));
     y += kRow;
 
     // b) Bonus and the date it was declared.
-    const Money bonus = M("BONUS");
+    const Money bonus = M(Ir8aAmount::Bonus);
     std::string declared;
     if (!bonus.isZero()) {
       if (supplementary_) {
@@ -204,7 +207,7 @@ class Ir8aPage {
     y += kRow;
 
     // c) Director's fees and their approval.
-    const Money fees = M("DIRECTORFEE");
+    const Money fees = M(Ir8aAmount::DirectorFees);
     Caption(kLeft + 1, y, "c)");
     x = Flow(kCaptionX, y, {{"Director's fees approved at the company's AGM/EGM on "}});
     DateBox(x, y,
@@ -217,14 +220,14 @@ class Ir8aPage {
     y += kRow;
 
     // 1. Allowances, with their three kinds stacked on the right; 2. Commission beside them.
-    const Money transport = M("TRANSAMT"), entertainment = M("ENTERAMT"), others = M("OTHERAMT");
+    const Money transport = M(Ir8aAmount::Transport), entertainment = M(Ir8aAmount::Entertainment), others = M(Ir8aAmount::OtherAllowances);
     constexpr double kKindX = 104, kKindBoxX = 136, kKindBoxWidth = 28;
     Caption(kSubX, y, "1. Allowances:");
     Caption(kKindX, y, "(i) Transport $");
     SmallAmount(kKindBoxX, y, kKindBoxWidth, CurrentOnly(transport));
     Amount(y, AmountOrNa(transport + entertainment + others, "##,##0.00"));
     y += kRow;
-    const Money commission = M("COMMISSIONAMT");
+    const Money commission = M(Ir8aAmount::Commission);
     const bool commissionPaid = !commission.isZero();
     Caption(kSubX, y, "2. Gross Commission for the period");
     Caption(kKindX, y, "(ii) Entertainment $");
@@ -247,7 +250,7 @@ class Ir8aPage {
     y += kRow;
 
     Caption(kSubX, y, "3. Pension");
-    Amount(y, AmountOrNa(M("PENSIONAMT")));
+    Amount(y, AmountOrNa(M(Ir8aAmount::Pension)));
     y += kRow;
 
     LumpSum(y);
@@ -257,7 +260,7 @@ class Ir8aPage {
         kSubX, y,
         "5. Retirement benefits including gratuities/pension/commutation of pension/lump sum payments, etc "
         "from Pension/Provident Fund:");
-    Amount(y, AmountOrNa(M("RETIREAMT")));
+    Amount(y, AmountOrNa(M(Ir8aAmount::Retirement)));
     y += retirement;
     x = Flow(kSubX + 4, y, {{"Name of Fund: "}});
     Value(x, y, kAmountX - x - 2, supplementary_ ? std::string() : AppendixText("FUND_DESC"));
@@ -279,18 +282,18 @@ class Ir8aPage {
     const double excess = TextLines(kSubX, y,
                                     "7. Excess/Voluntary contribution to CPF by employer (less amount "
                                     "refunded/to be refunded) [Complete Form IR8S]");
-    Amount(y, AmountOrNa(M("VARIANCE")));
+    Amount(y, AmountOrNa(M(Ir8aAmount::CpfExcess)));
     y += excess;
     const double gains = TextLines(kSubX, y,
                                    "8. Gains or profits from Employee Stock Option (ESOP)/other forms of Employee "
                                    "Share Ownership (ESOW) Plans [Complete Appendix 8B]");
-    Amount(y, CurrentOnly(M("PROFIT")));
+    Amount(y, CurrentOnly(M(Ir8aAmount::ShareGains)));
     y += gains;
     Caption(kSubX, y, "9. Value of Benefits-in-kind [See Appendix 8A]");
-    Amount(y, AmountOrNa(M("VALUEINKIND")));
+    Amount(y, AmountOrNa(M(Ir8aAmount::BenefitsInKind)));
     y += kRow;
     form_.Text(kAmountX - 2, y + kTextDrop, "TOTAL (items d1 to d9)", true, Align::Right);
-    Amount(y, AmountOrNa(M("TOTAL")), true);
+    Amount(y, AmountOrNa(M(Ir8aAmount::Others)), true);
     y += kRow + 0.5;
 
     ExemptIncome(y);
@@ -322,7 +325,7 @@ class Ir8aPage {
     const double before2003 = TextLines(kCaptionX, y,
                                         "10. Gains or profits from Employee Stock Option (ESOP) granted before 1 Jan "
                                         "2003 exempt under S10(1)(g) [See Appendix 8B]");
-    Amount(y, CurrentOnly(M("PROFIT_BEFORE_2003")));
+    Amount(y, CurrentOnly(M(Ir8aAmount::ShareGainsBefore2003)));
     y += before2003;
     form_.VerticalRule(kAmountX, top - 5.5, y - top + 5.5);
     y_ = y;
@@ -348,7 +351,7 @@ class Ir8aPage {
   }
 
   void LumpSum(double& y) {
-    const Money gratuityTotal = M("GRATUITYAMT");
+    const Money gratuityTotal = ir8a::Ir8aFiguresView(row_).LumpSum();
     const double caption =
         checking_ ? TextLines(kSubX, y,
                               "4. Gratuity or compensation including retrenchment benefits/payment in lieu of "
@@ -357,18 +360,18 @@ class Ir8aPage {
     Amount(y, AmountOrNa(gratuityTotal));
     y += caption;
     double x = Flow(kSubX + 4, y, {{"(i) Gratuity $ "}});
-    SmallAmount(x, y, 24, AmountOrNa(M("GRATUITY1")));
+    SmallAmount(x, y, 24, AmountOrNa(M(Ir8aAmount::Gratuity)));
     x = Flow(x + 26, y, {{"(ii) Notice Pay $ "}});
-    SmallAmount(x, y, 24, AmountOrNa(M("GRATUITY3")));
+    SmallAmount(x, y, 24, AmountOrNa(M(Ir8aAmount::NoticePay)));
     x = Flow(x + 26, y, {{"(iii) Ex-gratia payment $ "}});
-    SmallAmount(x, y, std::min(24.0, kAmountX - x - 2), AmountOrNa(M("GRATUITY4")));
+    SmallAmount(x, y, std::min(24.0, kAmountX - x - 2), AmountOrNa(M(Ir8aAmount::ExGratia)));
     y += kRow;
     x = Flow(kSubX + 4, y, {{"(iv) Others (please state nature) $ "}});
-    SmallAmount(x, y, 24, AmountOrNa(M("GRATUITY5")));
+    SmallAmount(x, y, 24, AmountOrNa(M(Ir8aAmount::OtherLumpSum)));
     Value(x + 26, y, kAmountX - x - 28, Remark("GRATUITY_REMARK"));
     y += kRow;
     x = Flow(kSubX + 4, y, {{"(v) Compensation for loss of office $ "}});
-    const Money compensation = M("GRATUITY2");
+    const Money compensation = M(Ir8aAmount::Compensation);
     SmallAmount(x, y, 24, AmountOrNa(compensation));
     y += kRow;
     if (!presealed_) {
@@ -387,8 +390,9 @@ class Ir8aPage {
       Value(x, y, kAmountX - x - 2, FormatPicture(years, "0.##"));
     } else if (!options_.hideServiceYears) {
       bool anyGratuity = false;
-      for (const char* field : {"GRATUITY1", "GRATUITY2", "GRATUITY3", "GRATUITY4", "GRATUITY5"})
-        anyGratuity = anyGratuity || !M(field).isZero();
+      for (Ir8aAmount part : {Ir8aAmount::Gratuity, Ir8aAmount::Compensation, Ir8aAmount::NoticePay,
+                              Ir8aAmount::ExGratia, Ir8aAmount::OtherLumpSum})
+        anyGratuity = anyGratuity || !M(part).isZero();
       Value(x, y, kAmountX - x - 2, anyGratuity ? FormatPicture(years, "0.##") + " YR(S) " : "NA ");
     }
     y += kRow;
@@ -436,7 +440,7 @@ class Ir8aPage {
     SectionBar(y, "DEDUCTIONS", true);
     y += 5.5;
     const double top = y;
-    const Money cpf = M("CPFEE");
+    const Money cpf = M(Ir8aAmount::EmployeeCpf);
     const bool designated = options_.designatedFund;
     double x = Flow(kCaptionX, y,
                     {{"EMPLOYEE'S COMPULSORY contribution to *"}, {"CPF", designated || cpf.isZero()}, {"/"},
@@ -449,7 +453,7 @@ class Ir8aPage {
     Value(x, y, 90, designated ? "Designated Pension/Provident Fund" : "CENTRAL PROVIDENT FUND");
     y += kRow;
     if (checking_ && comparison_ && !supplementary_) {
-      const std::string note = comparison_->Note(empNo_, cpf, M("VOLEMPEE"));
+      const std::string note = comparison_->Note(empNo_, cpf, M(Ir8aAmount::VoluntaryEmployee));
       if (!note.empty()) {
         const double width = kAmountX - kCaptionX - 6;
         form_.TextIn(kCaptionX + 4, y + kTextDrop, width, 0, note, false, Align::Left, kSmallPt);
@@ -472,8 +476,8 @@ class Ir8aPage {
           {"Community Chest of Singapore", flag("ISCOMC")}, {"/"}});
     Flow(kCaptionX + 4, y + kRow - 1,
          {{"SINDA", flag("ISSINDA")}, {"/"}, {"CDAC", flag("ISCDAC")}, {"/"}, {"ECF", flag("ISEUCF")},
-          {"/Other tax exempt donations", M("OTHER_FUND").isZero()}});
-    const Money fund = M("FUNDAMT"), mosque = M("MOSQ");
+          {"/Other tax exempt donations", M(Ir8aAmount::OtherFunds).isZero()}});
+    const Money fund = M(Ir8aAmount::Donations), mosque = M(Ir8aAmount::MosqueFund);
     if (checking_)
       Amount(y, supplementary_ ? std::string() : FormatPicture(fund, "##,##0.00"));
     else

@@ -9,6 +9,8 @@
 
 namespace yearend::reports {
 
+using ir8a::Ir8aAmount;
+
 namespace {
 
 std::string DateText(const Date& date) { return date.isNull() ? std::string() : date.dmy(); }
@@ -30,8 +32,7 @@ void ReconcileWithIr8a(Listing& listing, data::Database& db, const ReportRows& r
   for (std::size_t i = 0; i < rows.size(); ++i) listed.insert(rows.row(i).text("EMP_NO"));
   const ReportRows current(
       db,
-      "SELECT EMPCODE, GROSSWAGE, BONUS, DIRECTORFEE, TOTAL, RETIREAMT, PROFIT, VALUEINKIND "
-      "FROM IR8AR WHERE USERID = :USERID AND TYPE = 'C'",
+      "SELECT EMPCODE, " + ir8a::ColumnList() + " FROM IR8AR WHERE USERID = :USERID AND TYPE = 'C'",
       {{"USERID", session.UserId}});
   Money income, retirement, gains, benefits;
   std::size_t found = 0;
@@ -39,10 +40,10 @@ void ReconcileWithIr8a(Listing& listing, data::Database& db, const ReportRows& r
     const ReportRows::Row row = current.row(i);
     if (!listed.count(row.text("EMPCODE"))) continue;
     ++found;
-    income += row.money("GROSSWAGE") + row.money("BONUS") + row.money("DIRECTORFEE") + row.money("TOTAL");
-    retirement += row.money("RETIREAMT");
-    gains += row.money("PROFIT");
-    benefits += row.money("VALUEINKIND");
+    income += row.money(Ir8aAmount::Salary) + row.money(Ir8aAmount::Bonus) + row.money(Ir8aAmount::DirectorFees) + row.money(Ir8aAmount::Others);
+    retirement += row.money(Ir8aAmount::Retirement);
+    gains += row.money(Ir8aAmount::ShareGains);
+    benefits += row.money(Ir8aAmount::BenefitsInKind);
   }
   // Every listed employee's row comes from his IR8A row; without them all there is nothing to compare.
   if (found != listed.size() || income == remuneration) return;
@@ -115,12 +116,9 @@ Listing GrandTotalListing(data::Database& db, const app::Session& session, const
       "WHERE ( EMPLOYEE.EMP_NO = EMPSERV.EMP_NO )  AND ( IR8AR.EMPCODE = EMPLOYEE.EMP_NO )\n"
       "AND (EMPSERV.USERID=:USERID)\nAND (IR8AR.USERID=:USERID)\n" +
       clauses.where;
-  static const char* const kSums[] = {"BONUS",    "GROSSWAGE",  "ENTERAMT",      "TRANSAMT",  "OTHERAMT",
-                                      "MOSQ",     "FUNDAMT",    "GRATUITYAMT",   "RETIREAMT", "PENSIONAMT",
-                                      "COMMISSIONAMT", "TOTAL", "VALUEINKIND",   "DIRECTORFEE", "VARIANCE",
-                                      "CPFEE",    "VOLEMPEE",   "VOLEMPER",      "PROFIT"};
   std::string sql = "SELECT IR8AR.TYPE AS TYPE";
-  for (const char* field : kSums) sql += std::string(", SUM(IR8AR.") + field + ") AS " + field;
+  for (const ir8a::Ir8aAmountEntry& amount : ir8a::Ir8aAmounts())
+    sql += std::string(", SUM(IR8AR.") + amount.column + ") AS " + amount.column;
   sql += "\n" + employees + "\nGROUP BY IR8AR.TYPE";
   const ReportRows groups(db, sql, clauses.params);
 
@@ -130,8 +128,8 @@ Listing GrandTotalListing(data::Database& db, const app::Session& session, const
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const ReportRows::Row group = groups.row(i);
     if (group.text("TYPE") == "L") {
-      previousBonus = group.money("BONUS");
-      previousCpf = group.money("CPFEE");
+      previousBonus = group.money(Ir8aAmount::Bonus);
+      previousCpf = group.money(Ir8aAmount::EmployeeCpf);
     } else if (group.text("TYPE") == "C") {
       current = group;
     }
@@ -146,7 +144,7 @@ Listing GrandTotalListing(data::Database& db, const app::Session& session, const
                               params.emplace_back("YEAR", session.PayYear);
                               return params;
                             }());
-  auto sum = [&](const char* field) { return current ? current->money(field) : Money(); };
+  auto sum = [&](ir8a::Ir8aAmount amount) { return current ? current->money(amount) : Money(); };
   auto amount = [](Money value, const char* picture = "###,##0.00") { return FormatPicture(value, picture); };
   const ReportRows parameters(db, "SELECT * FROM IR8APARA WHERE \"YEAR\" = :YEAR", {{"YEAR", session.PayYear}});
   auto parameter = [&](const char* field) {
@@ -160,39 +158,39 @@ Listing GrandTotalListing(data::Database& db, const app::Session& session, const
   listing.caption = "Grand Total Report";
   listing.columns = {{"", 95}, {"", 50}, {"", 35, Align::Right}};
   listing.page.fontPt = 9;
-  const Money bonus = sum("BONUS");
-  listing.detail({"Gross Salary, Fees, Leave pay etc.", "", amount(sum("GROSSWAGE"))});
+  const Money bonus = sum(Ir8aAmount::Bonus);
+  listing.detail({"Gross Salary, Fees, Leave pay etc.", "", amount(sum(Ir8aAmount::Salary))});
   listing.detail({"Bonus for period " + (bonus.isZero() ? std::string() : parameter("BONUS_FROM")),
                   bonus.isZero() ? "" : " to " + parameter("BONUS_TO"), amount(bonus)});
   listing.detail({"Previous Year's Bonus declared on " +
                       (previousBonus.isZero() ? std::string() : parameterDate("1997_BONUS_DECLARED")),
                   "", amount(previousBonus)});
   listing.detail({"Previous Year's Employee's CPF Conribution", "", amount(previousCpf, "###0.00")});
-  listing.detail({"Director's Fees", "", amount(sum("DIRECTORFEE"))});
-  listing.detail({"OTHERS  :           Gross Commision", "", amount(sum("COMMISSIONAMT"))});
-  listing.detail({"Pension", "", amount(sum("PENSIONAMT"))});
-  listing.detail({"Transport", "", amount(sum("TRANSAMT"))});
-  listing.detail({"Entertainment", "", amount(sum("ENTERAMT"))});
-  listing.detail({"Others", "", amount(sum("OTHERAMT"))});
-  listing.detail({"Gratuity / Compensation", "", amount(sum("GRATUITYAMT"))});
-  listing.detail({"Retirement Benefits", "", amount(sum("RETIREAMT"))});
+  listing.detail({"Director's Fees", "", amount(sum(Ir8aAmount::DirectorFees))});
+  listing.detail({"OTHERS  :           Gross Commision", "", amount(sum(Ir8aAmount::Commission))});
+  listing.detail({"Pension", "", amount(sum(Ir8aAmount::Pension))});
+  listing.detail({"Transport", "", amount(sum(Ir8aAmount::Transport))});
+  listing.detail({"Entertainment", "", amount(sum(Ir8aAmount::Entertainment))});
+  listing.detail({"Others", "", amount(sum(Ir8aAmount::OtherAllowances))});
+  listing.detail({"Gratuity / Compensation", "", amount(sum(Ir8aAmount::LumpSum))});
+  listing.detail({"Retirement Benefits", "", amount(sum(Ir8aAmount::Retirement))});
   listing.detail({"Employer Contribution.Outside Singapore", "",
                   overseas.empty() || overseas.row(0).value("FUND_PAID_EMPLOYER").isNull()
                       ? "0.00"
                       : amount(overseas.row(0).money("FUND_PAID_EMPLOYER"))});
-  listing.detail({"Voluntary / Excess Employer CPF", "", amount(sum("VARIANCE"))});
-  listing.detail({"Gains and Profits from share amount", "", amount(sum("PROFIT"))});
-  listing.detail({"Value of Benefits - in - kind", "", amount(sum("VALUEINKIND"))});
-  listing.total({"GRAND TOTAL OF OTHERS", "", amount(sum("TOTAL"))});
+  listing.detail({"Voluntary / Excess Employer CPF", "", amount(sum(Ir8aAmount::CpfExcess))});
+  listing.detail({"Gains and Profits from share amount", "", amount(sum(Ir8aAmount::ShareGains))});
+  listing.detail({"Value of Benefits - in - kind", "", amount(sum(Ir8aAmount::BenefitsInKind))});
+  listing.total({"GRAND TOTAL OF OTHERS", "", amount(sum(Ir8aAmount::Others))});
   listing.lines.push_back({ListingLine::Kind::Blank, {}, false});
   listing.text("DEDUCTIONS : -", true);
-  listing.detail({"ACTUAL EMPLOYEE CPF", "", amount(sum("CPFEE") + sum("VOLEMPEE"), "#,###.00")});
-  listing.detail({"Voluntary Employee CPF", "", amount(sum("VOLEMPEE"))});
-  listing.detail({"EMPLOYEE'S COMPULSORY Contribution to CPF ", "", amount(sum("CPFEE"))});
+  listing.detail({"ACTUAL EMPLOYEE CPF", "", amount(sum(Ir8aAmount::EmployeeCpf) + sum(Ir8aAmount::VoluntaryEmployee), "#,###.00")});
+  listing.detail({"Voluntary Employee CPF", "", amount(sum(Ir8aAmount::VoluntaryEmployee))});
+  listing.detail({"EMPLOYEE'S COMPULSORY Contribution to CPF ", "", amount(sum(Ir8aAmount::EmployeeCpf))});
   listing.detail({"Employee Contribution to Overseas posting ", "",
                   amount(overseas.empty() ? Money() : overseas.row(0).money("OVERSEA_CONT_EE"))});
-  listing.detail({"MOSQ / COMM CHEST / SINDA / CDAC / ECF ", "", amount(sum("FUNDAMT") + sum("MOSQ"))});
-  CpfReconciliation(db, session, employees, clauses.params, sum("CPFEE") + sum("VOLEMPEE"), listing);
+  listing.detail({"MOSQ / COMM CHEST / SINDA / CDAC / ECF ", "", amount(sum(Ir8aAmount::Donations) + sum(Ir8aAmount::MosqueFund))});
+  CpfReconciliation(db, session, employees, clauses.params, sum(Ir8aAmount::EmployeeCpf) + sum(Ir8aAmount::VoluntaryEmployee), listing);
   return listing;
 }
 
@@ -206,13 +204,13 @@ Listing MedisaveListing(const ReportRows& rows, const app::Session& session) {
   Money variance, medisave, first, second;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const ReportRows::Row row = rows.row(i);
-    variance += row.money("VARIANCE");
-    medisave += row.money("VOLEMPER");
-    first += row.money("FOOD");
-    second += row.money("LEAVEPAY");
+    variance += row.money(Ir8aAmount::CpfExcess);
+    medisave += row.money(Ir8aAmount::VoluntaryEmployer);
+    first += row.money(Ir8aAmount::Food);
+    second += row.money(Ir8aAmount::LeavePay);
     listing.detail({std::to_string(i + 1), row.text("EMP_NO"), row.text("EMP_NAME"),
-                    FormatPicture(row.money("VARIANCE"), picture), FormatPicture(row.money("VOLEMPER"), picture),
-                    FormatPicture(row.money("FOOD"), picture), FormatPicture(row.money("LEAVEPAY"), picture)});
+                    FormatPicture(row.money(Ir8aAmount::CpfExcess), picture), FormatPicture(row.money(Ir8aAmount::VoluntaryEmployer), picture),
+                    FormatPicture(row.money(Ir8aAmount::Food), picture), FormatPicture(row.money(Ir8aAmount::LeavePay), picture)});
   }
   listing.total({"", "", "Grand Total", FormatPicture(variance, picture), FormatPicture(medisave, picture),
                  FormatPicture(first, picture), FormatPicture(second, picture)});
@@ -252,10 +250,10 @@ Listing FormEListing(data::Database& db, const ReportRows& rows, const Ir8aRepor
       document = row.text("PASSPORT_NO");
       if (TrimSpaces(document).empty()) document = row.text("EMP_PASS_AC_NO");
     }
-    remuneration += row.money("GROSSWAGE");
-    cpf += row.money("CPFEE");
+    remuneration += row.money(Ir8aAmount::Salary);
+    cpf += row.money(Ir8aAmount::EmployeeCpf);
     listing.detail({std::to_string(i + 1), IdentificationNumber(row), document, row.text("EMP_NAME"), row.text("SEX"),
-                    FormatPicture(row.money("GROSSWAGE"), picture), FormatPicture(row.money("CPFEE"), picture),
+                    FormatPicture(row.money(Ir8aAmount::Salary), picture), FormatPicture(row.money(Ir8aAmount::EmployeeCpf), picture),
                     DateText(row.date("HIRED_DATE")), DateText(row.date("TERMINATION_DATE")), row.text("EMP_NO")});
   }
   listing.total({"", "", "", "Grand Total", "", FormatPicture(remuneration, picture), FormatPicture(cpf, picture)});
@@ -271,18 +269,19 @@ Listing RemunerationListing(const ReportRows& rows, const app::Session& session)
   listing.page.fontPt = 6;
   struct AmountColumn {
     const char* caption;
-    const char* field;
+    ir8a::Ir8aAmount amount;
   };
+  using A = ir8a::Ir8aAmount;
   static const AmountColumn kColumns[] = {
-      {"GrossWage", "GROSSWAGE"},        {"Bonus", "BONUS"},
-      {"Commission", "COMMISSIONAMT"},   {"Director Fees", "DIRECTORFEE"},
-      {"Transport", "TRANSAMT"},         {"Entertain", "ENTERAMT"},
-      {"Other", "OTHERAMT"},             {"Pension", "PENSIONAMT"},
-      {"Gratuity", "GRATUITYAMT"},       {"Retired\nBenefit", "RETIREAMT"},
-      {"Value in\nKind", "VALUEINKIND"}, {"CPF\n Variance", "VARIANCE"},
-      {"Gain/Loss", "PROFIT"},           {"Item D1 to D9\nTotal", "TOTAL"},
-      {"Employee\nCPF", "CPFEE"},        {"FUND", "FUNDAMT"},
-      {"MOSQ", "MOSQ"},                  {"NSP", "NSPAMT"},
+      {"GrossWage", A::Salary},        {"Bonus", A::Bonus},
+      {"Commission", A::Commission},   {"Director Fees", A::DirectorFees},
+      {"Transport", A::Transport},         {"Entertain", A::Entertainment},
+      {"Other", A::OtherAllowances},             {"Pension", A::Pension},
+      {"Gratuity", A::LumpSum},       {"Retired\nBenefit", A::Retirement},
+      {"Value in\nKind", A::BenefitsInKind}, {"CPF\n Variance", A::CpfExcess},
+      {"Gain/Loss", A::ShareGains},           {"Item D1 to D9\nTotal", A::Others},
+      {"Employee\nCPF", A::EmployeeCpf},        {"FUND", A::Donations},
+      {"MOSQ", A::MosqueFund},                  {"NSP", A::NationalService},
   };
   constexpr std::size_t kCount = std::size(kColumns);
   listing.columns.push_back({"", 6});  // the row type under the employee's line
@@ -306,7 +305,7 @@ Listing RemunerationListing(const ReportRows& rows, const app::Session& session)
     }
     std::vector<std::string> cells{row.text("TYPE")};
     for (std::size_t c = 0; c < kCount; ++c) {
-      const Money value = row.money(kColumns[c].field);
+      const Money value = row.money(kColumns[c].amount);
       totals[c] += value;
       cells.push_back(FormatPicture(value, "0.00"));
     }

@@ -28,6 +28,7 @@
 #include "common/Money.h"
 #include "data/Database.h"
 #include "reports/Report.h"
+#include "yearend/ir8a/Ir8aAmountTable.h"
 
 namespace yearend::reports {
 
@@ -90,6 +91,7 @@ class ReportRows {
     bool has(std::string_view column) const;
     std::string text(std::string_view column) const;  // trailing blanks removed
     Money money(std::string_view column) const;
+    Money money(ir8a::Ir8aAmount amount) const { return money(ir8a::ColumnOf(amount)); }
     Date date(std::string_view column) const;
     double number(std::string_view column) const;
 

@@ -55,7 +55,7 @@ Listing PayHistoryListing(data::Database& db, const app::Session& session, const
   std::string query = "Query : " + session.QueryName +
                       (session.QueryDescription.empty() ? " " : " ( " + session.QueryDescription + " ) ");
   query += " plus (Emp :" + request.fromEmployee + " To Emp :" + request.toEmployee + " )";
-  if (session.HideWage == "T" || session.HideWage == "Q") query += " (Exclude Hide Wage Employee)";
+  if (session.HideWage != app::WageHiding::None) query += " (Exclude Hide Wage Employee)";
   listing.subtitles = {query, "Userid : " + session.UserId};
   listing.printDate = session.PrintDate;
   listing.page.orientation = landscape ? Orientation::Landscape : Orientation::Portrait;

@@ -1,58 +1,23 @@
-// Raw printing through CUPS.
+// Raw printing: a job of the print system, or the bytes written to the printer's device.
 #include "reports/RawPrint.h"
-
-#include <cups/cups.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "common/platform/RawPrintJob.h"
 #include "reports/Report.h"
 
 namespace yearend::reports {
 
-namespace {
-
-ReportError PrintSystemError() { return ReportError("error " + std::to_string(static_cast<int>(cupsLastError()))); }
-
-}  // namespace
-
 void PrintRaw(const std::string& printer, const std::string& fallback, const std::string& docName,
               const std::string& bytes) {
-  std::string name = printer;
-  if (name.empty()) {
-    const char* standard = cupsGetDefault();
-    name = standard ? standard : fallback;
-  }
-  if (name.empty()) throw PrintSystemError();
-  cups_option_t* options = nullptr;
-  int count = cupsAddOption("raw", "true", 0, &options);
-  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), docName.c_str(), count, options);
-  cupsFreeOptions(count, options);
-  if (job == 0) throw PrintSystemError();
-  if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, docName.c_str(), CUPS_FORMAT_RAW, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
-    throw PrintSystemError();
-  }
-  if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
-    cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str());
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
-    throw PrintSystemError();
-  }
-  if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str()) != IPP_STATUS_OK) throw PrintSystemError();
+  if (const std::optional<int> error = platform::SendRawPrintJob(printer, fallback, docName, bytes))
+    throw ReportError("error " + std::to_string(*error));
 }
 
 std::filesystem::path PrinterDevice(const std::string& printer) {
-  cups_dest_t* destinations = nullptr;
-  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinations);
-  cups_dest_t* destination = cupsGetDest(printer.empty() ? nullptr : printer.c_str(), nullptr, count, destinations);
-  std::string uri;
-  if (destination) {
-    const char* value = cupsGetOption("device-uri", destination->num_options, destination->options);
-    if (value) uri = value;
-  }
-  cupsFreeDests(count, destinations);
+  const std::string uri = platform::PrinterDeviceUri(printer);
   const std::size_t colon = uri.find(':');
   if (colon == std::string::npos) return {};
   const std::string scheme = uri.substr(0, colon);

@@ -8,6 +8,7 @@
 #include "common/TextUtils.h"
 #include "data/Query.h"
 #include "data/Table.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend {
 
@@ -104,7 +105,7 @@ AllowanceCodeMaintenance::AllowanceCodeMaintenance(data::Database& db, const app
 }
 
 void AllowanceCodeMaintenance::Open() {
-  readOnly_ = session_.ViewData == "T";
+  readOnly_ = session_.ViewOnly;
   if (db_.scalar("SELECT COUNT(*) FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", session_.PayYear}})
           .asInteger() == 0)
     ui_.Error("Company Setup undefined !");
@@ -248,6 +249,15 @@ void AllowanceCodeMaintenance::Write() {
   }
   if (!code.empty() && code.front() == '&' && get("IS_GRP").asText() == "T")
     throw YearEndError("Invalid subject to GRP rate !");
+  // A class the preparation has no item for would stop it at the first amount: refused here, where it is set.
+  const data::Value taxClass = get("IS_TAX");
+  if (!taxClass.isNull() && taxClass.asDouble() != 0) {
+    const double number = taxClass.asDouble();
+    const bool whole = number == static_cast<double>(static_cast<long long>(number));
+    if (!whole || ir8a::ItemOfClass(static_cast<long long>(number)) == ir8a::Ir8aItem::None)
+      throw YearEndError("TAX class " + taxClass.asText() + " of allowance code " + code +
+                         " is no class of Form IR8A: use 1 to 12, 61 to 63, 71 to 75 or 99, or 0 when it is no income.");
+  }
   const std::optional<Ledger> ledger = CheckLedger(get("GLCODE").asText());
 
   data::Transaction transaction(db_);

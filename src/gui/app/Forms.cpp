@@ -153,7 +153,7 @@ void EIrasGenerate(FormContext& context) {
   };
   const auto& [kind, mode] = kinds.at(context.command.action);
   data::Database& db = context.company.db();
-  app::Session& session = context.company.session();
+  const app::Session& session = context.company.session();
   Ir8aPrintDialog form(db, session, context.ui, mode, context.parent);
   std::unique_ptr<eiras::DocumentProducer> producer = eiras::MakeDocumentProducer(kind, db, session, context.ui);
   if (producer) {

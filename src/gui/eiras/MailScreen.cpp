@@ -40,7 +40,7 @@ namespace {
 const char* kSortFields[] = {"EMP_NO", "EMP_NO", "EMP_NAME", "EMAIL_AC_NO", "DEPARTMENT_CODE", "EMP_NO"};
 }  // namespace
 
-MailScreen::MailScreen(data::Database& db, app::Session& session, Ui& ui, QWidget* parent,
+MailScreen::MailScreen(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent,
                        fs::path settingsFile)
     : QDialog(parent), db_(db), session_(session), ui_(ui), settingsFile_(std::move(settingsFile)) {
   setObjectName("TForm1");

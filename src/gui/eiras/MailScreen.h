@@ -26,7 +26,7 @@ class MailScreen : public QDialog {
 
  public:
   // settingsFile: empty for the user's own dovuzedi.ini.
-  MailScreen(data::Database& db, app::Session& session, Ui& ui, QWidget* parent = nullptr,
+  MailScreen(data::Database& db, const app::Session& session, Ui& ui, QWidget* parent = nullptr,
              std::filesystem::path settingsFile = {});
   ~MailScreen() override;
 
@@ -74,7 +74,7 @@ class MailScreen : public QDialog {
   void PaintChoice();
 
   data::Database& db_;
-  app::Session& session_;
+  const app::Session& session_;
   Ui& ui_;
   std::filesystem::path settingsFile_;
   eiras::MailSettings settings_;

@@ -1,6 +1,8 @@
 // Additional Employee record form.
 #include "gui/records/AdditionalRecordForm.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +30,7 @@
 #include "gui/common/QtText.h"
 #include "gui/records/EmployeePickers.h"
 #include "records/RecordImports.h"
+#include "yearend/ir8a/Ir8aAmountTable.h"
 
 namespace yearend::gui {
 
@@ -509,30 +512,16 @@ QWidget* AdditionalRecordForm::BuildAdjustment() {
   auto* amounts = new QTabWidget;
   auto* income = new QWidget;
   auto* grid = new QGridLayout(income);
-  const std::pair<const char*, const char*> rows[] = {
-      {"GROSSWAGE", "a) Gross Salary"},
-      {"BONUS", "b) Bonus"},
-      {"DIRECTORFEE", "c) Director's fees"},
-      {"TRANSAMT", "d) Allowances  : Transport"},
-      {"ENTERAMT", "Entertainment"},
-      {"OTHERAMT", "Others"},
-      {"COMMISSIONAMT", "d1) Gross Commission"},
-      {"PENSIONAMT", "2) Pension :"},
-      {"GRATUITY1", "Gratuity"},
-      {"GRATUITY2", "Compensation for loss of office "},
-      {"GRATUITY3", "Notice Pay "},
-      {"GRATUITY4", "Ex-gratia payment "},
-      {"GRATUITY5", "Others (please state nature) "},
-      {"VARIANCE", "Excess/Voluntary contribution to CPF by employer"},
-      {"PROFIT", "Gains/Profits from share options"},
-      {"PROFIT_BEFORE_2003", "Share option profit for S(10)G "},
-      {"PROFIT_AFTER_2003", "Share option profit for S(10)B "},
-      {"VALUEINKIND", "i) Value of Benefits-in-kind "},
-      {"CPFEE", "Employee's compulsory CPF"},
-      {"FUNDAMT", "Donations"},
-      {"MOSQ", "Mosque Building Fund"}};
+  // The amounts the officer may adjust, in the order of the form's lines.
+  std::vector<const ir8a::Ir8aAmountEntry*> adjustable;
+  for (const ir8a::Ir8aAmountEntry& amount : ir8a::Ir8aAmounts())
+    if (amount.adjustCaption) adjustable.push_back(&amount);
+  std::sort(adjustable.begin(), adjustable.end(),
+            [](const auto* a, const auto* b) { return a->formPlace < b->formPlace; });
+  std::vector<std::pair<const char*, const char*>> rows;
+  for (const ir8a::Ir8aAmountEntry* amount : adjustable) rows.emplace_back(amount->column, amount->adjustCaption);
   int i = 0;
-  const int half = (static_cast<int>(std::size(rows)) + 1) / 2;
+  const int half = (static_cast<int>(rows.size()) + 1) / 2;
   for (const auto& [field, caption] : rows) {
     QWidget* editor = Bind(field, caption, Kind::Amount, true);
     grid->addWidget(bindings_.back().label, i % half, (i / half) * 2);

@@ -24,7 +24,7 @@ void Send(Ui& ui, const app::Session& session, reports::ReportDevice device, con
 
 }  // namespace
 
-void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Session& session, Ui& ui) {
+void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, const app::Session& session, Ui& ui) {
   if (dialog.reportMode() == Ir8aPrintDialog::Mode::Ir8s) {
     auto* box = new QCheckBox("Print CPF wages  exceed 76,500 or Voluntary Contribution ?", &dialog);
     box->setObjectName("CheckBoxCpfWages");

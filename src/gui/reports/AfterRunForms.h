@@ -10,6 +10,6 @@
 namespace yearend::gui {
 
 // Gives the dialog of mode 2 or 3 its report; other modes are left as they are.
-void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, app::Session& session, Ui& ui);
+void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, const app::Session& session, Ui& ui);
 
 }  // namespace yearend::gui

@@ -25,8 +25,8 @@ struct OpenAllowanceForm {
   ScriptedUi ui;
   std::unique_ptr<AllowanceCodeForm> form;
 
-  explicit OpenAllowanceForm(const std::string& viewData = "N") {
-    session.ViewData = viewData;
+  explicit OpenAllowanceForm(bool viewOnly = false) {
+    session.ViewOnly = viewOnly;
     company.insert("ALLOWNCE", {{"ALLOW_CODE", "BASIC"},
                                 {"YEAR", "2009"},
                                 {"DESC", "BASIC PAY"},
@@ -128,7 +128,7 @@ class AllowanceCodeFormTest : public QObject {
   }
 
   void viewOnlyUsersCannotChangeAnything() {
-    OpenAllowanceForm open("T");
+    OpenAllowanceForm open(true);
     QTest::keyClick(open.grid(), Qt::Key_Insert);
     QTest::keyClick(open.grid(), Qt::Key_F4);
     QCOMPARE(open.model()->rowCount(), 2);

@@ -50,8 +50,8 @@ TEST(GlobalAllowanceTest, RunAddsTheShareToOtherAllowances) {
   company.employee("E1", {}, "2009-07-01").pay("E1", "200907", 3000);
   company.run();
   // 1000 * 183 / 365 + 1 = 502.37, in whole dollars.
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::OTHERAMT), M(502));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::TOTAL), M(502));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::otherAllowances), M(502));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::others), M(502));
 }
 
 }  // namespace

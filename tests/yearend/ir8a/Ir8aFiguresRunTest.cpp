@@ -21,50 +21,67 @@ struct ClassCase {
   double appendixValue = 0;
 };
 
-// E1 earns 3000 basic in March; one pay code of the class adds its amount the same month.
+// E1 earns 3000 basic in March; one pay code of the class adds its amount the same month. The lump sum is
+// always the sum of its parts, each in whole dollars.
 TEST(Ir8aFiguresRunTest, EachClassFeedsItsItem) {
   const std::vector<ClassCase> cases = {
-      {"salary", "SAL", 1, {}, 500, {{&Ir8arRow::GROSSWAGE, 3500}, {&Ir8arRow::TOTAL, 0}}},
-      {"bonus", "BON", 2, {}, 900, {{&Ir8arRow::BONUS, 900}, {&Ir8arRow::GROSSWAGE, 3000}}},
-      {"bonus provision code", "BONUSP1", 2, {}, 900, {{&Ir8arRow::BONUS, 0}}},
-      {"director's fee", "DIR", 3, {}, 800, {{&Ir8arRow::DIRECTORFEE, 800}, {&Ir8arRow::TOTAL, 0}}},
-      {"commission", "COM", 4, {}, 700, {{&Ir8arRow::COMMISSIONAMT, 700}, {&Ir8arRow::TOTAL, 700}}},
-      {"pension", "PEN", 5, {}, 650, {{&Ir8arRow::PENSIONAMT, 650}, {&Ir8arRow::TOTAL, 650}}},
-      {"transport", "TPT", 6, {{"IS_VOL", "T"}}, 120, {{&Ir8arRow::TRANSAMT, 120}, {&Ir8arRow::TOTAL, 120}}},
-      {"entertainment", "ENT", 6, {{"IS_VOL", "E"}}, 130, {{&Ir8arRow::ENTERAMT, 130}}},
-      {"other allowance", "OTH", 6, {}, 140, {{&Ir8arRow::OTHERAMT, 140}, {&Ir8arRow::GROSSWAGE, 3000}}},
+      {"salary", "SAL", 1, {}, 500, {{&Ir8arRow::salary, 3500}, {&Ir8arRow::others, 0}}},
+      {"bonus", "BON", 2, {}, 900, {{&Ir8arRow::bonus, 900}, {&Ir8arRow::salary, 3000}}},
+      {"bonus provision code", "BONUSP1", 2, {}, 900, {{&Ir8arRow::bonus, 0}}},
+      {"director's fee", "DIR", 3, {}, 800, {{&Ir8arRow::directorFees, 800}, {&Ir8arRow::others, 0}}},
+      {"commission", "COM", 4, {}, 700, {{&Ir8arRow::commission, 700}, {&Ir8arRow::others, 700}}},
+      {"pension", "PEN", 5, {}, 650, {{&Ir8arRow::pension, 650}, {&Ir8arRow::others, 650}}},
+      {"transport", "TPT", 6, {{"IS_VOL", "T"}}, 120, {{&Ir8arRow::transport, 120}, {&Ir8arRow::others, 120}}},
+      {"entertainment", "ENT", 6, {{"IS_VOL", "E"}}, 130, {{&Ir8arRow::entertainment, 130}}},
+      {"other allowance", "OTH", 6, {}, 140, {{&Ir8arRow::otherAllowances, 140}, {&Ir8arRow::salary, 3000}}},
       {"negative other allowance lowers the salary",
        "OTH",
        6,
        {},
        -200,
-       {{&Ir8arRow::OTHERAMT, 0}, {&Ir8arRow::GROSSWAGE, 2800}}},
-      {"gratuity", "GRA", 71, {}, 1000, {{&Ir8arRow::GRATUITY1, 1000}, {&Ir8arRow::GRATUITYAMT, 1000}}},
+       {{&Ir8arRow::otherAllowances, 0}, {&Ir8arRow::salary, 2800}}},
+      {"gratuity", "GRA", 71, {}, 1000, {{&Ir8arRow::gratuity, 1000}, {&Ir8arRow::lumpSum, 1000}}},
       {"loss of office stays out of the lump sum",
        "LOSS",
        72,
        {},
        1000,
-       {{&Ir8arRow::GRATUITY2, 1000}, {&Ir8arRow::GRATUITYAMT, 0}, {&Ir8arRow::TOTAL, 0}}},
-      {"ex-gratia", "EXG", 74, {}, 300, {{&Ir8arRow::GRATUITY4, 300}, {&Ir8arRow::GRATUITYAMT, 300}}},
-      {"overseas fund", "OFUND", 9, {}, 600, {{&Ir8arRow::TOTAL, 600}}, "FUND_PAID_EMPLOYER", 600},
+       {{&Ir8arRow::compensation, 1000}, {&Ir8arRow::lumpSum, 0}, {&Ir8arRow::others, 0}}},
+      {"ex-gratia", "EXG", 74, {}, 300, {{&Ir8arRow::exGratia, 300}, {&Ir8arRow::lumpSum, 300}}},
+      {"overseas fund", "OFUND", 9, {}, 600, {{&Ir8arRow::others, 600}}, "FUND_PAID_EMPLOYER", 600},
       {"leave pay",
        "LVP",
        10,
        {},
        300,
-       {{&Ir8arRow::VOLEMPER, 300}, {&Ir8arRow::VARIANCE, 300}, {&Ir8arRow::PAYMENT_IN_LIEU, 0}}},
-      {"share gains", "SHR", 11, {}, 400, {{&Ir8arRow::PROFIT, 400}, {&Ir8arRow::TOTAL, 400}}},
+       {{&Ir8arRow::voluntaryEmployer, 300}, {&Ir8arRow::cpfExcess, 300}, {&Ir8arRow::paymentInLieu, 0}}},
+      {"share gains", "SHR", 11, {}, 400, {{&Ir8arRow::shareGains, 400}, {&Ir8arRow::others, 400}}},
       {"benefit in kind",
        "CAR",
        12,
        {{"BFIELD", "CAR_BENEFIT"}},
        -450,
-       {{&Ir8arRow::VALUEINKIND, 450}, {&Ir8arRow::TOTAL, 450}},
+       {{&Ir8arRow::benefitsInKind, 450}, {&Ir8arRow::others, 450}},
        "CAR_BENEFIT",
        450},
-      {"other donation", "DON", 99, {}, -25, {{&Ir8arRow::FUNDAMT, 25}, {&Ir8arRow::OTHER_FUND, 25}}},
-      {"no such class", "XYZ", 13, {}, 999, {{&Ir8arRow::GROSSWAGE, 3000}, {&Ir8arRow::TOTAL, 0}}},
+      {"other donation", "DON", 99, {}, -25, {{&Ir8arRow::donations, 25}, {&Ir8arRow::otherFunds, 25}}},
+      {"transport by class", "TPT", 61, {}, 110, {{&Ir8arRow::transport, 110}, {&Ir8arRow::others, 110}}},
+      {"entertainment by class", "ENT", 62, {}, 120, {{&Ir8arRow::entertainment, 120}, {&Ir8arRow::others, 120}}},
+      {"others by class", "OTH", 63, {}, 130, {{&Ir8arRow::otherAllowances, 130}, {&Ir8arRow::others, 130}}},
+      {"a lump sum of no kind is the lump sum's others",
+       "LUMP",
+       7,
+       {},
+       500,
+       {{&Ir8arRow::otherLumpSum, 500}, {&Ir8arRow::lumpSum, 500}, {&Ir8arRow::others, 500}}},
+      {"notice pay", "NTC", 73, {}, 250, {{&Ir8arRow::noticePay, 250}, {&Ir8arRow::lumpSum, 250}}},
+      {"other lump sum in whole dollars",
+       "OLS",
+       75,
+       {},
+       99.90,
+       {{&Ir8arRow::otherLumpSum, 99}, {&Ir8arRow::lumpSum, 99}, {&Ir8arRow::others, 99}}},
+      {"no class is no income", "DED", 0, {}, -999, {{&Ir8arRow::salary, 3000}, {&Ir8arRow::others, 0}}},
   };
   for (const ClassCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,13 +102,13 @@ TEST(Ir8aFiguresRunTest, OvertimeShiftAndRestDayFollowTheirTypeClasses) {
   Ir8aCompany company;
   company.company.db().execute("UPDATE PAYPARA1 SET RESTDAY_TAX = 4");
   company.company.insert("PPARA_OT", {{"YEAR", "2009"}, {"OTTYPE", 1}, {"IS_TAX", 62}});
-  company.company.insert("PPARA_OT", {{"YEAR", "2009"}, {"OTTYPE", 2}, {"IS_TAX", 8}});
+  company.company.insert("PPARA_OT", {{"YEAR", "2009"}, {"OTTYPE", 2}, {"IS_TAX", 73}});
   company.company.insert("PPARA_SF", {{"YEAR", "2009"}, {"SHIFT_STATUS", 1}, {"IS_TAX", 1}});
   company.employee("E1").pay("E1", "200905", 2000, 0, {{"RESTAMT", 75.0}});
   company.company.insert(
       "P_DTRXOT",
       {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"OTTYPE", "1"}, {"OTAMT", 210.0}});
-  // Retirement pay by overtime type is collected but never reported.
+  // Notice pay by overtime type is a part of the lump sum.
   company.company.insert(
       "P_DTRXOT",
       {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"OTTYPE", "2"}, {"OTAMT", 50.0}});
@@ -99,11 +116,64 @@ TEST(Ir8aFiguresRunTest, OvertimeShiftAndRestDayFollowTheirTypeClasses) {
       "P_DTRXSF",
       {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"SHIFT_STATUS", 1}, {"SHIFTAMT", 90.0}});
   company.run();
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::ENTERAMT), M(210));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::GROSSWAGE), M(2090));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::COMMISSIONAMT), M(75));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::RETIREAMT), M(0));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::TOTAL), M(285));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::entertainment), M(210));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::salary), M(2090));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::commission), M(75));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::noticePay), M(50));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::lumpSum), M(50));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::others), M(335));
+}
+
+// Every class an overtime or shift type may take, where its pay lands; the classes that cannot take such pay
+// stop the run naming the type and its class, and leave the previous figures.
+TEST(Ir8aFiguresRunTest, EachTypeClassLandsOrIsRefused) {
+  struct TypeCase {
+    double taxClass;
+    Money Ir8arRow::*lands;  // nullptr: refused
+  };
+  const TypeCase cases[] = {
+      {1, &Ir8arRow::salary},          {2, &Ir8arRow::bonus},          {3, &Ir8arRow::directorFees},
+      {4, &Ir8arRow::commission},      {5, &Ir8arRow::pension},        {6, &Ir8arRow::transport},
+      {61, &Ir8arRow::transport},      {62, &Ir8arRow::entertainment}, {63, &Ir8arRow::otherAllowances},
+      {7, &Ir8arRow::otherLumpSum},    {71, &Ir8arRow::gratuity},      {72, &Ir8arRow::compensation},
+      {73, &Ir8arRow::noticePay},      {74, &Ir8arRow::exGratia},      {75, &Ir8arRow::otherLumpSum},
+      {10, &Ir8arRow::voluntaryEmployer},
+      {8, nullptr},  {9, nullptr},  {11, nullptr},  {12, nullptr},  {99, nullptr},  {13, nullptr}};
+  for (const char* table : {"PPARA_OT", "PPARA_SF"}) {
+    const bool overtime = std::string(table) == "PPARA_OT";
+    for (const TypeCase& c : cases) {
+      SCOPED_TRACE(std::string(table) + " class " + std::to_string(static_cast<int>(c.taxClass)));
+      Ir8aCompany company;
+      company.company.insert(table, {{"YEAR", "2009"}, {overtime ? "OTTYPE" : "SHIFT_STATUS", 3}, {"IS_TAX", c.taxClass}});
+      company.employee("E1").pay("E1", "200905", 2000);
+      if (overtime) {
+        company.company.insert(
+            "P_DTRXOT", {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"OTTYPE", "3"}, {"OTAMT", 40.0}});
+      } else {
+        company.company.insert("P_DTRXSF", {{"PERIOD", "200905"}, {"CYCLE", "E"}, {"EMPCODE", "E1"},
+                                            {"SHIFT_STATUS", 3}, {"SHIFTAMT", 40.0}});
+      }
+      company.company.insert("IR8AR", {{"USERID", "MASTER"}, {"EMPCODE", "OLD"}, {"TYPE", "C"}, {"GROSSWAGE", 5.0}});
+      if (!c.lands) {
+        try {
+          company.run();
+          ADD_FAILURE() << "the run took the pay";
+        } catch (const YearEndError& e) {
+          const std::string type = std::string(overtime ? "Overtime" : "Shift") + " type 3 has IR8A class " +
+                                   std::to_string(static_cast<int>(c.taxClass));
+          EXPECT_NE(std::string(e.what()).find(type), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(company.row("OLD"));
+        continue;
+      }
+      company.run();
+      const Money base = c.lands == &Ir8arRow::salary ? M(2000) : M(0);
+      EXPECT_EQ(company.amount("E1", c.lands), base + M(40));
+      const bool inLumpSum = c.lands == &Ir8arRow::gratuity || c.lands == &Ir8arRow::noticePay ||
+                             c.lands == &Ir8arRow::exGratia || c.lands == &Ir8arRow::otherLumpSum;
+      EXPECT_EQ(company.amount("E1", &Ir8arRow::lumpSum), inLumpSum ? M(40) : M(0));
+    }
+  }
 }
 
 // Months already converted into P_HTRX take the class of the first overtime type; detail starts after them.
@@ -120,7 +190,7 @@ TEST(Ir8aFiguresRunTest, ConvertedMonthsComeFromThePayTotals) {
       "P_DTRXOT",
       {{"PERIOD", "200904"}, {"CYCLE", "E"}, {"EMPCODE", "E1"}, {"OTTYPE", "1"}, {"OTAMT", 60.0}});
   company.run();
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::COMMISSIONAMT), M(100));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::commission), M(100));
 }
 
 TEST(Ir8aFiguresRunTest, FundsAreRoundedUpUnlessKeptInCents) {
@@ -140,11 +210,11 @@ TEST(Ir8aFiguresRunTest, FundsAreRoundedUpUnlessKeptInCents) {
                                           {"TOTAL_AMT", 4.5}});
     company.run([&](Ir8aRunOptions& m) { m.keepFundCents = keepCents; });
     auto row = *company.row("E1");
-    EXPECT_EQ(row.FUNDAMT, keepCents ? M(2.25 + 3.25) : M(3 + 4));
-    EXPECT_EQ(row.MOSQ, keepCents ? M(1.25) : M(2));
-    EXPECT_EQ(row.ISCDAC, "X");
-    EXPECT_EQ(row.ISMOSQ, "X");
-    EXPECT_EQ(row.ISSINDA, "");  // a zero deduction raises no flag
+    EXPECT_EQ(row.donations, keepCents ? M(2.25 + 3.25) : M(3 + 4));
+    EXPECT_EQ(row.mosqueFund, keepCents ? M(1.25) : M(2));
+    EXPECT_EQ(row.cdacMark, "X");
+    EXPECT_EQ(row.mosqMark, "X");
+    EXPECT_EQ(row.sindaMark, "");  // a zero deduction raises no flag
   }
 }
 
@@ -154,8 +224,8 @@ TEST(Ir8aFiguresRunTest, MissingMosqSplitIsReportedAndTheRunGoesOn) {
   company.run();
   EXPECT_TRUE(company.ui.saw(
       "Employee # E1 Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ Fund in MOSQ Setup."));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::FUNDAMT), M(0));
-  EXPECT_EQ(company.row("E1")->ISMOSQ, "X");
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::donations), M(0));
+  EXPECT_EQ(company.row("E1")->mosqMark, "X");
 }
 
 TEST(Ir8aFiguresRunTest, EachMosqEmployeeTakesHisOwnFirstSplitRow) {
@@ -185,8 +255,8 @@ TEST(Ir8aFiguresRunTest, EachMosqEmployeeTakesHisOwnFirstSplitRow) {
   } cases[] = {{"E0", 0, 0}, {"E1", 3, 2}, {"E2", 0, 0}, {"E3", 1, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.empNo);
-    EXPECT_EQ(company.amount(c.empNo, &Ir8arRow::MOSQ), M(c.mosque));
-    EXPECT_EQ(company.amount(c.empNo, &Ir8arRow::FUNDAMT), M(c.fund));
+    EXPECT_EQ(company.amount(c.empNo, &Ir8arRow::mosqueFund), M(c.mosque));
+    EXPECT_EQ(company.amount(c.empNo, &Ir8arRow::donations), M(c.fund));
   }
   EXPECT_TRUE(company.ui.saw(
       "Employee # E2 Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ Fund in MOSQ Setup."));
@@ -204,28 +274,28 @@ TEST_P(Ir8arStoreOnEngine, NewRowsAreHeldUntilSentThenStoredInTheOrderFirstPoste
   store.DeleteAll();
   for (const char* empNo : {"B", "A", "Z"}) {
     Ir8arRow row = store.NewRow(empNo, "C");
-    row.BONUS = M(1);
+    row.bonus = M(1);
     store.Post(row);
   }
   // Found, rewritten, moved to another key and removed where they are held: none doubled, none sent.
   std::optional<Ir8arRow> b = store.Find("B", "C");
   ASSERT_TRUE(b);
-  b->BONUS += M(10);
+  b->bonus += M(10);
   store.Post(*b);
   std::optional<Ir8arRow> a = store.Find("A", "C");
-  a->EMPCODE = "A2";
+  a->empCode = "A2";
   store.Post(*a);
   store.Remove(*store.Find("Z", "C"));
   EXPECT_FALSE(store.Find("A", "C"));
   EXPECT_FALSE(store.Find("Z", "C"));
-  EXPECT_EQ(store.Find("A2", "C")->BONUS, M(1));
+  EXPECT_EQ(store.Find("A2", "C")->bonus, M(1));
   EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IR8AR").asInteger(), 0);
 
   store.Send();
   std::optional<Ir8arRow> stored = store.Find("A2", "C");
   ASSERT_TRUE(stored);
   EXPECT_GT(stored->rowId, 0);
-  stored->BONUS = M(5);
+  stored->bonus = M(5);
   store.Post(*stored);  // rewritten in the table, not appended again
   transaction.commit();
   data::Statement rows = db.prepare("SELECT EMPCODE, BONUS FROM IR8AR ORDER BY rowid");
@@ -247,11 +317,11 @@ TEST(Ir8aFiguresRunTest, WholeDollarsDropCentsOnlyWhenOn) {
         .item("E1", "200901", "OTH", 0.40);
     company.run([&](Ir8aRunOptions& m) { m.wholeDollars = whole; });
     auto row = *company.row("E1");
-    EXPECT_EQ(row.BONUS, whole ? M(1234) : M(1234.56));
-    EXPECT_EQ(row.COMMISSIONAMT, whole ? M(99) : M(99.99));
-    EXPECT_EQ(row.OTHERAMT, whole ? M(0) : M(0.40));
-    EXPECT_EQ(row.TOTAL, whole ? M(99) : M(100.39));
-    EXPECT_EQ(row.GROSSWAGE, M(2000.55));  // salary is never truncated
+    EXPECT_EQ(row.bonus, whole ? M(1234) : M(1234.56));
+    EXPECT_EQ(row.commission, whole ? M(99) : M(99.99));
+    EXPECT_EQ(row.otherAllowances, whole ? M(0) : M(0.40));
+    EXPECT_EQ(row.others, whole ? M(99) : M(100.39));
+    EXPECT_EQ(row.salary, M(2000.55));  // salary is never truncated
   }
 }
 
@@ -270,21 +340,21 @@ TEST(Ir8aFiguresRunTest, CpfVoluntaryRefundsAndExcess) {
   };
   company.run();
   auto e1 = *company.row("E1");
-  EXPECT_EQ(e1.CPFEE, M(1500));
-  EXPECT_EQ(e1.VOLEMPEE, M(100));
-  EXPECT_EQ(e1.VOLEMPER, M(40));
-  EXPECT_EQ(e1.PAYMENT_IN_LIEU, M(40));
-  EXPECT_EQ(e1.VARIANCE, M(40));
-  EXPECT_EQ(e1.TOTAL, M(40));
-  EXPECT_EQ(e1.PAIDCPF, "T");
+  EXPECT_EQ(e1.employeeCpf, M(1500));
+  EXPECT_EQ(e1.voluntaryEmployee, M(100));
+  EXPECT_EQ(e1.voluntaryEmployer, M(40));
+  EXPECT_EQ(e1.paymentInLieu, M(40));
+  EXPECT_EQ(e1.cpfExcess, M(40));
+  EXPECT_EQ(e1.others, M(40));
+  EXPECT_EQ(e1.paidCpf, "T");
   auto e2 = *company.row("E2");
-  EXPECT_EQ(e2.CPFEE, M(750));
-  EXPECT_EQ(e2.VARIANCE, M(0));  // the refund would make it negative
+  EXPECT_EQ(e2.employeeCpf, M(750));
+  EXPECT_EQ(e2.cpfExcess, M(0));  // the refund would make it negative
   auto e3 = *company.row("E3");
-  EXPECT_EQ(e3.VARIANCE, M(210));
-  EXPECT_EQ(e3.VOLEMPER, M(210));
-  EXPECT_EQ(e3.VOLEMPEE, M(120));
-  EXPECT_EQ(e3.CPFEE, M(680));
+  EXPECT_EQ(e3.cpfExcess, M(210));
+  EXPECT_EQ(e3.voluntaryEmployer, M(210));
+  EXPECT_EQ(e3.voluntaryEmployee, M(120));
+  EXPECT_EQ(e3.employeeCpf, M(680));
 }
 
 TEST(Ir8aFiguresRunTest, AppendixValuesFurnitureAndAdjustedVoluntaryCpf) {
@@ -307,12 +377,12 @@ TEST(Ir8aFiguresRunTest, AppendixValuesFurnitureAndAdjustedVoluntaryCpf) {
   company.run();
   auto row = *company.row("E1");
   // 300 + 200 + 100 + 50 from the record, furniture 20 + 45.50.
-  EXPECT_EQ(row.VALUEINKIND, M(715.5));
-  EXPECT_EQ(row.DIRECTORFEE, M(1000));
-  EXPECT_EQ(row.VOLEMPEE, M(150));
-  EXPECT_EQ(row.VOLEMPER, M(60));  // the adjusted contributions win over the CPF excess
-  EXPECT_EQ(row.CPFEE, M(850));
-  EXPECT_EQ(row.TOTAL, M(70 + 30 + 715 + 60));
+  EXPECT_EQ(row.benefitsInKind, M(715.5));
+  EXPECT_EQ(row.directorFees, M(1000));
+  EXPECT_EQ(row.voluntaryEmployee, M(150));
+  EXPECT_EQ(row.voluntaryEmployer, M(60));  // the adjusted contributions win over the CPF excess
+  EXPECT_EQ(row.employeeCpf, M(850));
+  EXPECT_EQ(row.others, M(70 + 30 + 715 + 60));
 }
 
 TEST(Ir8aFiguresRunTest, ShareOptionGainsByGrantDate) {
@@ -334,12 +404,12 @@ TEST(Ir8aFiguresRunTest, ShareOptionGainsByGrantDate) {
   grant("E2", "2002-06-01", 800, "");  // not exercising in Singapore: no S10(1)(g) gain
   company.run();
   auto e1 = *company.row("E1");
-  EXPECT_EQ(e1.PROFIT_BEFORE_2003, M(1000));
-  EXPECT_EQ(e1.PROFIT, M(800));
-  EXPECT_EQ(e1.PROFIT_AFTER_2003, M(800));
+  EXPECT_EQ(e1.shareGainsBefore2003, M(1000));
+  EXPECT_EQ(e1.shareGains, M(800));
+  EXPECT_EQ(e1.shareGainsAfter2003, M(800));
   auto e2 = *company.row("E2");
-  EXPECT_EQ(e2.PROFIT_BEFORE_2003, M(0));
-  EXPECT_EQ(e2.PROFIT, M(0));
+  EXPECT_EQ(e2.shareGainsBefore2003, M(0));
+  EXPECT_EQ(e2.shareGains, M(0));
 }
 
 TEST(Ir8aFiguresRunTest, BonusProvisionsOfLastAndNextYear) {
@@ -364,11 +434,11 @@ TEST(Ir8aFiguresRunTest, BonusProvisionsOfLastAndNextYear) {
   provision("201003", 1500, -300, 0);
   company.run();
   auto last = *company.row("E1", "L");
-  EXPECT_EQ(last.BONUS, M(2000));
-  EXPECT_EQ(last.CPFEE, M(400));
+  EXPECT_EQ(last.bonus, M(2000));
+  EXPECT_EQ(last.employeeCpf, M(400));
   auto current = *company.row("E1", "C");
-  EXPECT_EQ(current.BONUS, M(222 + 1500));
-  EXPECT_EQ(current.CPFEE, M(600 - 340 - 400 + 300));
+  EXPECT_EQ(current.bonus, M(222 + 1500));
+  EXPECT_EQ(current.employeeCpf, M(600 - 340 - 400 + 300));
 }
 
 // The CPF excess lies in the CPF of the next year's bonus for this year: left out of the assessment by
@@ -391,9 +461,9 @@ TEST(Ir8aFiguresRunTest, ExcessInTheNextYearsBonusIsTakenOffOnce) {
     company.hooks.CpfExcessOf = [&c](const std::string&) { return CpfVariance{M(c.excess), M(0)}; };
     company.run();
     const auto row = *company.row("E1", "C");
-    EXPECT_EQ(row.CPFEE, M(c.cpf));
-    EXPECT_EQ(row.VOLEMPEE, M(c.excess));
-    EXPECT_EQ(row.BONUS, M(1500));
+    EXPECT_EQ(row.employeeCpf, M(c.cpf));
+    EXPECT_EQ(row.voluntaryEmployee, M(c.excess));
+    EXPECT_EQ(row.bonus, M(1500));
   }
 }
 
@@ -409,6 +479,9 @@ TEST(Ir8aFiguresRunTest, AnItemTheRunRefusesLeavesThePreviousRows) {
       {"benefit code without its field",
        [](Ir8aCompany& c) { c.code("BIK", 12).item("E2", "200901", "BIK", 10); },
        "Undefined Benefit Code for allw/ded BIK"},
+      {"a class the form does not have", [](Ir8aCompany& c) { c.code("XYZ", 13).item("E2", "200901", "XYZ", 999); },
+       "Allw/ded XYZ has IR8A class 13, which is no class of Form IR8A (Employee# E2). Correct its TAX class "
+       "in the allowance codes."},
       {"bonus provision without its CPF option",
        [](Ir8aCompany& c) {
          c.company.db().execute("UPDATE IR8APARA SET INCLUDE2 = '' WHERE YEAR = '9999'");
@@ -445,7 +518,7 @@ TEST(Ir8aFiguresRunTest, NegativeGratuityIsWarnedAndStillUsed) {
   company.employee("E1").pay("E1", "200901", 1000).code("GRA", 73).item("E1", "200901", "GRA", -80);
   company.run();
   EXPECT_TRUE(company.ui.saw("Employee#E1 PAYITEM GRA Invalid negative amount!"));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::GRATUITY3), M(-80));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::noticePay), M(-80));
 }
 
 TEST(Ir8aFiguresRunTest, LinkedEmployeesAreMergedIntoTheirTarget) {
@@ -461,16 +534,16 @@ TEST(Ir8aFiguresRunTest, LinkedEmployeesAreMergedIntoTheirTarget) {
   company.company.insert("EMPMERGE", {{"EMP_NO1", "D1"}, {"EMP_NO2", "D1"}});
   company.run();
   auto target = *company.row("B1");
-  EXPECT_EQ(target.GROSSWAGE, M(7000));
-  EXPECT_EQ(target.CPFEE, M(700));
-  EXPECT_EQ(target.COMMISSIONAMT, M(50));
-  EXPECT_EQ(target.PAIDCPF, "T");
+  EXPECT_EQ(target.salary, M(7000));
+  EXPECT_EQ(target.employeeCpf, M(700));
+  EXPECT_EQ(target.commission, M(50));
+  EXPECT_EQ(target.paidCpf, "T");
   EXPECT_FALSE(company.row("A1"));
   EXPECT_FALSE(company.row("A2"));
   // Without a target row the source keeps its own form; a link to oneself changes nothing.
   EXPECT_TRUE(company.ui.saw("Unable to locate Empcode GONE"));
-  EXPECT_EQ(company.amount("C1", &Ir8arRow::GROSSWAGE), M(700));
-  EXPECT_EQ(company.amount("D1", &Ir8arRow::GROSSWAGE), M(900));
+  EXPECT_EQ(company.amount("C1", &Ir8arRow::salary), M(700));
+  EXPECT_EQ(company.amount("D1", &Ir8arRow::salary), M(900));
   EXPECT_EQ(company.rows(), 3);
   EXPECT_EQ(company.company.db().scalar("SELECT HIRED_DATE FROM EMPMERGE WHERE EMP_NO1 = 'A1'").asDate(),
             Date::FromYmd(2005, 1, 1));
@@ -490,8 +563,8 @@ TEST(Ir8aFiguresRunTest, RowsWithNothingToReportAreRemoved) {
   EXPECT_FALSE(company.row("IR21"));
   EXPECT_FALSE(company.row("ZERO"));
   auto fee = *company.row("FEE");
-  EXPECT_EQ(fee.DIRECTORFEE, M(5000));
-  EXPECT_EQ(fee.PAIDCPF, "");  // no pay history: left as it was
+  EXPECT_EQ(fee.directorFees, M(5000));
+  EXPECT_EQ(fee.paidCpf, "");  // no pay history: left as it was
   EXPECT_EQ(company.rows(), 1);
 }
 
@@ -510,20 +583,20 @@ TEST(Ir8aFiguresRunTest, RangeZeroSubmissionFormEAndMedisave) {
     m.formEMode = true;
   });
   EXPECT_FALSE(company.row("E3"));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::GROSSWAGE, "1"), M(1030));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::CPFEE, "1"), M(200));
-  EXPECT_EQ(company.amount("E2", &Ir8arRow::GROSSWAGE, "2"), M(2000));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::salary, "1"), M(1030));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::employeeCpf, "1"), M(200));
+  EXPECT_EQ(company.amount("E2", &Ir8arRow::salary, "2"), M(2000));
 
   company.run([](Ir8aRunOptions& m) { m.zeroSubmission = true; });
   EXPECT_EQ(company.rows(), 3);
   auto zeroed = *company.row("E1");
-  EXPECT_EQ(zeroed.GROSSWAGE, M(0));
-  EXPECT_EQ(zeroed.CPFEE, M(0));
-  EXPECT_EQ(zeroed.PAIDCPF, "T");
+  EXPECT_EQ(zeroed.salary, M(0));
+  EXPECT_EQ(zeroed.employeeCpf, M(0));
+  EXPECT_EQ(zeroed.paidCpf, "T");
 
   company.run([](Ir8aRunOptions& m) { m.medisaveMode = true; });
-  EXPECT_EQ(company.amount("E2", &Ir8arRow::VARIANCE), M(12));
-  EXPECT_EQ(company.amount("E2", &Ir8arRow::VOLEMPER), M(12));
+  EXPECT_EQ(company.amount("E2", &Ir8arRow::cpfExcess), M(12));
+  EXPECT_EQ(company.amount("E2", &Ir8arRow::voluntaryEmployer), M(12));
 }
 
 TEST(Ir8aFiguresRunTest, ManualAdjustmentsOverrideTheFigures) {
@@ -537,6 +610,8 @@ TEST(Ir8aFiguresRunTest, ManualAdjustmentsOverrideTheFigures) {
   };
   adjust("E1", "C",
          {{"GROSSWAGE", 1500.75},
+          {"DIRECTORFEE", 400.0},
+          {"RETIREAMT", 300.0},
           {"GRATUITY1", 100.0},
           {"GRATUITY2", 50.0},
           {"PROFIT", 20.0},
@@ -546,13 +621,16 @@ TEST(Ir8aFiguresRunTest, ManualAdjustmentsOverrideTheFigures) {
   adjust("E2", "C", {{"BONUS", 900.0}});  // no current row to adjust
   company.run();
   auto e1 = *company.row("E1");
-  EXPECT_EQ(e1.BATCH_IND, "A");
-  EXPECT_EQ(e1.GROSSWAGE, M(1500));
-  EXPECT_EQ(e1.GRATUITYAMT, M(100));
-  EXPECT_EQ(e1.PROFIT_AFTER_2003, M(20));
-  EXPECT_EQ(e1.MOSQ, M(2.5));
-  EXPECT_EQ(e1.TOTAL, M(100 + 20 + 25));
-  EXPECT_EQ(company.amount("E2", &Ir8arRow::BONUS, "L"), M(700));
+  EXPECT_EQ(e1.batch, "A");
+  EXPECT_EQ(e1.salary, M(1500));
+  EXPECT_EQ(e1.lumpSum, M(100));
+  EXPECT_EQ(e1.shareGainsAfter2003, M(20));
+  EXPECT_EQ(e1.mosqueFund, M(2.5));
+  EXPECT_EQ(e1.directorFees, M(400));
+  // TOTAL by the preparation's one rule: the retirement benefits count as every other item of d).
+  EXPECT_EQ(e1.others, M(100 + 20 + 25 + 300));
+  EXPECT_EQ(e1.others, OthersTotal(OthersParts(e1, M(25), M(0), true)));
+  EXPECT_EQ(company.amount("E2", &Ir8arRow::bonus, "L"), M(700));
   EXPECT_FALSE(company.row("E2", "C"));
 }
 
@@ -603,11 +681,11 @@ TEST(Ir8aFiguresView, LumpSumLeavesCompensationApartAndIncomeTakesWholeDollars) 
                     {"TOTAL", Money::FromText("-10.75")},
                     {"DIRECTORFEE", Money::FromText("0.99")}}};
   const Ir8aFiguresView view(row);
-  EXPECT_EQ(view.LumpSumParts(), Money::FromText("134.75"));
+  EXPECT_EQ(view.LumpSum(), Money::FromText("134.75"));
   EXPECT_EQ(view.Compensation(), Money::FromText("2000"));
   EXPECT_EQ(view.IncomeDollars(), 1000 + 500 - 10 + 0);  // each toward zero
   EXPECT_EQ(ItemOfClass(" 72 "), Ir8aItem::Compensation);
-  EXPECT_FALSE(LumpSumPartOf(Ir8aItem::Compensation)->inLumpSum);
+  EXPECT_FALSE(EntryOf(Ir8aAmount::Compensation).inLumpSum);
   EXPECT_EQ(ItemOfClass("76"), Ir8aItem::None);
 }
 

@@ -70,8 +70,8 @@ TEST(ResidenceValueTest, LogExplainsEveryStep) {
   EXPECT_EQ(all[3], std::string(120, '='));
   EXPECT_EQ(all[kHeaderLines - 1], std::string(120, '='));
   EXPECT_EQ(company.appendixField("E1", "RESIDENCE_VALUE").asMoney(), M(5510));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::VALUEINKIND), M(5860));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::TOTAL), M(5860));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::benefitsInKind), M(5860));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::others), M(5860));
 }
 
 TEST(ResidenceValueTest, ValueAgainstTheRentPaidByTheEmployer) {
@@ -104,7 +104,7 @@ TEST(ResidenceValueTest, ValueAgainstTheRentPaidByTheEmployer) {
     EXPECT_EQ(company.appendixField("E1", "RESIDENCE_VALUE").asMoney(), M(c.value));
     const std::vector<std::string> log = EmployeeLog(company);
     EXPECT_NE(std::find(log.begin(), log.end(), c.decision), log.end());
-    EXPECT_EQ(company.amount("E1", &Ir8arRow::VALUEINKIND), M(350 + c.value));
+    EXPECT_EQ(company.amount("E1", &Ir8arRow::benefitsInKind), M(350 + c.value));
     EXPECT_TRUE(company.ui.texts("information").empty());
   }
 }
@@ -137,7 +137,7 @@ TEST(ResidenceValueTest, OptionOffUsesTheStoredValue) {
   Resident(company, 12000, 500);
   company.run();
   EXPECT_EQ(company.appendixField("E1", "RESIDENCE_VALUE").asMoney(), M(777.8));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::VALUEINKIND), M(350 + 777));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::benefitsInKind), M(350 + 777));
   const std::vector<std::string> log = EmployeeLog(company);
   EXPECT_EQ(
       std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("WorkDay", 0) == 0; }),
@@ -150,7 +150,7 @@ TEST(ResidenceValueTest, NoRentPaidWritesNothing) {
   company.run([](Ir8aRunOptions& m) { m.residenceAutoCompute = true; });
   EXPECT_TRUE(EmployeeLog(company).empty());
   EXPECT_EQ(company.appendixField("E1", "RESIDENCE_VALUE").asMoney(), M(777.8));
-  EXPECT_EQ(company.amount("E1", &Ir8arRow::VALUEINKIND), M(350));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::benefitsInKind), M(350));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "yearend/ir8a/Ir8aFiguresRun.h"
 
 #include <algorithm>
+#include <utility>
 #include <tuple>
 
 #include "app/EmployeeScope.h"
@@ -37,50 +38,18 @@ std::optional<long long> WholeNumber(const std::string& text) {
 
 }  // namespace
 
-// Overtime, shift and rest-day pay is taken under the items of the salary, the bonus, the allowances and
-// the lump sum; the other items have no place for it and leave it out.
-void Ir8aFiguresRun::Accumulators::Add(Ir8aItem item, Money amount) {
-  switch (item) {
-    case Ir8aItem::Salary:
-      salary += amount;
-      break;
-    case Ir8aItem::Bonus:
-      bonus += amount;
-      break;
-    case Ir8aItem::Commission:
-      commission += amount;
-      break;
-    case Ir8aItem::Pension:
-      pension += amount;
-      break;
-    case Ir8aItem::Allowance:
-    case Ir8aItem::Transport:
-      transport += amount;
-      break;
-    case Ir8aItem::Entertainment:
-      entertainment += amount;
-      break;
-    case Ir8aItem::OtherAllowance:
-      others += amount;
-      break;
-    case Ir8aItem::LumpSum:
-      gratuity += amount;
-      break;
-    case Ir8aItem::None:
-    case Ir8aItem::DirectorFee:
-    case Ir8aItem::Gratuity:
-    case Ir8aItem::Compensation:
-    case Ir8aItem::NoticePay:
-    case Ir8aItem::ExGratia:
-    case Ir8aItem::OtherLumpSum:
-    case Ir8aItem::Retirement:
-    case Ir8aItem::FundOutsideSingapore:
-    case Ir8aItem::LeavePay:
-    case Ir8aItem::ShareGains:
-    case Ir8aItem::Benefit:
-    case Ir8aItem::FundDeduction:
-      break;
+// Overtime, shift and rest-day pay lands where its type's class says; a class that cannot take such pay
+// stops the run naming the type, since leaving the pay out would file too little income.
+void Ir8aFiguresRun::AddTypePay(const PayType& type, Money amount, const std::string& empNo, Accumulators& acc) {
+  if (amount.isZero()) return;
+  if (const std::optional<Ir8aAmount> lands = AmountOfTypePay(type.item)) {
+    acc[*lands] += amount;
+    return;
   }
+  if (type.item == Ir8aItem::None && type.taxClass == 0) return;  // not income: the type says so
+  throw YearEndError(std::string(type.kind) + " type " + std::to_string(type.number) + " has IR8A class " +
+                     std::to_string(type.taxClass) + ", which cannot take its pay (Employee# " + empNo +
+                     "). Set the type's class to " + TypePayClasses() + ".");
 }
 
 Ir8aFiguresRun::Ir8aFiguresRun(data::Database& db, const app::Session& session, Ui& ui, Ir8aRunOptions options,
@@ -128,8 +97,9 @@ void Ir8aFiguresRun::LoadParameters() {
   if (para.step())
     for (int i = 0; i < para.columnCount(); ++i) ir8apara_.emplace(para.columnName(i), para.column(i));
 
-  restDayItem_ = ItemOfClass(
-      db_.scalar("SELECT RESTDAY_TAX FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", payYear_}}).asInteger());
+  const long long restDayClass =
+      db_.scalar("SELECT RESTDAY_TAX FROM PAYPARA1 WHERE YEAR = :YEAR", {{"YEAR", payYear_}}).asInteger();
+  restDayType_ = {"Rest-day", 1, restDayClass, ItemOfClass(restDayClass)};
 
   allowances_.clear();
   data::Statement codes =
@@ -142,22 +112,23 @@ void Ir8aFiguresRun::LoadParameters() {
                                                          TrimSpaces(codes.column(3).asText())};
   }
 
-  auto loadTypes = [&](const char* sql, std::map<long long, Ir8aItem>& items,
-                       std::optional<Ir8aItem>& first) {
-    items.clear();
+  auto loadTypes = [&](const char* kind, const char* sql, std::map<long long, PayType>& types,
+                       std::optional<PayType>& first) {
+    types.clear();
     first.reset();
     data::Statement s = db_.prepare(sql);
     s.bind("YEAR", payYear_);
     while (s.step()) {
-      const Ir8aItem item = ItemOfClass(s.column(1).asInteger());
-      items[s.column(0).asInteger()] = item;
-      if (!first) first = item;
+      const long long number = s.column(0).asInteger(), taxClass = s.column(1).asInteger();
+      const PayType type{kind, number, taxClass, ItemOfClass(taxClass)};
+      types[number] = type;
+      if (!first) first = type;
     }
   };
-  loadTypes("SELECT OTTYPE, IS_TAX FROM PPARA_OT WHERE YEAR = :YEAR ORDER BY YEAR, OTTYPE", overtimeItem_,
-            firstOvertimeItem_);
-  loadTypes("SELECT SHIFT_STATUS, IS_TAX FROM PPARA_SF WHERE YEAR = :YEAR ORDER BY YEAR, SHIFT_STATUS",
-            shiftItem_, firstShiftItem_);
+  loadTypes("Overtime", "SELECT OTTYPE, IS_TAX FROM PPARA_OT WHERE YEAR = :YEAR ORDER BY YEAR, OTTYPE",
+            overtimeTypes_, firstOvertimeType_);
+  loadTypes("Shift", "SELECT SHIFT_STATUS, IS_TAX FROM PPARA_SF WHERE YEAR = :YEAR ORDER BY YEAR, SHIFT_STATUS",
+            shiftTypes_, firstShiftType_);
 }
 
 void Ir8aFiguresRun::LoadConvertedMonths() {
@@ -357,8 +328,8 @@ Money Ir8aFiguresRun::FurnitureValue(const std::string& empNo) {
 
 void Ir8aFiguresRun::AddBonusAndCpf(const std::string& empNo, const std::string& type, Money cpf, Money bonus) {
   Ir8arRow row = ir8ar_.Find(empNo, type).value_or(ir8ar_.NewRow(empNo, type));
-  row.BONUS += bonus;
-  row.CPFEE += cpf;
+  row.bonus += bonus;
+  row.employeeCpf += cpf;
   ir8ar_.Post(row);
 }
 
@@ -425,7 +396,7 @@ void Ir8aFiguresRun::YearFigures(const Employee& employee) {
   }
   // The row is written once, with its bonus and its figures.
   Ir8arRow row = ir8ar_.Find(employee.empNo, "C").value_or(ir8ar_.NewRow(employee.empNo, "C"));
-  row.BONUS += bonus;
+  row.bonus += bonus;
   EmployeeFigures(employee, history, row);
   ir8ar_.Post(row);
 }
@@ -436,21 +407,21 @@ void Ir8aFiguresRun::AllowanceItem(const Employee& employee, Ir8arRow& row, Accu
   const Ir8aItem item = allowance.item;
   if (code == Parameter("NSP1") || code == Parameter("NSP2")) {
     nspSeen = true;
-    row.NSPAMT += amount;
+    row.nationalService += amount;
   }
   if (code == "MOSQ") {
     const auto funds = cursors_->funds.rowsOf(employee.empNo);
     if (!funds.empty()) {
-      row.FUNDAMT += Fund(funds.front()[2].asMoney());
-      row.MOSQ += Fund(funds.front()[1].asMoney());
+      row.donations += Fund(funds.front()[2].asMoney());
+      row.mosqueFund += Fund(funds.front()[1].asMoney());
     } else {
       ui_.Error("Employee # " + employee.empNo +
                 " Unable to locate MENDAKI/MOSQ Fund. Please generate MENDAKI/MOSQ Fund in MOSQ Setup.");
     }
   }
-  if (code == "CDAC" || code == "EUCF" || code == "SINDA" || code == "COMC") row.FUNDAMT += Fund(-amount);
+  if (code == "CDAC" || code == "EUCF" || code == "SINDA" || code == "COMC") row.donations += Fund(-amount);
   if (!amount.isZero()) {
-    std::string* flags[] = {&row.ISCDAC, &row.ISEUCF, &row.ISSINDA, &row.ISMOSQ, &row.ISCOMC};
+    std::string* flags[] = {&row.cdacMark, &row.eucfMark, &row.sindaMark, &row.mosqMark, &row.comcMark};
     for (int i = 0; i < 5; ++i)
       if (code == kFundCodes[i]) *flags[i] = "X";
   }
@@ -458,33 +429,11 @@ void Ir8aFiguresRun::AllowanceItem(const Employee& employee, Ir8arRow& row, Accu
   if (allowance.taxClass.rfind('7', 0) == 0 && amount < Money())
     ui_.Warning("Employee#" + employee.empNo + " PAYITEM " + code + " Invalid negative amount!");
   switch (item) {
-    case Ir8aItem::Salary:
-      acc.salary += amount;
-      break;
-    case Ir8aItem::DirectorFee:
-      row.DIRECTORFEE += amount;
-      break;
-    case Ir8aItem::Commission:
-      acc.commission += amount;
-      break;
-    case Ir8aItem::Pension:
-      acc.pension += amount;
-      break;
     case Ir8aItem::Allowance:
-      (allowance.isVol == "T"   ? acc.transport
-       : allowance.isVol == "E" ? acc.entertainment
-                                : acc.others) += amount;
+      acc[allowance.isVol == "T"   ? Ir8aAmount::Transport
+          : allowance.isVol == "E" ? Ir8aAmount::Entertainment
+                                   : Ir8aAmount::OtherAllowances] += amount;
       break;
-    case Ir8aItem::Gratuity:
-    case Ir8aItem::Compensation:
-    case Ir8aItem::NoticePay:
-    case Ir8aItem::ExGratia:
-    case Ir8aItem::OtherLumpSum: {
-      const LumpSumPart& part = *LumpSumPartOf(item);
-      row.*part.member += amount;
-      if (part.inLumpSum) row.GRATUITYAMT += amount;
-      break;
-    }
     case Ir8aItem::Retirement:
       throw YearEndError("Invalid Retirement amount!. Employee#" + employee.empNo);
     case Ir8aItem::FundOutsideSingapore:
@@ -497,24 +446,20 @@ void Ir8aFiguresRun::AllowanceItem(const Employee& employee, Ir8arRow& row, Accu
                            " is not a field of IRDX8A");
       StoreAppendixAmount(employee.empNo, allowance.bfield, Abs(amount));
       break;
-    case Ir8aItem::LeavePay:
-      acc.leavePay += amount;
-      break;
-    case Ir8aItem::ShareGains:
-      row.PROFIT += amount;
-      break;
     case Ir8aItem::FundDeduction:
-      row.FUNDAMT -= amount;
-      row.OTHER_FUND -= amount;
+      row.donations -= amount;
+      row.otherFunds -= amount;
       break;
-    // Bonuses are summed by period before the other items; the split allowance and lump-sum classes are
-    // for overtime and shift types.
+    // Bonuses are summed by period before the other items.
     case Ir8aItem::Bonus:
-    case Ir8aItem::Transport:
-    case Ir8aItem::Entertainment:
-    case Ir8aItem::OtherAllowance:
-    case Ir8aItem::LumpSum:
+      break;
     case Ir8aItem::None:
+      if (allowance.taxClass.empty() || allowance.taxClass == "0" || amount.isZero()) break;
+      throw YearEndError("Allw/ded " + code + " has IR8A class " + allowance.taxClass +
+                         ", which is no class of Form IR8A (Employee# " + employee.empNo +
+                         "). Correct its TAX class in the allowance codes.");
+    default:
+      acc[*AmountOfItem(item)] += amount;
       break;
   }
 }
@@ -526,28 +471,28 @@ void Ir8aFiguresRun::StoreAppendixAmount(const std::string& empNo, const std::st
   irdx8a_->post();
 }
 
-void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row) {
-  const std::string& emp = employee.empNo;
-  Accumulators acc;
-  bool nspSeen = false;
-
+// Overtime and shift pay by type (the months converted from an older payroll under the first type), and
+// the rest-day pay.
+void Ir8aFiguresRun::AddTypePays(const std::string& emp, const EmployeeHistory& history, Accumulators& acc) {
   if (auto converted = convertedSums_.find(emp); converted != convertedSums_.end()) {
-    if (firstOvertimeItem_) acc.Add(*firstOvertimeItem_, converted->second.first);
-    if (firstShiftItem_) acc.Add(*firstShiftItem_, converted->second.second);
+    if (firstOvertimeType_) AddTypePay(*firstOvertimeType_, converted->second.first, emp, acc);
+    if (firstShiftType_) AddTypePay(*firstShiftType_, converted->second.second, emp, acc);
   }
   auto addDetail = [&](const std::vector<std::pair<std::string, Money>>& sums,
-                       const std::map<long long, Ir8aItem>& items) {
+                       const std::map<long long, PayType>& types) {
     for (const auto& [type, amount] : sums) {
       const std::optional<long long> number = WholeNumber(type);
       if (!number) continue;
-      if (auto item = items.find(*number); item != items.end()) acc.Add(item->second, amount);
+      if (auto found = types.find(*number); found != types.end()) AddTypePay(found->second, amount, emp, acc);
     }
   };
-  addDetail(history.overtime, overtimeItem_);
-  addDetail(history.shifts, shiftItem_);
-  const std::optional<PayTotals>& pay = history.pay;
-  if (pay) acc.Add(restDayItem_, pay->restDay);
+  addDetail(history.overtime, overtimeTypes_);
+  addDetail(history.shifts, shiftTypes_);
+  if (history.pay) AddTypePay(restDayType_, history.pay->restDay, emp, acc);
+}
 
+// The benefits the allowance codes feed start the run at 0 on the employee's appendix.
+void Ir8aFiguresRun::ClearBenefitFields(const std::string& emp) {
   if (FindAppendix(emp)) {
     irdx8a_->edit();
     bool changed = false;
@@ -562,14 +507,10 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
       irdx8a_->cancel();
     }
   }
+}
 
-  // The year's sum of each code, in code order, from the employee's sums by period and code.
-  std::map<std::string, Money> codeSums;
-  for (const EmployeeHistory::AllowanceSum& line : history.allowances) codeSums[TrimSpaces(line.code)] += line.amount;
-  for (const auto& [code, amount] : codeSums)
-    if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
-  if (!nspSeen) row.NSPAMT = Money();
-
+// Gains of share options exercised in the year, by the grant date and plan.
+void Ir8aFiguresRun::AddShareGains(const std::string& emp, Ir8arRow& row) {
   const Date sharesCutOff = Date::FromYmd(2003, 1, 1);
   std::vector<std::tuple<Money, Date, std::string>> grants;
   for (const data::KeyedCursor::Values& share : cursors_->shares.rowsOf(emp))
@@ -581,43 +522,60 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
   };
   for (const auto& [gross, granted, shareType] : grants) {
     if (shareType != "ESOW" && granted < sharesCutOff) {
-      if (exemptOlderGains()) row.PROFIT_BEFORE_2003 += gross;
+      if (exemptOlderGains()) row.shareGainsBefore2003 += gross;
     } else {
-      row.PROFIT += gross;
-      row.PROFIT_AFTER_2003 += gross;
+      row.shareGains += gross;
+      row.shareGainsAfter2003 += gross;
     }
   }
+}
 
-  row.BONUS += acc.bonus;
-  row.COMMISSIONAMT += acc.commission;
-  row.PENSIONAMT += acc.pension;
-  row.TRANSAMT += acc.transport;
-  row.ENTERAMT += acc.entertainment;
+void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row) {
+  const std::string& emp = employee.empNo;
+  Accumulators acc;
+  bool nspSeen = false;
+
+  AddTypePays(emp, history, acc);
+  const std::optional<PayTotals>& pay = history.pay;
+
+  ClearBenefitFields(emp);
+
+  // The year's sum of each code, in code order, from the employee's sums by period and code.
+  std::map<std::string, Money> codeSums;
+  for (const EmployeeHistory::AllowanceSum& line : history.allowances) codeSums[TrimSpaces(line.code)] += line.amount;
+  for (const auto& [code, amount] : codeSums)
+    if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
+  if (!nspSeen) row.nationalService = Money();
+
+  AddShareGains(emp, row);
+
+  // Other allowances below nothing lower the salary instead; the salary and the leave pay are taken apart.
+  if (acc[Ir8aAmount::OtherAllowances] <= Money()) {
+    acc[Ir8aAmount::Salary] += acc[Ir8aAmount::OtherAllowances];
+    acc[Ir8aAmount::OtherAllowances] = Money();
+  }
+  const Money salaryPay = std::exchange(acc[Ir8aAmount::Salary], Money());
+  const Money leavePay = std::exchange(acc[Ir8aAmount::LeavePay], Money());
+  for (const Ir8aAmountEntry& amount : Ir8aAmounts()) row.*amount.member += acc[amount.amount];
   if (!options_.formEMode) {
     const GlobalAllowanceRule rule{ParameterAmount("ALLW"), Parameter("METHOD"), Parameter("GROUPID"),
                                    session_.PayYearNumber, options_.formEMode};
-    row.OTHERAMT +=
+    row.otherAllowances +=
         Drop(GlobalAllowanceShare(rule, {employee.hired, employee.terminated, employee.socsoClass}));
   }
-  if (acc.others > Money()) {
-    row.OTHERAMT += acc.others;
-  } else {
-    acc.salary += acc.others;
-  }
-  row.GRATUITYAMT += acc.gratuity;
-  for (Money* m : {&row.BONUS, &row.COMMISSIONAMT, &row.PENSIONAMT, &row.TRANSAMT, &row.ENTERAMT,
-                   &row.OTHERAMT, &row.GRATUITYAMT, &row.RETIREAMT})
-    *m = Drop(*m);
+  for (const Ir8aAmountEntry& amount : Ir8aAmounts())
+    if (amount.rounding == Rounding::WholeDollars) row.*amount.member = Drop(row.*amount.member);
+  row.lumpSum = LumpSumOf(row);
   if (pay) {
-    row.PAIDCPF = pay->cpfEmployee.isZero() ? "F" : "T";
-    row.GROSSWAGE = pay->basic + pay->totalNpl + acc.salary;
+    row.paidCpf = pay->cpfEmployee.isZero() ? "F" : "T";
+    row.salary = pay->basic + pay->totalNpl + salaryPay;
   }
 
   Money employeeVoluntary;
   if (history.voluntary) {
     employeeVoluntary = Abs(history.voluntary->first);
-    row.VOLEMPEE = employeeVoluntary;
-    row.VOLEMPER = Abs(history.voluntary->second);
+    row.voluntaryEmployee = employeeVoluntary;
+    row.voluntaryEmployer = Abs(history.voluntary->second);
   }
 
   // The appendix's ID_TYPE is its "Adjust Voluntary Contribution?" flag: its own voluntary figures replace
@@ -636,15 +594,15 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
          {"INTEREST_PAYMENT", "LIFE_INSURANCE", "FREE_HOLIDAY", "EDUCATIOANL_EXPENSE", "NON_MONETORY_AWARD",
           "CLUD_FEE", "ASSET_GAIN", "VEHICLE_COST", "CAR_BENEFIT", "OTHER_BENEFIT"})
       value += Drop(m(field)) + Drop(m(std::string(field) + "1"));
-    row.VALUEINKIND = value;
+    row.benefitsInKind = value;
     if (adjustVoluntary) {
       employeeVoluntary = m("OTHER_CPFEE");
-      row.VOLEMPEE = m("OTHER_CPFEE");
-      row.VOLEMPER = m("OTHER_CPFER");
+      row.voluntaryEmployee = m("OTHER_CPFEE");
+      row.voluntaryEmployer = m("OTHER_CPFER");
     }
     fundPaid = Drop(m("FUND_PAID_EMPLOYER"));
     accrued = Drop(m("ACCRUED_2"));
-    row.DIRECTORFEE += m("DIRECTOR_FEE");
+    row.directorFees += m("DIRECTOR_FEE");
   }
 
   Money employeeRefund, employerRefund;
@@ -656,38 +614,38 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
   if (!adjustVoluntary) {
     const CpfVariance excess = hooks_.CpfExcessOf(emp);
     if (!excess.employeeVariance.isZero() || !excess.employerVariance.isZero()) {
-      row.VARIANCE = Drop(excess.employerVariance);
-      row.VOLEMPER = row.VARIANCE;
+      row.cpfExcess = Drop(excess.employerVariance);
+      row.voluntaryEmployer = row.cpfExcess;
       if (excess.employeeVariance > Money()) {
         employeeVoluntary = Drop(Abs(excess.employeeVariance));
-        row.VOLEMPEE = employeeVoluntary;
+        row.voluntaryEmployee = employeeVoluntary;
         if (pay) excessTaken_[emp] = employeeVoluntary;
       }
     }
   }
 
-  if (hasAppendix) row.VALUEINKIND += FurnitureValue(emp);
+  if (hasAppendix) row.benefitsInKind += FurnitureValue(emp);
 
-  if (pay) row.CPFEE = Abs(pay->cpfEmployee) - employeeVoluntary - Abs(employeeRefund);
+  if (pay) row.employeeCpf = Abs(pay->cpfEmployee) - employeeVoluntary - Abs(employeeRefund);
 
   if (options_.medisaveMode) {
-    row.VARIANCE = Drop(row.VOLEMPER) + Abs(Drop(pay ? pay->mso : Money()));
-    row.VOLEMPER = Abs(row.VARIANCE);
-    row.LEAVEPAY = acc.leavePay;
-    row.FOOD = employerRefund;
+    row.cpfExcess = Drop(row.voluntaryEmployer) + Abs(Drop(pay ? pay->mso : Money()));
+    row.voluntaryEmployer = Abs(row.cpfExcess);
+    row.leavePay = leavePay;
+    row.food = employerRefund;
   } else {
     if (pay) {
       const Money paid = Abs(pay->cpfEmployee);
-      row.CPFEE = employeeVoluntary.isZero() ? paid - Abs(employeeRefund) : paid - employeeVoluntary;
+      row.employeeCpf = employeeVoluntary.isZero() ? paid - Abs(employeeRefund) : paid - employeeVoluntary;
     }
-    if (!employeeVoluntary.isZero()) row.VOLEMPEE = employeeVoluntary;
-    if (!row.VOLEMPER.isZero()) row.PAYMENT_IN_LIEU = row.VOLEMPER;
-    row.VOLEMPER += acc.leavePay;
-    row.VARIANCE = std::max(row.VOLEMPER - Abs(employerRefund), Money());
+    if (!employeeVoluntary.isZero()) row.voluntaryEmployee = employeeVoluntary;
+    if (!row.voluntaryEmployer.isZero()) row.paymentInLieu = row.voluntaryEmployer;
+    row.voluntaryEmployer += leavePay;
+    row.cpfExcess = std::max(row.voluntaryEmployer - Abs(employerRefund), Money());
   }
   // Without an appendix the others add to what the row already held.
-  const Money held = hasAppendix ? Money() : row.TOTAL;
-  row.TOTAL = held + OthersTotal(OthersParts(row, fundPaid, accrued, options_.wholeDollars));
+  const Money held = hasAppendix ? Money() : row.others;
+  row.others = held + OthersTotal(OthersParts(row, fundPaid, accrued, options_.wholeDollars));
 }
 
 void Ir8aFiguresRun::ProvisionsAndResidence(const Employee& employee) {
@@ -763,29 +721,27 @@ void Ir8aFiguresRun::MergeLinkedEmployees() {
       ui_.Warning("Unable to locate Empcode " + to);
       continue;
     }
-    for (const auto& [name, member] : Ir8arRow::MoneyFields()) (*target).*member += (*source).*member;
+    for (const Ir8aAmountEntry& amount : Ir8aAmounts()) (*target).*amount.member += (*source).*amount.member;
     for (const auto& [name, member] : Ir8arRow::TextFields())
       if (!((*source).*member).empty()) (*target).*member = (*source).*member;
     ir8ar_.Post(*target);
-    source->EMPCODE = "@@@@@" + std::to_string(counter);
+    source->empCode = "@@@@@" + std::to_string(counter);
     ir8ar_.Post(*source);
   }
 }
 
 void Ir8aFiguresRun::CleanUp() {
-  db_.execute(
-      "DELETE FROM IR8AR WHERE USERID = :USERID AND ((COALESCE(DIRECTORFEE, 0) = 0 AND COALESCE(TOTAL, 0) = "
-      "0 "
-      "AND COALESCE(GROSSWAGE, 0) = 0 AND COALESCE(BONUS, 0) = 0 AND COALESCE(PROFIT_BEFORE_2003, 0) = 0 "
-      "AND COALESCE(PROFIT_AFTER_2003, 0) = 0 AND COALESCE(CPFEE, 0) = 0 AND COALESCE(GRATUITYAMT, 0) = 0) "
-      "OR substr(EMPCODE, 1, 5) = '@@@@@')",
-      {{"USERID", session_.UserId}});
+  std::string nothing;
+  for (const Ir8aAmountEntry& amount : Ir8aAmounts())
+    if (amount.keepsRow) nothing += (nothing.empty() ? "" : " AND ") + std::string("COALESCE(") + amount.column + ", 0) = 0";
+  db_.execute("DELETE FROM IR8AR WHERE USERID = :USERID AND ((" + nothing + ") OR substr(EMPCODE, 1, 5) = '@@@@@')",
+              {{"USERID", session_.UserId}});
 }
 
 void Ir8aFiguresRun::ZeroAmounts() {
   std::string assignments;
-  for (const auto& [name, member] : Ir8arRow::MoneyFields())
-    assignments += (assignments.empty() ? "" : ", ") + std::string(name) + " = 0";
+  for (const Ir8aAmountEntry& amount : Ir8aAmounts())
+    assignments += (assignments.empty() ? "" : ", ") + std::string(amount.column) + " = 0";
   db_.execute("UPDATE IR8AR SET " + assignments + " WHERE USERID = :USERID", {{"USERID", session_.UserId}});
 }
 
@@ -795,11 +751,11 @@ void Ir8aFiguresRun::FormERows(const std::vector<Employee>& employees) {
     if (!current) continue;
     const bool citizen = !employee.newIc.empty() && (employee.newIc[0] == 'S' || employee.newIc[0] == 'T');
     Ir8arRow summary = ir8ar_.NewRow(employee.empNo, citizen ? "1" : "2");
-    summary.GROSSWAGE = current->GROSSWAGE + current->BONUS + current->ENTERAMT + current->TRANSAMT +
-                        current->OTHERAMT + current->GRATUITYAMT + current->PENSIONAMT +
-                        current->COMMISSIONAMT + current->DIRECTORFEE + current->PAYMENT_IN_LIEU;
-    summary.CPFEE = current->CPFEE;
-    if (auto existing = ir8ar_.Find(employee.empNo, summary.TYPE)) summary.rowId = existing->rowId;
+    summary.salary = current->salary + current->bonus + current->entertainment + current->transport +
+                        current->otherAllowances + current->lumpSum + current->pension +
+                        current->commission + current->directorFees + current->paymentInLieu;
+    summary.employeeCpf = current->employeeCpf;
+    if (auto existing = ir8ar_.Find(employee.empNo, summary.type)) summary.rowId = existing->rowId;
     ir8ar_.Post(summary);
   }
 }
@@ -810,36 +766,28 @@ void Ir8aFiguresRun::ManualAdjustments() {
   for (adjustments.first(); !adjustments.eof(); adjustments.next()) {
     const std::string emp = adjustments.field("EMPCODE").asText();
     const std::string type = adjustments.field("TYPE").asText();
-    auto a = [&](const char* field) { return Drop(adjustments.field(field).asMoney()); };
     std::optional<Ir8arRow> found = ir8ar_.Find(emp, type);
     if (!found && type != "L") continue;
     Ir8arRow row = found ? *found : ir8ar_.NewRow(emp, type);
-    row.BATCH_IND = adjustments.field("BATCH_IND").asText();
-    row.GROSSWAGE = a("GROSSWAGE");
-    row.BONUS = a("BONUS");
-    row.ENTERAMT = a("ENTERAMT");
-    row.TRANSAMT = a("TRANSAMT");
-    row.OTHERAMT = a("OTHERAMT");
-    row.FUNDAMT = a("FUNDAMT");
-    row.COMMISSIONAMT = a("COMMISSIONAMT");
-    row.VALUEINKIND = a("VALUEINKIND");
-    row.VARIANCE = a("VARIANCE");
-    row.PENSIONAMT = a("PENSIONAMT");
-    row.GRATUITY1 = a("GRATUITY1");
-    row.GRATUITY2 = a("GRATUITY2");
-    row.GRATUITY3 = a("GRATUITY3");
-    row.GRATUITY4 = a("GRATUITY4");
-    row.GRATUITY5 = a("GRATUITY5");
-    row.PROFIT = a("PROFIT");
-    if (found) row.PROFIT_BEFORE_2003 = a("PROFIT_BEFORE_2003");
-    row.CPFEE = a("CPFEE");
-    row.MOSQ = adjustments.field("MOSQ").asMoney();
-    row.GRATUITYAMT = row.GRATUITY1 + row.GRATUITY3 + row.GRATUITY4 + row.GRATUITY5;
-    row.PROFIT_AFTER_2003 = row.PROFIT;
-    row.TOTAL = row.COMMISSIONAMT + row.PENSIONAMT + row.ENTERAMT + row.TRANSAMT + row.OTHERAMT +
-                row.VALUEINKIND + row.PROFIT + row.VARIANCE + row.GRATUITYAMT;
-    if (FindAppendix(emp))
-      row.TOTAL += irdx8a_->field("FUND_PAID_EMPLOYER").asMoney() + irdx8a_->field("ACCRUED_2").asMoney();
+    row.batch = adjustments.field("BATCH_IND").asText();
+    // The officer's figures replace the prepared ones, each in whole dollars but the Mosque fund's.
+    for (const Ir8aAmountEntry& amount : Ir8aAmounts()) {
+      if (!amount.adjustCaption) continue;
+      // Only a stored row's S10(1)(g) gains are his to change; the after-2003 gains follow the S10(1)(b) ones.
+      if (amount.amount == Ir8aAmount::ShareGainsBefore2003 && !found) continue;
+      if (amount.amount == Ir8aAmount::ShareGainsAfter2003) continue;
+      const Money typed = adjustments.field(amount.column).asMoney();
+      row.*amount.member = amount.amount == Ir8aAmount::MosqueFund ? typed : Drop(typed);
+    }
+    row.lumpSum = LumpSumOf(row);
+    row.shareGainsAfter2003 = row.shareGains;
+    // TOTAL by the one rule of the preparation, the appendix's fund and accrued benefits with it.
+    Money fundPaid, accrued;
+    if (FindAppendix(emp)) {
+      fundPaid = Drop(irdx8a_->field("FUND_PAID_EMPLOYER").asMoney());
+      accrued = Drop(irdx8a_->field("ACCRUED_2").asMoney());
+    }
+    row.others = OthersTotal(OthersParts(row, fundPaid, accrued, options_.wholeDollars));
     ir8ar_.Post(row);
   }
 }

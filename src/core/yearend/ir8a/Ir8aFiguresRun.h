@@ -1,6 +1,7 @@
 // Ir8aFiguresRun: the IR8A preparation, the single producer of the user's IR8AR rows (current year, prior-year bonus, FORM E summaries) from the year's pay history.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "yearend/YearEndError.h"
 #include "yearend/ir8a/DiagnosticLog.h"
 #include "yearend/ir8a/Ir8aHooks.h"
+#include "yearend/ir8a/Ir8aAmountTable.h"
 #include "yearend/ir8a/Ir8aItems.h"
 #include "yearend/ir8a/Ir8arRow.h"
 
@@ -79,9 +81,17 @@ class Ir8aFiguresRun {
     std::string period;
     Money bonus, employee, employer;
   };
+  // What an employee's pay items add to each amount before they reach his row.
   struct Accumulators {
-    Money salary, bonus, commission, pension, transport, entertainment, others, gratuity, leavePay;
-    void Add(Ir8aItem item, Money amount);  // by the item of an overtime, shift or rest-day type's class
+    std::array<Money, kIr8aAmountCount> sums;
+    Money& operator[](Ir8aAmount amount) { return sums[static_cast<std::size_t>(amount)]; }
+  };
+  // An overtime or shift type, or the rest day, with the IR8A class of its pay.
+  struct PayType {
+    const char* kind = "";
+    long long number = 0;
+    long long taxClass = 0;
+    Ir8aItem item = Ir8aItem::None;
   };
 
   void LoadParameters();
@@ -98,6 +108,10 @@ class Ir8aFiguresRun {
   void EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row);
   void AllowanceItem(const Employee& employee, Ir8arRow& row, Accumulators& acc, const std::string& code,
                      Money amount, bool& nspSeen);
+  void AddTypePay(const PayType& type, Money amount, const std::string& empNo, Accumulators& acc);
+  void AddTypePays(const std::string& emp, const EmployeeHistory& history, Accumulators& acc);
+  void ClearBenefitFields(const std::string& emp);
+  void AddShareGains(const std::string& emp, Ir8arRow& row);
   // After every employee's year figures: the bonus provisions of the years around it and the residence value.
   void ProvisionsAndResidence(const Employee& employee);
   void MergeLinkedEmployees();
@@ -133,10 +147,10 @@ class Ir8aFiguresRun {
   std::unordered_map<std::string, data::Value, CaseBlindHash, CaseBlindEqual> ir8apara_;  // by field name
   std::string Parameter(const char* field) const;
   Money ParameterAmount(const char* field) const;
-  Ir8aItem restDayItem_ = Ir8aItem::None;
+  PayType restDayType_;
   std::map<std::string, Allowance> allowances_;
-  std::map<long long, Ir8aItem> overtimeItem_, shiftItem_;  // by type
-  std::optional<Ir8aItem> firstOvertimeItem_, firstShiftItem_;
+  std::map<long long, PayType> overtimeTypes_, shiftTypes_;  // by type
+  std::optional<PayType> firstOvertimeType_, firstShiftType_;
 
   // Overtime and shift detail starts after the months converted from an older payroll, which have
   // their totals only.

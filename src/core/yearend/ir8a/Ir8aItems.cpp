@@ -46,26 +46,75 @@ Ir8aItem ItemOfClass(std::string_view taxClass) {
 
 Ir8aItem ItemOfClass(long long taxClass) { return ItemOfClass(std::to_string(taxClass)); }
 
-const LumpSumPart* LumpSumPartOf(Ir8aItem item) {
-  for (const LumpSumPart& part : kLumpSumParts)
-    if (part.item == item) return &part;
-  return nullptr;
+std::optional<Ir8aAmount> AmountOfItem(Ir8aItem item) {
+  switch (item) {
+    case Ir8aItem::Salary:
+      return Ir8aAmount::Salary;
+    case Ir8aItem::Bonus:
+      return Ir8aAmount::Bonus;
+    case Ir8aItem::DirectorFee:
+      return Ir8aAmount::DirectorFees;
+    case Ir8aItem::Commission:
+      return Ir8aAmount::Commission;
+    case Ir8aItem::Pension:
+      return Ir8aAmount::Pension;
+    case Ir8aItem::Transport:
+      return Ir8aAmount::Transport;
+    case Ir8aItem::Entertainment:
+      return Ir8aAmount::Entertainment;
+    case Ir8aItem::OtherAllowance:
+      return Ir8aAmount::OtherAllowances;
+    case Ir8aItem::Gratuity:
+      return Ir8aAmount::Gratuity;
+    case Ir8aItem::Compensation:
+      return Ir8aAmount::Compensation;
+    case Ir8aItem::NoticePay:
+      return Ir8aAmount::NoticePay;
+    case Ir8aItem::ExGratia:
+      return Ir8aAmount::ExGratia;
+    case Ir8aItem::LumpSum:
+    case Ir8aItem::OtherLumpSum:
+      return Ir8aAmount::OtherLumpSum;
+    case Ir8aItem::LeavePay:
+      return Ir8aAmount::LeavePay;
+    case Ir8aItem::ShareGains:
+      return Ir8aAmount::ShareGains;
+    case Ir8aItem::None:
+    case Ir8aItem::Allowance:
+    case Ir8aItem::Retirement:
+    case Ir8aItem::FundOutsideSingapore:
+    case Ir8aItem::Benefit:
+    case Ir8aItem::FundDeduction:
+      break;
+  }
+  return std::nullopt;
 }
 
+std::optional<Ir8aAmount> AmountOfTypePay(Ir8aItem item) {
+  switch (item) {
+    case Ir8aItem::Allowance:
+      return Ir8aAmount::Transport;
+    case Ir8aItem::ShareGains:
+      return std::nullopt;
+    default:
+      return AmountOfItem(item);
+  }
+}
+
+Money LumpSumOf(const Ir8arRow& row) {
+  Money sum;
+  for (const Ir8aAmountEntry& part : Ir8aAmounts())
+    if (part.inLumpSum) sum += row.*part.member;
+  return sum;
+}
+
+const char* TypePayClasses() { return "1 to 7, 10, 61 to 63 or 71 to 75"; }
+
 std::vector<OthersPart> OthersParts(const Ir8arRow& row, Money fundPaid, Money accrued, bool wholeDollars) {
-  auto drop = [wholeDollars](Money m) { return DropCents(m, wholeDollars); };
-  return {{"FundPaidEmployer", fundPaid},
-          {"Accrued", accrued},
-          {"Commission", drop(row.COMMISSIONAMT)},
-          {"Pension", drop(row.PENSIONAMT)},
-          {"Gratuity", drop(row.GRATUITYAMT)},
-          {"Retirement", drop(row.RETIREAMT)},
-          {"Entertainment", drop(row.ENTERAMT)},
-          {"Transport", drop(row.TRANSAMT)},
-          {"Others", drop(row.OTHERAMT)},
-          {"ValueInKind", drop(row.VALUEINKIND)},
-          {"Profit", drop(row.PROFIT)},
-          {"Variance", drop(row.VARIANCE)}};
+  std::vector<OthersPart> parts{{"FundPaidEmployer", fundPaid}, {"Accrued", accrued}};
+  for (const Ir8aAmountEntry& amount : Ir8aAmounts())
+    if (amount.inOthers) parts.push_back({amount.label, DropCents(row.*amount.member, wholeDollars)});
+  return parts;
 }
 
 bool NeedsIr8s(const Ir8sNeed& need) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "common/Money.h"
+#include "yearend/ir8a/Ir8aAmountTable.h"
 #include "yearend/ir8a/Ir8arRow.h"
 
 namespace yearend::ir8a {
@@ -42,30 +44,29 @@ enum class Ir8aItem {
 Ir8aItem ItemOfClass(std::string_view taxClass);
 Ir8aItem ItemOfClass(long long taxClass);
 
-// The lump sum's parts, each in its own IR8AR field.
-struct LumpSumPart {
-  Ir8aItem item;
-  const char* field;
-  Money Ir8arRow::*member;
-  bool inLumpSum;  // false for compensation for loss of office, which the form reports on its own line
-};
-inline const LumpSumPart kLumpSumParts[] = {
-    {Ir8aItem::Gratuity, "GRATUITY1", &Ir8arRow::GRATUITY1, true},
-    {Ir8aItem::Compensation, "GRATUITY2", &Ir8arRow::GRATUITY2, false},
-    {Ir8aItem::NoticePay, "GRATUITY3", &Ir8arRow::GRATUITY3, true},
-    {Ir8aItem::ExGratia, "GRATUITY4", &Ir8arRow::GRATUITY4, true},
-    {Ir8aItem::OtherLumpSum, "GRATUITY5", &Ir8arRow::GRATUITY5, true},
-};
-// The part of an item, or nullptr when the item is not a part of the lump sum.
-const LumpSumPart* LumpSumPartOf(Ir8aItem item);
+// The IR8AR amount an item's pay lands in, for the items that land in one: none for class 6 (its allowance
+// says which), 8, 9, 12, 99 and no class. Class 7, a lump sum of no stated kind, lands in "others" of the
+// lump sum, so the lump sum is always the sum of its parts.
+std::optional<Ir8aAmount> AmountOfItem(Ir8aItem item);
 
-// One addend of IR8AR.TOTAL (the form's "others"), labelled as the diagnostic log names it.
+// Where overtime, shift or rest-day pay of a type classed so lands; none when that pay cannot be reported
+// under the class (retirement benefits, a fund, share gains, a benefit in kind, a donation) and the type's
+// class must be corrected. Class 6 lands in transport: a type has no allowance kind.
+std::optional<Ir8aAmount> AmountOfTypePay(Ir8aItem item);
+
+// The sum of the lump sum's parts: what GRATUITYAMT holds.
+Money LumpSumOf(const Ir8arRow& row);
+
+// The classes overtime, shift and rest-day pay may take, as the messages list them.
+const char* TypePayClasses();
+
+// One addend of TOTAL (the form's "others"), labelled as the diagnostic log names it.
 struct OthersPart {
   const char* label;
   Money amount;
 };
-// The addends of TOTAL, each already dropped to whole dollars where the run reports them so; fundPaid and
-// accrued are the appendix's FUND_PAID_EMPLOYER and ACCRUED_2, likewise dropped.
+// The addends of TOTAL: the appendix's fund paid by the employer and accrued retirement benefits, then the
+// amounts the table counts in others, each dropped to whole dollars where the run reports them so.
 std::vector<OthersPart> OthersParts(const Ir8arRow& row, Money fundPaid, Money accrued, bool wholeDollars);
 Money OthersTotal(const std::vector<OthersPart>& parts);
 
@@ -86,25 +87,27 @@ class Ir8aFiguresView {
  public:
   explicit Ir8aFiguresView(const Figures& figures) : figures_(figures) {}
 
-  // Gratuity, notice pay, ex-gratia and other lump sums, from their fields (compensation apart).
-  Money LumpSumParts() const {
+  Money Amount(Ir8aAmount amount) const { return figures_.money(ColumnOf(amount)); }
+  // Gratuity, notice pay, ex-gratia and other lump sums (compensation apart): what every output reports as
+  // the lump sum. The preparation keeps GRATUITYAMT equal to it.
+  Money LumpSum() const {
     Money sum;
-    for (const LumpSumPart& part : kLumpSumParts)
-      if (part.inLumpSum) sum += figures_.money(part.field);
+    for (const Ir8aAmountEntry& part : Ir8aAmounts())
+      if (part.inLumpSum) sum += figures_.money(part.column);
     return sum;
   }
-  Money Compensation() const { return figures_.money("GRATUITY2"); }
+  Money Compensation() const { return Amount(Ir8aAmount::Compensation); }
   // The deduction "life insurance premiums deducted from salaries". The payroll keeps no premium deducted
   // from an employee's pay (no pay class carries one), so it is 0. A premium the employer pays is a
-  // benefit in kind (Appendix 8A, inside VALUEINKIND) and never this deduction: it would be taxed and
+  // benefit in kind (Appendix 8A, inside the benefits in kind) and never this deduction: it would be taxed and
   // relieved at once.
   Money InsuranceDeducted() const { return Money(); }
   // The income of the form's total: salary, bonus, director's fees and others, each in whole dollars
   // toward zero.
   std::int64_t IncomeDollars() const {
     std::int64_t sum = 0;
-    for (const char* field : {"GROSSWAGE", "BONUS", "TOTAL", "DIRECTORFEE"})
-      sum += figures_.money(field).wholeDollars();
+    for (Ir8aAmount amount : {Ir8aAmount::Salary, Ir8aAmount::Bonus, Ir8aAmount::Others, Ir8aAmount::DirectorFees})
+      sum += Amount(amount).wholeDollars();
     return sum;
   }
 

@@ -1,31 +1,28 @@
 // IR8AR rows: field lists and statements.
 #include "yearend/ir8a/Ir8arRow.h"
 
+#include "yearend/ir8a/Ir8aAmountTable.h"
+
 namespace yearend::ir8a {
 
 namespace {
 
-#define YEAREND_MONEY(name) \
-  Ir8arRow::MoneyField { #name, &Ir8arRow::name }
-#define YEAREND_TEXT(name) \
-  Ir8arRow::TextField { #name, &Ir8arRow::name }
-
 // Built once: the preparation reads and writes a row per employee.
-const std::string& ColumnList() {
+const std::string& RowColumns() {
   static const std::string columns = [] {
     std::string list = "USERID, EMPCODE, TYPE";
-    for (const auto& [name, member] : Ir8arRow::MoneyFields()) list += std::string(", ") + name;
+    list += ", " + ColumnList();
     for (const auto& [name, member] : Ir8arRow::TextFields()) list += std::string(", ") + name;
     return list;
   }();
   return columns;
 }
 
-int ColumnCount() { return 3 + static_cast<int>(Ir8arRow::MoneyFields().size() + Ir8arRow::TextFields().size()); }
+int ColumnCount() { return 3 + static_cast<int>(kIr8aAmountCount + Ir8arRow::TextFields().size()); }
 
 const std::string& FindSql() {
   static const std::string sql =
-      "SELECT rowid, " + ColumnList() + " FROM IR8AR WHERE USERID = ?1 AND EMPCODE = ?2 AND TYPE = ?3";
+      "SELECT rowid, " + RowColumns() + " FROM IR8AR WHERE USERID = ?1 AND EMPCODE = ?2 AND TYPE = ?3";
   return sql;
 }
 
@@ -33,8 +30,8 @@ const std::string& UpdateSql() {
   static const std::string sql = [] {
     std::string assignments = "USERID = ?1, EMPCODE = ?2, TYPE = ?3";
     int position = 4;
-    for (const auto& [name, member] : Ir8arRow::MoneyFields())
-      assignments += std::string(", ") + name + " = ?" + std::to_string(position++);
+    for (const Ir8aAmountEntry& amount : Ir8aAmounts())
+      assignments += std::string(", ") + amount.column + " = ?" + std::to_string(position++);
     for (const auto& [name, member] : Ir8arRow::TextFields())
       assignments += std::string(", ") + name + " = ?" + std::to_string(position++);
     return "UPDATE IR8AR SET " + assignments + " WHERE rowid = ?" + std::to_string(position);
@@ -45,61 +42,24 @@ const std::string& UpdateSql() {
 Ir8arRow Read(const data::Statement& s) {
   Ir8arRow row;
   row.rowId = s.column(0).asInteger();
-  row.USERID = s.column(1).asText();
-  row.EMPCODE = s.column(2).asText();
-  row.TYPE = s.column(3).asText();
+  row.userId = s.column(1).asText();
+  row.empCode = s.column(2).asText();
+  row.type = s.column(3).asText();
   int column = 4;
-  for (const auto& [name, member] : Ir8arRow::MoneyFields()) row.*member = s.column(column++).asMoney();
+  for (const Ir8aAmountEntry& amount : Ir8aAmounts()) row.*amount.member = s.column(column++).asMoney();
   for (const auto& [name, member] : Ir8arRow::TextFields()) row.*member = s.column(column++).asText();
   return row;
 }
 
 }  // namespace
 
-const std::vector<Ir8arRow::MoneyField>& Ir8arRow::MoneyFields() {
-  static const std::vector<MoneyField> fields = {YEAREND_MONEY(BONUS),
-                                                 YEAREND_MONEY(GROSSWAGE),
-                                                 YEAREND_MONEY(ENTERAMT),
-                                                 YEAREND_MONEY(TRANSAMT),
-                                                 YEAREND_MONEY(OTHERAMT),
-                                                 YEAREND_MONEY(FUNDAMT),
-                                                 YEAREND_MONEY(NSPAMT),
-                                                 YEAREND_MONEY(GRATUITYAMT),
-                                                 YEAREND_MONEY(RETIREAMT),
-                                                 YEAREND_MONEY(PENSIONAMT),
-                                                 YEAREND_MONEY(COMMISSIONAMT),
-                                                 YEAREND_MONEY(TOTAL),
-                                                 YEAREND_MONEY(VALUEINKIND),
-                                                 YEAREND_MONEY(DIRECTORFEE),
-                                                 YEAREND_MONEY(VARIANCE),
-                                                 YEAREND_MONEY(CPFEE),
-                                                 YEAREND_MONEY(FOOD),
-                                                 YEAREND_MONEY(PAYMENT_IN_LIEU),
-                                                 YEAREND_MONEY(LEAVEPAY),
-                                                 YEAREND_MONEY(VOLEMPEE),
-                                                 YEAREND_MONEY(VOLEMPER),
-                                                 YEAREND_MONEY(PROFIT),
-                                                 YEAREND_MONEY(MOSQ),
-                                                 YEAREND_MONEY(GRATUITY1),
-                                                 YEAREND_MONEY(GRATUITY2),
-                                                 YEAREND_MONEY(GRATUITY3),
-                                                 YEAREND_MONEY(GRATUITY4),
-                                                 YEAREND_MONEY(GRATUITY5),
-                                                 YEAREND_MONEY(OTHER_FUND),
-                                                 YEAREND_MONEY(PROFIT_BEFORE_2003),
-                                                 YEAREND_MONEY(PROFIT_AFTER_2003)};
-  return fields;
-}
-
 const std::vector<Ir8arRow::TextField>& Ir8arRow::TextFields() {
   static const std::vector<TextField> fields = {
-      YEAREND_TEXT(ISSINDA), YEAREND_TEXT(ISCDAC),  YEAREND_TEXT(ISMOSQ),   YEAREND_TEXT(ISEUCF),
-      YEAREND_TEXT(ISCOMC),  YEAREND_TEXT(PAIDCPF), YEAREND_TEXT(BATCH_IND)};
+      {"ISSINDA", &Ir8arRow::sindaMark}, {"ISCDAC", &Ir8arRow::cdacMark},  {"ISMOSQ", &Ir8arRow::mosqMark},
+      {"ISEUCF", &Ir8arRow::eucfMark},   {"ISCOMC", &Ir8arRow::comcMark},  {"PAIDCPF", &Ir8arRow::paidCpf},
+      {"BATCH_IND", &Ir8arRow::batch}};
   return fields;
 }
-
-#undef YEAREND_MONEY
-#undef YEAREND_TEXT
 
 std::optional<Ir8arRow> Ir8arStore::Find(const std::string& empCode, const std::string& type) {
   if (postedSinceEmptied_ && !postedSinceEmptied_->count({empCode, type})) return std::nullopt;
@@ -115,31 +75,30 @@ std::optional<Ir8arRow> Ir8arStore::Find(const std::string& empCode, const std::
 
 Ir8arRow Ir8arStore::NewRow(const std::string& empCode, const std::string& type) const {
   Ir8arRow row;
-  row.USERID = userId_;
-  row.EMPCODE = empCode;
-  row.TYPE = type;
+  row.userId = userId_;
+  row.empCode = empCode;
+  row.type = type;
   return row;
 }
 
 void Ir8arStore::Post(Ir8arRow& row) {
-  if (postedSinceEmptied_) postedSinceEmptied_->emplace(row.EMPCODE, row.TYPE);
-  const auto& money = Ir8arRow::MoneyFields();
+  if (postedSinceEmptied_) postedSinceEmptied_->emplace(row.empCode, row.type);
   const auto& texts = Ir8arRow::TextFields();
   if (row.rowId == 0) {
     row.rowId = -static_cast<std::int64_t>(held_.size()) - 1;
     held_.emplace_back(row);
-    heldIds_.emplace(std::pair{row.EMPCODE, row.TYPE}, row.rowId);
+    heldIds_.emplace(std::pair{row.empCode, row.type}, row.rowId);
     return;
   }
   if (row.rowId < 0) {
     Unhold(row.rowId) = row;
-    heldIds_.emplace(std::pair{row.EMPCODE, row.TYPE}, row.rowId);
+    heldIds_.emplace(std::pair{row.empCode, row.type}, row.rowId);
     return;
   }
   data::Statement& s = db_.cached(UpdateSql());
-  s.bind(1, row.USERID).bind(2, row.EMPCODE).bind(3, row.TYPE);
+  s.bind(1, row.userId).bind(2, row.empCode).bind(3, row.type);
   int position = 4;
-  for (const auto& [name, member] : money) s.bind(position++, data::Value(row.*member));
+  for (const Ir8aAmountEntry& amount : Ir8aAmounts()) s.bind(position++, data::Value(row.*amount.member));
   for (const auto& [name, member] : texts) s.bind(position++, row.*member);
   s.bind(ColumnCount() + 1, data::Value(static_cast<long long>(row.rowId)));
   s.execute();
@@ -147,7 +106,7 @@ void Ir8arStore::Post(Ir8arRow& row) {
 
 std::optional<Ir8arRow>& Ir8arStore::Unhold(std::int64_t rowId) {
   std::optional<Ir8arRow>& held = held_[static_cast<std::size_t>(-rowId - 1)];
-  auto key = heldIds_.find({held->EMPCODE, held->TYPE});
+  auto key = heldIds_.find({held->empCode, held->type});
   if (key != heldIds_.end() && key->second == rowId) heldIds_.erase(key);
   return held;
 }
@@ -165,11 +124,10 @@ void Ir8arStore::Remove(const Ir8arRow& row) {
 void Ir8arStore::Send() {
   if (held_.empty()) return;
   // A run posts a row per employee: on a server, a statement each would be a round trip each.
-  const auto& money = Ir8arRow::MoneyFields();
   const auto& texts = Ir8arRow::TextFields();
   if (!appender_) {
     std::vector<std::string> columns{"USERID", "EMPCODE", "TYPE"};
-    for (const auto& [name, member] : money) columns.emplace_back(name);
+    for (const Ir8aAmountEntry& amount : Ir8aAmounts()) columns.emplace_back(amount.column);
     for (const auto& [name, member] : texts) columns.emplace_back(name);
     appender_.emplace(db_.appender("IR8AR", columns));
   }
@@ -179,8 +137,8 @@ void Ir8arStore::Send() {
     if (!row) continue;
     values.clear();
     values.insert(values.end(),
-                  {data::Value(row->USERID), data::Value(row->EMPCODE), data::Value(row->TYPE)});
-    for (const auto& [name, member] : money) values.emplace_back((*row).*member);
+                  {data::Value(row->userId), data::Value(row->empCode), data::Value(row->type)});
+    for (const Ir8aAmountEntry& amount : Ir8aAmounts()) values.emplace_back((*row).*amount.member);
     for (const auto& [name, member] : texts) values.emplace_back((*row).*member);
     appender_->add(values);
   }
@@ -191,7 +149,7 @@ void Ir8arStore::Send() {
 
 std::vector<Ir8arRow> Ir8arStore::All() {
   Send();
-  data::Statement s = db_.prepare("SELECT rowid, " + ColumnList() +
+  data::Statement s = db_.prepare("SELECT rowid, " + RowColumns() +
                                   " FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE");
   s.bind("USERID", userId_);
   std::vector<Ir8arRow> rows;

@@ -1,5 +1,4 @@
-// One user's IR8AR row in memory, with the field lists the run walks generically (merge, zeroing), and
-// the few statements that read and write such rows.
+// One user's IR8AR row in memory and the few statements that read and write such rows.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +16,17 @@ namespace yearend::ir8a {
 
 struct Ir8arRow {
   std::int64_t rowId = 0;  // 0 for a new row, below 0 while the store holds it unsent
-  std::string USERID, EMPCODE, TYPE;
-  Money BONUS, GROSSWAGE, ENTERAMT, TRANSAMT, OTHERAMT, FUNDAMT, NSPAMT, GRATUITYAMT, RETIREAMT, PENSIONAMT,
-      COMMISSIONAMT, TOTAL, VALUEINKIND, DIRECTORFEE, VARIANCE, CPFEE, FOOD, PAYMENT_IN_LIEU, LEAVEPAY,
-      VOLEMPEE, VOLEMPER, PROFIT, MOSQ, GRATUITY1, GRATUITY2, GRATUITY3, GRATUITY4, GRATUITY5, OTHER_FUND,
-      PROFIT_BEFORE_2003, PROFIT_AFTER_2003;
-  std::string ISSINDA, ISCDAC, ISMOSQ, ISEUCF, ISCOMC, PAIDCPF, BATCH_IND;
+  std::string userId, empCode, type;
+  // The amounts, each an IR8AR column by the table of IR8A amounts (Ir8aAmountTable.h).
+  Money salary, bonus, directorFees, others, commission, pension, lumpSum, retirement, entertainment, transport,
+      otherAllowances, benefitsInKind, shareGains, cpfExcess, employeeCpf, mosqueFund, donations, otherFunds,
+      nationalService, gratuity, compensation, noticePay, exGratia, otherLumpSum, shareGainsBefore2003,
+      shareGainsAfter2003, food, paymentInLieu, leavePay, voluntaryEmployee, voluntaryEmployer;
+  // "X" where the employee gave to the fund in the year; PAIDCPF "T"/"F"; the amendment batch.
+  std::string sindaMark, cdacMark, mosqMark, eucfMark, comcMark, paidCpf, batch;
 
-  using MoneyField = std::pair<const char*, Money Ir8arRow::*>;
   using TextField = std::pair<const char*, std::string Ir8arRow::*>;
-  // Every amount and every text of the row except the key (USERID, EMPCODE, TYPE).
-  static const std::vector<MoneyField>& MoneyFields();
+  // Every text of the row except the key (USERID, EMPCODE, TYPE).
   static const std::vector<TextField>& TextFields();
 };
 

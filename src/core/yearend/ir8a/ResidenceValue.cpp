@@ -68,14 +68,14 @@ bool ComputeResidenceValue(data::Table& irdx8a, Ir8arRow& row, const ResidenceEm
       ui.Information(message);
     }
 
-    Money residence = RoundToCents(row.TOTAL + row.GROSSWAGE - benefit + row.BONUS + row.DIRECTORFEE);
+    Money residence = RoundToCents(row.others + row.salary - benefit + row.bonus + row.directorFees);
     residence -= furniture;
     residence = CentsOf(residence.toDouble() * 10 / 100);
-    log.Line(LabelledLine("Residence = (Total[", RoundToCents(row.TOTAL))
-                 .Add("] + ", "GrossWage[", RoundToCents(row.GROSSWAGE))
+    log.Line(LabelledLine("Residence = (Total[", RoundToCents(row.others))
+                 .Add("] + ", "GrossWage[", RoundToCents(row.salary))
                  .Add("] - ", "Benefit[", RoundToCents(benefit))
-                 .Add("] + ", "Bonus[", RoundToCents(row.BONUS))
-                 .Add("] + ", "DirectorFee[", RoundToCents(row.DIRECTORFEE))
+                 .Add("] + ", "Bonus[", RoundToCents(row.bonus))
+                 .Add("] + ", "DirectorFee[", RoundToCents(row.directorFees))
                  .Add("] - ", "Furniture[", RoundToCents(furniture))
                  .End("]) * 10% = ", residence));
 
@@ -113,7 +113,7 @@ bool ComputeResidenceValue(data::Table& irdx8a, Ir8arRow& row, const ResidenceEm
     irdx8a.set("RESIDENCE_VALUE", data::Value(std::max(afterRent, Money())));
   }
 
-  row.VALUEINKIND += drop(amount("RESIDENCE_VALUE"));
+  row.benefitsInKind += drop(amount("RESIDENCE_VALUE"));
   auto withSecond = [&](const char* field) {
     return dropField(field) + dropField((std::string(field) + "1").c_str());
   };
@@ -134,11 +134,11 @@ bool ComputeResidenceValue(data::Table& irdx8a, Ir8arRow& row, const ResidenceEm
                .Add("] + ", "CarBenefit[", withSecond("CAR_BENEFIT"))
                .End("] + "));
   log.Line(
-      LabelledLine("              OtherBenefit[", withSecond("OTHER_BENEFIT")).End("] = ", row.VALUEINKIND));
+      LabelledLine("              OtherBenefit[", withSecond("OTHER_BENEFIT")).End("] = ", row.benefitsInKind));
 
   const std::vector<OthersPart> parts =
       OthersParts(row, dropField("FUND_PAID_EMPLOYER"), dropField("ACCRUED_2"), options.wholeDollars);
-  row.TOTAL = OthersTotal(parts);
+  row.others = OthersTotal(parts);
   // The addends on two lines of six.
   auto addends = [&parts](std::string_view lead, std::size_t from) {
     LabelledLine line(std::string(lead) + parts[from].label + "[", parts[from].amount);
@@ -148,7 +148,7 @@ bool ComputeResidenceValue(data::Table& irdx8a, Ir8arRow& row, const ResidenceEm
   };
   log.Blank();
   log.Line(addends("Total = ", 0).End("] + "));
-  log.Line(addends("        ", 6).End("] = ", row.TOTAL));
+  log.Line(addends("        ", 6).End("] = ", row.others));
   log.Blank();
   log.Line(std::string(120, '-'));
   log.Blank();

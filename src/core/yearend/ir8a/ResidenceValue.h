@@ -27,8 +27,8 @@ struct ResidenceOptions {
 };
 
 // irdx8a stands on the employee's row of the pay year. Does nothing and returns false when the rent paid
-// by the employer is 0; otherwise leaves RESIDENCE_VALUE set on irdx8a (in edit mode) and VALUEINKIND and
-// TOTAL on the row, for the caller to post.
+// by the employer is 0; otherwise leaves RESIDENCE_VALUE set on irdx8a (in edit mode) and the benefits in kind and
+// the others (TOTAL) on the row, for the caller to post.
 bool ComputeResidenceValue(data::Table& irdx8a, Ir8arRow& row, const ResidenceEmployee& employee,
                            const ResidenceOptions& options, DiagnosticLog& log, Ui& ui);
 

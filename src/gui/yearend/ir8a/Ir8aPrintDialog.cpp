@@ -51,7 +51,7 @@ QCheckBox* NewCheckBox(const char* caption, const char* name, QWidget* parent) {
 
 }  // namespace
 
-Ir8aPrintDialog::Ir8aPrintDialog(data::Database& db, app::Session& session, Ui& ui, Mode reportMode,
+Ir8aPrintDialog::Ir8aPrintDialog(data::Database& db, const app::Session& session, Ui& ui, Mode reportMode,
                                  QWidget* parent)
     : QDialog(parent), db_(db), session_(session), ui_(ui), reportMode_(reportMode) {
   setObjectName("TQrFormMenu");

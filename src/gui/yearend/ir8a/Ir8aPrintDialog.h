@@ -30,7 +30,7 @@ class Ir8aPrintDialog : public QDialog {
   // Produces the report of the mode on the chosen device after the preparation run.
   using ReportProducer = std::function<void(reports::ReportDevice device)>;
 
-  Ir8aPrintDialog(data::Database& db, app::Session& session, Ui& ui, Mode reportMode,
+  Ir8aPrintDialog(data::Database& db, const app::Session& session, Ui& ui, Mode reportMode,
                   QWidget* parent = nullptr);
 
   Mode reportMode() const { return reportMode_; }
@@ -97,7 +97,7 @@ class Ir8aPrintDialog : public QDialog {
   void ProduceIr8aReport(reports::ReportDevice device);
 
   data::Database& db_;
-  app::Session& session_;
+  const app::Session& session_;
   Ui& ui_;
   Mode reportMode_;
   ReportProducer producer_;

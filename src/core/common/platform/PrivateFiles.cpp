@@ -1,5 +1,5 @@
 // Owner-only (or one group's) files and folders.
-#include "common/PrivateFiles.h"
+#include "common/platform/PrivateFiles.h"
 
 #include <fcntl.h>
 #include <grp.h>
