@@ -530,25 +530,10 @@ void Ir8aFiguresRun::AddShareGains(const std::string& emp, Ir8arRow& row) {
   }
 }
 
-void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row) {
-  const std::string& emp = employee.empNo;
-  Accumulators acc;
-  bool nspSeen = false;
-
-  AddTypePays(emp, history, acc);
-  const std::optional<PayTotals>& pay = history.pay;
-
-  ClearBenefitFields(emp);
-
-  // The year's sum of each code, in code order, from the employee's sums by period and code.
-  std::map<std::string, Money> codeSums;
-  for (const EmployeeHistory::AllowanceSum& line : history.allowances) codeSums[TrimSpaces(line.code)] += line.amount;
-  for (const auto& [code, amount] : codeSums)
-    if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
-  if (!nspSeen) row.nationalService = Money();
-
-  AddShareGains(emp, row);
-
+// The pay items' sums into the row, each item in whole dollars and the lump sum the sum of its parts; the
+// leave pay is returned, since it goes to the CPF figures rather than to an item.
+Money Ir8aFiguresRun::AddPayItems(const Employee& employee, const std::optional<PayTotals>& pay, Accumulators& acc,
+                                  Ir8arRow& row) {
   // Other allowances below nothing lower the salary instead; the salary and the leave pay are taken apart.
   if (acc[Ir8aAmount::OtherAllowances] <= Money()) {
     acc[Ir8aAmount::Salary] += acc[Ir8aAmount::OtherAllowances];
@@ -570,22 +555,20 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
     row.paidCpf = pay->cpfEmployee.isZero() ? "F" : "T";
     row.salary = pay->basic + pay->totalNpl + salaryPay;
   }
+  return leavePay;
+}
 
-  Money employeeVoluntary;
-  if (history.voluntary) {
-    employeeVoluntary = Abs(history.voluntary->first);
-    row.voluntaryEmployee = employeeVoluntary;
-    row.voluntaryEmployer = Abs(history.voluntary->second);
-  }
-
+// The employee's appendix: his benefits in kind, his director's fees, the fund and accrued benefits TOTAL
+// adds, and the voluntary CPF it may set.
+Ir8aFiguresRun::AppendixFigures Ir8aFiguresRun::AppendixFiguresOf(const std::string& emp, Ir8arRow& row,
+                                                                  Money& employeeVoluntary) {
   // The appendix's ID_TYPE is its "Adjust Voluntary Contribution?" flag: its own voluntary figures replace
   // the CPF excess.
-  bool adjustVoluntary = false;
-  Money fundPaid, accrued;
-  const bool hasAppendix = FindAppendix(emp);
-  if (hasAppendix) {
+  AppendixFigures figures;
+  figures.found = FindAppendix(emp);
+  if (figures.found) {
     auto m = [&](const std::string& field) { return irdx8a_->field(field).asMoney(); };
-    adjustVoluntary = TrimSpaces(irdx8a_->field("ID_TYPE").asText()) == "T";
+    figures.adjustVoluntary = TrimSpaces(irdx8a_->field("ID_TYPE").asText()) == "T";
     Money value;
     for (const char* field : {"VALUESELF", "VALUE8TO20YEAROLD", "VALUE3TO7YEAROLD", "VALUEL3YEAROLD",
                               "2%BASE_SALARY", "COST_OF_HOME"})
@@ -595,15 +578,48 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
           "CLUD_FEE", "ASSET_GAIN", "VEHICLE_COST", "CAR_BENEFIT", "OTHER_BENEFIT"})
       value += Drop(m(field)) + Drop(m(std::string(field) + "1"));
     row.benefitsInKind = value;
-    if (adjustVoluntary) {
+    if (figures.adjustVoluntary) {
       employeeVoluntary = m("OTHER_CPFEE");
       row.voluntaryEmployee = m("OTHER_CPFEE");
       row.voluntaryEmployer = m("OTHER_CPFER");
     }
-    fundPaid = Drop(m("FUND_PAID_EMPLOYER"));
-    accrued = Drop(m("ACCRUED_2"));
+    figures.fundPaid = Drop(m("FUND_PAID_EMPLOYER"));
+    figures.accrued = Drop(m("ACCRUED_2"));
     row.directorFees += m("DIRECTOR_FEE");
   }
+  return figures;
+}
+
+void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHistory& history, Ir8arRow& row) {
+  const std::string& emp = employee.empNo;
+  Accumulators acc;
+  bool nspSeen = false;
+
+  AddTypePays(emp, history, acc);
+  const std::optional<PayTotals>& pay = history.pay;
+
+  ClearBenefitFields(emp);
+
+  // The year's sum of each code, in code order, from the employee's sums by period and code.
+  std::map<std::string, Money> codeSums;
+  for (const EmployeeHistory::AllowanceSum& line : history.allowances) codeSums[TrimSpaces(line.code)] += line.amount;
+  for (const auto& [code, amount] : codeSums)
+    if (allowances_.count(code)) AllowanceItem(employee, row, acc, code, amount, nspSeen);
+  if (!nspSeen) row.nationalService = Money();
+
+  AddShareGains(emp, row);
+
+  const Money leavePay = AddPayItems(employee, pay, acc, row);
+
+  Money employeeVoluntary;
+  if (history.voluntary) {
+    employeeVoluntary = Abs(history.voluntary->first);
+    row.voluntaryEmployee = employeeVoluntary;
+    row.voluntaryEmployer = Abs(history.voluntary->second);
+  }
+
+  const AppendixFigures appendix = AppendixFiguresOf(emp, row, employeeVoluntary);
+  const bool hasAppendix = appendix.found, adjustVoluntary = appendix.adjustVoluntary;
 
   Money employeeRefund, employerRefund;
   for (const data::KeyedCursor::Values& refund : cursors_->refunds.rowsOf(emp)) {
@@ -645,7 +661,7 @@ void Ir8aFiguresRun::EmployeeFigures(const Employee& employee, const EmployeeHis
   }
   // Without an appendix the others add to what the row already held.
   const Money held = hasAppendix ? Money() : row.others;
-  row.others = held + OthersTotal(OthersParts(row, fundPaid, accrued, options_.wholeDollars));
+  row.others = held + OthersTotal(OthersParts(row, appendix.fundPaid, appendix.accrued, options_.wholeDollars));
 }
 
 void Ir8aFiguresRun::ProvisionsAndResidence(const Employee& employee) {

@@ -112,6 +112,14 @@ class Ir8aFiguresRun {
   void AddTypePays(const std::string& emp, const EmployeeHistory& history, Accumulators& acc);
   void ClearBenefitFields(const std::string& emp);
   void AddShareGains(const std::string& emp, Ir8arRow& row);
+  Money AddPayItems(const Employee& employee, const std::optional<PayTotals>& pay, Accumulators& acc,
+                    Ir8arRow& row);
+  struct AppendixFigures {
+    bool found = false;
+    bool adjustVoluntary = false;  // the appendix's "Adjust Voluntary Contribution?": its voluntary CPF rules
+    Money fundPaid, accrued;       // FUND_PAID_EMPLOYER and ACCRUED_2, in whole dollars where the run says
+  };
+  AppendixFigures AppendixFiguresOf(const std::string& emp, Ir8arRow& row, Money& employeeVoluntary);
   // After every employee's year figures: the bonus provisions of the years around it and the residence value.
   void ProvisionsAndResidence(const Employee& employee);
   void MergeLinkedEmployees();
