@@ -1,7 +1,8 @@
-// What the e-Submission files are written from: the run's employee query, the user's IR8AR rows, the
-// year-end records and parameter rows of the pay year, read one employee at a time as each file walks the
-// employees in number order (so a run holds one employee's rows, however large the company); and the
-// employee rules every file shares (identification, address lines, dates).
+// What the e-Submission files are written from: the run's employee query (read once, walked by every
+// file), the user's IR8AR rows, the year-end records and parameter rows of the pay year, read one employee
+// at a time as each file walks the employees in number order (so a run holds one employee's rows of them,
+// however large the company); and the employee rules every file shares (identification, address lines,
+// dates).
 #pragma once
 
 #include <array>
