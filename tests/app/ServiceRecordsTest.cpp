@@ -165,7 +165,9 @@ TEST_P(ServiceRecordsOnEngine, TakesEachEmployeesProgressionAndRewritesTheRowOnA
   EXPECT_NE(first[2].find(" E3 UNDATED SNRCLERK"), std::string::npos) << first[2];
   EXPECT_NE(first[3].find(" E4  CLERK"), std::string::npos) << first[3];
 
+  // Both kinds of row rewritten: with a progression and without.
   company.db().execute("UPDATE EMPSERV SET DEPARTMENT = 'STALE' WHERE EMP_NO = 'E1'");
+  company.db().execute("UPDATE EMPSERV SET OCCUPATION = 'STALE' WHERE EMP_NO = 'E4'");
   PrepareServiceRecords(company.db(), session, ui);
   EXPECT_EQ(rows(), first);
 }

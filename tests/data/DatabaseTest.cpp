@@ -313,6 +313,37 @@ TEST_P(DatabaseTest, BulkAppendsHeldAtARollbackAreDropped) {
   EXPECT_EQ(db.scalar("SELECT ITEM FROM IRASTXT").asInteger(), 141);
 }
 
+// A server stores a large batch while the run goes on; a batch it refuses stops the run before the
+// commit all the same, with the server's reason, and nothing of the transaction lands.
+TEST_P(DatabaseTest, ARefusedBulkAppendStopsTheTransactionBeforeItsCommit) {
+  CompanyBuilder company(GetParam());
+  company.employee("E1", "2009-01-01");
+  Database& db = company.db();
+  try {
+    Transaction transaction(db);
+    Appender rows = db.appender("EMPLOYEE", {"EMP_NO", "EMP_NAME"});
+    const std::string name(40, 'x');
+    rows.add({"E1", name});  // the key of an employee already there
+    for (int i = 2; i <= 30000; ++i) rows.add({"N" + std::to_string(i), name});  // over a megabyte
+    db.scalar("SELECT COUNT(*) FROM PAYPARA1");  // a statement on another table
+    rows.finish();
+    transaction.commit();
+    ADD_FAILURE() << "the duplicate key was taken";
+  } catch (const DatabaseError& e) {
+    const std::string message = e.what();
+    EXPECT_TRUE(message.find("duplicate key") != std::string::npos || message.find("UNIQUE") != std::string::npos)
+        << message;
+  }
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM EMPLOYEE").asInteger(), 1);
+  // The connection serves the next transaction.
+  Transaction transaction(db);
+  Appender log = db.appender("IRASTXT", {"ITEM"});
+  log.add({1});
+  log.finish();
+  transaction.commit();
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IRASTXT").asInteger(), 1);
+}
+
 TEST_P(DatabaseTest, BulkUpdatesLandByRowIdInTheOrderGiven) {
   CompanyBuilder company(GetParam());
   for (const char* code : {"E1", "E2", "E3"}) company.employee(code, "2009-01-01");

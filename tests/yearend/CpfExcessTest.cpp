@@ -13,6 +13,7 @@
 #include "reports/Formats.h"
 #include "yearend/CpfExcess.h"
 #include "support/MissingTool.h"
+#include "support/EngineTest.h"
 
 namespace yearend::testing {
 namespace {
@@ -30,7 +31,7 @@ struct CpfCheck {
   app::Session session;
   ScriptedUi ui;
 
-  CpfCheck(const Fields& parameters = {}) {
+  explicit CpfCheck(const Fields& parameters = {}, Engine engine = Engine::Sqlite) : company(engine) {
     session.UserId = "MASTER";
     session.CompanyName = "ABC PTE LTD";
     session.PrintDate = Date::FromYmd(2010, 2, 1);
@@ -100,8 +101,11 @@ void ExpectRow(const CpfExcess& module, const std::string& empNo, const Result& 
   EXPECT_EQ(row->employerVariance.toText(), expected.employerVariance) << empNo;
 }
 
-TEST(CpfExcessTest, HandComputedEmployees) {
-  CpfCheck s;
+// The reads of the CPF rows, bonuses and voluntary rates run on either engine.
+using CpfExcessOnEngine = EngineTest;
+
+TEST_P(CpfExcessOnEngine, HandComputedEmployees) {
+  CpfCheck s({}, GetParam());
   // Ordinary wages 5,000 a month, capped at 4,500: CPFMAX = 76,500 - 54,000 = 22,500. Additional wages of
   // 30,000, all subjected: variance = 22,500 - 30,000 = -7,500. The running total passes 22,500 in
   // September (5,000 + 10,000 + 10,000 = 25,000): September carries 2,500, December its whole 5,000.
@@ -112,7 +116,11 @@ TEST(CpfExcessTest, HandComputedEmployees) {
   s.employee("E1", 5000, spread);
   // The same with 1% voluntary employer CPF in December: total 35.5% of 5,000 = 1,775, ER 775.
   s.employee("E2", 5000, spread);
+  // Only December's rates count there: January's carry no excess, the second December row is not read,
+  // and E3 after E2 has none.
+  s.company.insert("EMPVOL", {{"EMP_NO", "E2"}, {"PERIOD", "200901"}, {"ER_VOL", 9.0}, {"EE_VOL", 9.0}});
   s.company.insert("EMPVOL", {{"EMP_NO", "E2"}, {"PERIOD", "200912"}, {"ER_VOL", 1.0}, {"EE_VOL", 0.0}});
+  s.company.insert("EMPVOL", {{"EMP_NO", "E2"}, {"PERIOD", "200912"}, {"ER_VOL", 5.0}, {"EE_VOL", 5.0}});
   // A second-year PR (approved June 2008) at 9% + 15%: September EE 375, total 600, ER 225; December
   // EE 750, total 1,200, ER 450.
   s.employee("E3", 5000, spread, {{"FUND_LEVY", "PR"}, {"PR_APPROVE_DATE", IsoDate("2008-06-15")}});
@@ -160,9 +168,9 @@ TEST(CpfExcessTest, RoundingDifferencesUpToThreeDollarsAreNoExcess) {
   for (const auto& c : cases) ExpectRow(module, c.empNo, c.expected);
 }
 
-TEST(CpfExcessTest, MonthlyBonusAdjustments) {
-  CpfCheck s(
-      {{"INCLUDE2", "T"}, {"BONUS_PAID_1999", "T"}, {"PAID_1997_1998", "T"}, {"BONUS_PERIOD", "200903"}});
+TEST_P(CpfExcessOnEngine, MonthlyBonusAdjustments) {
+  CpfCheck s({{"INCLUDE2", "T"}, {"BONUS_PAID_1999", "T"}, {"PAID_1997_1998", "T"}, {"BONUS_PERIOD", "200903"}},
+             GetParam());
   s.employee("E1", 5000,
              {{2, 5000, 2500, 2500},
               {6, 5000, 10000, 10000},
@@ -223,6 +231,8 @@ TEST(CpfExcessTest, MonthlyBonusAdjustments) {
   EXPECT_EQ(row->employeeVariance.toText(), "1700.00");
   EXPECT_EQ(row->employerVariance.toText(), "1233.00");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, CpfExcessOnEngine, BothEngines(), EngineLabel);
 
 TEST(CpfExcessTest, MissingParametersAndTheUsersEmployees) {
   CompanyBuilder company;

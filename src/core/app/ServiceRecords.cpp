@@ -76,9 +76,11 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
     while (rows.step()) stored.emplace(rows.column(0).asText(), rows.column(1).asInteger());
   }
 
-  // Rows are written as a Table writes them, an edit rewriting only what was set; new rows go in bulk.
+  // Rows are written as a Table writes them, an edit rewriting only what was set; new rows go in bulk,
+  // and so do the rewrites (an updater for each set of columns rewritten: with a progression or without).
   data::RowBuffer row(db.tableInfo("EMPSERV"));
   std::optional<data::Appender> appended;
+  std::map<std::vector<std::string>, data::Updater> updaters;
 
   data::Transaction transaction(db);
   ProgressScope progress(ui, result.employees, "Initialing login....");
@@ -128,18 +130,16 @@ ServiceRecordResult PrepareServiceRecords(data::Database& db, const Session& ses
                 .asInteger();
         found->second = rowId;
       }
-      std::string assignments;
-      for (const std::string& column : row.setColumns())
-        assignments += (assignments.empty() ? "" : ", ") + data::QuoteIdentifier(column) + " = ?";
-      data::Statement& update = db.cached("UPDATE EMPSERV SET " + assignments + " WHERE rowid = ?");
-      int position = 0;
-      for (const data::Value& value : row.setValues()) update.bind(++position, value);
-      update.bind(position + 1, data::Value(static_cast<long long>(rowId)));
-      update.execute();
+      std::vector<std::string> columns = row.setColumns();
+      auto updater = updaters.find(columns);
+      if (updater == updaters.end())
+        updater = updaters.emplace(columns, db.updater("EMPSERV", columns)).first;
+      updater->second.set(rowId, row.setValues());
     }
     ++result.prepared;
   }
   if (appended) appended->finish();
+  for (auto& [columns, updater] : updaters) updater.finish();
   transaction.commit();
   return result;
 }

@@ -135,6 +135,7 @@ Appender::~Appender() {
 }
 Appender::Appender(Appender&&) noexcept = default;
 void Appender::add(const std::vector<Value>& row) { engine_->add(row); }
+void Appender::take(std::vector<Value>& row) { engine_->take(row); }
 void Appender::finish() { engine_->flush(); }
 
 // ---- Updater

@@ -131,6 +131,8 @@ class Appender {
   ~Appender();
   Appender(Appender&&) noexcept;
   void add(const std::vector<Value>& row);
+  // Takes the row's values; `row` is left holding earlier storage, for a caller that refills it each row.
+  void take(std::vector<Value>& row);
   void finish();
 
  private:

@@ -36,6 +36,8 @@ class BulkAppender {
  public:
   virtual ~BulkAppender() = default;
   virtual void add(const std::vector<Value>& row) = 0;
+  // The same, leaving in `row` storage of the engine's to fill with the next row (no copy of the values).
+  virtual void take(std::vector<Value>& row) { add(row); }
   virtual void flush() = 0;
 };
 

@@ -244,6 +244,13 @@ class PgConnection : public ConnectionEngine {
   void FlushOthersOfTable(const PgHeldRows& rows);
   // A row's new values reach it in the order they were given, whichever updater holds them.
   void FlushOthersHoldingRow(const PgHeldRows& rows, std::int64_t rowId);
+  // A COPY inside a transaction is not waited for: the server stores its rows while the run makes the
+  // next ones, and its answer is read before anything else goes to the server (a failure thrown then, or
+  // by commit at the latest).
+  void CopySent(std::string what) { copyPending_ = std::move(what); }
+  void AwaitCopy();
+  // For paths that cannot throw: reads the answer and keeps a failure for the next AwaitCopy.
+  void AwaitCopyQuietly() noexcept;
   void Register(PgHeldRows* rows) { held_.insert(rows); }
   void Unregister(PgHeldRows* rows) { held_.erase(rows); }
   std::string NextStatementName() { return "yearend_" + std::to_string(++statements_); }
@@ -296,6 +303,8 @@ class PgConnection : public ConnectionEngine {
   void rollback() override {
     heldRowsDropped();
     loaded_ = false;
+    AwaitCopyQuietly();
+    copyFailure_.clear();  // it dies with the transaction
     PQclear(PQexec(conn_, "ROLLBACK"));
   }
   bool inTransaction() const override {
@@ -408,6 +417,7 @@ class PgConnection : public ConnectionEngine {
     if (it == exclusiveRunLocks_.end() || PQstatus(conn_) != CONNECTION_OK) return;
     const bool exclusive = it->second;
     exclusiveRunLocks_.erase(it);
+    AwaitCopyQuietly();
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) return;  // ends with the connection instead
     PQclear(PQexec(conn_, ("DELETE FROM yearend_run_holders WHERE pid = pg_backend_pid() AND lock = " + Literal(name))
                               .c_str()));
@@ -419,6 +429,7 @@ class PgConnection : public ConnectionEngine {
 
   std::vector<std::string> runLockHolders(const std::string& name) override {
     std::vector<std::string> holders;
+    AwaitCopyQuietly();
     PGresult* result = PQexec(
         conn_, ("SELECT h.holder FROM yearend_run_holders h JOIN pg_locks l ON l.pid = h.pid AND l.locktype = "
                 "'advisory' AND l.granted AND (l.classid::bigint, l.objid::bigint) = (" +
@@ -543,6 +554,8 @@ class PgConnection : public ConnectionEngine {
   std::map<std::string, TableInfo> catalogue_;
   std::set<PgHeldRows*> held_;
   bool flushing_ = false;
+  std::string copyPending_;  // the COPY whose answer is still to be read
+  std::string copyFailure_;  // a failure read where it could not be thrown
   long statements_ = 0;
 };
 
@@ -598,35 +611,14 @@ class PgAppender : public PgHeldRows, public BulkAppender {
     }
     buffer_ += '\n';
     ++rows_;
-    if (buffer_.size() > (1u << 20)) flush();
+    if (buffer_.size() > (1u << 20)) Send();
   }
 
   bool holding() const override { return !buffer_.empty(); }
 
   void flush() override {
-    if (buffer_.empty()) return;
-    std::string data;
-    data.swap(buffer_);
-    long rows = rows_;
-    rows_ = 0;
-    PGconn* conn = connection_.conn();
-    PGresult* result = PQexec(conn, copy_.c_str());
-    if (PQresultStatus(result) != PGRES_COPY_IN) {
-      connection_.Check(result, PGRES_COPY_IN, copy_);
-      return;
-    }
-    PQclear(result);
-    if (PQputCopyData(conn, data.data(), static_cast<int>(data.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1)
-      throw DatabaseError("Cannot append rows to " + table_ + ": " + PQerrorMessage(conn));
-    result = PQgetResult(conn);
-    try {
-      connection_.Check(result, PGRES_COMMAND_OK, copy_ + " (" + std::to_string(rows) + " rows)");
-    } catch (...) {
-      while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
-      throw;
-    }
-    PQclear(result);
-    while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+    Send();
+    connection_.AwaitCopy();
   }
 
   void drop() override {
@@ -635,6 +627,40 @@ class PgAppender : public PgHeldRows, public BulkAppender {
   }
 
  private:
+  // The held rows in one COPY; inside a transaction its answer is read later (AwaitCopy).
+  void Send() {
+    if (buffer_.empty()) return;
+    connection_.AwaitCopy();
+    std::string data;
+    data.swap(buffer_);
+    long rows = rows_;
+    rows_ = 0;
+    PGconn* conn = connection_.conn();
+    const bool inTransaction = PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    PGresult* result = PQexec(conn, copy_.c_str());
+    if (PQresultStatus(result) != PGRES_COPY_IN) {
+      connection_.Check(result, PGRES_COPY_IN, copy_);
+      return;
+    }
+    PQclear(result);
+    if (PQputCopyData(conn, data.data(), static_cast<int>(data.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1)
+      throw DatabaseError("Cannot append rows to " + table_ + ": " + PQerrorMessage(conn));
+    const std::string what = copy_ + " (" + std::to_string(rows) + " rows)";
+    if (inTransaction) {
+      connection_.CopySent(what);
+      return;
+    }
+    result = PQgetResult(conn);
+    try {
+      connection_.Check(result, PGRES_COMMAND_OK, what);
+    } catch (...) {
+      while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+      throw;
+    }
+    PQclear(result);
+    while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+  }
+
   std::string copy_;
   std::string buffer_;
   long rows_ = 0;
@@ -694,6 +720,7 @@ class PgUpdater : public PgHeldRows, public BulkUpdater {
     }
     const std::string rows = std::to_string(rows_.size()) + " rows";
     drop();
+    connection_.AwaitCopy();
     // Alone, the values and their update go in one transaction of their own.
     const bool alone = !connection_.inTransaction();
     try {
@@ -748,7 +775,36 @@ class PgUpdater : public PgHeldRows, public BulkUpdater {
   std::unordered_map<std::int64_t, std::size_t> positions_;
 };
 
+void PgConnection::AwaitCopy() {
+  if (!copyFailure_.empty()) {
+    const std::string failure = std::move(copyFailure_);
+    copyFailure_.clear();
+    throw DatabaseError(failure);
+  }
+  if (copyPending_.empty()) return;
+  const std::string what = std::move(copyPending_);
+  copyPending_.clear();
+  PGresult* result = PQgetResult(conn_);
+  try {
+    Check(result, PGRES_COMMAND_OK, what);
+  } catch (...) {
+    while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+    throw;
+  }
+  PQclear(result);
+  while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+}
+
+void PgConnection::AwaitCopyQuietly() noexcept {
+  try {
+    AwaitCopy();
+  } catch (const std::exception& e) {
+    copyFailure_ = e.what();
+  }
+}
+
 void PgConnection::FlushHeldRows(std::string_view sql) {
+  AwaitCopy();
   if (flushing_ || held_.empty()) return;
   flushing_ = true;
   try {
@@ -825,6 +881,7 @@ PgStatement::PgStatement(PgConnection& connection, std::string_view sql)
 
 PgStatement::~PgStatement() {
   Clear();
+  connection_.AwaitCopyQuietly();
   if (!preparedName_.empty() && PQstatus(connection_.conn()) == CONNECTION_OK &&
       PQtransactionStatus(connection_.conn()) != PQTRANS_INERROR)
     PQclear(PQexec(connection_.conn(), ("DEALLOCATE " + preparedName_).c_str()));

@@ -211,6 +211,10 @@ class SqliteAppender : public BulkAppender {
     rows_[count_].assign(row.begin(), row.end());  // into the slot's own storage, reused row after row
     if (++count_ == batch_) flush();
   }
+  void take(std::vector<Value>& row) override {
+    std::swap(rows_[count_], row);
+    if (++count_ == batch_) flush();
+  }
 
   // The held rows in one statement, in their order. They live until it has run, so their text is bound
   // in place, and every parameter is bound anew each time, so the bindings need no clearing.

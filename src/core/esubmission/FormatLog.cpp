@@ -27,7 +27,7 @@ void FormatLog::Append(FormatLogContext& context, std::string_view value, std::s
   if (!appender_)
     appender_.emplace(db_.appender(
         "IRASTXT", {"ITEM", "TYPE", "FILE", "EMPCODE", "VALUE", "FORMAT_RESULT", "TOTAL_LEN", "ACTUAL_LEN"}));
-  row_.resize(8);
+  row_.resize(8);  // after take(), row_ holds an earlier row's storage, or none yet
   row_[0] = context.ITEM;
   row_[1] = context.TYPE;
   row_[2] = context.FILE;
@@ -36,7 +36,7 @@ void FormatLog::Append(FormatLogContext& context, std::string_view value, std::s
   row_[5] = result;
   row_[6] = static_cast<long>(result.size());
   row_[7] = ActualLength(result);
-  appender_->add(row_);
+  appender_->take(row_);
   ++rows_;
 }
 

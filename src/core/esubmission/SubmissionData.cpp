@@ -138,10 +138,7 @@ data::Params WholeYearOf(const app::Session& session) {
 
 SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
                                const RowSet::Filter& employeeFilter)
-    : db_(db),
-      employeeSql_(EmployeeQuerySql(session)),
-      employeeParams_(UserOf(session)),
-      employeeFilter_(employeeFilter),
+    : employees_(db, EmployeeQuerySql(session), UserOf(session), employeeFilter),
       paypara1_(db, "SELECT * FROM PAYPARA1 WHERE YEAR = :YEAR", YearOf(session)),
       ir8apara_(db, "SELECT * FROM IR8APARA WHERE YEAR = :YEAR", YearOf(session)),
       ir8ar_(db, "SELECT * FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE", UserOf(session),
@@ -157,17 +154,12 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
               YearOf(session), "EMP_NO"),
       ir8s_(db, "SELECT * FROM IR8S ORDER BY EMPCODE, PERIOD", {}, "EMPCODE"),
       furniture_(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE",
-                 YearOf(session), "EMPCODE"),
-      // Asked for nearly every employee: one read of the year's paid employees, not a look-up each.
-      payHistory_(db,
-                  "SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2 "
-                  "ORDER BY EMPCODE",
-                  WholeYearOf(session), "EMPCODE") {
-  ForEachEmployee([this](const Row&) {
-    ++employeeCount_;
-    return true;
-  });
-
+                 YearOf(session), "EMPCODE") {
+  // Asked for nearly every employee by several files: the year's paid employees read once for the run.
+  data::Statement paid =
+      db.prepare("SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2");
+  paid.bindAll(WholeYearOf(session));
+  while (paid.step()) paidInYear_.insert(RightTrimSpaces(paid.column(0).asText()));
   RowSet codes(db, "SELECT NATIONAL_CODE, CODE FROM IR8ACODE ORDER BY NATIONAL_CODE");
   for (std::size_t i = 0; i < codes.size(); ++i)
     nationality_.emplace(codes.row(i).text("NATIONAL_CODE"), codes.row(i).text("CODE"));
@@ -188,19 +180,8 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
 }
 
 void SubmissionData::ForEachEmployee(const std::function<bool(const Row&)>& visit) const {
-  data::Statement select = db_.prepare(employeeSql_);
-  select.bindAll(employeeParams_);
-  Columns columns;
-  const int count = select.columnCount();
-  for (int c = 0; c < count; ++c) columns.Add(select.columnName(c));
-  std::vector<data::Value> values;
-  while (select.step()) {
-    values.clear();
-    for (int c = 0; c < count; ++c) values.push_back(select.column(c));
-    const Row employee(&columns, &values);
-    if (employeeFilter_ && !employeeFilter_(employee)) continue;
-    if (!visit(employee)) break;
-  }
+  for (std::size_t i = 0; i < employees_.size(); ++i)
+    if (!visit(employees_.row(i))) break;
 }
 
 const std::map<std::string, Row>* SubmissionData::EmployeeMap::Of(const EmployeeRows& source,
@@ -262,7 +243,9 @@ std::vector<Row> SubmissionData::Bonuses(const std::string& empNo, const std::st
 
 std::vector<Row> SubmissionData::Refunds(const std::string& empNo) const { return refunds_.Of(empNo); }
 
-bool SubmissionData::HasPayHistory(const std::string& empNo) const { return !payHistory_.Of(empNo).empty(); }
+bool SubmissionData::HasPayHistory(const std::string& empNo) const {
+  return paidInYear_.count(RightTrimSpaces(empNo)) > 0;
+}
 
 const std::map<std::string, Row>* SubmissionData::Furniture(const std::string& empNo) const {
   return furnitureLines_.Of(furniture_, empNo, "CODE");

@@ -1,7 +1,8 @@
-// What the e-Submission files are written from: the run's employee query, the user's IR8AR rows, the
-// year-end records and parameter rows of the pay year, read one employee at a time as each file walks the
-// employees in number order (so a run holds one employee's rows, however large the company); and the
-// employee rules every file shares (identification, address lines, dates).
+// What the e-Submission files are written from: the run's employee query (read once, walked by every
+// file), the user's IR8AR rows, the year-end records and parameter rows of the pay year, read one employee
+// at a time as each file walks the employees in number order (so a run holds one employee's rows of them,
+// however large the company); and the employee rules every file shares (identification, address lines,
+// dates).
 #pragma once
 
 #include <array>
@@ -99,11 +100,12 @@ std::string EmployeeQuerySql(const app::Session& session);
 
 class SubmissionData {
  public:
-  // Counts the employee query's rows that pass the filter (the generators' submission rule) and opens the
-  // sources; IR8AR and IRDX8A rows are read as they are when a file reaches the employee.
+  // Reads the employee query's rows that pass the filter (the generators' submission rule) once, for
+  // every file's walk, and opens the sources; IR8AR and IRDX8A rows are read as they are when a file
+  // reaches the employee.
   SubmissionData(data::Database& db, const app::Session& session, const RowSet::Filter& employeeFilter = {});
 
-  int employeeCount() const { return employeeCount_; }
+  int employeeCount() const { return static_cast<int>(employees_.size()); }
   // Walks the employees in number order until visit returns false; the row is valid during its visit.
   void ForEachEmployee(const std::function<bool(const Row&)>& visit) const;
   Row paypara1() const { return paypara1_.size() ? paypara1_.row(0) : Row(); }
@@ -147,13 +149,9 @@ class SubmissionData {
     std::map<std::string, Row> rows_;
   };
 
-  data::Database& db_;
-  std::string employeeSql_;
-  data::Params employeeParams_;
-  RowSet::Filter employeeFilter_;
-  int employeeCount_ = 0;
-  RowSet paypara1_, ir8apara_;
-  EmployeeRows ir8ar_, irdx8a_, ytd_, bonuses_, refunds_, shares_, ir8s_, furniture_, payHistory_;
+  RowSet employees_, paypara1_, ir8apara_;
+  EmployeeRows ir8ar_, irdx8a_, ytd_, bonuses_, refunds_, shares_, ir8s_, furniture_;
+  std::unordered_set<std::string> paidInYear_;  // P_HTRX's employees of the pay year, without trailing blanks
   mutable EmployeeMap ir8sMonths_, furnitureLines_;
   std::unordered_map<std::string, std::string> nationality_, occupation_;
   std::unordered_map<std::string, Date> mergedHire_;

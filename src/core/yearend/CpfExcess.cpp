@@ -39,13 +39,24 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   const std::string period2 = year + "12";
   {
     ProgressScope progress(ui, 0, "Opening file wwQueryYTDEMPL in progress,please wait !");
-    // Bonuses of the pay year and of the year after (paid later, declared for the pay year).
+    // Bonuses of the pay year and of the year after (paid later, declared for the pay year), each with
+    // the additional wages its pay run actually paid (PAID_RUN null: no such run), read with the bonus
+    // instead of asked for each one.
     bonuses_.emplace(db_,
-                     "SELECT EMPCODE, PERIOD, CYCLE, BONUS, EMPLOYEECPF, EMPLOYERCPF, BONUSP FROM EMPBONUS "
-                     "WHERE PERIOD >= :P1 AND PERIOD <= :P2 ORDER BY EMPCODE, PERIOD, CYCLE",
+                     "SELECT B.EMPCODE, B.PERIOD, B.CYCLE, B.BONUS, B.EMPLOYEECPF, B.EMPLOYERCPF, B.BONUSP, "
+                     "Y.ACTUAL_AW_PAID, Y.EMPCODE AS PAID_RUN\n"
+                     "FROM EMPBONUS B LEFT JOIN YTDEMPL Y\n"
+                     "ON Y.EMPCODE = B.EMPCODE AND Y.PERIOD = B.PERIOD AND Y.CYCLE = B.CYCLE\n"
+                     "WHERE B.PERIOD >= :P1 AND B.PERIOD <= :P2 ORDER BY B.EMPCODE, B.PERIOD, B.CYCLE",
                      data::Params{{"P1", period1}, {"P2", std::to_string(session_.PayYearNumber + 1) + "12"}},
                      "EMPCODE");
   }
+  // The voluntary rates of the year's months, for the months whose excess is computed; the first row of
+  // a month counts.
+  voluntary_.emplace(db_,
+                     "SELECT EMP_NO, PERIOD, ER_VOL, EE_VOL FROM EMPVOL WHERE PERIOD >= :P1 AND PERIOD <= :P2 "
+                     "ORDER BY EMP_NO, PERIOD, rowid",
+                     data::Params{{"P1", period1}, {"P2", period2}}, "EMP_NO");
 
   // The user's employees, narrowed by his profile, the chosen query and his access condition; the
   // conditions come from the condition builder (employee and service fields), the values are bound.
@@ -96,8 +107,7 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
       row.PAID = sums[2];
       row.SUMOFEMPLOYEECPF = sums[3];
       row.SUMOFEMPLOYERCPF = sums[4];
-      std::vector<Month> months = MonthsOf(row, cpfRows);
-      Calculate(row, months);
+      Calculate(row, cpfRows);
       rowIndex_.emplace(row.EMP_NO, rows_.size());
       rows_.push_back(std::move(row));
     }
@@ -122,28 +132,22 @@ std::vector<CpfExcess::Month> CpfExcess::MonthsOf(const Row& row,
   std::vector<Bonus> bonuses;
   for (const data::KeyedCursor::Values& b : bonuses_->rowsOf(RightTrimSpaces(empNo)))
     bonuses.push_back({b[1].asText(), b[2].asText(), b[3].asMoney(), b[4].asMoney(), b[5].asMoney(),
-                       b[6].asText() == "T"});
+                       b[6].asText() == "T",
+                       b[8].isNull() ? std::nullopt : std::optional<Money>(b[7].asMoney())});
   std::vector<Month> months;
   for (const data::KeyedCursor::Values& m : data::SumGroups(cpfRows, 2)) {
     months.push_back({m[1].asText(), row.FUND_LEVY, row.DOB, m[2].asMoney(), m[3].asMoney(), m[4].asMoney(),
                       Money(), Money(), Money()});
-    AdjustForBonuses(empNo, bonuses, months.back());
+    AdjustForBonuses(bonuses, months.back());
   }
   return months;
 }
 
-Money CpfExcess::BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const {
-  data::Statement& s =
-      db_.cached("SELECT ACTUAL_AW_PAID FROM YTDEMPL WHERE EMPCODE = ?1 AND PERIOD = ?2 AND CYCLE = ?3");
-  s.bind(1, empNo).bind(2, bonus.period).bind(3, bonus.cycle);
-  const bool found = s.step();
-  const Money paid = found ? s.column(0).asMoney() : Money();
-  s.reset();
-  return found ? std::min(bonus.bonus, paid) : bonus.bonus;
+Money CpfExcess::BonusActuallyPaid(const Bonus& bonus) {
+  return bonus.actuallyPaid ? std::min(bonus.bonus, *bonus.actuallyPaid) : bonus.bonus;
 }
 
-void CpfExcess::AdjustForBonuses(const std::string& empNo, const std::vector<Bonus>& bonuses,
-                                    Month& month) const {
+void CpfExcess::AdjustForBonuses(const std::vector<Bonus>& bonuses, Month& month) const {
   month.BONUS = month.EMPLOYEECPF = month.EMPLOYERCPF = Money();
   if (bonuses.empty()) return;
   const bool includeCpf = INCLUDE2_ == "T";
@@ -158,7 +162,7 @@ void CpfExcess::AdjustForBonuses(const std::string& empNo, const std::vector<Bon
           month.EMPLOYERCPF += b.employerCpf;
         }
       } else if (BONUS_PAID_1999_ == "T" && b.period.substr(0, 4) == nextYear) {
-        month.BONUS += BonusActuallyPaid(empNo, b);
+        month.BONUS += BonusActuallyPaid(b);
         if (includeCpf) {
           month.EMPLOYEECPF -= b.employeeCpf;
           month.EMPLOYERCPF += b.employerCpf;
@@ -171,7 +175,7 @@ void CpfExcess::AdjustForBonuses(const std::string& empNo, const std::vector<Bon
   const bool previousYearBonus = PAID_1997_1998_ == "T" && month.PERIOD <= BONUS_PERIOD_;
   for (const Bonus& b : bonuses) {
     if (b.period != month.PERIOD || (!previousYearBonus && !b.provision)) continue;
-    month.BONUS -= BonusActuallyPaid(empNo, b);
+    month.BONUS -= BonusActuallyPaid(b);
     if (previousYearBonus || includeCpf) {
       month.EMPLOYEECPF -= Abs(b.employeeCpf);
       month.EMPLOYERCPF -= Abs(b.employerCpf);
@@ -191,21 +195,22 @@ std::optional<cpf::BandRates> CpfExcess::RatesFor(const std::string& empNo, cons
   const int band = rate->BandOf(month.CPFOWWAGE + month.CPFAWWAGE);
   if (band == 0) return std::nullopt;
   double employerVoluntary = 0, employeeVoluntary = 0;
-  data::Statement& s = db_.cached("SELECT ER_VOL, EE_VOL FROM EMPVOL WHERE EMP_NO = ?1 AND PERIOD = ?2");
-  s.bind(1, empNo).bind(2, month.PERIOD);
-  if (s.step()) {
-    employerVoluntary = s.column(0).asDouble();
-    employeeVoluntary = s.column(1).asDouble();
+  for (const data::KeyedCursor::Values& v : voluntary_->rowsOf(RightTrimSpaces(empNo))) {
+    if (v[1].asText() != month.PERIOD) continue;
+    employerVoluntary = v[2].asDouble();
+    employeeVoluntary = v[3].asDouble();
+    break;
   }
-  s.reset();
   return rate->RatesOf(band).WithVoluntary(employerVoluntary, employeeVoluntary);
 }
 
-void CpfExcess::Calculate(Row& row, std::vector<Month>& months) const {
+void CpfExcess::Calculate(Row& row, std::span<const data::KeyedCursor::Values> cpfRows) const {
   row.employeeVariance = row.employerVariance = row.CPFMAX = row.variance = Money();
   const cpf::StatutoryFigures& figures = cpf::FiguresFor(session_.PayYear + "12");
   const Money yearlyCeiling = figures.YearlyWageCeiling();
   if (row.CPFOWWAGE + row.CPFAWWAGE < yearlyCeiling) return;
+  // Most employees stay below the ceiling: only those above it need their months.
+  const std::vector<Month> months = MonthsOf(row, cpfRows);
 
   Money capped;
   for (const Month& month : months) capped += std::min(month.CPFOWWAGE, figures.OrdinaryWageCeiling());

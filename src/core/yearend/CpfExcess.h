@@ -71,13 +71,14 @@ class CpfExcess {
     Money employeeCpf;
     Money employerCpf;
     bool provision = false;  // BONUSP "T"
+    std::optional<Money> actuallyPaid;  // ACTUAL_AW_PAID of the bonus's pay run, if there is that run
   };
 
   // The months from the employee's CPF rows of the year.
   std::vector<Month> MonthsOf(const Row& row, std::span<const data::KeyedCursor::Values> cpfRows) const;
-  void Calculate(Row& row, std::vector<Month>& months) const;
-  void AdjustForBonuses(const std::string& empNo, const std::vector<Bonus>& bonuses, Month& month) const;
-  Money BonusActuallyPaid(const std::string& empNo, const Bonus& bonus) const;
+  void Calculate(Row& row, std::span<const data::KeyedCursor::Values> cpfRows) const;
+  void AdjustForBonuses(const std::vector<Bonus>& bonuses, Month& month) const;
+  static Money BonusActuallyPaid(const Bonus& bonus);
   // The rates of the month's own band with the month's voluntary rates added; nullopt without CPF.
   std::optional<cpf::BandRates> RatesFor(const std::string& empNo, const Row& row, const Month& month) const;
 
@@ -90,7 +91,7 @@ class CpfExcess {
   std::vector<Row> rows_;
   std::unordered_map<std::string, std::size_t> rowIndex_;
   // Read one employee at a time, in employee order, as the rows are computed.
-  mutable std::optional<data::KeyedCursor> monthly_, bonuses_;
+  mutable std::optional<data::KeyedCursor> monthly_, bonuses_, voluntary_;
   cpf::CpfRateTable rates_;
 };
 
