@@ -26,6 +26,8 @@ class Date {
 
   bool isNull() const { return !set_; }
   int year() const;
+  // A set date of that calendar year.
+  bool isInYear(int year) const { return set_ && this->year() == year; }
   int month() const;
   int day() const;
   // Days since 1970-01-01; only for set dates.

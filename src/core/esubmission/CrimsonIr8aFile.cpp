@@ -344,12 +344,12 @@ SegmentLayout<CrimsonIr8aSource> CrimsonSupplementDetailLayout() {
   Replace(layout,
           DateLine("156", Computed<S>("Period of payment to", [](S& s) { return PriorYear(s) + "1231"; })));
   Replace(layout, DateLine("157", DateField<S>("Date of commencement", [](S& s) -> SegmentValue {
-                             if (SameYear(s.dates.hired, s.run.session.PayYearNumber - 1))
+                             if (s.dates.hired.isInYear(s.run.session.PayYearNumber - 1))
                                return PriorYear(s) + "0101";
                              return s.dates.hired;
                            })));
   Replace(layout, DateLine("158", DateOrBlanks<S>("Date of cessation", [](S& s) {
-                             return SameYear(s.dates.terminated, s.run.session.PayYearNumber - 1)
+                             return s.dates.terminated.isInYear(s.run.session.PayYearNumber - 1)
                                         ? s.dates.terminated
                                         : Date();
                            })));

@@ -356,8 +356,4 @@ std::string PrFullContribution(const Row& appendix, const Row& employee) {
   return employee.text("FUND_LEVY") == "PR_ER" ? "Y" : "N";
 }
 
-bool SameYear(const Date& date, int year) {
-  return !date.isNull() && date >= Date::FromYmd(year, 1, 1) && date <= Date::FromYmd(year, 12, 31);
-}
-
 }  // namespace yearend::esubmission

@@ -181,8 +181,6 @@ using ir8a::ServiceDates;
 // His dates, the hire date of the record he is linked into when he is.
 ServiceDates ServiceDatesOf(const Row& employee, const SubmissionData& data, const app::Session& session);
 
-// The date lies in the calendar year.
-bool SameYear(const Date& date, int year);
 
 // Employee's income tax borne by employer: the appendix code "F", "P", "H" (others "N"), else the
 // parameters' "T" gives "F".

@@ -121,7 +121,6 @@ std::string Identification(const ReportRows::Row& employee) {
 }
 
 std::string DateIf(const Date& date, bool shown) { return shown && !date.isNull() ? date.dmy() : std::string(); }
-bool InYear(const Date& date, int year) { return !date.isNull() && date.year() == year; }
 
 constexpr double kLeft = 12, kWidth = 186;
 
@@ -162,12 +161,12 @@ void Particulars(FormBuilder& page, const app::Session& session, const Ir8sData&
   if (auto merged = data.mergedHire.find(empNo); merged != data.mergedHire.end())
     commenced = DateIf(merged->second, true);
   else
-    commenced = DateIf(employee.date("HIRED_DATE"), InYear(employee.date("HIRED_DATE"), session.PayYearNumber));
+    commenced = DateIf(employee.date("HIRED_DATE"), employee.date("HIRED_DATE").isInYear(session.PayYearNumber));
   const Date terminated = employee.date("TERMINATION_DATE");
   page.Text(kLeft + 2, top + 26, "Date of Commencement :", false, Align::Left, 7.5);
   page.Field(kLeft + 58, top + 25.5, 30, 4.5, commenced, Align::Left, true);
   page.Text(kLeft + 95, top + 26, "Date of Cessation :", false, Align::Left, 7.5);
-  page.Field(kLeft + 124, top + 25.5, 30, 4.5, DateIf(terminated, InYear(terminated, session.PayYearNumber)),
+  page.Field(kLeft + 124, top + 25.5, 30, 4.5, DateIf(terminated, terminated.isInYear(session.PayYearNumber)),
              Align::Left, true);
   const Date granted = employee.date("PR_APPROVE_DATE");
   const double grantedAt = page.Flow(kLeft + 2, top + 32,

@@ -256,7 +256,7 @@ void AllowanceCodeMaintenance::Write() {
     const bool whole = number == static_cast<double>(static_cast<long long>(number));
     if (!whole || ir8a::ItemOfClass(static_cast<long long>(number)) == ir8a::Ir8aItem::None)
       throw YearEndError("TAX class " + taxClass.asText() + " of allowance code " + code +
-                         " is no class of Form IR8A: use 1 to 12, 61 to 63, 71 to 75 or 99, or 0 when it is no income.");
+                         " is no class of Form IR8A: use " + ir8a::AllowanceClasses() + ", or 0 when it is no income.");
   }
   const std::optional<Ledger> ledger = CheckLedger(get("GLCODE").asText());
 

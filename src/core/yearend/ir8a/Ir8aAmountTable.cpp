@@ -93,12 +93,6 @@ const std::array<Ir8aAmountEntry, kIr8aAmountCount>& Ir8aAmounts() {
 
 const Ir8aAmountEntry& EntryOf(Ir8aAmount amount) { return kTable[static_cast<std::size_t>(amount)]; }
 
-std::string ColumnList(std::initializer_list<Ir8aAmount> amounts, const std::string& prefix) {
-  std::string list;
-  for (Ir8aAmount amount : amounts) list += (list.empty() ? "" : ", ") + prefix + ColumnOf(amount);
-  return list;
-}
-
 std::string ColumnList(const std::string& prefix) {
   std::string list;
   for (const Ir8aAmountEntry& entry : kTable) list += (list.empty() ? "" : ", ") + prefix + entry.column;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 
 #include "common/Money.h"
@@ -76,8 +75,7 @@ struct Ir8aAmountEntry {
 const std::array<Ir8aAmountEntry, kIr8aAmountCount>& Ir8aAmounts();
 const Ir8aAmountEntry& EntryOf(Ir8aAmount amount);
 inline const char* ColumnOf(Ir8aAmount amount) { return EntryOf(amount).column; }
-// "P.A, P.B, ..." for the given amounts (every amount without a list), each column after the prefix.
+// Every amount's column, "P.A, P.B, ...", each after the prefix.
 std::string ColumnList(const std::string& prefix = "");
-std::string ColumnList(std::initializer_list<Ir8aAmount> amounts, const std::string& prefix = "");
 
 }  // namespace yearend::ir8a

@@ -109,6 +109,7 @@ Money LumpSumOf(const Ir8arRow& row) {
 }
 
 const char* TypePayClasses() { return "1 to 7, 10, 61 to 63 or 71 to 75"; }
+const char* AllowanceClasses() { return "1 to 12, 61 to 63, 71 to 75 or 99"; }
 
 std::vector<OthersPart> OthersParts(const Ir8arRow& row, Money fundPaid, Money accrued, bool wholeDollars) {
   std::vector<OthersPart> parts{{"FundPaidEmployer", fundPaid}, {"Accrued", accrued}};

@@ -57,8 +57,9 @@ std::optional<Ir8aAmount> AmountOfTypePay(Ir8aItem item);
 // The sum of the lump sum's parts: what GRATUITYAMT holds.
 Money LumpSumOf(const Ir8arRow& row);
 
-// The classes overtime, shift and rest-day pay may take, as the messages list them.
+// The classes overtime, shift and rest-day pay may take, and those of the allowances, as the messages list them.
 const char* TypePayClasses();
+const char* AllowanceClasses();
 
 // One addend of TOTAL (the form's "others"), labelled as the diagnostic log names it.
 struct OthersPart {

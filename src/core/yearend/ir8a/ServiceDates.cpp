@@ -11,9 +11,8 @@ ServiceDates ServiceDatesFor(const Date& hired, const Date& terminated, int payY
   ServiceDates dates;
   dates.hired = hired;
   dates.terminated = terminated;
-  auto inYear = [payYear](const Date& d) { return !d.isNull() && d.year() == payYear; };
-  dates.hiredInYear = inYear(hired);
-  dates.terminatedInYear = inYear(terminated);
+  dates.hiredInYear = hired.isInYear(payYear);
+  dates.terminatedInYear = terminated.isInYear(payYear);
   dates.longServiceLeaver = HiredBeforeCessationCutOff(hired) && dates.terminatedInYear;
   return dates;
 }
