@@ -6,13 +6,28 @@
 namespace yearend::data {
 
 KeyedCursor::KeyedCursor(Database& db, std::string sql, Params params, std::string_view keyColumn, Reading reading)
-    : db_(db), sql_(std::move(sql)), params_(std::move(params)), reading_(reading) {
+    : db_(db), sql_(std::move(sql)), params_(std::move(params)), keyName_(keyColumn), reading_(reading) {
   statement_.emplace(db_.prepare(sql_));
+}
+
+// A server knows a query's columns only once it has run it: they are taken from its first run with the
+// cursor's own values, not from a run of its own.
+void KeyedCursor::learnColumns() {
+  if (keyColumn_ >= 0) return;
+  columns_.clear();
   for (int i = 0; i < statement_->columnCount(); ++i) {
     columns_.push_back(statement_->columnName(i));
-    if (keyColumn_ < 0 && SameText(columns_.back(), keyColumn)) keyColumn_ = i;
+    if (keyColumn_ < 0 && SameText(columns_.back(), keyName_)) keyColumn_ = i;
   }
-  if (keyColumn_ < 0) throw DatabaseError("Key column " + std::string(keyColumn) + " is not in: " + sql_);
+  if (keyColumn_ < 0) throw DatabaseError("Key column " + keyName_ + " is not in: " + sql_);
+}
+
+const std::vector<std::string>& KeyedCursor::columns() {
+  if (keyColumn_ < 0) {
+    if (!asked_) restart();
+    learnColumns();
+  }
+  return columns_;
 }
 
 void KeyedCursor::restart() {
@@ -25,6 +40,7 @@ void KeyedCursor::restart() {
 void KeyedCursor::readNext() {
   pending_ = statement_->step();
   if (!pending_) return;
+  learnColumns();
   const std::size_t count = static_cast<std::size_t>(statement_->columnCount());
   pendingValues_.resize(count);
   for (std::size_t i = 0; i < count; ++i) pendingValues_[i] = statement_->column(static_cast<int>(i));

@@ -40,7 +40,8 @@ class KeyedCursor {
   // "EMPCODE < KeyEnd(last)" keeps the last employee's rows inside a range.
   static std::string KeyEnd(std::string_view key);
 
-  const std::vector<std::string>& columns() const { return columns_; }
+  // The query's columns; asked before any key, it starts the reading.
+  const std::vector<std::string>& columns();
   // Changes whenever rowsOf reads rows anew: what was built on the previous rows is stale.
   std::uint64_t generation() const { return generation_; }
 
@@ -48,10 +49,12 @@ class KeyedCursor {
   void restart();
   void readNext();
   void readKey();
+  void learnColumns();
 
   Database& db_;
   std::string sql_;
   Params params_;
+  std::string keyName_;
   Reading reading_;
   std::optional<Statement> statement_;
   std::vector<std::string> columns_;

@@ -85,7 +85,8 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   // Their CPF rows of the year, read in the employee index's order from the first employee to the last
   // and summed here, which spares the engine grouping the whole year's rows before the first employee.
   monthly_.emplace(db_,
-                   "SELECT EMPCODE, PERIOD, CPFAWWAGE, CPFOWWAGE, ACTUAL_AW_PAID, EMPLOYEECPF, EMPLOYERCPF\n"
+                   "SELECT EMPCODE, PERIOD, CPFAWWAGE, CPFOWWAGE, ACTUAL_AW_PAID, EMPLOYEECPF, EMPLOYERCPF, NSPDAILY,\n"
+                   "NSPRATE\n"
                    "FROM YTDEMPL\n"
                    "WHERE EMPCODE >= :FIRST AND EMPCODE < :LAST AND PERIOD >= :period1 AND PERIOD <= :period2\n"
                    "ORDER BY EMPCODE, PERIOD",
@@ -100,13 +101,15 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   for (Row& row : employees) {
     std::span<const data::KeyedCursor::Values> cpfRows = monthly_->rowsOf(RightTrimSpaces(row.EMP_NO));
     if (!cpfRows.empty()) {
-      // Columns 2 to 6: additional and ordinary wages, paid, employee and employer CPF.
-      const std::vector<Money> sums = data::SumColumns(cpfRows, 2, 5);
+      // Columns 2 to 8: additional and ordinary wages, paid, employee and employer CPF, NSPDAILY, NSPRATE.
+      const std::vector<Money> sums = data::SumColumns(cpfRows, 2, 7);
       row.CPFAWWAGE = sums[0];
       row.CPFOWWAGE = sums[1];
       row.PAID = sums[2];
       row.SUMOFEMPLOYEECPF = sums[3];
       row.SUMOFEMPLOYERCPF = sums[4];
+      row.NSPDAILY = sums[5];
+      row.NSPRATE = sums[6];
       Calculate(row, cpfRows);
       rowIndex_.emplace(row.EMP_NO, rows_.size());
       rows_.push_back(std::move(row));

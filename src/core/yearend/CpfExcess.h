@@ -39,6 +39,10 @@ class CpfExcess {
     Money variance;
     Money employeeVariance;
     Money employerVariance;
+    // The year's NSPDAILY and NSPRATE, which the IR8A preparation takes for the voluntary CPF: summed from
+    // the same rows, so that a preparation reads the year's CPF rows once.
+    Money NSPDAILY;
+    Money NSPRATE;
   };
 
   // A row of the monthly query wwQueryYTDEMPL with its bonus adjustments.

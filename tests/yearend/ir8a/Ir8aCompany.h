@@ -19,7 +19,9 @@ using yearend::testing::IsoDate;
 struct Ir8aCompany : yearend::testing::UserCompany {
   Ir8aHooks hooks;
 
-  explicit Ir8aCompany(const Fields& parameters = {}) {
+  explicit Ir8aCompany(const Fields& parameters = {},
+                       yearend::testing::Engine engine = yearend::testing::Engine::Sqlite)
+      : UserCompany(engine) {
     Fields year{{"YEAR", "2009"}};
     year.insert(year.end(), parameters.begin(), parameters.end());
     company.insert("IR8APARA", year);

@@ -307,6 +307,53 @@ TEST_P(Ir8arStoreOnEngine, NewRowsAreHeldUntilSentThenStoredInTheOrderFirstPoste
 INSTANTIATE_TEST_SUITE_P(BothEngines, Ir8arStoreOnEngine, yearend::testing::BothEngines(),
                          yearend::testing::EngineLabel);
 
+using Ir8aPreparationOnEngine = yearend::testing::EngineTest;
+
+// The standard run takes each employee's voluntary CPF (NSPDAILY, NSPRATE of the year) from the CPF
+// check's read of his CPF rows; a run without the check reads them itself. Both give the same rows.
+TEST_P(Ir8aPreparationOnEngine, TheVoluntaryCpfIsTheSameFromTheCpfChecksReadAsFromTheRunsOwn) {
+  Ir8aCompany company({}, GetParam());
+  company.employee("E1").pay("E1", "200903", 4000, -800).pay("E1", "200907", 4000, -800);
+  company.employee("E2").pay("E2", "200903", 3000, -600);
+  company.employee("E3").pay("E3", "200903", 3000, -600);
+  company.employee("E4").pay("E4", "200903", 3000, -600);
+  auto cpfRow = [&](const char* empNo, const char* period, double daily, double rate) {
+    company.company.insert("YTDEMPL",
+                           {{"EMPCODE", empNo}, {"PERIOD", period}, {"CYCLE", "E"}, {"NSPDAILY", daily},
+                            {"NSPRATE", rate}, {"CPFOWWAGE", 3000.0}, {"EMPLOYEECPF", -600.0}});
+  };
+  cpfRow("E1", "200903", -100.25, -40.5);
+  cpfRow("E1", "200907", -20.5, -9.75);
+  cpfRow("E2", "200903", 0, 0);          // CPF rows without voluntary CPF
+  cpfRow("E4", "201001", -500, -500);    // the next year's months are not the year's
+  cpfRow("E4", "200812", -700, -700);    // nor the last year's
+  // E3 has no CPF rows at all.
+
+  auto amounts = [&] {
+    std::vector<std::string> seen;
+    for (const Ir8arRow& row : Ir8arStore(company.company.db(), company.session.UserId).All()) {
+      std::string line = row.empCode + " " + row.type;
+      for (const Ir8aAmountEntry& amount : Ir8aAmounts()) line += " " + (row.*amount.member).toText(2);
+      seen.push_back(line);
+    }
+    return seen;
+  };
+  company.hooks = StandardIr8aHooks(company.company.db(), company.session, company.ui);
+  company.run();
+  const std::vector<std::string> fromTheCheck = amounts();
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::voluntaryEmployee), M(120.75));
+  EXPECT_EQ(company.amount("E1", &Ir8arRow::voluntaryEmployer), M(50.25));
+  EXPECT_EQ(company.amount("E4", &Ir8arRow::voluntaryEmployee), M(0));
+
+  company.hooks = Ir8aHooks{};
+  company.run();
+  EXPECT_EQ(amounts(), fromTheCheck);
+  EXPECT_EQ(fromTheCheck.size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, Ir8aPreparationOnEngine, yearend::testing::BothEngines(),
+                         yearend::testing::EngineLabel);
+
 TEST(Ir8aFiguresRunTest, WholeDollarsDropCentsOnlyWhenOn) {
   for (bool whole : {true, false}) {
     SCOPED_TRACE(whole ? "whole dollars" : "cents kept");

@@ -180,8 +180,10 @@ std::vector<Ir8aFiguresRun::Employee> Ir8aFiguresRun::EmployeeQuery() {
 // detail is read row by row and summed here: the employee's rows lie together in the tables' employee
 // indexes, where grouping them in SQL would sort the whole year's rows first.
 struct Ir8aFiguresRun::EmployeeCursors {
-  data::KeyedCursor payMonths, allowanceLines, overtimeLines, shiftLines, cpfMonths, provisionMonths, shares,
-      refunds, funds;
+  data::KeyedCursor payMonths, allowanceLines, overtimeLines, shiftLines, provisionMonths, shares, refunds,
+      funds;
+  // Only when the hooks do not give the voluntary CPF.
+  std::optional<data::KeyedCursor> cpfMonths;
 };
 
 Ir8aFiguresRun::~Ir8aFiguresRun() = default;
@@ -203,7 +205,6 @@ void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees)
       rowsOfRun("PERIOD, ALLW_DED_CODE, AMOUNT", "P_DTRXAW", periodFrom_, periodTo_),
       rowsOfRun("OTTYPE, OTAMT", "P_DTRXOT", detailFrom_, periodTo_),
       rowsOfRun("SHIFT_STATUS, SHIFTAMT", "P_DTRXSF", detailFrom_, periodTo_),
-      rowsOfRun("NSPDAILY, NSPRATE", "YTDEMPL", periodFrom_, periodTo_),
       // Months without a provision add nothing to the second pass.
       rowsOfRun("PERIOD, BONUSP, BONUSPEE, BONUSPER", "YTDEMPL", periodFrom_, nextYear_ + "12",
                 "AND (BONUSP <> 0 OR BONUSPEE <> 0 OR BONUSPER <> 0) "),
@@ -219,7 +220,10 @@ void Ir8aFiguresRun::OpenEmployeeCursors(const std::vector<Employee>& employees)
       data::KeyedCursor(db_,
                         "SELECT EMP_NO, CODE1_AMT, CODE2_AMT FROM CONTR_FUND WHERE YEAR = :YEAR ORDER BY EMP_NO, "
                         "CATEGORY, rowid",
-                        {{"YEAR", payYear_}}, "EMP_NO")});
+                        {{"YEAR", payYear_}}, "EMP_NO"),
+      std::nullopt});
+  if (!hooks_.VoluntaryCpfOf)
+    cursors_->cpfMonths.emplace(rowsOfRun("NSPDAILY, NSPRATE", "YTDEMPL", periodFrom_, periodTo_));
 }
 
 namespace {
@@ -246,14 +250,11 @@ Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& emp
   history.overtime = SumsByType(cursors_->overtimeLines.rowsOf(empNo));
   history.shifts = SumsByType(cursors_->shiftLines.rowsOf(empNo));
 
-  const auto& cpfMonths = cursors_->cpfMonths.rowsOf(empNo);
-  if (!cpfMonths.empty()) {
-    data::SqlSum employeeVoluntary, employerVoluntary;
-    for (const data::KeyedCursor::Values& m : cpfMonths) {
-      employeeVoluntary.Add(m[1]);
-      employerVoluntary.Add(m[2]);
-    }
-    history.voluntary = std::pair{employeeVoluntary.money(), employerVoluntary.money()};
+  if (hooks_.VoluntaryCpfOf) {
+    history.voluntary = hooks_.VoluntaryCpfOf(empNo);
+  } else if (const auto& cpfMonths = cursors_->cpfMonths->rowsOf(empNo); !cpfMonths.empty()) {
+    const std::vector<Money> sums = data::SumColumns(cpfMonths, 1, 2);
+    history.voluntary = std::pair{sums[0], sums[1]};
   }
 
   std::map<std::pair<std::string, std::string>, data::SqlSum> allowances;

@@ -24,6 +24,12 @@ Ir8aHooks StandardIr8aHooks(data::Database& db, const app::Session& session, Ui&
     const CpfExcess::Row* row = cpf->Find(empNo);
     return row ? CpfVariance{row->employeeVariance, row->employerVariance} : CpfVariance{};
   };
+  // The check has read every employee's CPF rows of the year: the run takes his voluntary CPF from there.
+  hooks.VoluntaryCpfOf = [cpf](const std::string& empNo) -> std::optional<std::pair<Money, Money>> {
+    const CpfExcess::Row* row = cpf->Find(empNo);
+    if (!row) return std::nullopt;
+    return std::pair{row->NSPDAILY, row->NSPRATE};
+  };
   return hooks;
 }
 
