@@ -349,6 +349,13 @@ TEST_P(Ir8aPreparationOnEngine, TheVoluntaryCpfIsTheSameFromTheCpfChecksReadAsFr
   company.run();
   EXPECT_EQ(amounts(), fromTheCheck);
   EXPECT_EQ(fromTheCheck.size(), 4u);
+
+  // The diagnostic log's heading, appended in bulk, keeps its lines' order (and is written once).
+  const std::vector<std::string> log = DiagnosticLog::Lines(company.company.db());
+  ASSERT_EQ(log.size(), 37u);
+  EXPECT_EQ(log[1], "RESIDENCE VALUE DIAGNOSTIC");
+  EXPECT_EQ(log[5], "Variables :");
+  EXPECT_EQ(log.back(), std::string(120, '='));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, Ir8aPreparationOnEngine, yearend::testing::BothEngines(),

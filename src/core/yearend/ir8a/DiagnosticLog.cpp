@@ -61,10 +61,14 @@ void DiagnosticLog::Reset() {
   Line(equals);
 }
 
+// A line a statement would be a round trip a line on a server: they are appended in bulk, in their order.
 void DiagnosticLog::Line(std::string_view text) {
-  data::Statement& s = db_.cached("INSERT INTO IRASDIAGNOSTIC (CONTENT) VALUES (?1)");
-  s.bind(1, data::Value(text));
-  s.execute();
+  if (!lines_) lines_.emplace(db_.appender("IRASDIAGNOSTIC", {"CONTENT"}));
+  lines_->add({data::Value(text)});
+}
+
+void DiagnosticLog::Finish() {
+  if (lines_) lines_->finish();
 }
 
 std::vector<std::string> DiagnosticLog::Lines(data::Database& db) {

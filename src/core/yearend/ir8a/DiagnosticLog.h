@@ -2,6 +2,7 @@
 // headed at the start of every IR8A run (reports/DiagnosticListing prints it).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +20,15 @@ class DiagnosticLog {
   void Reset();
   void Line(std::string_view text);
   void Blank() { Line(""); }
+  // Sends the lines still held (on a server they go in bulk); a failure is thrown here.
+  void Finish();
 
   // The log as it stands, in writing order.
   static std::vector<std::string> Lines(data::Database& db);
 
  private:
   data::Database& db_;
+  std::optional<data::Appender> lines_;
 };
 
 // "Label1[v1] + Label2[v2] = result": the first label and value, then each further separator, label

@@ -373,6 +373,7 @@ void Ir8aFiguresRun::Run() {
   if (options_.formEMode) FormERows(employees);
   ManualAdjustments();
   ir8ar_.Send();
+  log_.Finish();
   transaction.commit();
 }
 
