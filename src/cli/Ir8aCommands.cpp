@@ -1,42 +1,49 @@
 // The prepare and diagnostic commands: the IR8A preparation run, and the residence diagnostic listing.
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "cli/CommandRegistry.h"
 #include "reports/ReportRenderer.h"
 #include "reports/DiagnosticListing.h"
 #include "yearend/ir8a/Ir8aPreparation.h"
 #include "yearend/ir8a/Ir8aAmountTable.h"
-#include "yearend/ir8a/Ir8arRow.h"
 #include "yearend/ir8a/Ir8aFiguresRun.h"
 
 namespace yearend::cli {
 namespace {
 
-// Employees, rows by type and the totals of the current-year rows, one "Name: value" line each.
+// Employees, rows by type and the totals of the current-year rows, one "Name: value" line each. Only the
+// columns shown are read back: the whole rows are some eighty columns for every employee.
 void PrintSummary(data::Database& db, const app::Session& session) {
-  const std::vector<ir8a::Ir8arRow> rows = ir8a::Ir8arStore(db, session.UserId).All();
+  using ir8a::Ir8aAmount;
+  const Ir8aAmount shown[] = {Ir8aAmount::Salary,        Ir8aAmount::Bonus,          Ir8aAmount::DirectorFees,
+                              Ir8aAmount::Commission,    Ir8aAmount::Pension,        Ir8aAmount::Transport,
+                              Ir8aAmount::Entertainment, Ir8aAmount::OtherAllowances, Ir8aAmount::LumpSum,
+                              Ir8aAmount::BenefitsInKind, Ir8aAmount::ShareGains,    Ir8aAmount::CpfExcess,
+                              Ir8aAmount::Others,        Ir8aAmount::EmployeeCpf,    Ir8aAmount::Donations,
+                              Ir8aAmount::MosqueFund};
+  std::string sql = "SELECT EMPCODE, TYPE";
+  for (Ir8aAmount amount : shown) sql += std::string(", ") + ir8a::EntryOf(amount).column;
+  data::Statement rows = db.prepare(sql + " FROM IR8AR WHERE USERID = :USERID");
+  rows.bind("USERID", session.UserId);
   std::set<std::string> employees;
   std::map<std::string, int> byType;
-  ir8a::Ir8arRow totals;
-  for (const ir8a::Ir8arRow& row : rows) {
-    employees.insert(row.empCode);
-    ++byType[row.type];
-    if (row.type != "C") continue;
-    for (const ir8a::Ir8aAmountEntry& amount : ir8a::Ir8aAmounts()) totals.*amount.member += row.*amount.member;
+  std::vector<Money> totals(std::size(shown));
+  while (rows.step()) {
+    employees.insert(rows.column(0).asText());
+    const std::string type = rows.column(1).asText();
+    ++byType[type];
+    if (type != "C") continue;
+    for (std::size_t i = 0; i < totals.size(); ++i) totals[i] += rows.column(static_cast<int>(i) + 2).asMoney();
   }
   std::printf("Employees: %zu\n", employees.size());
   for (const char* type : {"C", "L", "1", "2"}) std::printf("Rows %s: %d\n", type, byType[type]);
-  using ir8a::Ir8aAmount;
-  for (Ir8aAmount shown : {Ir8aAmount::Salary, Ir8aAmount::Bonus, Ir8aAmount::DirectorFees, Ir8aAmount::Commission,
-                           Ir8aAmount::Pension, Ir8aAmount::Transport, Ir8aAmount::Entertainment,
-                           Ir8aAmount::OtherAllowances, Ir8aAmount::LumpSum, Ir8aAmount::BenefitsInKind,
-                           Ir8aAmount::ShareGains, Ir8aAmount::CpfExcess, Ir8aAmount::Others, Ir8aAmount::EmployeeCpf,
-                           Ir8aAmount::Donations, Ir8aAmount::MosqueFund}) {
-    const ir8a::Ir8aAmountEntry& amount = ir8a::EntryOf(shown);
-    std::printf("Total %s: %s\n", amount.column, (totals.*amount.member).toText(2).c_str());
-  }
+  for (std::size_t i = 0; i < totals.size(); ++i)
+    std::printf("Total %s: %s\n", ir8a::EntryOf(shown[i]).column, totals[i].toText(2).c_str());
 }
 
 int Prepare(CommandContext& context) {
