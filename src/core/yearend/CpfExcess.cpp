@@ -70,14 +70,15 @@ CpfExcess::CpfExcess(data::Database& db, const app::Session& session, Ui& ui)
   {
     data::Statement select = db_.prepare(employeesSql);
     select.bind("USERID", session_.UserId);
+    // The columns in the order selected.
     while (select.step()) {
       Row row;
-      row.EMP_NO = select.column("EMP_NO").asText();
-      row.EMP_NAME = select.column("EMP_NAME").asText();
-      row.FUND_AC_NO = select.column("FUND_AC_NO").asText();
-      row.PR_APPROVE_DATE = select.column("PR_APPROVE_DATE").asDate();
-      row.DOB = select.column("DOB").asDate();
-      row.FUND_LEVY = select.column("FUND_LEVY").asText();
+      row.EMP_NO = select.column(0).asText();
+      row.EMP_NAME = select.column(1).asText();
+      row.FUND_AC_NO = select.column(2).asText();
+      row.PR_APPROVE_DATE = select.column(3).asDate();
+      row.DOB = select.column(4).asDate();
+      row.FUND_LEVY = select.column(5).asText();
       employees.push_back(std::move(row));
     }
   }

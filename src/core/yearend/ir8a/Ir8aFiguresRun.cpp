@@ -163,14 +163,24 @@ std::vector<Ir8aFiguresRun::Employee> Ir8aFiguresRun::EmployeeQuery() {
   if (options_.employeeTo) s.bind("empno2", *options_.employeeTo);
   const Date yearStart = Date::FromYmd(session_.PayYearNumber, 1, 1);
   std::vector<Employee> employees;
+  // The columns by their places, found once rather than by name for every employee.
+  enum { kEmpNo, kNewIc, kSocsoClass, kHired, kTerminated, kLastPayment };
+  std::array<int, 6> at{};
+  bool found = false;
   while (s.step()) {
+    if (!found) {
+      const char* names[] = {"EMP_NO", "NEW_IC", "SOCSO_CLASS", "HIRED_DATE", "TERMINATION_DATE",
+                             "LAST_PAYMENT_DATE"};
+      for (std::size_t i = 0; i < at.size(); ++i) at[i] = s.columnIndex(names[i]);
+      found = true;
+    }
     Employee e;
-    e.empNo = s.column("EMP_NO").asText();
-    e.newIc = s.column("NEW_IC").asText();
-    e.socsoClass = ClassText(s.column("SOCSO_CLASS"));
-    e.hired = s.column("HIRED_DATE").asDate();
-    e.terminated = s.column("TERMINATION_DATE").asDate();
-    e.lastPayment = s.column("LAST_PAYMENT_DATE").asDate();
+    e.empNo = s.column(at[kEmpNo]).asText();
+    e.newIc = s.column(at[kNewIc]).asText();
+    e.socsoClass = ClassText(s.column(at[kSocsoClass]));
+    e.hired = s.column(at[kHired]).asDate();
+    e.terminated = s.column(at[kTerminated]).asDate();
+    e.lastPayment = s.column(at[kLastPayment]).asDate();
     if (e.lastPayment.isNull() || e.lastPayment >= yearStart) employees.push_back(std::move(e));
   }
   return employees;
@@ -257,10 +267,22 @@ Ir8aFiguresRun::EmployeeHistory Ir8aFiguresRun::HistoryOf(const std::string& emp
     history.voluntary = std::pair{sums[0], sums[1]};
   }
 
-  std::map<std::pair<std::string, std::string>, data::SqlSum> allowances;
-  for (const data::KeyedCursor::Values& line : cursors_->allowanceLines.rowsOf(empNo))
-    allowances[{line[1].asText(), line[2].asText()}].Add(line[3]);
-  for (const auto& [key, sum] : allowances) history.allowances.push_back({key.first, key.second, sum.money()});
+  // Summed by period and code, in that order: the lines sorted by both (equal ones kept in the order read,
+  // so that each sum adds its amounts in the same order), then each run of equal keys summed.
+  const std::span<const data::KeyedCursor::Values> lines = cursors_->allowanceLines.rowsOf(empNo);
+  std::vector<std::pair<std::string, std::string>> keys;
+  keys.reserve(lines.size());
+  for (const data::KeyedCursor::Values& line : lines) keys.emplace_back(line[1].asText(), line[2].asText());
+  std::vector<std::size_t> byKey(lines.size());
+  for (std::size_t i = 0; i < byKey.size(); ++i) byKey[i] = i;
+  std::stable_sort(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  for (std::size_t i = 0; i < byKey.size();) {
+    data::SqlSum sum;
+    std::size_t j = i;
+    for (; j < byKey.size() && keys[byKey[j]] == keys[byKey[i]]; ++j) sum.Add(lines[byKey[j]][3]);
+    history.allowances.push_back({keys[byKey[i]].first, keys[byKey[i]].second, sum.money()});
+    i = j;
+  }
   return history;
 }
 
