@@ -41,5 +41,22 @@ TEST(KeyedCursorTest, ForwardAndPerKeyReadingsGiveEachKeysRows) {
   }
 }
 
+// A cursor asked for its columns first has read ahead, but served no key yet: the first key asked, even
+// the empty one, still gets its rows.
+TEST(KeyedCursorTest, ColumnsAskedFirstLeaveEveryKeysRowsToRead) {
+  testing::CompanyBuilder company;
+  Database& db = company.db();
+  db.execute("CREATE TABLE KEYED (EMPCODE TEXT, N INTEGER)");
+  db.execute("INSERT INTO KEYED VALUES ('', 1), ('E1', 2)");
+  KeyedCursor forward(db, "SELECT EMPCODE, N FROM KEYED ORDER BY EMPCODE, N", {}, "EMPCODE");
+  KeyedCursor perKey(db, "SELECT EMPCODE, N FROM KEYED WHERE EMPCODE >= :KEY AND EMPCODE < :KEYEND ORDER BY EMPCODE, N",
+                     {}, "EMPCODE", KeyedCursor::Reading::PerKey);
+  for (KeyedCursor* cursor : {&forward, &perKey}) {
+    EXPECT_EQ(cursor->columns(), (std::vector<std::string>{"EMPCODE", "N"}));
+    EXPECT_EQ(Numbers(cursor->rowsOf("")), std::vector<long long>{1});
+    EXPECT_EQ(Numbers(cursor->rowsOf("E1")), std::vector<long long>{2});
+  }
+}
+
 }  // namespace
 }  // namespace yearend::data

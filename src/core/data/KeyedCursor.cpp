@@ -26,6 +26,7 @@ const std::vector<std::string>& KeyedCursor::columns() {
   if (keyColumn_ < 0) {
     if (!asked_) restart();
     learnColumns();
+    served_ = false;  // the rows read ahead are no key's yet
   }
   return columns_;
 }
@@ -70,7 +71,8 @@ void KeyedCursor::readKey() {
 
 std::span<const KeyedCursor::Values> KeyedCursor::rowsOf(const std::string& askedKey) {
   const std::string key = RightTrimSpaces(askedKey);
-  if (asked_ && key == key_) return {rows_.data(), count_};
+  if (served_ && key == key_) return {rows_.data(), count_};
+  served_ = true;
   if (reading_ == Reading::PerKey) {
     key_ = key;
     readKey();

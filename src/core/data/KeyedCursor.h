@@ -60,6 +60,7 @@ class KeyedCursor {
   std::vector<std::string> columns_;
   int keyColumn_ = -1;
   bool asked_ = false;
+  bool served_ = false;  // the rows held are key_'s
   std::uint64_t generation_ = 0;
   std::string key_;
   // The current key's rows are the first count_; the storage is reused from key to key, so reading a
