@@ -179,8 +179,10 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
       furniture_(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE",
                  YearOf(session), "EMPCODE") {
   // Asked for nearly every employee by several files: the year's paid employees read once for the run.
+  // The set drops the repeats: the engine's DISTINCT would sort the year's rows in a temporary tree first,
+  // where the period-led key gives them without reading the table.
   data::Statement paid =
-      db.prepare("SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2");
+      db.prepare("SELECT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2");
   paid.bindAll(WholeYearOf(session));
   while (paid.step()) paidInYear_.insert(RightTrimSpaces(paid.column(0).asText()));
   RowSet codes(db, "SELECT NATIONAL_CODE, CODE FROM IR8ACODE ORDER BY NATIONAL_CODE");
