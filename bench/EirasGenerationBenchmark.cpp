@@ -1,5 +1,5 @@
-// E-IRAS generation of the IR8A statements of a demo company: one PDF per employee into the store, drawn on
-// every core. Documents a second, the processor seconds beside the wall seconds (their ratio is the number
+// E-IRAS generation of the statements of a demo company (the IR8A, and the IR8S, Appendix 8A and 8B of the
+// employees who have one): one PDF per employee into the store, drawn on every core. Documents a second, the processor seconds beside the wall seconds (their ratio is the number
 // of cores kept busy) and the peak resident memory of the run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -26,7 +26,7 @@ double ProcessCpuSeconds() {
 }
 
 // Arguments: employees, workers (0: one per core).
-void EirasIr8aGeneration(benchmark::State& state) {
+void EirasGeneration(benchmark::State& state, eiras::DocumentKind kind) {
   const int employees = static_cast<int>(state.range(0));
   const bench::DemoCompany& demo = bench::Demo("eiras-bench", employees);
   ScriptedUi ui;
@@ -35,7 +35,7 @@ void EirasIr8aGeneration(benchmark::State& state) {
   // The preparation is the Income Tax benchmark's; here the documents are timed.
   ir8a::RunIr8aPreparation(company.db(), company.session(), ui, {});
   reports::EnsureGuiApplication();
-  auto producer = eiras::MakeDocumentProducer(eiras::DocumentKind::Ir8a, company.db(), company.session(), ui);
+  auto producer = eiras::MakeDocumentProducer(kind, company.db(), company.session(), ui);
   eiras::GenerationOptions options;
   options.prepared = true;
   options.workers = static_cast<int>(state.range(1));
@@ -60,9 +60,27 @@ void EirasIr8aGeneration(benchmark::State& state) {
   state.counters["peak_rss_mb"] = peak;
 }
 
+void EirasIr8aGeneration(benchmark::State& state) { EirasGeneration(state, eiras::DocumentKind::Ir8a); }
+
 BENCHMARK(EirasIr8aGeneration)
     ->Args({9999, 0})
     ->Args({9999, 1})
+    ->ArgNames({"employees", "workers"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+BENCHMARK_CAPTURE(EirasGeneration, ir8s, eiras::DocumentKind::Ir8s)
+    ->Args({9999, 0})
+    ->ArgNames({"employees", "workers"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(EirasGeneration, appendix_8a, eiras::DocumentKind::Appendix8a)
+    ->Args({9999, 0})
+    ->ArgNames({"employees", "workers"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(EirasGeneration, appendix_8b, eiras::DocumentKind::Appendix8b)
+    ->Args({9999, 0})
     ->ArgNames({"employees", "workers"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

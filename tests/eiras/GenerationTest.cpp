@@ -2,6 +2,8 @@
 // demo company from the printed forms to an encrypted attachment.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <tuple>
 
@@ -184,6 +186,62 @@ TEST(EirasDemoTest, DocumentsDrawnInParallelAreTheSerialRunsBytes) {
     ASSERT_EQ(parallel.size(), serial.size());
     for (std::size_t i = 0; i < serial.size(); ++i)
       EXPECT_TRUE(parallel[i] == serial[i]) << serial[i].substr(0, 6);
+  }
+}
+
+// A producer reads the year's figures once a run and anew for its next run (the dialog generates again
+// after running the preparation again); what the year lacks is told once a run, not once an employee.
+TEST(EirasDemoTest, EachRunReadsTheYearAnewAndTellsWhatItLacksOnce) {
+  testing::TempFolder base;
+  const auto settings = app::ReadInstallationSettings(base.path());
+  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 40, .seed = 3});
+  ScriptedUi ui;
+  app::NoPrinters printers;
+  app::CompanySession company = app::CompanySession::Open(
+      settings, {demo.companyCode, "MASTER", demo.masterPassword, Date::FromYmd(2010, 2, 1)}, ui, printers);
+  data::Database& db = company.db();
+  // The text of the kind's first stored document.
+  auto firstText = [&](DocumentKind kind) {
+    const data::Value stored =
+        db.scalar("SELECT REPORT FROM E_IRAS WHERE TYPE=:TYPE ORDER BY EMPNO", {{"TYPE", Info(kind).type}});
+    const data::Blob& pdf = stored.asBlob();
+    const std::filesystem::path file = base.path() / "statement.pdf";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+    std::string text;
+    EXPECT_EQ(RunProgram({"pdftotext", "-layout", file.string(), "-"}, &text), 0);
+    return text;
+  };
+  const std::tuple<DocumentKind, const char*> kinds[] = {
+      {DocumentKind::Ir8a, "Company Year not found!"},
+      {DocumentKind::Ir8s, "Unable to locate Company Year Database!"},
+      {DocumentKind::Appendix8a, "COMPANY Year NOT FOUND!"},
+      {DocumentKind::Appendix8b, nullptr},
+  };
+  db.execute("CREATE TEMPORARY TABLE KEPT AS SELECT * FROM PAYPARA1");
+  for (const auto& [kind, lacking] : kinds) {
+    SCOPED_TRACE(Info(kind).cliName);
+    auto producer = MakeDocumentProducer(kind, db, company.session(), ui);
+    GenerationOptions options;
+    ASSERT_GT(RunGeneration(db, company.session(), ui, *producer, options).stored, 0);
+    options.prepared = true;
+    db.execute("UPDATE PAYPARA1 SET COMPANY = 'RENAMED TRADING PTE LTD'");
+    RunGeneration(db, company.session(), ui, *producer, options);
+    EXPECT_NE(firstText(kind).find("RENAMED TRADING PTE LTD"), std::string::npos);
+
+    db.execute("DELETE FROM PAYPARA1");
+    ui.messages.clear();
+    // Told once for several employees.
+    EXPECT_GT(RunGeneration(db, company.session(), ui, *producer, options).stored, lacking ? 1 : 0);
+    const std::vector<std::string> told =
+        lacking ? std::vector<std::string>{lacking} : std::vector<std::string>{};
+    std::vector<std::string> companyNotices;
+    for (const auto& message : ui.messages)
+      if (message.text.find("Company") != std::string::npos ||
+          message.text.find("COMPANY") != std::string::npos)
+        companyNotices.push_back(message.text);
+    EXPECT_EQ(companyNotices, told);
+    db.execute("INSERT INTO PAYPARA1 SELECT * FROM KEPT");
   }
 }
 

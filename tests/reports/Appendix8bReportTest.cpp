@@ -84,6 +84,18 @@ TEST(Appendix8bReportTest, SectionsPagesAndFiveDecimals) {
   // Section E closes the employee's last group with the sum of all his gains.
   EXPECT_TRUE(Has(doc.pages[1], "1,030.25"));
   EXPECT_TRUE(Has(doc.pages[1], "Date : 01/02/2010"));
+
+  // One document per employee (E-IRAS): each has his pages of the report, built when drawn.
+  const reports::EmployeeForms forms = reports::ReadAppendix8bForms(s.company.db(), s.session, {"E1", "E9"});
+  EXPECT_EQ(forms.Employees(), (std::vector<std::string>{"E1", "E2"}));
+  const reports::FormDocument e1 = forms.Form("E1");
+  ASSERT_EQ(e1.pageCount(), 2);
+  EXPECT_EQ(EmployeeOf(e1.pageAt(0)), "E1");
+  EXPECT_TRUE(Has(e1.pageAt(0), "1.23456"));
+  EXPECT_TRUE(Has(e1.pageAt(1), "1,030.25"));
+  ASSERT_EQ(forms.Form("E2").pageCount(), 1);
+  EXPECT_EQ(EmployeeOf(forms.Form("E2").pageAt(0)), "E2");
+  EXPECT_EQ(forms.Form("E3").pageCount(), 0);
 }
 
 TEST(Appendix8bReportTest, OrderByNameAndHiddenWages) {

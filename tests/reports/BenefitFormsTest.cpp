@@ -72,7 +72,8 @@ TEST(Ir8sFormTest, WhoGetsAFormAndTheRefundSlots) {
   reports::Ir8sFormOptions options;
   EXPECT_EQ(Names(reports::Ir8sForms(r.company.db(), r.session, r.ui, options)),
             (std::vector<std::string>{"E2", "E3"}));
-  EXPECT_EQ(reports::Ir8sEmployees(r.company.db(), r.session, options), (std::vector<std::string>{"E2", "E3"}));
+  EXPECT_EQ(reports::ReadIr8sForms(r.company.db(), r.session, options).Employees(),
+            (std::vector<std::string>{"E2", "E3"}));
   options.everyEmployee = true;
   EXPECT_EQ(Names(reports::Ir8sForms(r.company.db(), r.session, r.ui, options)),
             (std::vector<std::string>{"E1", "E2", "E3", "E4", "E6"}));
@@ -145,7 +146,8 @@ TEST(Ir8sFormTest, LinkedRecordsPrintOneFormAndTheDeclarationNamesItsMaker) {
   every.everyEmployee = true;
   const reports::FormDocument doc = reports::Ir8sForms(r.company.db(), r.session, r.ui, every);
   EXPECT_EQ(Names(doc), (std::vector<std::string>{"E2", "E3"}));
-  EXPECT_EQ(reports::Ir8sEmployees(r.company.db(), r.session, every), (std::vector<std::string>{"E2", "E3"}));
+  EXPECT_EQ(reports::ReadIr8sForms(r.company.db(), r.session, every).Employees(),
+            (std::vector<std::string>{"E2", "E3"}));
   const reports::FormPage& linked = doc.pages[0];
   EXPECT_TRUE(PageHas(linked, "1,500.00")) << "March of both records";
   EXPECT_TRUE(PageHas(linked, "300.00")) << "their CPF";

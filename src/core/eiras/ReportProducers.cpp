@@ -1,6 +1,7 @@
 // The printed forms behind each E-IRAS document kind: each employee's document is the form printed for
 // him alone, drawn in memory.
 #include <set>
+#include <utility>
 
 #include "app/EmployeeScope.h"
 #include "eiras/Generation.h"
@@ -53,24 +54,59 @@ std::vector<std::string> Ir8arEmployees(data::Database& db, const app::Session& 
   return out;
 }
 
+// An employee's report and the code it belongs to; nullopt: nothing to print for him.
+using Result = std::optional<std::pair<std::string, reports::Report>>;
+
+// What a run reads once: read anew when a run asks for its employees, after its preparation, so that a
+// second run of the same producer never prints the first one's figures; its notices are told once, at the
+// run's first employee.
+template <class Read>
+struct RunData {
+  std::shared_ptr<const Read> read;
+  bool told = false;
+};
+
+// A producer of one of the forms read for the run as a whole.
+using ReadForms = std::function<reports::EmployeeForms(const GenerationOptions&)>;
+std::unique_ptr<DocumentProducer> FormsProducer(DocumentKind kind, Ui& ui, ReadForms readForms) {
+  auto run = std::make_shared<RunData<reports::EmployeeForms>>();
+  return std::make_unique<ReportProducer>(
+      kind,
+      [run, readForms = std::move(readForms)](const GenerationOptions& o) {
+        run->read = std::make_shared<const reports::EmployeeForms>(readForms(o));
+        run->told = false;
+        return run->read->Employees();
+      },
+      [&ui, run](const std::string& code, const GenerationOptions&) -> Result {
+        if (!std::exchange(run->told, true))
+          for (const std::string& notice : run->read->Notices()) ui.Information(notice);
+        reports::FormDocument form = run->read->Form(code);
+        if (form.pageCount() == 0) return std::nullopt;
+        return std::make_pair(code, reports::Report{std::move(form)});
+      });
+}
+
 }  // namespace
 
 std::unique_ptr<DocumentProducer> MakeDocumentProducer(DocumentKind kind, data::Database& db,
                                                        const app::Session& session, Ui& ui) {
-  using Result = std::optional<std::pair<std::string, reports::Report>>;
+  // Each employee's form is built and drawn on a worker from what the run read on its own thread.
   switch (kind) {
-    case DocumentKind::Ir8a:
-      // The employee's statement: the IR8E variant of the form.
+    case DocumentKind::Ir8a: {
+      // The employee's statement: the IR8E variant of the form. The year's figures are read at the run's
+      // first employee; his rows on the run's thread, his pages on a worker.
+      auto run = std::make_shared<RunData<reports::Ir8aReportData>>();
       return std::make_unique<ReportProducer>(
           kind,
-          [&](const GenerationOptions& o) { return Ir8arEmployees(db, session, o, o.supplementaryOnly); },
-          // The year's figures are read once, at the first employee (after the run's preparation).
-          [&db, &session, &ui, yearData = std::shared_ptr<const reports::Ir8aReportData>()](
-              const std::string& code, const GenerationOptions& o) mutable -> Result {
+          [&db, &session, run](const GenerationOptions& o) {
+            run->read.reset();
+            return Ir8arEmployees(db, session, o, o.supplementaryOnly);
+          },
+          [&db, &session, &ui, run](const std::string& code, const GenerationOptions& o) -> Result {
             reports::Ir8aReportRequest request;
             request.mode = reports::Ir8aReportMode::Form;
-            if (!yearData) yearData = reports::LoadIr8aReportData(db, session, ui, request.mode);
-            request.yearData = yearData;
+            if (!run->read) run->read = reports::LoadIr8aReportData(db, session, ui, request.mode);
+            request.yearData = run->read;
             request.selection.employeeFrom = request.selection.employeeTo = code;
             request.selection.rowTypes =
                 o.supplementaryOnly ? reports::Ir8aRowTypes::SupplementaryOnly : reports::Ir8aRowTypes::All;
@@ -79,54 +115,29 @@ std::unique_ptr<DocumentProducer> MakeDocumentProducer(DocumentKind kind, data::
             if (!HasPages(report)) return std::nullopt;
             return std::make_pair(code, std::move(report));
           });
+    }
     case DocumentKind::Ir8s:
-      return std::make_unique<ReportProducer>(
-          kind,
-          [&](const GenerationOptions& o) {
-            reports::Ir8sFormOptions options;
-            options.selection = Selection(db, session, o);
-            return reports::Ir8sEmployees(db, session, options);
-          },
-          [&](const std::string& code, const GenerationOptions&) -> Result {
-            reports::Ir8sFormOptions options;
-            options.selection.employeeFrom = options.selection.employeeTo = code;
-            reports::Report report{reports::Ir8sForms(db, session, ui, options)};
-            if (!HasPages(report)) return std::nullopt;
-            return std::make_pair(code, std::move(report));
-          });
+      return FormsProducer(kind, ui, [&db, &session](const GenerationOptions& o) {
+        reports::Ir8sFormOptions options;
+        options.selection = Selection(db, session, o);
+        return reports::ReadIr8sForms(db, session, options);
+      });
     case DocumentKind::Appendix8a:
-      return std::make_unique<ReportProducer>(
-          kind,
-          [&](const GenerationOptions& o) {
-            reports::Appendix8aFormOptions options;
-            options.selection = Selection(db, session, o);
-            options.forPdf = true;
-            return reports::Appendix8aEmployees(db, session, options);
-          },
-          [&](const std::string& code, const GenerationOptions&) -> Result {
-            reports::Appendix8aFormOptions options;
-            options.selection.employeeFrom = options.selection.employeeTo = code;
-            options.forPdf = true;
-            reports::Report report{reports::Appendix8aForms(db, session, ui, options)};
-            if (!HasPages(report)) return std::nullopt;
-            return std::make_pair(code, std::move(report));
-          });
+      return FormsProducer(kind, ui, [&db, &session](const GenerationOptions& o) {
+        reports::Appendix8aFormOptions options;
+        options.selection = Selection(db, session, o);
+        options.forPdf = true;
+        return reports::ReadAppendix8aForms(db, session, options);
+      });
     case DocumentKind::Appendix8b:
-      return std::make_unique<ReportProducer>(
-          kind,
-          [&](const GenerationOptions& o) {
-            reports::Appendix8bOptions options;
-            std::tie(options.fromEmployee, options.toEmployee) = Range(db, session, o);
-            return reports::Appendix8bEmployees(db, session, options);
-          },
-          [&](const std::string& code, const GenerationOptions&) -> Result {
-            reports::Appendix8bOptions options;
-            options.fromEmployee = options.toEmployee = code;
-            reports::Report report{reports::Appendix8bReport(db, session, options)};
-            if (!HasPages(report)) return std::nullopt;
-            return std::make_pair(code, std::move(report));
-          });
+      return FormsProducer(kind, ui, [&db, &session](const GenerationOptions& o) {
+        reports::Appendix8bOptions options;
+        std::tie(options.fromEmployee, options.toEmployee) = Range(db, session, o);
+        return reports::ReadAppendix8bForms(db, session, options);
+      });
     case DocumentKind::PayHistory:
+      // Each employee's pay history is written to his P_HIST1 rows and read back as a listing, on the
+      // run's thread; the listing is drawn on a worker.
       return std::make_unique<ReportProducer>(
           kind, [&](const GenerationOptions& o) { return Ir8arEmployees(db, session, o, false); },
           [&](const std::string& code, const GenerationOptions& o) -> Result {

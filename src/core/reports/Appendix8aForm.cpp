@@ -385,35 +385,47 @@ std::map<std::string, Furniture> ReadFurniture(data::Database& db, const app::Se
 
 FormDocument Appendix8aForms(data::Database& db, const app::Session& session, Ui& ui,
                              const Appendix8aFormOptions& options) {
-  const ReportRows employees = EmployeeRows(db, session, options);
-  const Ir8aReportData data(db, session);
-  if (!data.hasCompanyYear()) ui.Information("COMPANY Year NOT FOUND!");
-  if (!data.hasParameterYear()) ui.Information("IR8Apara Year NOT FOUND!");
-  const auto furniture = ReadFurniture(db, session);
-  const EmployerParticulars employer = data.Employer(options.postalCodeWording);
-  FormDocument document;
-  document.title = "APPENDIX 8A";
-  static const Furniture none;
-  for (std::size_t i = 0; i < employees.size(); ++i) {
-    const ReportRows::Row employee = employees.row(i);
-    if (!HasBenefits(employee, data)) continue;
-    const std::string empNo = employee.text("EMP_NO");
-    auto lines = furniture.find(empNo);
-    document.pages.push_back(Page(session, options)
-                                 .Build(employee, Record(data.appendix(empNo)),
-                                        lines == furniture.end() ? none : lines->second, employer));
-  }
-  return document;
+  const EmployeeForms forms = ReadAppendix8aForms(db, session, options);
+  for (const std::string& notice : forms.Notices()) ui.Information(notice);
+  return forms.Forms();
 }
 
-std::vector<std::string> Appendix8aEmployees(data::Database& db, const app::Session& session,
-                                             const Appendix8aFormOptions& options) {
-  const ReportRows employees = EmployeeRows(db, session, options);
-  const Ir8aReportData data(db, session);
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < employees.size(); ++i)
-    if (HasBenefits(employees.row(i), data)) out.push_back(employees.row(i).text("EMP_NO"));
-  return out;
+EmployeeForms ReadAppendix8aForms(data::Database& db, const app::Session& session,
+                                  const Appendix8aFormOptions& options) {
+  struct Read {
+    Read(data::Database& db, const app::Session& caller, const Appendix8aFormOptions& chosen)
+        : session(caller),
+          options(chosen),
+          employees(EmployeeRows(db, session, options)),
+          figures(db, session),
+          furniture(ReadFurniture(db, session)),
+          employer(figures.Employer(options.postalCodeWording)) {}
+    app::Session session;  // copies: pages may be built after the caller's are gone
+    Appendix8aFormOptions options;
+    ReportRows employees;
+    Ir8aReportData figures;
+    std::map<std::string, Furniture> furniture;
+    EmployerParticulars employer;
+    std::vector<std::size_t> printed;  // the rows of the employees with benefits
+  };
+  auto read = std::make_shared<Read>(db, session, options);
+  for (std::size_t i = 0; i < read->employees.size(); ++i)
+    if (HasBenefits(read->employees.row(i), read->figures)) read->printed.push_back(i);
+  FormDocument shape;
+  shape.title = "APPENDIX 8A";
+  EmployeeForms forms(shape, [read](int index) {
+    static const Furniture none;
+    const ReportRows::Row employee = read->employees.row(read->printed[static_cast<std::size_t>(index)]);
+    const std::string empNo = employee.text("EMP_NO");
+    auto lines = read->furniture.find(empNo);
+    return Page(read->session, read->options)
+        .Build(employee, Record(read->figures.appendix(empNo)),
+               lines == read->furniture.end() ? none : lines->second, read->employer);
+  });
+  for (std::size_t row : read->printed) forms.Add(read->employees.row(row).text("EMP_NO"));
+  if (!read->figures.hasCompanyYear()) forms.Notice("COMPANY Year NOT FOUND!");
+  if (!read->figures.hasParameterYear()) forms.Notice("IR8Apara Year NOT FOUND!");
+  return forms;
 }
 
 }  // namespace yearend::reports

@@ -29,8 +29,9 @@ FormDocument Appendix8aForms(data::Database& db, const app::Session& session, Ui
 // codes are listed together under "Others".
 bool OnPrintedFurnitureLine(const std::string& code);
 
-// The employees the forms are printed for, in their order: for one PDF each.
-std::vector<std::string> Appendix8aEmployees(data::Database& db, const app::Session& session,
-                                             const Appendix8aFormOptions& options);
+// The same forms read once, for one PDF each: a page per employee, built when painted, and the notices of a
+// missing company or parameter year.
+EmployeeForms ReadAppendix8aForms(data::Database& db, const app::Session& session,
+                                  const Appendix8aFormOptions& options);
 
 }  // namespace yearend::reports

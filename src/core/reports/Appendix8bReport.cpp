@@ -326,36 +326,58 @@ Particulars ReadEmployer(data::Database& db, const app::Session& session) {
 }  // namespace
 
 FormDocument Appendix8bReport(data::Database& db, const app::Session& session, const Appendix8bOptions& options) {
-  const std::vector<EmployeeBlock> employees = ReadEmployees(db, session, options);
-  const Particulars employer = ReadEmployer(db, session);
-  FormDocument document;
-  document.title = options.form8e ? "Appendix 8E" : "Appendix 8B";
-  document.page.orientation = Orientation::Landscape;
-  const int perPage = static_cast<int>((kTableBottom - kTableTop - kHeaderHeight) / kRowHeight);
-  for (const EmployeeBlock& block : employees) {
-    // A new page for every employee and every group item of his.
-    for (std::size_t g = 0; g < block.groups.size(); ++g) {
-      const std::vector<TableLine> lines = TableOf(block.groups[g].second, g + 1 == block.groups.size(), block);
-      for (std::size_t first = 0; first < lines.size(); first += static_cast<std::size_t>(perPage)) {
-        FormBuilder page(8);
-        PageFrame(page, session, options, block, employer);
-        double y = kTableTop + kHeaderHeight;
-        for (std::size_t i = first; i < lines.size() && i < first + static_cast<std::size_t>(perPage); ++i) {
-          PaintLine(page, lines[i], y);
-          y += kRowHeight;
-        }
-        document.pages.push_back(page.Take());
-      }
-    }
-  }
-  return document;
+  return ReadAppendix8bForms(db, session, options).Forms();
 }
 
-std::vector<std::string> Appendix8bEmployees(data::Database& db, const app::Session& session,
-                                             const Appendix8bOptions& options) {
-  std::vector<std::string> out;
-  for (const EmployeeBlock& block : ReadEmployees(db, session, options)) out.push_back(block.empNo);
-  return out;
+EmployeeForms ReadAppendix8bForms(data::Database& db, const app::Session& session,
+                                  const Appendix8bOptions& options) {
+  struct Read {
+    Read(data::Database& db, const app::Session& caller, const Appendix8bOptions& chosen)
+        : session(caller),
+          options(chosen),
+          employees(ReadEmployees(db, session, options)),
+          employer(ReadEmployer(db, session)) {}
+    // A page: its employee, his group item and the line of the item's table it starts at.
+    struct Place {
+      std::size_t employee, group, firstLine;
+    };
+    app::Session session;  // copies: pages may be built after the caller's are gone
+    Appendix8bOptions options;
+    std::vector<EmployeeBlock> employees;
+    Particulars employer;
+    std::vector<Place> pages;
+  };
+  auto read = std::make_shared<Read>(db, session, options);
+  const std::size_t perPage =
+      static_cast<std::size_t>((kTableBottom - kTableTop - kHeaderHeight) / kRowHeight);
+  FormDocument shape;
+  shape.title = options.form8e ? "Appendix 8E" : "Appendix 8B";
+  shape.page.orientation = Orientation::Landscape;
+  EmployeeForms forms(shape, [read, perPage](int index) {
+    const Read::Place& place = read->pages[static_cast<std::size_t>(index)];
+    const EmployeeBlock& block = read->employees[place.employee];
+    const std::vector<TableLine> lines =
+        TableOf(block.groups[place.group].second, place.group + 1 == block.groups.size(), block);
+    FormBuilder page(8);
+    PageFrame(page, read->session, read->options, block, read->employer);
+    double y = kTableTop + kHeaderHeight;
+    for (std::size_t i = place.firstLine; i < lines.size() && i < place.firstLine + perPage; ++i) {
+      PaintLine(page, lines[i], y);
+      y += kRowHeight;
+    }
+    return page.Take();
+  });
+  for (std::size_t e = 0; e < read->employees.size(); ++e) {
+    // A new page for every employee and every group item of his, and more when the lines do not fit.
+    const EmployeeBlock& block = read->employees[e];
+    const std::size_t before = read->pages.size();
+    for (std::size_t g = 0; g < block.groups.size(); ++g) {
+      const std::size_t lines = TableOf(block.groups[g].second, g + 1 == block.groups.size(), block).size();
+      for (std::size_t first = 0; first < lines; first += perPage) read->pages.push_back({e, g, first});
+    }
+    forms.Add(block.empNo, static_cast<int>(read->pages.size() - before));
+  }
+  return forms;
 }
 
 }  // namespace yearend::reports

@@ -24,8 +24,8 @@ struct Appendix8bOptions {
 // "Invalid Employee code Range !" when the range is the wrong way round.
 FormDocument Appendix8bReport(data::Database& db, const app::Session& session, const Appendix8bOptions& options);
 
-// The employees the report prints for the range, in its order: for one PDF each.
-std::vector<std::string> Appendix8bEmployees(data::Database& db, const app::Session& session,
-                                             const Appendix8bOptions& options);
+// The same pages read once, for one PDF each employee, built when painted.
+EmployeeForms ReadAppendix8bForms(data::Database& db, const app::Session& session,
+                                  const Appendix8bOptions& options);
 
 }  // namespace yearend::reports

@@ -344,34 +344,37 @@ std::set<std::string> Printed(const ReportRows& employees, const Ir8sData& data,
 }  // namespace
 
 FormDocument Ir8sForms(data::Database& db, const app::Session& session, Ui& ui, const Ir8sFormOptions& options) {
-  ReportRows employees = EmployeeRows(db, session, options);
-  Ir8sData data(db, session);
-  if (!data.appendix.hasCompanyYear()) ui.Information("Unable to locate Company Year Database!");
-  if (!data.appendix.hasParameterYear()) ui.Information("Unable to locate IR8Apara Year Database!");
-  FormDocument document;
-  document.title = "IR8S Report";
-  ProgressScope progress(ui, static_cast<int>(employees.size()), "Preparing Report....");
-  const std::set<std::string> printed = Printed(employees, data, options);
-  for (std::size_t i = 0; i < employees.size(); ++i) {
-    const ReportRows::Row employee = employees.row(i);
-    const std::string empNo = employee.text("EMP_NO");
-    if (!printed.count(empNo) || data.PrintedWithAnother(empNo, printed)) continue;
-    document.pages.push_back(Page(session, data, employee, data.Records(empNo)));
-  }
-  return document;
+  const EmployeeForms forms = ReadIr8sForms(db, session, options);
+  for (const std::string& notice : forms.Notices()) ui.Information(notice);
+  ProgressScope progress(ui, static_cast<int>(forms.Employees().size()), "Preparing Report....");
+  return forms.Forms();
 }
 
-std::vector<std::string> Ir8sEmployees(data::Database& db, const app::Session& session,
-                                       const Ir8sFormOptions& options) {
-  ReportRows employees = EmployeeRows(db, session, options);
-  Ir8sData data(db, session);
-  const std::set<std::string> printed = Printed(employees, data, options);
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < employees.size(); ++i) {
-    const std::string empNo = employees.row(i).text("EMP_NO");
-    if (printed.count(empNo) && !data.PrintedWithAnother(empNo, printed)) out.push_back(empNo);
+EmployeeForms ReadIr8sForms(data::Database& db, const app::Session& session, const Ir8sFormOptions& options) {
+  struct Read {
+    Read(data::Database& db, const app::Session& caller, const Ir8sFormOptions& options)
+        : session(caller), employees(EmployeeRows(db, session, options)), figures(db, session) {}
+    app::Session session;  // a copy: pages may be built after the caller's session is gone
+    ReportRows employees;
+    Ir8sData figures;
+    std::vector<std::size_t> printed;  // the rows of the employees printed
+  };
+  auto read = std::make_shared<Read>(db, session, options);
+  const std::set<std::string> printed = Printed(read->employees, read->figures, options);
+  for (std::size_t i = 0; i < read->employees.size(); ++i) {
+    const std::string empNo = read->employees.row(i).text("EMP_NO");
+    if (printed.count(empNo) && !read->figures.PrintedWithAnother(empNo, printed)) read->printed.push_back(i);
   }
-  return out;
+  FormDocument shape;
+  shape.title = "IR8S Report";
+  EmployeeForms forms(shape, [read](int index) {
+    const ReportRows::Row employee = read->employees.row(read->printed[static_cast<std::size_t>(index)]);
+    return Page(read->session, read->figures, employee, read->figures.Records(employee.text("EMP_NO")));
+  });
+  for (std::size_t row : read->printed) forms.Add(read->employees.row(row).text("EMP_NO"));
+  if (!read->figures.appendix.hasCompanyYear()) forms.Notice("Unable to locate Company Year Database!");
+  if (!read->figures.appendix.hasParameterYear()) forms.Notice("Unable to locate IR8Apara Year Database!");
+  return forms;
 }
 
 }  // namespace yearend::reports

@@ -27,8 +27,8 @@ struct Ir8sFormOptions {
 // notices of a missing company or parameter year go to the Ui.
 FormDocument Ir8sForms(data::Database& db, const app::Session& session, Ui& ui, const Ir8sFormOptions& options);
 
-// The employees the forms are printed for, in their order: for one PDF each.
-std::vector<std::string> Ir8sEmployees(data::Database& db, const app::Session& session,
-                                       const Ir8sFormOptions& options);
+// The same forms read once, for one PDF each: a page per employee, built when painted, and the notices of a
+// missing company or parameter year.
+EmployeeForms ReadIr8sForms(data::Database& db, const app::Session& session, const Ir8sFormOptions& options);
 
 }  // namespace yearend::reports

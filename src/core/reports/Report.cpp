@@ -1,4 +1,4 @@
-// Listing builder conveniences.
+// Listing builder conveniences; the forms of a selection of employees.
 #include "reports/Report.h"
 
 namespace yearend::reports {
@@ -27,6 +27,31 @@ FormPage FormDocument::pageAt(int index) const {
   if (index < 0 || index >= pageCount()) throw ReportError("The report has no page " + std::to_string(index + 1) + ".");
   if (source) return source->build(index);
   return pages[static_cast<std::size_t>(index)];
+}
+
+void EmployeeForms::Add(const std::string& empNo, int pages) {
+  employees_.push_back(empNo);
+  std::vector<int>& his = pagesOf_[empNo];
+  for (int i = 0; i < pages; ++i) his.push_back(pageCount_++);
+}
+
+FormDocument EmployeeForms::Form(const std::string& empNo) const {
+  FormDocument document = shape_;
+  auto his = pagesOf_.find(empNo);
+  if (his == pagesOf_.end()) return document;
+  auto source = std::make_shared<FormPageSource>();
+  source->count = static_cast<int>(his->second.size());
+  source->build = [page = page_, pages = his->second](int index) {
+    return page(pages[static_cast<std::size_t>(index)]);
+  };
+  document.source = std::move(source);
+  return document;
+}
+
+FormDocument EmployeeForms::Forms() const {
+  FormDocument document = shape_;
+  for (int i = 0; i < pageCount_; ++i) document.pages.push_back(page_(i));
+  return document;
 }
 
 }  // namespace yearend::reports

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -120,6 +121,36 @@ struct FormDocument {
 
 struct Report {
   std::variant<Listing, FormDocument> content;
+};
+
+// The forms of a selection of employees read once: who gets one, in order, and the pages of each, built
+// from what was read (from memory alone, so on any thread) when they are painted.
+class EmployeeForms {
+ public:
+  // shape: the title and paper of every form; page(i): page i of all the forms one after another.
+  EmployeeForms(FormDocument shape, std::function<FormPage(int index)> page)
+      : shape_(std::move(shape)), page_(std::move(page)) {}
+
+  // The employee's form comes next, with so many pages.
+  void Add(const std::string& empNo, int pages = 1);
+  // A notice for the user, such as a year without its company row.
+  void Notice(std::string text) { notices_.push_back(std::move(text)); }
+
+  // The employees in order; one with two forms is there twice.
+  const std::vector<std::string>& Employees() const { return employees_; }
+  const std::vector<std::string>& Notices() const { return notices_; }
+  // The employee's forms, their pages built when painted; no page for an employee not added.
+  FormDocument Form(const std::string& empNo) const;
+  // Every form, its pages built now.
+  FormDocument Forms() const;
+
+ private:
+  FormDocument shape_;
+  std::function<FormPage(int)> page_;
+  std::vector<std::string> employees_;
+  std::map<std::string, std::vector<int>> pagesOf_;
+  int pageCount_ = 0;
+  std::vector<std::string> notices_;
 };
 
 }  // namespace yearend::reports

@@ -42,12 +42,13 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, const app:
         options.cpfWagesOrVoluntaryOnly = box->isChecked();
         options.everyEmployee = every->isChecked();
         if (device == reports::ReportDevice::File) {
-          reports::StoreEmployeePdfs(db, session, ui, "2", reports::Ir8sEmployees(db, session, options),
-                                     [&](const std::string& empNo) {
-                                       reports::Ir8sFormOptions one = options;
-                                       one.selection.employeeFrom = one.selection.employeeTo = empNo;
-                                       return reports::Report{reports::Ir8sForms(db, session, ui, one)};
-                                     });
+          // Read once; each employee's form is then made from memory.
+          const reports::EmployeeForms forms = reports::ReadIr8sForms(db, session, options);
+          if (!forms.Employees().empty())
+            for (const std::string& notice : forms.Notices()) ui.Information(notice);
+          reports::StoreEmployeePdfs(db, session, ui, "2", forms.Employees(), [&](const std::string& empNo) {
+            return reports::Report{forms.Form(empNo)};
+          });
           ui.Information("Done");
           return;
         }
@@ -64,12 +65,12 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, const app:
         options.postalCodeWording = dialog.PostalCodeWording();
         if (device == reports::ReportDevice::File) {
           options.forPdf = true;
-          reports::StoreEmployeePdfs(db, session, ui, "3", reports::Appendix8aEmployees(db, session, options),
-                                     [&](const std::string& empNo) {
-                                       reports::Appendix8aFormOptions one = options;
-                                       one.selection.employeeFrom = one.selection.employeeTo = empNo;
-                                       return reports::Report{reports::Appendix8aForms(db, session, ui, one)};
-                                     });
+          const reports::EmployeeForms forms = reports::ReadAppendix8aForms(db, session, options);
+          if (!forms.Employees().empty())
+            for (const std::string& notice : forms.Notices()) ui.Information(notice);
+          reports::StoreEmployeePdfs(db, session, ui, "3", forms.Employees(), [&](const std::string& empNo) {
+            return reports::Report{forms.Form(empNo)};
+          });
           ui.Information("Done");
           return;
         }

@@ -72,13 +72,10 @@ void Appendix8bReportDialog::BitBtnPreviewClick() {
 
 void Appendix8bReportDialog::BitBtnPdfClick() {
   try {
-    const reports::Appendix8bOptions options = Options();
-    reports::StoreEmployeePdfs(db_, session_, ui_, "5", reports::Appendix8bEmployees(db_, session_, options),
-                               [&](const std::string& empNo) {
-                                 reports::Appendix8bOptions one = options;
-                                 one.fromEmployee = one.toEmployee = empNo;
-                                 return reports::Report{reports::Appendix8bReport(db_, session_, one)};
-                               });
+    // Read once; each employee's pages are then made from memory.
+    const reports::EmployeeForms forms = reports::ReadAppendix8bForms(db_, session_, Options());
+    reports::StoreEmployeePdfs(db_, session_, ui_, "5", forms.Employees(),
+                               [&](const std::string& empNo) { return reports::Report{forms.Form(empNo)}; });
     ui_.Information("Done");
   } catch (const std::exception& e) {
     ui_.Error(FailureText(e));
