@@ -256,7 +256,7 @@ bool Appendix8aAmount(std::string_view field) {
 
 bool Appendix8aFile::Detail(const Row& employee, RecordBuilder& record) {
   const std::string empNo = employee.text("EMP_NO");
-  const Row figures = run_.data.Ir8ar(empNo, "C");
+  const Ir8arFigures figures = run_.data.Ir8ar(empNo, "C");
   if (!figures.exists() || figures.money(ir8a::Ir8aAmount::BenefitsInKind).isZero()) return false;
   record.Start("D", empNo);
   ++count_;

@@ -405,7 +405,7 @@ void CrimsonIr8aFile::Header(std::vector<std::string>& lines) {
 
 bool CrimsonIr8aFile::Detail(const Row& employee, std::vector<std::string>& lines) {
   const std::string empNo = employee.text("EMP_NO");
-  const Row figures = run_.data.Ir8ar(empNo, supplement_ ? "L" : "C");
+  const Ir8arFigures figures = run_.data.Ir8ar(empNo, supplement_ ? "L" : "C");
   if (!figures.exists()) return false;
   if (supplement_ && figures.money(Ir8aAmount::Bonus).isZero()) return false;
   // A zero submission reads an appendix that does not exist: every appendix field is 0 or empty.

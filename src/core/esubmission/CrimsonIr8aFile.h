@@ -18,7 +18,7 @@ using CrimsonIr8aTotals = std::map<std::string, std::int64_t>;
 struct CrimsonIr8aSource {
   RunContext& run;
   Row employee;
-  Row figures;   // the IR8AR row, type "C" or "L"
+  Ir8arFigures figures;  // the IR8AR row, type "C" or "L"
   Row appendix;  // the IRDX8A row of the pay year
   std::string empNo;
   ServiceDates dates;

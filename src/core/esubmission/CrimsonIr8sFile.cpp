@@ -30,6 +30,9 @@ SegmentLine<Source> DatedLine(const std::string& qualifier, const std::string& n
 std::string WholeOrEmpty(const Row& row, const char* field) {
   return row.value(field).isNull() ? std::string() : DollarDigits(row.money(field));
 }
+std::string WholeOrEmpty(const Ir8arFigures& figures, ir8a::Ir8aAmount amount) {
+  return figures.isNull(amount) ? std::string() : DollarDigits(figures.money(amount));
+}
 
 std::string Rounded(const Row& row, const char* field) { return row.money(field).toText(0); }
 
@@ -131,12 +134,12 @@ SegmentLayout<CrimsonIr8sSource> CrimsonIr8sTotalsLayout() {
                                                   if (s.figures.money(ir8a::Ir8aAmount::CpfExcess).isZero() &&
                                                       s.figures.money(ir8a::Ir8aAmount::PaymentInLieu).isZero())
                                                     return std::string("0");
-                                                  return WholeOrEmpty(s.figures, "PAYMENT_IN_LIEU");
+                                                  return WholeOrEmpty(s.figures, ir8a::Ir8aAmount::PaymentInLieu);
                                                 })},
                     "MOA 408"});
   layout.push_back({"MOA",
                     {Literal<S>("409"), Text<S>(7, "Voluntary employee CPF",
-                                                [](S& s) { return WholeOrEmpty(s.figures, "VOLEMPEE"); })},
+                                                [](S& s) { return WholeOrEmpty(s.figures, ir8a::Ir8aAmount::VoluntaryEmployee); })},
                     "MOA 409"});
   layout.push_back({"RFF", {Literal<S>("AWJ3")}, "AWJ3"});
   return layout;
@@ -179,7 +182,7 @@ void CrimsonIr8sFile::Header(std::vector<std::string>& lines) {
 
 bool CrimsonIr8sFile::Detail(const Row& employee, std::vector<std::string>& lines) {
   const std::string empNo = employee.text("EMP_NO");
-  const Row figures = run_.data.Ir8ar(empNo, "C");
+  const Ir8arFigures figures = run_.data.Ir8ar(empNo, "C");
   if (!figures.exists()) return false;
   const Row appendix = run_.data.Appendix(empNo);
   std::vector<Row> refunds = run_.data.Refunds(empNo);
@@ -405,7 +408,7 @@ void CrimsonAppendix8aFile::Header(std::vector<std::string>& lines) {
 
 bool CrimsonAppendix8aFile::Detail(const Row& employee, std::vector<std::string>& lines) {
   const std::string empNo = employee.text("EMP_NO");
-  const Row figures = run_.data.Ir8ar(empNo, "C");
+  const Ir8arFigures figures = run_.data.Ir8ar(empNo, "C");
   if (!figures.exists() || figures.money(ir8a::Ir8aAmount::BenefitsInKind).isZero()) return false;
   ++count_;
   A source{run_, employee, run_.data.Appendix(empNo), empNo, count_, run_.data.Furniture(empNo)};

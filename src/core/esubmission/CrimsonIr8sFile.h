@@ -22,7 +22,7 @@ SegmentLayout<CrimsonHeaderSource> CrimsonIr8sHeaderLayout(const std::string& fi
 struct CrimsonIr8sSource {
   RunContext& run;
   Row employee;
-  Row figures;   // IR8AR, type "C"
+  Ir8arFigures figures;  // IR8AR, type "C"
   Row appendix;  // always the real IRDX8A row
   std::string empNo;
   int count;

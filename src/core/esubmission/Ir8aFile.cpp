@@ -415,7 +415,7 @@ void Ir8aFile::Header(RecordBuilder& record) {
 
 bool Ir8aFile::Detail(const Row& employee, RecordBuilder& record) {
   const std::string empNo = employee.text("EMP_NO");
-  const Row figures = run_.data.Ir8ar(empNo, rowType_);
+  const Ir8arFigures figures = run_.data.Ir8ar(empNo, rowType_);
   if (!figures.exists()) return false;
   // A zero submission of the current year reads an appendix that does not exist: every appendix field is
   // 0 or empty. The supplement keeps the appendix.

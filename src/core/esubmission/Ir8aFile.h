@@ -27,7 +27,7 @@ struct Ir8aHeaderSource {
 struct Ir8aDetailSource {
   RunContext& run;
   Row employee;
-  Row figures;   // the IR8AR row
+  Ir8arFigures figures;  // the IR8AR row
   Row appendix;  // the IRDX8A row of the pay year
   std::string empNo;
   Identification id;

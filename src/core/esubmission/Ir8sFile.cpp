@@ -179,7 +179,7 @@ void Ir8sFile::Header(RecordBuilder& record) {
 
 bool Ir8sFile::Detail(const Row& employee, RecordBuilder& record) {
   const std::string empNo = employee.text("EMP_NO");
-  const Row figures = run_.data.Ir8ar(empNo, "C");
+  const Ir8arFigures figures = run_.data.Ir8ar(empNo, "C");
   if (!figures.exists()) return false;
   const Row appendix = run_.data.Appendix(empNo);
   std::vector<Row> refunds = run_.data.Refunds(empNo);

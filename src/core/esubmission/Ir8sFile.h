@@ -26,7 +26,7 @@ struct Ir8sHeaderSource {
 struct Ir8sDetailSource {
   RunContext& run;
   Row employee;
-  Row figures;   // IR8AR, type "C"
+  Ir8arFigures figures;  // IR8AR, type "C"
   Row appendix;  // always the real IRDX8A row
   std::string empNo;
   Identification id;

@@ -30,7 +30,7 @@ void RecordBuilder::Start(std::string type, std::string empCode) {
 }
 
 std::string RecordBuilder::FormatLeft(std::string_view value, int width, char pad) {
-  const std::string trimmed = TrimSpaces(value);
+  const std::string_view trimmed = TrimmedView(value);
   std::string result = PadRight(trimmed, width, pad);
   log_.Append(context_, trimmed, result);
   return result;

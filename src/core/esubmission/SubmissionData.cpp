@@ -1,7 +1,9 @@
 // Reading the run's sources once, and the shared employee rules.
 #include "esubmission/SubmissionData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <tuple>
 
 #include "app/EmployeeScope.h"
 #include "common/TextUtils.h"
@@ -37,15 +39,20 @@ namespace {
 // A stored value no file field can hold (a huge or undefined number) is named with its employee and field,
 // so the user knows what to correct instead of seeing the whole run fail.
 template <typename Read>
-auto Named(const Row& row, std::string_view name, Read read) {
+auto Named(const std::string& employee, std::string_view name, const data::Value& value, Read read) {
   try {
     return read();
   } catch (const MoneyOverflow&) {
-    std::string employee = row.text("EMP_NO");
-    if (employee.empty()) employee = row.text("EMPCODE");
     throw MoneyOverflow("Employee " + employee + ", field " + std::string(name) + ": the value " +
-                        row.value(name).asText() + " cannot be written; correct it and generate again.");
+                        value.asText() + " cannot be written; correct it and generate again.");
   }
+}
+
+template <typename Read>
+auto Named(const Row& row, std::string_view name, Read read) {
+  std::string employee = row.text("EMP_NO");
+  if (employee.empty()) employee = row.text("EMPCODE");
+  return Named(employee, name, row.value(name), read);
 }
 
 }  // namespace
@@ -58,6 +65,24 @@ Decimal Row::decimal(std::string_view name) const {
 }
 double Row::number(std::string_view name) const { return value(name).asDouble(); }
 Date Row::date(std::string_view name) const { return value(name).asDate(); }
+
+Money Ir8arFigures::money(std::string_view column) const {
+  static const auto* const amounts = [] {
+    auto* byColumn = new std::unordered_map<std::string, ir8a::Ir8aAmount, CaseBlindHash, CaseBlindEqual>();
+    for (const ir8a::Ir8aAmountEntry& entry : ir8a::Ir8aAmounts()) byColumn->emplace(entry.column, entry.amount);
+    return byColumn;
+  }();
+  const auto it = amounts->find(column);
+  return it == amounts->end() ? Money() : money(it->second, column);
+}
+
+Money Ir8arFigures::money(ir8a::Ir8aAmount amount, std::string_view name) const {
+  if (!row_) return Money();
+  if (row_->unreadable)
+    for (const Unreadable& u : *row_->unreadable)
+      if (u.amount == amount) return Named(row_->empCode, name, u.value, [&] { return u.value.asMoney(); });
+  return row_->amounts[static_cast<std::size_t>(amount)];
+}
 
 RowSet::RowSet(data::Database& db, std::string_view sql, const data::Params& params, const Filter& filter) {
   data::Statement select = db.prepare(sql);
@@ -141,8 +166,6 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
     : employees_(db, EmployeeQuerySql(session), UserOf(session), employeeFilter),
       paypara1_(db, "SELECT * FROM PAYPARA1 WHERE YEAR = :YEAR", YearOf(session)),
       ir8apara_(db, "SELECT * FROM IR8APARA WHERE YEAR = :YEAR", YearOf(session)),
-      ir8ar_(db, "SELECT * FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE", UserOf(session),
-             "EMPCODE"),
       irdx8a_(db, "SELECT * FROM IRDX8A WHERE YEAR = :YEAR ORDER BY EMPCODE, REC_ID", YearOf(session),
               "EMPCODE"),
       ytd_(db, kYearToDateSql, WholeYearOf(session), "EMPCODE", 2, data::KeyedCursor::Reading::PerKey),
@@ -156,8 +179,10 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
       furniture_(db, "SELECT * FROM IR8AREC WHERE YEAR = :YEAR AND REC_ID = 'O' ORDER BY EMPCODE, CODE",
                  YearOf(session), "EMPCODE") {
   // Asked for nearly every employee by several files: the year's paid employees read once for the run.
+  // The set drops the repeats: the engine's DISTINCT would sort the year's rows in a temporary tree first,
+  // where the period-led key gives them without reading the table.
   data::Statement paid =
-      db.prepare("SELECT DISTINCT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2");
+      db.prepare("SELECT EMPCODE FROM P_HTRX WHERE PERIOD >= :PERIOD1 AND PERIOD <= :PERIOD2");
   paid.bindAll(WholeYearOf(session));
   while (paid.step()) paidInYear_.insert(RightTrimSpaces(paid.column(0).asText()));
   RowSet codes(db, "SELECT NATIONAL_CODE, CODE FROM IR8ACODE ORDER BY NATIONAL_CODE");
@@ -170,13 +195,43 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
   for (std::size_t i = 0; i < merged.size(); ++i)
     mergedHire_.emplace(merged.row(i).text("EMP_NO2"), merged.row(i).date("HIRED_DATE"));
 
-  data::Statement valueInKind = db.prepare(std::string("SELECT ") + ir8a::ColumnOf(ir8a::Ir8aAmount::BenefitsInKind) + " FROM IR8AR WHERE USERID = :USERID");
-  valueInKind.bindAll(UserOf(session));
-  while (!anyValueInKind_ && valueInKind.step()) anyValueInKind_ = !valueInKind.column(0).asMoney().isZero();
+  ReadIr8ar(db, session);
+  for (const Ir8arFigures::Held& row : ir8ar_)
+    if (!anyValueInKind_) anyValueInKind_ = !Ir8arFigures(&row).money(ir8a::Ir8aAmount::BenefitsInKind).isZero();
   sharesInYear_ =
       db.scalar("select sum(NUM_SHARE_ACQ) as NUM_SHARE_ACQ  from APPD8B where  APPD8B.\"YEAR\"=:YEAR",
                 YearOf(session))
           .asDouble();
+}
+
+void SubmissionData::ReadIr8ar(data::Database& db, const app::Session& session) {
+  std::string sql = "SELECT EMPCODE, TYPE";
+  for (const ir8a::Ir8aAmountEntry& entry : ir8a::Ir8aAmounts()) sql += std::string(", ") + entry.column;
+  // Counted first: growing the vector would hold the old and the new storage at once, at the run's peak.
+  ir8ar_.reserve(static_cast<std::size_t>(
+      db.scalar("SELECT COUNT(*) FROM IR8AR WHERE USERID = :USERID", UserOf(session)).asInteger()));
+  data::Statement select = db.prepare(sql + " FROM IR8AR WHERE USERID = :USERID ORDER BY EMPCODE, TYPE");
+  select.bindAll(UserOf(session));
+  while (select.step()) {
+    Ir8arFigures::Held& row = ir8ar_.emplace_back();
+    row.empCode = RightTrimSpaces(select.column(0).asText());
+    row.type = RightTrimSpaces(select.column(1).asText());
+    int column = 2;
+    for (const ir8a::Ir8aAmountEntry& entry : ir8a::Ir8aAmounts()) {
+      data::Value value = select.column(column++);
+      if (value.isNull()) row.nulls |= 1U << static_cast<unsigned>(entry.amount);
+      try {
+        row.amounts[static_cast<std::size_t>(entry.amount)] = value.asMoney();
+      } catch (const std::exception&) {
+        if (!row.unreadable) row.unreadable = std::make_unique<std::vector<Ir8arFigures::Unreadable>>();
+        row.unreadable->push_back({entry.amount, std::move(value)});
+      }
+    }
+  }
+  // Keys that differ by trailing blanks only are one key, the first row in the query's order first.
+  std::stable_sort(ir8ar_.begin(), ir8ar_.end(), [](const Ir8arFigures::Held& a, const Ir8arFigures::Held& b) {
+    return std::tie(a.empCode, a.type) < std::tie(b.empCode, b.type);
+  });
 }
 
 void SubmissionData::ForEachEmployee(const std::function<bool(const Row&)>& visit) const {
@@ -196,10 +251,15 @@ const std::map<std::string, Row>* SubmissionData::EmployeeMap::Of(const Employee
   return rows_.empty() ? nullptr : &rows_;
 }
 
-Row SubmissionData::Ir8ar(const std::string& empNo, const std::string& type) const {
-  for (const Row& r : ir8ar_.Of(empNo))
-    if (RightTrimSpaces(r.value("TYPE").asText()) == type) return r;
-  return Row();
+Ir8arFigures SubmissionData::Ir8ar(const std::string& empNo, const std::string& type) const {
+  const std::string_view empCode = RightTrimmedView(empNo);
+  const auto it = std::lower_bound(ir8ar_.begin(), ir8ar_.end(), std::pair{empCode, std::string_view(type)},
+                                   [](const Ir8arFigures::Held& row, const auto& key) {
+                                     return std::pair<std::string_view, std::string_view>(row.empCode, row.type) <
+                                            key;
+                                   });
+  if (it == ir8ar_.end() || it->empCode != empCode || it->type != type) return Ir8arFigures();
+  return Ir8arFigures(&*it);
 }
 
 bool SubmissionData::AnyValueInKind() const { return anyValueInKind_; }
@@ -228,16 +288,28 @@ const std::map<std::string, Row>* SubmissionData::Ir8sMonths(const std::string& 
   return ir8sMonths_.Of(ir8s_, empNo, "PERIOD");
 }
 
+namespace {
+
+// The row's text without trailing blanks is `text`; compared without a copy, since the IR8S asks it of
+// every month's rows for every field.
+bool TextIs(const Row& row, std::string_view column, std::string_view text) {
+  const data::Value& value = row.value(column);
+  if (const auto* held = std::get_if<std::string>(&value.storage())) return RightTrimmedView(*held) == text;
+  return RightTrimSpaces(value.asText()) == text;
+}
+
+}  // namespace
+
 Row SubmissionData::YearToDate(const std::string& empNo, const std::string& period) const {
   for (const Row& r : ytd_.Of(empNo))
-    if (r.text("PERIOD") == period) return r;
+    if (TextIs(r, "PERIOD", period)) return r;
   return Row();
 }
 
 std::vector<Row> SubmissionData::Bonuses(const std::string& empNo, const std::string& period) const {
   std::vector<Row> out;
   for (const Row& r : bonuses_.Of(empNo))
-    if (r.text("PERIOD") == period) out.push_back(r);
+    if (TextIs(r, "PERIOD", period)) out.push_back(r);
   return out;
 }
 
@@ -262,7 +334,7 @@ bool SubmissionData::HasShareOptions(const std::string& empNo) const { return !s
 
 // ---- Employee rules.
 
-bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures,
+bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const Ir8arFigures& figures,
                      const Row& appendix, const std::vector<Row>& refunds) {
   ir8a::Ir8sNeed need;
   for (const Row& refund : refunds)
@@ -275,7 +347,7 @@ bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const
   return ir8a::NeedsIr8s(need);
 }
 
-bool HasIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures) {
+bool HasIr8s(const SubmissionData& data, const std::string& empNo, const Ir8arFigures& figures) {
   return SelectedForIr8s(data, empNo, figures, data.Appendix(empNo), data.Refunds(empNo));
 }
 

@@ -1,8 +1,8 @@
-// What the e-Submission files are written from: the run's employee query (read once, walked by every
-// file), the user's IR8AR rows, the year-end records and parameter rows of the pay year, read one employee
-// at a time as each file walks the employees in number order (so a run holds one employee's rows of them,
-// however large the company); and the employee rules every file shares (identification, address lines,
-// dates).
+// What the e-Submission files are written from: the run's employee query and the amounts of the user's
+// IR8AR rows (read once, for every file's walk), the year-end records and parameter rows of the pay year,
+// read one employee at a time as each file walks the employees in number order (so a run holds one
+// employee's rows of them, however large the company); and the employee rules every file shares
+// (identification, address lines, dates).
 #pragma once
 
 #include <array>
@@ -94,15 +94,50 @@ class EmployeeRows {
   mutable std::uint64_t built_ = 0;
 };
 
+// The amounts of one of the user's IR8AR rows, held for the whole run.
+class Ir8arFigures {
+ public:
+  Ir8arFigures() = default;  // no row: every amount reads as 0
+
+  bool exists() const { return row_ != nullptr; }
+  Money money(ir8a::Ir8aAmount amount) const { return money(amount, ir8a::ColumnOf(amount)); }
+  // An amount by its IR8AR column, without regard to case; a name no amount has reads as 0.
+  Money money(std::string_view column) const;
+  // An empty field (or no row), which reads as 0.
+  bool isNull(ir8a::Ir8aAmount amount) const {
+    return !row_ || (row_->nulls >> static_cast<unsigned>(amount) & 1U) != 0;
+  }
+
+  // A stored value no amount can hold (too large, or no number): kept as read, so that only a file that
+  // reads it fails, naming the employee and the field, as a row of values would.
+  struct Unreadable {
+    ir8a::Ir8aAmount amount;
+    data::Value value;
+  };
+  struct Held {
+    std::string empCode, type;  // without trailing blanks
+    std::array<Money, ir8a::kIr8aAmountCount> amounts{};
+    std::uint32_t nulls = 0;  // a bit for each amount whose field is empty
+    std::unique_ptr<std::vector<Unreadable>> unreadable;  // none for nearly every row
+  };
+  static_assert(ir8a::kIr8aAmountCount <= 32, "a bit for each amount in Held::nulls");
+  explicit Ir8arFigures(const Held* row) : row_(row) {}
+
+ private:
+  Money money(ir8a::Ir8aAmount amount, std::string_view name) const;
+
+  const Held* row_ = nullptr;
+};
+
 // The run's employees: the user's service records with IR8A figures, once each, in number order, under
 // the user's query and access conditions.
 std::string EmployeeQuerySql(const app::Session& session);
 
 class SubmissionData {
  public:
-  // Reads the employee query's rows that pass the filter (the generators' submission rule) once, for
-  // every file's walk, and opens the sources; IR8AR and IRDX8A rows are read as they are when a file
-  // reaches the employee.
+  // Reads the employee query's rows that pass the filter (the generators' submission rule) and the
+  // amounts of the user's IR8AR rows once, for every file's walk, and opens the sources; IRDX8A rows and
+  // the others are read as they are when a file reaches the employee.
   SubmissionData(data::Database& db, const app::Session& session, const RowSet::Filter& employeeFilter = {});
 
   int employeeCount() const { return static_cast<int>(employees_.size()); }
@@ -111,8 +146,9 @@ class SubmissionData {
   Row paypara1() const { return paypara1_.size() ? paypara1_.row(0) : Row(); }
   Row ir8apara() const { return ir8apara_.size() ? ir8apara_.row(0) : Row(); }
 
+  // The employee's IR8AR row of that type (the first when trailing blanks make several), valid for the run.
+  Ir8arFigures Ir8ar(const std::string& empNo, const std::string& type) const;
   // The rows below belong to the employee asked, valid until another employee is asked of the same source.
-  Row Ir8ar(const std::string& empNo, const std::string& type) const;
   bool AnyValueInKind() const;  // an IR8AR row of the user, of any type, with a benefit in kind
   Row Appendix(const std::string& empNo) const;  // IRDX8A of the pay year
   // IR8ACODE: the IRAS code of a payroll nationality code; nullptr when it has no row.
@@ -137,6 +173,8 @@ class SubmissionData {
   double SharesAcquiredInYear() const { return sharesInYear_; }  // over every employee
 
  private:
+  void ReadIr8ar(data::Database& db, const app::Session& session);
+
   // The rows of one employee by a second key (period, code), the first row of each; kept while the same
   // employee is asked again.
   class EmployeeMap {
@@ -150,7 +188,10 @@ class SubmissionData {
   };
 
   RowSet employees_, paypara1_, ir8apara_;
-  EmployeeRows ir8ar_, irdx8a_, ytd_, bonuses_, refunds_, shares_, ir8s_, furniture_;
+  // Several files read every employee's IR8AR row: its amounts are held for the run (about 330 bytes a
+  // row, where a row of 41 values takes 1.7 KB), in employee and type order.
+  std::vector<Ir8arFigures::Held> ir8ar_;
+  EmployeeRows irdx8a_, ytd_, bonuses_, refunds_, shares_, ir8s_, furniture_;
   std::unordered_set<std::string> paidInYear_;  // P_HTRX's employees of the pay year, without trailing blanks
   mutable EmployeeMap ir8sMonths_, furnitureLines_;
   std::unordered_map<std::string, std::string> nationality_, occupation_;
@@ -191,11 +232,11 @@ std::string BankCode(const std::string& bank);
 std::string CommissionPeriodEnd(const std::string& period);
 // Who gets an IR8S detail: a refund, else (with pay history) an amount in lieu, an excess or a voluntary
 // contribution, else an overseas posting. Both formats and the checks before them select so.
-bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures,
+bool SelectedForIr8s(const SubmissionData& data, const std::string& empNo, const Ir8arFigures& figures,
                      const Row& appendix, const std::vector<Row>& refunds);
 // The employee's IR8A says "Form IR8S: Y" exactly when the run's IR8S file holds him (which reads his
 // appendix even in a zero submission).
-bool HasIr8s(const SubmissionData& data, const std::string& empNo, const Row& figures);
+bool HasIr8s(const SubmissionData& data, const std::string& empNo, const Ir8arFigures& figures);
 
 // The IRAS nationality code the IR8A writes: "300" for a permanent resident without a category, else the
 // code of NATIONAL_CODE; empty when it has none.

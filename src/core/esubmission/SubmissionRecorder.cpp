@@ -156,7 +156,7 @@ void SubmissionRecorder::Detail(const std::string& file, const std::string& empN
     if (amendment_)
       for (const LedgerFigure& figure : now)
         if (figure.value != 0) listing_.push_back({empNo, file, idNumber, figure.field, 0, figure.value});
-    Write(file, empNo, written, idType, idNumber, nonZero(now), out);
+    Write(file, empNo, written, idType, idNumber, nonZero(std::move(now)), out);
     return;
   }
   Submitted& submitted = found->second;
@@ -250,12 +250,28 @@ void SubmissionRecorder::Write(const std::string& file, const std::string& empNo
   if (amendment_ && style.sequence)
     Put(record, style.sequence->position, style.sequence->width,
         PadRight(std::to_string(state.written), style.sequence->width, ' '));
-  records_->add({id_, sequence_, file, empNo, idType, idNumber, Kept(record, style.lineWidth)});
+  // Each row is built in place and handed over: a run logs a record and its figures for every employee.
+  std::vector<data::Value> row;
+  row.reserve(7);
+  row.emplace_back(id_);
+  row.emplace_back(sequence_);
+  row.emplace_back(file);
+  row.emplace_back(empNo);
+  row.emplace_back(idType);
+  row.emplace_back(idNumber);
+  row.emplace_back(Kept(record, style.lineWidth));
+  records_->take(row);
   out.push_back(std::move(record));
   for (const LedgerFigure& figure : figures) {
     state.totals[figure.field] += figure.value;
-    figures_->add(
-        {id_, sequence_, figure.field, figure.position, figure.width, std::to_string(figure.value)});
+    row.clear();
+    row.emplace_back(id_);
+    row.emplace_back(sequence_);
+    row.emplace_back(figure.field);
+    row.emplace_back(figure.position);
+    row.emplace_back(figure.width);
+    row.emplace_back(std::to_string(figure.value));
+    figures_->take(row);
   }
 }
 

@@ -240,7 +240,7 @@ constexpr CentsField kRoundUpFields[] = {
     {"CPF", "CPFEE", false},
 };
 
-void CheckIr8aDetail(const Row& employee, const Row& figures, const Row& appendix, const Identification& id,
+void CheckIr8aDetail(const Row& employee, const Ir8arFigures& figures, const Row& appendix, const Identification& id,
                      const ServiceDates& dates, const Values& v, const SubmissionData& data,
                      const app::Session& session, Collector& c) {
   auto value = [&v](const std::string& name) {
@@ -277,7 +277,7 @@ void CheckIr8aDetail(const Row& employee, const Row& figures, const Row& appendi
 
   // Relief fields whose cents the file drops.
   for (const CentsField& f : kRoundUpFields) {
-    const Money amount = (f.appendix ? appendix : figures).money(f.source);
+    const Money amount = f.appendix ? appendix.money(f.source) : figures.money(f.source);
     if (amount > Money() && amount.units() % Money::Scale != 0) {
       const std::int64_t up = amount.wholeDollars() + 1;
       c.Warning(f.field, amount.toText(2), "cents",
@@ -418,7 +418,7 @@ bool HalfLevelUnit(const std::string& address) {
   return false;
 }
 
-void CheckUploadErrors(const Row& employee, const Row& figures, const Identification& id,
+void CheckUploadErrors(const Row& employee, const Ir8arFigures& figures, const Identification& id,
                        const ServiceDates& dates, const Values& v, const UploadFields& fields,
                        const SubmissionData& data, const app::Session& session, Collector& c) {
   auto value = [&v](const char* name) {
@@ -505,7 +505,7 @@ void CheckIncomeTaxSupplement(RunContext& run, const SubmissionData& data, const
   Ir8aTotals totals;
   data.ForEachEmployee([&](const Row& employee) {
     const std::string empNo = employee.text("EMP_NO");
-    const Row figures = data.Ir8ar(empNo, "L");
+    const Ir8arFigures figures = data.Ir8ar(empNo, "L");
     if (!figures.exists()) return true;
     c.Start("SUP", empNo);
     Ir8aDetailSource source{run,
@@ -542,7 +542,7 @@ void CheckIncomeTaxFiles(RunContext& run, const SubmissionData& data, const app:
   Ir8aTotals totals;
   data.ForEachEmployee([&](const Row& employee) {
     const std::string empNo = employee.text("EMP_NO");
-    const Row figures = data.Ir8ar(empNo, "C");
+    const Ir8arFigures figures = data.Ir8ar(empNo, "C");
     if (!figures.exists()) return true;
     c.Start("IR8A", empNo);
     const Row appendix = data.Appendix(empNo);
@@ -557,7 +557,7 @@ void CheckIncomeTaxFiles(RunContext& run, const SubmissionData& data, const app:
   const Layout<Ir8sDetailSource> ir8s = Ir8sDetailLayout();
   data.ForEachEmployee([&](const Row& employee) {
     const std::string empNo = employee.text("EMP_NO");
-    const Row figures = data.Ir8ar(empNo, "C");
+    const Ir8arFigures figures = data.Ir8ar(empNo, "C");
     if (!figures.exists()) return true;
     const Row appendix = data.Appendix(empNo);
     std::vector<Row> refunds = data.Refunds(empNo);
@@ -572,7 +572,7 @@ void CheckIncomeTaxFiles(RunContext& run, const SubmissionData& data, const app:
     const Layout<Appendix8aDetailSource> a8a = Appendix8aDetailLayout();
     data.ForEachEmployee([&](const Row& employee) {
       const std::string empNo = employee.text("EMP_NO");
-      const Row figures = data.Ir8ar(empNo, "C");
+      const Ir8arFigures figures = data.Ir8ar(empNo, "C");
       if (!figures.exists() || figures.money(ir8a::Ir8aAmount::BenefitsInKind).isZero()) return true;
       c.Start("A8A", empNo);
       Appendix8aDetailSource source{run, employee, data.Appendix(empNo), empNo, IdentifyEmployee(employee),
@@ -671,7 +671,7 @@ void CheckCrimsonFiles(RunContext& run, const SubmissionData& data, const app::S
     lines.clear();
     if (!ir8a.Detail(employee, lines)) return true;
     const Values values = scan.Take();
-    const Row figures = data.Ir8ar(empNo, "C");
+    const Ir8arFigures figures = data.Ir8ar(empNo, "C");
     const Row appendix = data.Appendix(empNo);
     const Identification id = IdentifyEmployee(employee);
     const ServiceDates dates = ServiceDatesOf(employee, data, session);

@@ -364,7 +364,7 @@ class Checker {
             "Item d8 must equal the gains of Appendix 8B Section E (" + Dollars(appendix8b) +
                 "): correct his share option records, then generate the files again.");
     }
-    const Row figures = data_.Ir8ar(empNo, "C");
+    const Ir8arFigures figures = data_.Ir8ar(empNo, "C");
     if (!figures.exists()) return;
     const ir8a::Ir8aFiguresView view(figures);
     std::vector<std::pair<const char*, std::int64_t>> prepared{{"Amount", view.IncomeDollars()}};
