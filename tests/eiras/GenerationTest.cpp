@@ -146,16 +146,21 @@ TEST_F(GenerationTest, AStopLeavesTheStoreAsItWas) {
   }
 }
 
-// Every kind drawn on four workers stores the same documents as on one: the employees in the same order,
-// each PDF the same bytes but for the time it was made.
-TEST(EirasDemoTest, DocumentsDrawnInParallelAreTheSerialRunsBytes) {
+// The demo company of 40 employees, opened as MASTER.
+class EirasDemoTest : public ::testing::Test {
+ protected:
   testing::TempFolder base;
-  const auto settings = app::ReadInstallationSettings(base.path());
+  const app::InstallationSettings settings = app::ReadInstallationSettings(base.path());
   const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 40, .seed = 3});
   ScriptedUi ui;
   app::NoPrinters printers;
   app::CompanySession company = app::CompanySession::Open(
       settings, {demo.companyCode, "MASTER", demo.masterPassword, Date::FromYmd(2010, 2, 1)}, ui, printers);
+};
+
+// Every kind drawn on four workers stores the same documents as on one: the employees in the same order,
+// each PDF the same bytes but for the time it was made.
+TEST_F(EirasDemoTest, DocumentsDrawnInParallelAreTheSerialRunsBytes) {
   auto stored = [&](DocumentKind kind, int workers) {
     auto producer = MakeDocumentProducer(kind, company.db(), company.session(), ui);
     GenerationOptions options;
@@ -191,14 +196,7 @@ TEST(EirasDemoTest, DocumentsDrawnInParallelAreTheSerialRunsBytes) {
 
 // A producer reads the year's figures once a run and anew for its next run (the dialog generates again
 // after running the preparation again); what the year lacks is told once a run, not once an employee.
-TEST(EirasDemoTest, EachRunReadsTheYearAnewAndTellsWhatItLacksOnce) {
-  testing::TempFolder base;
-  const auto settings = app::ReadInstallationSettings(base.path());
-  const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 40, .seed = 3});
-  ScriptedUi ui;
-  app::NoPrinters printers;
-  app::CompanySession company = app::CompanySession::Open(
-      settings, {demo.companyCode, "MASTER", demo.masterPassword, Date::FromYmd(2010, 2, 1)}, ui, printers);
+TEST_F(EirasDemoTest, EachRunReadsTheYearAnewAndTellsWhatItLacksOnce) {
   data::Database& db = company.db();
   // The text of the kind's first stored document.
   auto firstText = [&](DocumentKind kind) {
@@ -245,7 +243,7 @@ TEST(EirasDemoTest, EachRunReadsTheYearAnewAndTellsWhatItLacksOnce) {
   }
 }
 
-TEST(EirasDemoTest, GeneratedStatementsAreMailedEncryptedWithTheEmployeesPassword) {
+TEST(EirasDemoMailTest, GeneratedStatementsAreMailedEncryptedWithTheEmployeesPassword) {
   testing::TempFolder base;
   const auto settings = app::ReadInstallationSettings(base.path());
   const demo::DemoSummary demo = demo::WriteDemoInstallation(settings, {.employees = 40, .seed = 3});
