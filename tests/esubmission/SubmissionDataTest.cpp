@@ -3,6 +3,7 @@
 
 #include "esubmission/EsubmissionCompany.h"
 #include "esubmission/SubmissionData.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend::esubmission {
 namespace {
@@ -21,8 +22,8 @@ TEST(SubmissionData, HoldsEachIr8arRowByEmployeeAndType) {
   const Ir8arFigures current = data.Ir8ar("E1", "C");
   ASSERT_TRUE(current.exists());
   EXPECT_EQ(current.money(Ir8aAmount::Bonus), Money::FromText("1500.25"));
-  EXPECT_EQ(current.money("grosswage"), Money::Whole(42000));  // by column, without regard to case
-  EXPECT_EQ(current.money("ISSINDA"), Money());                 // no amount
+  EXPECT_EQ(current.money(Ir8aAmount::Salary), Money::Whole(42000));
+  EXPECT_EQ(ir8a::Ir8aFiguresView(current).Amount(Ir8aAmount::Salary), Money::Whole(42000));
   EXPECT_EQ(data.Ir8ar("E1", "L").money(Ir8aAmount::Bonus), Money::Whole(800));
   EXPECT_EQ(data.Ir8ar("E3", "C").money(Ir8aAmount::Salary), Money::FromText("7.5"));
   EXPECT_EQ(data.Ir8ar("E1  ", "C").money(Ir8aAmount::Bonus), Money::FromText("1500.25"));

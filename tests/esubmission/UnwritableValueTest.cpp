@@ -5,6 +5,7 @@
 #include "common/Money.h"
 #include "esubmission/EsubmissionCompany.h"
 #include "esubmission/SubmissionData.h"
+#include "yearend/ir8a/Ir8aItems.h"
 
 namespace yearend::esubmission {
 namespace {
@@ -40,7 +41,7 @@ TEST(UnwritableValue, AnIr8aAmountFailsWhereItIsRead) {
   const Ir8arFigures figures = data.Ir8ar("E00012", "C");
   EXPECT_EQ(figures.money(ir8a::Ir8aAmount::Salary), Money::Whole(3000));
   for (auto read : {+[](const Ir8arFigures& f) { return f.money(ir8a::Ir8aAmount::Bonus); },
-                    +[](const Ir8arFigures& f) { return f.money("Bonus"); }}) {
+                    +[](const Ir8arFigures& f) { return ir8a::Ir8aFiguresView(f).Amount(ir8a::Ir8aAmount::Bonus); }}) {
     try {
       read(figures);
       ADD_FAILURE() << "BONUS was read";

@@ -66,16 +66,6 @@ Decimal Row::decimal(std::string_view name) const {
 double Row::number(std::string_view name) const { return value(name).asDouble(); }
 Date Row::date(std::string_view name) const { return value(name).asDate(); }
 
-Money Ir8arFigures::money(std::string_view column) const {
-  static const auto* const amounts = [] {
-    auto* byColumn = new std::unordered_map<std::string, ir8a::Ir8aAmount, CaseBlindHash, CaseBlindEqual>();
-    for (const ir8a::Ir8aAmountEntry& entry : ir8a::Ir8aAmounts()) byColumn->emplace(entry.column, entry.amount);
-    return byColumn;
-  }();
-  const auto it = amounts->find(column);
-  return it == amounts->end() ? Money() : money(it->second, column);
-}
-
 Money Ir8arFigures::money(ir8a::Ir8aAmount amount, std::string_view name) const {
   if (!row_) return Money();
   if (row_->unreadable)
@@ -196,8 +186,9 @@ SubmissionData::SubmissionData(data::Database& db, const app::Session& session,
     mergedHire_.emplace(merged.row(i).text("EMP_NO2"), merged.row(i).date("HIRED_DATE"));
 
   ReadIr8ar(db, session);
-  for (const Ir8arFigures::Held& row : ir8ar_)
-    if (!anyValueInKind_) anyValueInKind_ = !Ir8arFigures(&row).money(ir8a::Ir8aAmount::BenefitsInKind).isZero();
+  anyValueInKind_ = std::any_of(ir8ar_.begin(), ir8ar_.end(), [](const Ir8arFigures::Held& row) {
+    return !Ir8arFigures(&row).money(ir8a::Ir8aAmount::BenefitsInKind).isZero();
+  });
   sharesInYear_ =
       db.scalar("select sum(NUM_SHARE_ACQ) as NUM_SHARE_ACQ  from APPD8B where  APPD8B.\"YEAR\"=:YEAR",
                 YearOf(session))

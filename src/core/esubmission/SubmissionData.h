@@ -101,8 +101,6 @@ class Ir8arFigures {
 
   bool exists() const { return row_ != nullptr; }
   Money money(ir8a::Ir8aAmount amount) const { return money(amount, ir8a::ColumnOf(amount)); }
-  // An amount by its IR8AR column, without regard to case; a name no amount has reads as 0.
-  Money money(std::string_view column) const;
   // An empty field (or no row), which reads as 0.
   bool isNull(ir8a::Ir8aAmount amount) const {
     return !row_ || (row_->nulls >> static_cast<unsigned>(amount) & 1U) != 0;

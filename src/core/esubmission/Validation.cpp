@@ -227,17 +227,16 @@ void CheckIdentification(const Row& employee, const Identification& id, const st
 }
 
 struct CentsField {
-  const char* field;   // the layout's field name
-  const char* source;  // the row's column
-  bool appendix;       // IRDX8A rather than IR8AR
+  const char* field;        // the layout's field name
+  ir8a::Ir8aAmount source;  // the IR8AR amount
 };
 
 // Whole-dollar fields of relief (what the employee gives): IRAS wants them rounded up, the layout drops
 // the cents. Income fields are rounded down, as the layout does, and need no finding.
 constexpr CentsField kRoundUpFields[] = {
-    {"MBF", "MOSQ", false},
-    {"Donation", "FUNDAMT", false},
-    {"CPF", "CPFEE", false},
+    {"MBF", ir8a::Ir8aAmount::MosqueFund},
+    {"Donation", ir8a::Ir8aAmount::Donations},
+    {"CPF", ir8a::Ir8aAmount::EmployeeCpf},
 };
 
 void CheckIr8aDetail(const Row& employee, const Ir8arFigures& figures, const Row& appendix, const Identification& id,
@@ -277,13 +276,13 @@ void CheckIr8aDetail(const Row& employee, const Ir8arFigures& figures, const Row
 
   // Relief fields whose cents the file drops.
   for (const CentsField& f : kRoundUpFields) {
-    const Money amount = f.appendix ? appendix.money(f.source) : figures.money(f.source);
+    const Money amount = figures.money(f.source);
     if (amount > Money() && amount.units() % Money::Scale != 0) {
       const std::int64_t up = amount.wholeDollars() + 1;
       c.Warning(f.field, amount.toText(2), "cents",
                 "The file drops the cents (" + std::to_string(amount.wholeDollars()) +
                     ") but IRAS rounds contributions and donations up: enter " + std::to_string(up) +
-                    ".00 in " + f.source + " to claim the full relief.");
+                    ".00 in " + ir8a::ColumnOf(f.source) + " to claim the full relief.");
     }
   }
 

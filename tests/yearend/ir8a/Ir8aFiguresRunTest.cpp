@@ -720,8 +720,8 @@ TEST(Ir8aFiguresRunTest, AStopLeavesThePreviousRowsAsTheyWere) {
 TEST(Ir8aFiguresView, LumpSumLeavesCompensationApartAndIncomeTakesWholeDollars) {
   struct Stored {
     std::map<std::string, Money> fields;
-    Money money(const std::string& field) const {
-      auto it = fields.find(field);
+    Money money(Ir8aAmount amount) const {
+      auto it = fields.find(ColumnOf(amount));
       return it == fields.end() ? Money() : it->second;
     }
   };

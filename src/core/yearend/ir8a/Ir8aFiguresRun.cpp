@@ -574,7 +574,7 @@ Money Ir8aFiguresRun::AddPayItems(const Employee& employee, const std::optional<
   }
   for (const Ir8aAmountEntry& amount : Ir8aAmounts())
     if (amount.rounding == Rounding::WholeDollars) row.*amount.member = Drop(row.*amount.member);
-  row.lumpSum = LumpSumOf(row);
+  row.lumpSum = Ir8aFiguresView(row).LumpSum();
   if (pay) {
     row.paidCpf = pay->cpfEmployee.isZero() ? "F" : "T";
     row.salary = pay->basic + pay->totalNpl + salaryPay;
@@ -819,7 +819,7 @@ void Ir8aFiguresRun::ManualAdjustments() {
       const Money typed = adjustments.field(amount.column).asMoney();
       row.*amount.member = amount.amount == Ir8aAmount::MosqueFund ? typed : Drop(typed);
     }
-    row.lumpSum = LumpSumOf(row);
+    row.lumpSum = Ir8aFiguresView(row).LumpSum();
     row.shareGainsAfter2003 = row.shareGains;
     // TOTAL by the one rule of the preparation, the appendix's fund and accrued benefits with it.
     Money fundPaid, accrued;

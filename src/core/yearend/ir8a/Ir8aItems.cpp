@@ -101,13 +101,6 @@ std::optional<Ir8aAmount> AmountOfTypePay(Ir8aItem item) {
   }
 }
 
-Money LumpSumOf(const Ir8arRow& row) {
-  Money sum;
-  for (const Ir8aAmountEntry& part : Ir8aAmounts())
-    if (part.inLumpSum) sum += row.*part.member;
-  return sum;
-}
-
 const char* TypePayClasses() { return "1 to 7, 10, 61 to 63 or 71 to 75"; }
 const char* AllowanceClasses() { return "1 to 12, 61 to 63, 71 to 75 or 99"; }
 

@@ -54,9 +54,6 @@ std::optional<Ir8aAmount> AmountOfItem(Ir8aItem item);
 // class must be corrected. Class 6 lands in transport: a type has no allowance kind.
 std::optional<Ir8aAmount> AmountOfTypePay(Ir8aItem item);
 
-// The sum of the lump sum's parts: what GRATUITYAMT holds.
-Money LumpSumOf(const Ir8arRow& row);
-
 // The classes overtime, shift and rest-day pay may take, and those of the allowances, as the messages list them.
 const char* TypePayClasses();
 const char* AllowanceClasses();
@@ -82,19 +79,20 @@ struct Ir8sNeed {
 };
 bool NeedsIr8s(const Ir8sNeed& need);
 
-// Read access to a stored IR8AR row (anything with money(field)) for the items written from several fields.
+// Read access to an IR8AR row (anything with money(Ir8aAmount): a stored row or one being prepared) for the
+// items written from several fields.
 template <class Figures>
 class Ir8aFiguresView {
  public:
   explicit Ir8aFiguresView(const Figures& figures) : figures_(figures) {}
 
-  Money Amount(Ir8aAmount amount) const { return figures_.money(ColumnOf(amount)); }
+  Money Amount(Ir8aAmount amount) const { return figures_.money(amount); }
   // Gratuity, notice pay, ex-gratia and other lump sums (compensation apart): what every output reports as
   // the lump sum. The preparation keeps GRATUITYAMT equal to it.
   Money LumpSum() const {
     Money sum;
     for (const Ir8aAmountEntry& part : Ir8aAmounts())
-      if (part.inLumpSum) sum += figures_.money(part.column);
+      if (part.inLumpSum) sum += figures_.money(part.amount);
     return sum;
   }
   Money Compensation() const { return Amount(Ir8aAmount::Compensation); }

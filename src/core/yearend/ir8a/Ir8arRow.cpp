@@ -5,6 +5,8 @@
 
 namespace yearend::ir8a {
 
+Money Ir8arRow::money(Ir8aAmount amount) const { return this->*EntryOf(amount).member; }
+
 namespace {
 
 // Built once: the preparation reads and writes a row per employee.

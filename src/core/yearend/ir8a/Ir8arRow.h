@@ -14,6 +14,8 @@
 
 namespace yearend::ir8a {
 
+enum class Ir8aAmount;
+
 struct Ir8arRow {
   std::int64_t rowId = 0;  // 0 for a new row, below 0 while the store holds it unsent
   std::string userId, empCode, type;
@@ -24,6 +26,9 @@ struct Ir8arRow {
       shareGainsAfter2003, food, paymentInLieu, leavePay, voluntaryEmployee, voluntaryEmployer;
   // "X" where the employee gave to the fund in the year; PAIDCPF "T"/"F"; the amendment batch.
   std::string sindaMark, cdacMark, mosqMark, eucfMark, comcMark, paidCpf, batch;
+
+  // An amount by the table, as a stored row answers it (Ir8aFiguresView reads either).
+  Money money(Ir8aAmount amount) const;
 
   using TextField = std::pair<const char*, std::string Ir8arRow::*>;
   // Every text of the row except the key (USERID, EMPCODE, TYPE).
