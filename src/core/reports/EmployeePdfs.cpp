@@ -42,4 +42,12 @@ EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session
   return run;
 }
 
+EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session, Ui& ui, const std::string& kind,
+                                 const EmployeeForms& forms) {
+  if (!forms.Employees().empty())
+    for (const std::string& notice : forms.Notices()) ui.Information(notice);
+  return StoreEmployeePdfs(db, session, ui, kind, forms.Employees(),
+                           [&](const std::string& empNo) { return Report{forms.Form(empNo)}; });
+}
+
 }  // namespace yearend::reports

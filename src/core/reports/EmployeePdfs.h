@@ -27,5 +27,9 @@ struct EmployeePdfRun {
 EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session, Ui& ui, const std::string& kind,
                                  const std::vector<std::string>& employees,
                                  const std::function<Report(const std::string& empNo)>& build);
+// The same for forms read once: what the year lacks is told first (when anyone gets a form), then each
+// employee's form is made from memory and stored.
+EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session, Ui& ui, const std::string& kind,
+                                 const EmployeeForms& forms);
 
 }  // namespace yearend::reports

@@ -42,13 +42,7 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, const app:
         options.cpfWagesOrVoluntaryOnly = box->isChecked();
         options.everyEmployee = every->isChecked();
         if (device == reports::ReportDevice::File) {
-          // Read once; each employee's form is then made from memory.
-          const reports::EmployeeForms forms = reports::ReadIr8sForms(db, session, options);
-          if (!forms.Employees().empty())
-            for (const std::string& notice : forms.Notices()) ui.Information(notice);
-          reports::StoreEmployeePdfs(db, session, ui, "2", forms.Employees(), [&](const std::string& empNo) {
-            return reports::Report{forms.Form(empNo)};
-          });
+          reports::StoreEmployeePdfs(db, session, ui, "2", reports::ReadIr8sForms(db, session, options));
           ui.Information("Done");
           return;
         }
@@ -65,12 +59,7 @@ void AttachAfterRunForms(Ir8aPrintDialog& dialog, data::Database& db, const app:
         options.postalCodeWording = dialog.PostalCodeWording();
         if (device == reports::ReportDevice::File) {
           options.forPdf = true;
-          const reports::EmployeeForms forms = reports::ReadAppendix8aForms(db, session, options);
-          if (!forms.Employees().empty())
-            for (const std::string& notice : forms.Notices()) ui.Information(notice);
-          reports::StoreEmployeePdfs(db, session, ui, "3", forms.Employees(), [&](const std::string& empNo) {
-            return reports::Report{forms.Form(empNo)};
-          });
+          reports::StoreEmployeePdfs(db, session, ui, "3", reports::ReadAppendix8aForms(db, session, options));
           ui.Information("Done");
           return;
         }

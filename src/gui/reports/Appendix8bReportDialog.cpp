@@ -72,10 +72,7 @@ void Appendix8bReportDialog::BitBtnPreviewClick() {
 
 void Appendix8bReportDialog::BitBtnPdfClick() {
   try {
-    // Read once; each employee's pages are then made from memory.
-    const reports::EmployeeForms forms = reports::ReadAppendix8bForms(db_, session_, Options());
-    reports::StoreEmployeePdfs(db_, session_, ui_, "5", forms.Employees(),
-                               [&](const std::string& empNo) { return reports::Report{forms.Form(empNo)}; });
+    reports::StoreEmployeePdfs(db_, session_, ui_, "5", reports::ReadAppendix8bForms(db_, session_, Options()));
     ui_.Information("Done");
   } catch (const std::exception& e) {
     ui_.Error(FailureText(e));
