@@ -112,11 +112,13 @@ void ConsoleUi::ProgressStart(int count, std::string_view caption) {
 }
 
 void ConsoleUi::DrawProgress() {
-  if (!ErrorsOnTerminal() || count_ <= 0) return;
+  if (count_ <= 0) return;
   const auto now = std::chrono::steady_clock::now();
   const bool edge = position_ <= 1 || position_ >= count_;
   if (!edge && now - drawn_ < std::chrono::milliseconds(100)) return;
   drawn_ = now;
+  // Asked only when a line is due: a run advances some 100,000 times, each a system call to ask.
+  if (!ErrorsOnTerminal()) return;
   const int done = std::min(position_, count_);
   const double seconds = std::chrono::duration<double>(now - started_).count();
   const double rate = seconds > 0 ? done / seconds : 0;

@@ -277,6 +277,24 @@ TEST_P(DatabaseTest, MoneyIsExactDatesAreDatesAndNullsSortFirst) {
                                 {}).asInteger(), 0);
 }
 
+// The server sorts nulls first, as the program's ORDER BY asks: its indexes must hold that order, or every
+// employee-ordered read of the pay history sorts the whole year's rows instead of walking the index.
+TEST_P(DatabaseTest, AnOrderedReadWalksTheIndexOnTheServer) {
+  if (GetParam() != Engine::Postgres) GTEST_SKIP() << "the server's plans only";
+  CompanyBuilder company(GetParam());
+  // A table this small would be read whole and sorted whatever its indexes: the costs are set aside.
+  for (const char* setting : {"enable_seqscan", "enable_bitmapscan", "enable_sort"})
+    company.db().execute(std::string("SET ") + setting + " = off");
+  Statement plan = company.db().prepare(
+      "EXPLAIN SELECT EMPCODE, PERIOD, AMOUNT FROM P_DTRXAW WHERE EMPCODE >= :FIRST AND PERIOD >= :PERIOD "
+      "ORDER BY EMPCODE, PERIOD");
+  plan.bind("FIRST", "E").bind("PERIOD", "200901");
+  std::string text;
+  while (plan.step()) text += plan.column(0).asText() + "\n";
+  EXPECT_NE(text.find("Index Scan"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Sort"), std::string::npos) << text;
+}
+
 TEST_P(DatabaseTest, BulkAppendsArriveWholeBeforeTheTableIsRead) {
   CompanyBuilder company(GetParam());
   Database& db = company.db();

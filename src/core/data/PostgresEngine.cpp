@@ -334,7 +334,9 @@ class PgConnection : public ConnectionEngine {
     auto createIndex = [&](const std::string& name, const std::vector<std::string>& fields, bool unique) {
       std::string index = "CREATE " + std::string(unique ? "UNIQUE " : "") + "INDEX " +
                           QuoteLower(layout.name + "$" + name) + " ON " + QuoteLower(layout.name) + " (";
-      for (size_t i = 0; i < fields.size(); ++i) index += (i ? ", " : "") + QuoteLower(fields[i]);
+      // Nulls first, as every ORDER BY sent here asks (SQLite's order): the server can then walk an index
+      // in the order asked for instead of sorting the rows it reads.
+      for (size_t i = 0; i < fields.size(); ++i) index += (i ? ", " : "") + QuoteLower(fields[i]) + " NULLS FIRST";
       RunAndClear(index + ")");
     };
     if (!layout.primaryKey.empty()) createIndex("PRIMARY", layout.primaryKey, true);

@@ -372,6 +372,8 @@ void Ir8aFiguresRun::Run() {
     ir8ar_.DeleteAll();
   }
   const std::vector<Employee> employees = EmployeeQuery();
+  // A row each, and a few more for the linked records and the adjustments.
+  ir8ar_.Reserve(employees.size() + employees.size() / 16 + 16);
   OpenEmployeeCursors(employees);
   ProgressScope progress(ui_, static_cast<int>(employees.size()), "Printing in progress");
   // A confirmed stop or an item the run refuses ends it here; no employee's figures are kept, since

@@ -50,6 +50,9 @@ class Ir8arStore {
   // Appends the held rows in bulk, in the order they were first posted. Before other statements on the
   // user's rows and before the commit; rows never sent are dropped, as a rollback drops them.
   void Send();
+  // Room for the rows a run is about to post, so that the held rows are not copied as they grow (at
+  // 10,000 employees the growth held two copies of 7 and 14 MB at once).
+  void Reserve(std::size_t rows) { held_.reserve(rows); }
   // The user's rows in key order, the held ones sent first.
   std::vector<Ir8arRow> All();
   void DeleteAll();
