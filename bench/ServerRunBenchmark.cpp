@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -169,8 +171,9 @@ void ServerIncomeTaxRun(benchmark::State& state) {
 
 BENCHMARK(ServerIncomeTaxRun)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
 
-// One run on the server company of the benchmark's size, timed beside its bare loop; `bare` returns its
-// seconds and sets the number of rows it read or wrote.
+// Runs on the server company of the benchmark's size, each timed beside its bare loop, the best of each
+// kept (a single run moved by a fifth either way with the load); `bare` returns its seconds and sets the
+// number of rows it read or wrote.
 template <class RunJob, class Bare>
 void RunBesideBareLoop(benchmark::State& state, const char* rowsCounter, RunJob run, Bare bare) {
   ServerDemo& demo = Demo(static_cast<int>(state.range(0)));
@@ -178,15 +181,15 @@ void RunBesideBareLoop(benchmark::State& state, const char* rowsCounter, RunJob 
   app::NoPrinters printers;
   app::CompanySession company = app::CompanySession::Open(
       demo.settings, {"SRV", "MASTER", demo.summary.masterPassword, Date::Today()}, ui, printers);
-  double runSeconds = 0, bareSeconds = 0;
+  double runSeconds = std::numeric_limits<double>::infinity(), bareSeconds = runSeconds;
   long rows = 0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
     run(company, ui);
-    runSeconds = Seconds(started);
+    runSeconds = std::min(runSeconds, Seconds(started));
     state.PauseTiming();
     PGconn* conn = Connect(demo.address);
-    bareSeconds = bare(conn, rows);
+    bareSeconds = std::min(bareSeconds, bare(conn, rows));
     PQfinish(conn);
     state.ResumeTiming();
   }
@@ -239,7 +242,7 @@ void ServerIr8aPreparation(benchmark::State& state) {
       BarePreparationSeconds);
 }
 
-BENCHMARK(ServerIr8aPreparation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(ServerIr8aPreparation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(bench::kRounds);
 
 // The pay history and CPF rows of the pay year and the following one, read in one round trip each; every
 // YTDEMPL row of those periods rewritten once, as the recomputation updates each cycle's row, by a
@@ -293,7 +296,7 @@ void ServerCpfRecalculation(benchmark::State& state) {
 }
 
 // Last: the recomputation rewrites the CPF rows the other runs read.
-BENCHMARK(ServerCpfRecalculation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(ServerCpfRecalculation)->Arg(1000)->Arg(9999)->Unit(benchmark::kSecond)->Iterations(bench::kRounds);
 
 }  // namespace
 

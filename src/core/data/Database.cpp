@@ -107,6 +107,8 @@ int Statement::execute() {
 }
 
 int Statement::columnCount() const { return engine_->columnCount(); }
+
+void Statement::readRow(std::vector<Value>& row) const { engine_->readRow(row); }
 std::string Statement::columnName(int column) const { return engine_->columnName(column); }
 Value Statement::column(int column) const { return engine_->column(column); }
 

@@ -113,6 +113,9 @@ class Statement {
   Value column(int column) const;
   Value column(std::string_view name) const;  // case-insensitive; throws when missing
   int columnIndex(std::string_view name) const;  // -1 when missing
+  // The current row's columns, in place of the values `row` held (their storage reused): for readers of
+  // many rows.
+  void readRow(std::vector<Value>& row) const;
 
  private:
   // The parameter names, read from the engine once: runs bind by name hundreds of thousands of times.

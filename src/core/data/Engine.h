@@ -29,6 +29,11 @@ class StatementEngine {
   virtual int columnCount() const = 0;
   virtual std::string columnName(int column) const = 0;
   virtual Value column(int column) const = 0;
+  // Every column of the current row into `row`, reusing its values' storage.
+  virtual void readRow(std::vector<Value>& row) const {
+    row.resize(static_cast<std::size_t>(columnCount()));
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = column(static_cast<int>(i));
+  }
 };
 
 // Appends rows to one table faster than a statement per row; rows may reach the table only at flush().

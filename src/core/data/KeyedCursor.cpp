@@ -42,9 +42,7 @@ void KeyedCursor::readNext() {
   pending_ = statement_->step();
   if (!pending_) return;
   learnColumns();
-  const std::size_t count = static_cast<std::size_t>(statement_->columnCount());
-  pendingValues_.resize(count);
-  for (std::size_t i = 0; i < count; ++i) pendingValues_[i] = statement_->column(static_cast<int>(i));
+  statement_->readRow(pendingValues_);
   const Value& key = pendingValues_[static_cast<std::size_t>(keyColumn_)];
   if (key.isText()) {
     pendingKey_.assign(RightTrimmedView(std::get<std::string>(key.storage())));

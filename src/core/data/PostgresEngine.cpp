@@ -85,7 +85,7 @@ TextParameter ParameterText(const Value& value) {
 
 // NUMERIC reads as an integer when whole and as the nearest double otherwise, as SQLite stores it;
 // Money then rounds that double to its four places, which is exact for NUMERIC(19,4) amounts.
-Value NumericValue(const char* text, int length) {
+void SetNumeric(Value& value, const char* text, int length) {
   std::string_view t(text, static_cast<size_t>(length));
   auto dot = t.find('.');
   bool whole = dot == std::string_view::npos || t.find_first_not_of('0', dot + 1) == std::string_view::npos;
@@ -93,11 +93,11 @@ Value NumericValue(const char* text, int length) {
     long long integer = 0;
     auto end = dot == std::string_view::npos ? t.size() : dot;
     auto result = std::from_chars(t.data(), t.data() + end, integer);
-    if (result.ec == std::errc()) return Value(integer);
+    if (result.ec == std::errc()) return value.setInteger(integer);
   }
   double d = 0;
   std::from_chars(t.data(), t.data() + t.size(), d);
-  return Value(d);
+  value.setReal(d);
 }
 
 class PgConnection;
@@ -137,34 +137,53 @@ class PgStatement : public StatementEngine {
     return UpperCase(PQfname(result_, column));
   }
   Value column(int column) const override {
-    if (!result_ || row_ < 0 || row_ >= PQntuples(result_) || PQgetisnull(result_, row_, column)) return Value();
+    Value value;
+    if (result_ && row_ >= 0 && row_ < PQntuples(result_)) Read(column, value);
+    return value;
+  }
+  void readRow(std::vector<Value>& row) const override {
+    EnsureResult();
+    row.resize(static_cast<std::size_t>(PQnfields(result_)));
+    const bool onRow = row_ >= 0 && row_ < PQntuples(result_);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (onRow) {
+        Read(static_cast<int>(i), row[i]);
+      } else {
+        row[i].setNull();
+      }
+    }
+  }
+
+ private:
+  // One column of the current row into `value`, in place.
+  void Read(int column, Value& value) const {
+    if (PQgetisnull(result_, row_, column)) return value.setNull();
     const char* text = PQgetvalue(result_, row_, column);
     int length = PQgetlength(result_, row_, column);
     switch (PQftype(result_, column)) {
       case kInt2:
       case kInt4:
       case kInt8:
-      case kOid: return Value(std::atoll(text));
+      case kOid: return value.setInteger(std::atoll(text));
       case kFloat4:
       case kFloat8: {
         double d = 0;
         std::from_chars(text, text + length, d);
-        return Value(d);
+        return value.setReal(d);
       }
-      case kNumeric: return NumericValue(text, length);
-      case kBool: return Value(text[0] == 't');
+      case kNumeric: return SetNumeric(value, text, length);
+      case kBool: return value.setInteger(text[0] == 't' ? 1 : 0);
       case kBytea: {
         size_t size = 0;
         unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
         Blob blob(bytes, bytes + size);
         PQfreemem(bytes);
-        return Value(std::move(blob));
+        value = Value(std::move(blob));
+        return;
       }
-      default: return Value(std::string(text, static_cast<size_t>(length)));
+      default: return value.setText({text, static_cast<size_t>(length)});
     }
   }
-
- private:
   void EnsureResult() const {
     if (!result_) const_cast<PgStatement*>(this)->Execute();
   }

@@ -174,6 +174,22 @@ class SqliteStatement : public StatementEngine {
       default: return Value();
     }
   }
+  void readRow(std::vector<Value>& row) const override {
+    row.resize(static_cast<std::size_t>(sqlite3_column_count(stmt_)));
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      sqlite3_value* value = sqlite3_column_value(stmt_, static_cast<int>(i));
+      switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER: row[i].setInteger(sqlite3_value_int64(value)); break;
+        case SQLITE_FLOAT: row[i].setReal(sqlite3_value_double(value)); break;
+        case SQLITE_TEXT:
+          row[i].setText({reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                          static_cast<size_t>(sqlite3_value_bytes(value))});
+          break;
+        case SQLITE_NULL: row[i].setNull(); break;
+        default: row[i] = column(static_cast<int>(i));
+      }
+    }
+  }
 
  private:
   sqlite3* db_;

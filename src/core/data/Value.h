@@ -55,6 +55,19 @@ class Value {
   using Storage = std::variant<std::monostate, std::int64_t, double, std::string, Blob>;
   const Storage& storage() const { return v_; }
 
+  // In place, for readers that fill the same values row after row: a text keeps the storage of the text
+  // it replaces.
+  void setNull() { v_ = std::monostate(); }
+  void setInteger(std::int64_t v) { v_ = v; }
+  void setReal(double v) { v_ = v; }
+  void setText(std::string_view text) {
+    if (auto* held = std::get_if<std::string>(&v_)) {
+      held->assign(text);
+    } else {
+      v_.emplace<std::string>(text);
+    }
+  }
+
  private:
   Storage v_;
 };

@@ -79,12 +79,12 @@ RowSet::RowSet(data::Database& db, std::string_view sql, const data::Params& par
   select.bindAll(params);
   const int count = select.columnCount();
   for (int c = 0; c < count; ++c) columns_->Add(select.columnName(c));
+  std::vector<data::Value> values;
   while (select.step()) {
-    std::vector<data::Value> values;
-    values.reserve(static_cast<std::size_t>(count));
-    for (int c = 0; c < count; ++c) values.push_back(select.column(c));
+    select.readRow(values);  // a row the filter leaves gives its storage to the next
     if (filter && !filter(Row(columns_.get(), &values))) continue;
     rows_.push_back(std::move(values));
+    values = {};
   }
 }
 
