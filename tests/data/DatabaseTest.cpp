@@ -277,6 +277,32 @@ TEST_P(DatabaseTest, MoneyIsExactDatesAreDatesAndNullsSortFirst) {
                                 {}).asInteger(), 0);
 }
 
+// A reader of many rows fills one row's values in place, row after row: each value must be what the
+// column gives alone, whatever the same slot held before (a text, a number, a null).
+TEST_P(DatabaseTest, ARowReadInPlaceGivesWhatEachColumnGives) {
+  CompanyBuilder company(GetParam());
+  company.employee("E1", "2009-03-01", {{"MID_MTH_AMT", Money::FromText("12.5")}, {"EMP_NAME", "Tan Ah Kow"}});
+  company.employee("E2", "", {{"MID_MTH_AMT", Money::FromText("-3")}, {"EMP_NAME", ""}});
+  company.employee("E3", "2008-12-31", {{"MID_MTH_AMT", Money::FromText("0.0001")}, {"EMP_NAME", "Siti"}});
+  Statement s = company.db().prepare(
+      "SELECT EMP_NO, HIRED_DATE, MID_MTH_AMT, EMP_NAME, NULL AS LEFT_EMPTY FROM EMPLOYEE ORDER BY EMP_NO");
+  std::vector<Value> row{Value(7), Value("a text longer than any small-string buffer holds")};
+  int rows = 0;
+  while (s.step()) {
+    s.readRow(row);
+    ASSERT_EQ(row.size(), 5u);
+    for (int c = 0; c < 5; ++c) {
+      const Value alone = s.column(c);
+      EXPECT_EQ(row[static_cast<std::size_t>(c)].storage().index(), alone.storage().index()) << rows << ":" << c;
+      EXPECT_EQ(row[static_cast<std::size_t>(c)], alone) << rows << ":" << c;
+    }
+    ++rows;
+  }
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(row[2].asMoney(), Money::FromText("0.0001"));
+  EXPECT_TRUE(row[4].isNull());
+}
+
 // The server sorts nulls first, as the program's ORDER BY asks: its indexes must hold that order, or every
 // employee-ordered read of the pay history sorts the whole year's rows instead of walking the index.
 TEST_P(DatabaseTest, AnOrderedReadWalksTheIndexOnTheServer) {
