@@ -107,10 +107,9 @@ int Statement::execute() {
 }
 
 int Statement::columnCount() const { return engine_->columnCount(); }
-
-void Statement::readRow(std::vector<Value>& row) const { engine_->readRow(row); }
 std::string Statement::columnName(int column) const { return engine_->columnName(column); }
 Value Statement::column(int column) const { return engine_->column(column); }
+void Statement::readRow(std::vector<Value>& row) const { engine_->readRow(row); }
 
 int Statement::columnIndex(std::string_view name) const {
   int count = columnCount();

@@ -155,43 +155,39 @@ class SqliteStatement : public StatementEngine {
     const char* n = sqlite3_column_name(stmt_, column);
     return n ? n : "";
   }
-  // The column's value is fetched once and read through the value interfaces: each sqlite3_column_*
-  // call fetches it anew, and runs read millions of columns. The connection is used by one thread at a
-  // time (SQLITE_OPEN_NOMUTEX), so the value needs no protection of its own.
   Value column(int column) const override {
-    sqlite3_value* value = sqlite3_column_value(stmt_, column);
-    switch (sqlite3_value_type(value)) {
-      case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(value)));
-      case SQLITE_FLOAT: return Value(sqlite3_value_double(value));
-      case SQLITE_TEXT: {
-        auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return Value(std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))));
-      }
-      case SQLITE_BLOB: {
-        auto* data = static_cast<const unsigned char*>(sqlite3_value_blob(value));
-        return Value(Blob(data, data + sqlite3_value_bytes(value)));
-      }
-      default: return Value();
-    }
+    Value value;
+    Read(column, value);
+    return value;
   }
   void readRow(std::vector<Value>& row) const override {
     row.resize(static_cast<std::size_t>(sqlite3_column_count(stmt_)));
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      sqlite3_value* value = sqlite3_column_value(stmt_, static_cast<int>(i));
-      switch (sqlite3_value_type(value)) {
-        case SQLITE_INTEGER: row[i].setInteger(sqlite3_value_int64(value)); break;
-        case SQLITE_FLOAT: row[i].setReal(sqlite3_value_double(value)); break;
-        case SQLITE_TEXT:
-          row[i].setText({reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                          static_cast<size_t>(sqlite3_value_bytes(value))});
-          break;
-        case SQLITE_NULL: row[i].setNull(); break;
-        default: row[i] = column(static_cast<int>(i));
-      }
-    }
+    for (std::size_t i = 0; i < row.size(); ++i) Read(static_cast<int>(i), row[i]);
   }
 
  private:
+  // One column of the current row into `out`, in place. The column's value is fetched once and read
+  // through the value interfaces: each sqlite3_column_* call fetches it anew, and runs read millions of
+  // columns. The connection is used by one thread at a time (SQLITE_OPEN_NOMUTEX), so the value needs no
+  // protection of its own.
+  void Read(int column, Value& out) const {
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    switch (sqlite3_value_type(value)) {
+      case SQLITE_INTEGER: return out.setInteger(sqlite3_value_int64(value));
+      case SQLITE_FLOAT: return out.setReal(sqlite3_value_double(value));
+      case SQLITE_TEXT: {
+        auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return out.setText({text, static_cast<size_t>(sqlite3_value_bytes(value))});
+      }
+      case SQLITE_BLOB: {
+        auto* data = static_cast<const unsigned char*>(sqlite3_value_blob(value));
+        out = Value(Blob(data, data + sqlite3_value_bytes(value)));
+        return;
+      }
+      default: return out.setNull();
+    }
+  }
+
   sqlite3* db_;
   PendingAppends* pending_;
   sqlite3_stmt* stmt_ = nullptr;
