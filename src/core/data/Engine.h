@@ -30,10 +30,7 @@ class StatementEngine {
   virtual std::string columnName(int column) const = 0;
   virtual Value column(int column) const = 0;
   // Every column of the current row into `row`, reusing its values' storage.
-  virtual void readRow(std::vector<Value>& row) const {
-    row.resize(static_cast<std::size_t>(columnCount()));
-    for (std::size_t i = 0; i < row.size(); ++i) row[i] = column(static_cast<int>(i));
-  }
+  virtual void readRow(std::vector<Value>& row) const = 0;
 };
 
 // Appends rows to one table faster than a statement per row; rows may reach the table only at flush().
