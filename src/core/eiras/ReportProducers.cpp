@@ -78,8 +78,7 @@ std::unique_ptr<DocumentProducer> FormsProducer(DocumentKind kind, Ui& ui, ReadF
         return run->read->Employees();
       },
       [&ui, run](const std::string& code, const GenerationOptions&) -> Result {
-        if (!std::exchange(run->told, true))
-          for (const std::string& notice : run->read->Notices()) ui.Information(notice);
+        if (!std::exchange(run->told, true)) run->read->Tell(ui);
         reports::FormDocument form = run->read->Form(code);
         if (form.pageCount() == 0) return std::nullopt;
         return std::make_pair(code, reports::Report{std::move(form)});

@@ -386,7 +386,7 @@ std::map<std::string, Furniture> ReadFurniture(data::Database& db, const app::Se
 FormDocument Appendix8aForms(data::Database& db, const app::Session& session, Ui& ui,
                              const Appendix8aFormOptions& options) {
   const EmployeeForms forms = ReadAppendix8aForms(db, session, options);
-  for (const std::string& notice : forms.Notices()) ui.Information(notice);
+  forms.Tell(ui);
   return forms.Forms();
 }
 

@@ -44,8 +44,7 @@ EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session
 
 EmployeePdfRun StoreEmployeePdfs(data::Database& db, const app::Session& session, Ui& ui, const std::string& kind,
                                  const EmployeeForms& forms) {
-  if (!forms.Employees().empty())
-    for (const std::string& notice : forms.Notices()) ui.Information(notice);
+  if (!forms.Employees().empty()) forms.Tell(ui);
   return StoreEmployeePdfs(db, session, ui, kind, forms.Employees(),
                            [&](const std::string& empNo) { return Report{forms.Form(empNo)}; });
 }

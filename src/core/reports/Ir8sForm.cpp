@@ -345,7 +345,7 @@ std::set<std::string> Printed(const ReportRows& employees, const Ir8sData& data,
 
 FormDocument Ir8sForms(data::Database& db, const app::Session& session, Ui& ui, const Ir8sFormOptions& options) {
   const EmployeeForms forms = ReadIr8sForms(db, session, options);
-  for (const std::string& notice : forms.Notices()) ui.Information(notice);
+  forms.Tell(ui);
   ProgressScope progress(ui, static_cast<int>(forms.Employees().size()), "Preparing Report....");
   return forms.Forms();
 }

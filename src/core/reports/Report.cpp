@@ -1,6 +1,8 @@
 // Listing builder conveniences; the forms of a selection of employees.
 #include "reports/Report.h"
 
+#include "common/Ui.h"
+
 namespace yearend::reports {
 
 Listing& Listing::detail(std::vector<std::string> cells) {
@@ -46,6 +48,10 @@ FormDocument EmployeeForms::Form(const std::string& empNo) const {
   };
   document.source = std::move(source);
   return document;
+}
+
+void EmployeeForms::Tell(Ui& ui) const {
+  for (const std::string& notice : notices_) ui.Information(notice);
 }
 
 FormDocument EmployeeForms::Forms() const {

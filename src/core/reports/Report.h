@@ -15,6 +15,10 @@
 #include "common/Date.h"
 #include "common/Error.h"
 
+namespace yearend {
+class Ui;
+}
+
 namespace yearend::reports {
 
 class ReportError : public yearend::Error {
@@ -138,7 +142,8 @@ class EmployeeForms {
 
   // The employees in order; one with two forms is there twice.
   const std::vector<std::string>& Employees() const { return employees_; }
-  const std::vector<std::string>& Notices() const { return notices_; }
+  // Shows the notices, each in turn.
+  void Tell(Ui& ui) const;
   // The employee's forms, their pages built when painted; no page for an employee not added.
   FormDocument Form(const std::string& empNo) const;
   // Every form, its pages built now.
